@@ -1,0 +1,30 @@
+# Compile options shared by every target of the project's own code.
+add_library(cindervale_options INTERFACE)
+target_compile_options(cindervale_options INTERFACE
+  -Wall -Wextra -Wpedantic -Werror
+  -Wno-missing-field-initializers
+  # Economy numbers must come out the same on every build: no fused multiply-add.
+  -ffp-contract=off)
+if(CINDERVALE_SANITIZE)
+  target_compile_options(cindervale_options INTERFACE
+    -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(cindervale_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# The list of heavy headers precompiled once per target.
+set(CINDERVALE_PCH_HEADERS
+  <algorithm> <coroutine> <cstdint> <functional> <map> <memory> <optional>
+  <string> <string_view> <unordered_map> <utility> <vector>
+  <nlohmann/json.hpp>)
+
+# Adds one library per set of source folders; sources are found by glob so
+# new files need no edit here.
+function(cindervale_glob_sources out)
+  set(result)
+  foreach(dir IN LISTS ARGN)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS
+      "${CMAKE_SOURCE_DIR}/${dir}/*.cpp")
+    list(APPEND result ${found})
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
