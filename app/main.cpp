@@ -1,1 +1,153 @@
-int main() { return 0; }
+// The cindervale executable: parses the command line, opens a window (or runs
+// headless), starts the scene and runs the frame loop until quit.
+#include "app/AppOptions.h"
+
+#include "engine/Log.h"
+#include "engine/MainThread.h"
+#include "engine/Paths.h"
+#include "engine/Platform/HeadlessPlatform.h"
+#include "engine/Platform/SdlPlatform.h"
+#include "engine/Render/Renderer.h"
+#include "engine/Runtime.h"
+#include "engine/Time.h"
+#include "engine/Version.h"
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace App {
+namespace fs = std::filesystem;
+
+// What a run has to work with once the platform is up.
+struct RunContext {
+    const AppOptions& options;
+    std::string dataDir;
+    std::string saveDir;
+    bool headless = true;
+};
+
+// Called once before the first frame; the game's start-up goes here.
+using StartScene = std::function<void(const RunContext&)>;
+
+namespace {
+
+volatile std::sig_atomic_t quitSignal = 0;
+
+extern "C" void OnQuitSignal(int) { quitSignal = 1; }
+
+// SIGINT and SIGTERM only set a flag; the frame loop turns it into a normal quit.
+// SA_RESETHAND: a second Ctrl-C kills a run that does not stop.
+void InstallQuitSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnQuitSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART | SA_RESETHAND;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+std::shared_ptr<Engine::IPlatform> OpenPlatform(const AppOptions& options, const std::string& dataDir) {
+    if (options.display == DisplayMode::Headless) return std::make_shared<Engine::HeadlessPlatform>();
+    if (!Engine::SdlPlatform::DisplayAvailable()) {
+        Engine::Log::Warning("No display found (DISPLAY and WAYLAND_DISPLAY are unset): running headless");
+        return std::make_shared<Engine::HeadlessPlatform>();
+    }
+    Engine::WindowOptions window;
+    window.dataDirectory = dataDir;
+    std::string error;
+    auto sdl = Engine::SdlPlatform::Create(window, &error);
+    if (!sdl) {
+        Engine::Log::Warning(error + ": running headless");
+        return std::make_shared<Engine::HeadlessPlatform>();
+    }
+    const auto size = sdl->WindowSize();
+    Engine::Log::Info("Window " + std::to_string(static_cast<int>(size.x)) + "x" +
+                      std::to_string(static_cast<int>(size.y)) + " (" + sdl->RendererName() + " renderer)");
+    return sdl;
+}
+
+} // namespace
+
+// Until the game is started from here: a dark screen with the title, a status
+// line and one placeholder sprite.
+void StartEmptyScene(const RunContext& context) {
+    if (context.headless) return;
+    Engine::Renderer::AddFrameDrawer([](Engine::Renderer& r) {
+        const auto size = r.OutputSize();
+        r.Clear(Engine::Rgba::Hex(0x16121E));
+        r.DrawText("Cindervale", Engine::ScreenRect{0, size.y * 0.28f, size.x, size.y * 0.1f}, size.x * 0.11f,
+                   Engine::Rgba::Hex(0xFFB24A), Engine::TextAlign::Center, true);
+        const std::string status = std::string("v") + Engine::Version() + "  \u00B7  " +
+                                   std::to_string(static_cast<long>(Engine::Time::unscaledTime())) + " s";
+        r.DrawText(status, Engine::ScreenRect{0, size.y * 0.38f, size.x, size.y * 0.04f}, size.x * 0.035f,
+                   Engine::Rgba::Hex(0xB9B0CC), Engine::TextAlign::Center);
+        const float side = size.x * 0.32f;
+        r.DrawSprite("Sprites/Dragons/EmberWhelp", Engine::ScreenRect{(size.x - side) / 2, size.y * 0.5f, side, side});
+    });
+}
+
+int RunApp(const AppOptions& options, const StartScene& start) {
+    Engine::Paths::SetDataRoot(options.dataDir);
+    Engine::Paths::SetPersistentDataPath(options.saveDir);
+    RunContext context{options, Engine::Paths::DataRoot().string(), Engine::Paths::PersistentDataPath().string()};
+    if (std::error_code ec; fs::is_directory(context.saveDir, ec)) {
+        Engine::Log::SetFilePath((fs::path(context.saveDir) / "cindervale.log").string());
+    }
+    Engine::Log::Info(std::string("cindervale ") + Engine::Version() + ", data \"" + context.dataDir + "\", saves \"" +
+                      context.saveDir + "\"");
+
+    InstallQuitSignals();
+    auto platform = OpenPlatform(options, context.dataDir);
+    context.headless = platform->IsHeadless();
+    if (context.headless && !options.screenshotPath.empty()) {
+        std::fprintf(stderr, "Screenshots need a window: %s is not written\n", options.screenshotPath.c_str());
+    }
+
+    auto& runtime = Engine::Runtime::Instance();
+    runtime.UseSystemClock();
+    runtime.SetPlatform(platform);
+    Engine::MainThread::AddPoller([] {
+        if (quitSignal) Engine::Runtime::Instance().RequestQuit();
+        return false;
+    });
+    if (start) start(context);
+
+    int exitCode = runtime.RunRealTime(options.seconds);
+    if (!context.headless && !options.screenshotPath.empty()) {
+        if (Engine::Renderer::Current().Screenshot(options.screenshotPath)) {
+            Engine::Log::Info("Screenshot written to " + options.screenshotPath);
+        } else if (exitCode == 0) {
+            exitCode = 1;
+        }
+    }
+
+    Engine::Renderer::ClearFrameDrawers();
+    runtime.Shutdown();
+    runtime.SetPlatform(nullptr);
+    platform.reset(); // closes the window
+    Engine::Log::SetFilePath("");
+    return exitCode;
+}
+
+} // namespace App
+
+int main(int argc, char** argv) {
+    const auto parsed = App::ParseAppOptions(argc, argv);
+    if (!parsed.Ok()) {
+        std::fprintf(stderr, "cindervale: %s\n%s", parsed.error.c_str(), App::AppUsage().c_str());
+        return 2;
+    }
+    if (parsed.options.help) {
+        std::fputs(App::AppUsage().c_str(), stdout);
+        return 0;
+    }
+    if (parsed.options.version) {
+        std::printf("cindervale %s\n", Engine::Version());
+        return 0;
+    }
+    return App::RunApp(parsed.options, App::StartEmptyScene);
+}

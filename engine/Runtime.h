@@ -1,13 +1,14 @@
 #pragma once
 // The frame loop. One frame, in order:
-//   1. input (platform events, injected test input)
+//   1. input (platform events, injected test input), then Start of the
+//      components enabled since the previous frame
 //   2. fixed steps, 0..n of Time::fixedDeltaTime() each
 //   3. updates
 //   4. task continuations (MainThread::RunContinuations)
 //   5. late updates
 //   6. render (skipped headless)
 //   7. end-of-frame continuations (MainThread::RunEndOfFrame)
-//   8. deferred destroys
+//   8. deferred destroys, then scene loads asked for from inside hooks
 // Stepped mode (tests, bots) advances a ManualClockSource by exactly the time
 // stepped; real-time mode reads the system clock and paces to the target rate.
 #include <cstdint>
@@ -66,7 +67,14 @@ public:
 
     // Sends quit to every component, destroys every scene object, clears the
     // main-thread queues and resets frame time: a fresh runtime for the next test.
+    // The platform and clock mode stay. From inside a frame it runs once the frame ends.
     void Shutdown();
+
+    // More fixed steps than this in one frame are dropped (a long stall must not
+    // turn into a burst of catch-up steps).
+    static constexpr int MaxFixedStepsPerFrame = 8;
+    int FixedStepsLastFrame() const;
+    bool InFrame() const;
 
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
@@ -74,6 +82,7 @@ public:
 private:
     Runtime();
     ~Runtime();
+    void RunFrame(float unscaledDeltaSeconds);
     struct Impl;
     std::unique_ptr<Impl> _impl;
 };

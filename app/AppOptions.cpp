@@ -1,0 +1,95 @@
+#include "app/AppOptions.h"
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <string_view>
+
+namespace App {
+namespace {
+
+bool ParseSeconds(std::string_view text, double& out) {
+    if (text.empty()) return false;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && std::isfinite(out) && out >= 0;
+}
+
+} // namespace
+
+std::string AppUsage() {
+    return "Usage: cindervale [options]\n"
+           "  --help             show this help and exit\n"
+           "  --version          print the version and exit\n"
+           "  --headless         run without a window\n"
+           "  --window           run in a window (falls back to headless without a display)\n"
+           "  --seconds N        run N seconds, then quit\n"
+           "  --data-dir DIR     designer data folder (default: data/ beside the executable)\n"
+           "  --save-dir DIR     folder for saves, preferences and the log\n"
+           "  --screenshot FILE  write the last frame to a PNG file at exit (window only)\n";
+}
+
+AppOptionsResult ParseAppOptions(int argc, const char* const* argv) {
+    AppOptionsResult result;
+    AppOptions& o = result.options;
+    bool sawHeadless = false, sawWindow = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i] ? argv[i] : "";
+        std::string_view name = arg;
+        std::optional<std::string_view> inlineValue;
+        if (const auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+            name = arg.substr(0, eq);
+            inlineValue = arg.substr(eq + 1);
+        }
+        // Answers the option's value, or sets the error and answers nothing.
+        auto value = [&]() -> std::optional<std::string_view> {
+            if (inlineValue) return inlineValue;
+            if (i + 1 < argc && argv[i + 1]) return std::string_view(argv[++i]);
+            result.error = std::string(name) + " needs a value";
+            return std::nullopt;
+        };
+        auto flag = [&](bool& field) {
+            if (inlineValue) result.error = std::string(name) + " takes no value";
+            else field = true;
+        };
+        auto folder = [&](std::string& field) {
+            if (auto v = value()) {
+                if (v->empty()) result.error = std::string(name) + " needs a non-empty value";
+                else field = std::string(*v);
+            }
+        };
+
+        if (name == "--help" || name == "-h") {
+            flag(o.help);
+        } else if (name == "--version") {
+            flag(o.version);
+        } else if (name == "--headless") {
+            flag(sawHeadless);
+        } else if (name == "--window") {
+            flag(sawWindow);
+        } else if (name == "--seconds") {
+            if (auto v = value(); v && !ParseSeconds(*v, o.seconds)) {
+                result.error = "--seconds needs a number of seconds >= 0, not '" + std::string(*v) + "'";
+            }
+        } else if (name == "--data-dir") {
+            folder(o.dataDir);
+        } else if (name == "--save-dir") {
+            folder(o.saveDir);
+        } else if (name == "--screenshot") {
+            folder(o.screenshotPath);
+        } else if (arg.starts_with("-")) {
+            result.error = "unknown option '" + std::string(arg) + "'";
+        } else {
+            result.error = "unexpected argument '" + std::string(arg) + "'";
+        }
+        if (!result.error.empty()) return result;
+    }
+    if (sawHeadless && sawWindow) {
+        result.error = "--headless and --window exclude each other";
+        return result;
+    }
+    o.display = sawHeadless ? DisplayMode::Headless : sawWindow ? DisplayMode::Window : DisplayMode::Auto;
+    return result;
+}
+
+} // namespace App

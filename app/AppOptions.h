@@ -1,0 +1,41 @@
+#pragma once
+// The command line of the cindervale executable.
+#include <string>
+
+namespace App {
+
+enum class DisplayMode {
+    Auto,     // a window when a display is there, headless otherwise
+    Headless,
+    Window,
+};
+
+struct AppOptions {
+    bool help = false;
+    bool version = false;
+    DisplayMode display = DisplayMode::Auto;
+    // Run this long, then quit; 0 runs until quit.
+    double seconds = 0;
+    // Empty: the defaults (data/ beside the executable; the user's data folder).
+    std::string dataDir;
+    std::string saveDir;
+    // Written at exit from the last frame; empty: none.
+    std::string screenshotPath;
+
+    friend bool operator==(const AppOptions&, const AppOptions&) = default;
+};
+
+struct AppOptionsResult {
+    AppOptions options;
+    // Empty when the command line is valid.
+    std::string error;
+    bool Ok() const { return error.empty(); }
+};
+
+// argv[0] is the program name and is skipped. Values follow as the next
+// argument or after '=' ("--seconds 5", "--seconds=5").
+AppOptionsResult ParseAppOptions(int argc, const char* const* argv);
+
+std::string AppUsage();
+
+} // namespace App

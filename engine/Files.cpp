@@ -1,0 +1,389 @@
+#include "engine/Files.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
+#include <mutex>
+#include <set>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t MaxFileNameBytes = 255;
+constexpr std::string_view TempMarker = ".tmp-";
+
+struct FileState {
+    std::mutex mutex;
+    Files::FaultHook hook;
+    // Temporaries of writes in progress in this process, so cleaning never removes a live one.
+    std::set<std::string> inFlight;
+    std::atomic<uint64_t> counter{0};
+};
+
+FileState& State() {
+    static FileState state;
+    return state;
+}
+
+bool Fail(std::string* error, std::string text) {
+    if (error) *error = std::move(text);
+    return false;
+}
+
+std::string ErrnoText(int err) { return std::generic_category().message(err); }
+
+std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+
+fs::path FolderOf(const fs::path& path) {
+    fs::path folder = path.parent_path();
+    return folder.empty() ? fs::path(".") : folder;
+}
+
+// Temporaries are hidden and name their target (shortened so the name stays within limits).
+std::string TempPrefix(const std::string& fileName) {
+    return "." + fileName.substr(0, 200) + std::string(TempMarker);
+}
+
+bool IsTemporaryName(const std::string& name) {
+    return name.size() > 1 && name[0] == '.' && name.find(TempMarker) != std::string::npos;
+}
+
+Files::FaultAction RunHook(Files::WriteStep step, const fs::path& target) {
+    Files::FaultHook hook;
+    {
+        std::lock_guard lock(State().mutex);
+        hook = State().hook;
+    }
+    return hook ? hook(step, target) : Files::FaultAction::Proceed;
+}
+
+bool WriteFully(int fd, const char* data, std::size_t size, int& err) {
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            err = errno;
+            return false;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// 0 on success. File systems that cannot sync a folder answer EINVAL; nothing more can be done there.
+int SyncFolder(const fs::path& folder) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    int result = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return result == EINVAL ? 0 : result;
+}
+
+// Removes stale temporaries in `folder` whose names start with `prefix` (empty: all of them).
+int RemoveTemporaries(const fs::path& folder, const std::string& prefix) {
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    if (ec) return 0;
+    int removed = 0;
+    for (const auto& entry : it) {
+        std::string name = entry.path().filename().string();
+        if (!IsTemporaryName(name) || name.compare(0, prefix.size(), prefix) != 0) continue;
+        std::lock_guard lock(State().mutex);
+        if (State().inFlight.count(entry.path().string())) continue;
+        std::error_code removeEc;
+        if (fs::remove(entry.path(), removeEc)) ++removed;
+    }
+    return removed;
+}
+
+bool IsSafeByte(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+           c == '.';
+}
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+const char* Files::WriteStepName(WriteStep step) {
+    switch (step) {
+    case WriteStep::Open: return "open";
+    case WriteStep::Write: return "write";
+    case WriteStep::Fsync: return "fsync";
+    case WriteStep::Rename: return "rename";
+    case WriteStep::DirSync: return "dirsync";
+    }
+    return "?";
+}
+
+void Files::SetFaultHook(FaultHook hook) {
+    std::lock_guard lock(State().mutex);
+    State().hook = std::move(hook);
+}
+
+std::optional<std::string> Files::ReadAllText(const fs::path& path, std::string* error, std::size_t maxBytes) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        Fail(error, "cannot open " + Quoted(path) + ": " + ErrnoText(errno));
+        return std::nullopt;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        Fail(error, "cannot read " + Quoted(path) + ": it is a folder");
+        return std::nullopt;
+    }
+    std::string text;
+    // The size is only a hint (the file may grow or lie, as /proc files do); cap what it reserves.
+    if (info.st_size > 0 && static_cast<uint64_t>(info.st_size) <= maxBytes)
+        text.reserve(static_cast<std::size_t>(std::min<uint64_t>(static_cast<uint64_t>(info.st_size), 64u << 20)));
+    char buffer[16384];
+    while (true) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            int err = errno;
+            ::close(fd);
+            Fail(error, "cannot read " + Quoted(path) + ": " + ErrnoText(err));
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        if (static_cast<std::size_t>(n) > maxBytes - text.size()) {
+            ::close(fd);
+            Fail(error, "cannot read " + Quoted(path) + ": larger than " + std::to_string(maxBytes) + " bytes");
+            return std::nullopt;
+        }
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return text;
+}
+
+bool Files::WriteAllTextAtomic(const fs::path& path, std::string_view text, std::string* error) {
+    if (path.empty() || !path.has_filename() || path.filename() == "." || path.filename() == "..")
+        return Fail(error, "cannot write " + Quoted(path) + ": not a file path");
+    const fs::path folder = FolderOf(path);
+    const std::string fileName = path.filename().string();
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) return Fail(error, "cannot write " + Quoted(path) + ": cannot create its folder: " + ec.message());
+
+    const std::string prefix = TempPrefix(fileName);
+    RemoveTemporaries(folder, prefix);
+
+    auto failStep = [&](WriteStep step, const std::string& why) {
+        return Fail(error, "cannot write " + Quoted(path) + ": " + WriteStepName(step) + " failed: " + why);
+    };
+    const std::string injected = "injected fault";
+
+    if (RunHook(WriteStep::Open, path) != FaultAction::Proceed) return failStep(WriteStep::Open, injected);
+    fs::path temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp = folder / (prefix + std::to_string(::getpid()) + "-" + std::to_string(++State().counter));
+        {
+            // Registered before it exists, so a concurrent clean never sees it unregistered.
+            std::lock_guard lock(State().mutex);
+            State().inFlight.insert(temp.string());
+        }
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            int err = errno;
+            {
+                std::lock_guard lock(State().mutex);
+                State().inFlight.erase(temp.string());
+            }
+            if (err != EEXIST) return failStep(WriteStep::Open, ErrnoText(err));
+        }
+    }
+    if (fd < 0) return failStep(WriteStep::Open, "no free temporary name");
+
+    // Ends the attempt; a stop (the process dying) leaves the temporary where it is.
+    auto abandon = [&](bool removeTemp) {
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+        if (removeTemp) ::unlink(temp.c_str());
+        std::lock_guard lock(State().mutex);
+        State().inFlight.erase(temp.string());
+    };
+    auto stepFault = [&](WriteStep step) {
+        FaultAction action = RunHook(step, path);
+        if (action == FaultAction::Proceed) return false;
+        abandon(action == FaultAction::Fail);
+        failStep(step, injected);
+        return true;
+    };
+
+    int err = 0;
+    FaultAction writeAction = RunHook(WriteStep::Write, path);
+    if (writeAction == FaultAction::Stop) {
+        // Dying mid-write leaves part of the text in the temporary.
+        WriteFully(fd, text.data(), text.size() / 2, err);
+        abandon(false);
+        return failStep(WriteStep::Write, injected);
+    }
+    if (writeAction == FaultAction::Fail) {
+        abandon(true);
+        return failStep(WriteStep::Write, injected);
+    }
+    if (!WriteFully(fd, text.data(), text.size(), err)) {
+        abandon(true);
+        return failStep(WriteStep::Write, ErrnoText(err));
+    }
+
+    if (stepFault(WriteStep::Fsync)) return false;
+    if (::fsync(fd) != 0) {
+        err = errno;
+        abandon(true);
+        return failStep(WriteStep::Fsync, ErrnoText(err));
+    }
+    int closeResult = ::close(fd);
+    fd = -1;
+    if (closeResult != 0) {
+        err = errno;
+        abandon(true);
+        return failStep(WriteStep::Fsync, ErrnoText(err));
+    }
+
+    if (stepFault(WriteStep::Rename)) return false;
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        err = errno;
+        abandon(true);
+        return failStep(WriteStep::Rename, ErrnoText(err));
+    }
+    abandon(false);
+
+    // The new text is in place from here on; only its durability is in question.
+    if (RunHook(WriteStep::DirSync, path) != FaultAction::Proceed) return failStep(WriteStep::DirSync, injected);
+    if (int syncErr = SyncFolder(folder); syncErr != 0) return failStep(WriteStep::DirSync, ErrnoText(syncErr));
+    return true;
+}
+
+bool Files::Exists(const fs::path& path) {
+    std::error_code ec;
+    return fs::exists(path, ec) && !ec;
+}
+
+bool Files::Delete(const fs::path& path, std::string* error) {
+    std::error_code ec;
+    fs::remove(path, ec);
+    if (ec) return Fail(error, "cannot delete " + Quoted(path) + ": " + ec.message());
+    return true;
+}
+
+std::vector<fs::path> Files::List(const fs::path& folder, std::string_view extension) {
+    std::string wanted;
+    if (!extension.empty()) wanted = extension[0] == '.' ? std::string(extension) : "." + std::string(extension);
+    std::vector<fs::path> result;
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    if (ec) return result;
+    for (const auto& entry : it) {
+        std::error_code typeEc;
+        if (!entry.is_regular_file(typeEc)) continue;
+        const fs::path& p = entry.path();
+        if (IsTemporaryName(p.filename().string())) continue;
+        if (!wanted.empty() && p.extension().string() != wanted) continue;
+        result.push_back(p);
+    }
+    std::sort(result.begin(), result.end(),
+              [](const fs::path& a, const fs::path& b) { return a.filename().string() < b.filename().string(); });
+    return result;
+}
+
+bool Files::CreateDirectories(const fs::path& path, std::string* error) {
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    if (ec) return Fail(error, "cannot create folder " + Quoted(path) + ": " + ec.message());
+    if (!fs::is_directory(path, ec)) return Fail(error, "cannot create folder " + Quoted(path) + ": a file is in the way");
+    return true;
+}
+
+bool Files::Move(const fs::path& from, const fs::path& to, std::string* error) {
+    std::error_code ec;
+    fs::create_directories(FolderOf(to), ec);
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        int err = errno;
+        if (err != EXDEV) return Fail(error, "cannot move " + Quoted(from) + " to " + Quoted(to) + ": " + ErrnoText(err));
+        std::string why;
+        auto text = ReadAllText(from, &why);
+        if (!text || !WriteAllTextAtomic(to, *text, &why))
+            return Fail(error, "cannot move " + Quoted(from) + " to " + Quoted(to) + ": " + why);
+        if (::unlink(from.c_str()) != 0) {
+            return Fail(error, "moved " + Quoted(from) + " to " + Quoted(to) + " but cannot remove the original: " +
+                                   ErrnoText(errno));
+        }
+    }
+    SyncFolder(FolderOf(to));
+    if (FolderOf(from) != FolderOf(to)) SyncFolder(FolderOf(from));
+    return true;
+}
+
+int Files::RemoveStaleTemporaries(const fs::path& folder) { return RemoveTemporaries(folder, {}); }
+
+std::optional<std::string> Files::SanitizeFileName(std::string_view id) {
+    if (id.empty()) return std::nullopt;
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string name;
+    name.reserve(id.size());
+    for (std::size_t i = 0; i < id.size(); ++i) {
+        auto c = static_cast<unsigned char>(id[i]);
+        if (IsSafeByte(c) && !(i == 0 && c == '.')) {
+            name.push_back(static_cast<char>(c));
+        } else {
+            name.push_back('%');
+            name.push_back(hex[c >> 4]);
+            name.push_back(hex[c & 0xF]);
+        }
+        if (name.size() > MaxFileNameBytes) return std::nullopt;
+    }
+    return name;
+}
+
+std::optional<std::string> Files::UnsanitizeFileName(std::string_view name) {
+    std::string id;
+    id.reserve(name.size());
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (name[i] != '%') {
+            id.push_back(name[i]);
+            continue;
+        }
+        if (i + 2 >= name.size()) return std::nullopt;
+        int high = HexValue(name[i + 1]), low = HexValue(name[i + 2]);
+        if (high < 0 || low < 0) return std::nullopt;
+        id.push_back(static_cast<char>(high * 16 + low));
+        i += 2;
+    }
+    // Only the one spelling SanitizeFileName produces counts, so names and ids pair up exactly.
+    auto again = SanitizeFileName(id);
+    if (!again || *again != name) return std::nullopt;
+    return id;
+}
+
+std::optional<fs::path> Files::SafeJoin(const fs::path& folder, std::string_view id, std::string_view extension) {
+    if (!extension.empty()) {
+        if (extension[0] != '.' || extension.size() < 2) return std::nullopt;
+        for (char c : extension.substr(1)) {
+            auto u = static_cast<unsigned char>(c);
+            if (!IsSafeByte(u) || u == '.') return std::nullopt;
+        }
+    }
+    auto name = SanitizeFileName(id);
+    if (!name || name->size() + extension.size() > MaxFileNameBytes) return std::nullopt;
+    return folder / (*name + std::string(extension));
+}
+
+} // namespace Engine

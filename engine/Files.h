@@ -1,0 +1,74 @@
+#pragma once
+// File access for saves, preferences and caches. Every write is atomic: the text goes to a
+// temporary file in the target's folder, which is flushed and fsynced, renamed over the target,
+// and then the folder is fsynced. A crash at any point leaves the target with either its old or
+// its new content; temporaries left by a crash are removed by the next write to that target.
+//
+// Errors never throw: calls answer false / nullopt and, when asked, an error text.
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+
+class Files {
+public:
+    static constexpr std::size_t NoLimit = std::numeric_limits<std::size_t>::max();
+
+    // The whole file, or nullopt (missing, unreadable, or larger than maxBytes).
+    static std::optional<std::string> ReadAllText(const std::filesystem::path& path, std::string* error = nullptr,
+                                                  std::size_t maxBytes = NoLimit);
+    // Creates missing parent folders. A false answer after the rename (folder sync failed)
+    // means the new text is in place but may not survive a power loss.
+    static bool WriteAllTextAtomic(const std::filesystem::path& path, std::string_view text,
+                                   std::string* error = nullptr);
+
+    static bool Exists(const std::filesystem::path& path);
+    // Removes a file or an empty folder; true when nothing is left at the path (also when
+    // there was nothing to begin with).
+    static bool Delete(const std::filesystem::path& path, std::string* error = nullptr);
+    // Regular files directly inside the folder, sorted by name. `extension` is "json" or ".json";
+    // empty lists every file. Temporaries of writes in progress are never listed.
+    static std::vector<std::filesystem::path> List(const std::filesystem::path& folder,
+                                                   std::string_view extension = {});
+    static bool CreateDirectories(const std::filesystem::path& path, std::string* error = nullptr);
+    // Renames, replacing the target; falls back to copy-and-delete across file systems.
+    static bool Move(const std::filesystem::path& from, const std::filesystem::path& to,
+                     std::string* error = nullptr);
+    // Removes temporaries left in the folder by interrupted writes; answers how many.
+    static int RemoveStaleTemporaries(const std::filesystem::path& folder);
+
+    // File names made from ids (record ids, player ids, keys). The encoding is reversible, so
+    // distinct ids always give distinct names, and no id can leave its folder:
+    //   - bytes A-Z a-z 0-9 '-' '_' '.' stand for themselves, except a leading '.';
+    //   - every other byte (separators, '%', spaces, control bytes, NUL, non-ASCII) and a
+    //     leading '.' become '%' and two upper-case hex digits: "../x" -> "%2E.%2Fx";
+    //   - so the result is never empty, ".", "..", hidden, or holding a separator.
+    // Empty ids and names over 255 bytes are rejected (nullopt). Names are compared as bytes,
+    // as POSIX file systems do.
+    static std::optional<std::string> SanitizeFileName(std::string_view id);
+    // The id a sanitized name came from; nullopt for names SanitizeFileName never makes.
+    static std::optional<std::string> UnsanitizeFileName(std::string_view name);
+    // folder / (SanitizeFileName(id) + extension). The extension is empty or '.' followed by
+    // letters, digits, '-' or '_'; anything else is rejected like a bad id.
+    static std::optional<std::filesystem::path> SafeJoin(const std::filesystem::path& folder, std::string_view id,
+                                                         std::string_view extension = {});
+
+    // Fault injection for tests of the atomic write. The hook runs before each step.
+    enum class WriteStep { Open, Write, Fsync, Rename, DirSync };
+    enum class FaultAction {
+        Proceed,
+        Fail, // the step fails; the write cleans up and reports the error
+        Stop, // the step fails and the process dies there: nothing is cleaned up
+    };
+    using FaultHook = std::function<FaultAction(WriteStep step, const std::filesystem::path& target)>;
+    static void SetFaultHook(FaultHook hook); // an empty hook removes it
+    static const char* WriteStepName(WriteStep step);
+};
+
+} // namespace Engine

@@ -1,0 +1,112 @@
+#include "app/AppOptions.h"
+
+// The app's sources are not in a library the tests link, so the parser is
+// compiled into this test directly.
+#include "app/AppOptions.cpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+App::AppOptionsResult Parse(std::vector<std::string> args) {
+    args.insert(args.begin(), "cindervale");
+    std::vector<const char*> argv;
+    for (const auto& a : args) argv.push_back(a.c_str());
+    return App::ParseAppOptions(static_cast<int>(argv.size()), argv.data());
+}
+
+App::AppOptions With(void (*edit)(App::AppOptions&)) {
+    App::AppOptions o;
+    edit(o);
+    return o;
+}
+
+struct ValidCase {
+    const char* name;
+    std::vector<std::string> args;
+    App::AppOptions expected;
+};
+
+TEST(AppOptions, ValidCommandLinesParse) {
+    const std::vector<ValidCase> cases = {
+        {"nothing", {}, {}},
+        {"help", {"--help"}, With([](App::AppOptions& o) { o.help = true; })},
+        {"short help", {"-h"}, With([](App::AppOptions& o) { o.help = true; })},
+        {"version", {"--version"}, With([](App::AppOptions& o) { o.version = true; })},
+        {"headless", {"--headless"}, With([](App::AppOptions& o) { o.display = App::DisplayMode::Headless; })},
+        {"window", {"--window"}, With([](App::AppOptions& o) { o.display = App::DisplayMode::Window; })},
+        {"seconds", {"--seconds", "2.5"}, With([](App::AppOptions& o) { o.seconds = 2.5; })},
+        {"seconds after =", {"--seconds=0.2"}, With([](App::AppOptions& o) { o.seconds = 0.2; })},
+        {"zero seconds", {"--seconds", "0"}, {}},
+        {"folders", {"--data-dir", "/d", "--save-dir=/s", "--screenshot", "shot.png"},
+         With([](App::AppOptions& o) {
+             o.dataDir = "/d";
+             o.saveDir = "/s";
+             o.screenshotPath = "shot.png";
+         })},
+        {"a value may start with a dash", {"--save-dir", "-odd"}, With([](App::AppOptions& o) { o.saveDir = "-odd"; })},
+        {"the last of a repeated option wins", {"--seconds", "1", "--seconds", "3"},
+         With([](App::AppOptions& o) { o.seconds = 3; })},
+        {"everything", {"--window", "--seconds", "1", "--screenshot", "/tmp/a.png"},
+         With([](App::AppOptions& o) {
+             o.display = App::DisplayMode::Window;
+             o.seconds = 1;
+             o.screenshotPath = "/tmp/a.png";
+         })},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto result = Parse(c.args);
+        EXPECT_TRUE(result.Ok()) << result.error;
+        EXPECT_EQ(result.options, c.expected);
+    }
+}
+
+struct ErrorCase {
+    std::vector<std::string> args;
+    std::string error;
+};
+
+TEST(AppOptions, BadCommandLinesNameTheirFault) {
+    const std::vector<ErrorCase> cases = {
+        {{"--frobnicate"}, "unknown option '--frobnicate'"},
+        {{"--frob=1"}, "unknown option '--frob=1'"},
+        {{"-x"}, "unknown option '-x'"},
+        {{"stray"}, "unexpected argument 'stray'"},
+        {{"--seconds"}, "--seconds needs a value"},
+        {{"--seconds", "soon"}, "--seconds needs a number of seconds >= 0, not 'soon'"},
+        {{"--seconds", "-1"}, "--seconds needs a number of seconds >= 0, not '-1'"},
+        {{"--seconds", "inf"}, "--seconds needs a number of seconds >= 0, not 'inf'"},
+        {{"--seconds", "nan"}, "--seconds needs a number of seconds >= 0, not 'nan'"},
+        {{"--seconds", "2x"}, "--seconds needs a number of seconds >= 0, not '2x'"},
+        {{"--seconds="}, "--seconds needs a number of seconds >= 0, not ''"},
+        {{"--data-dir"}, "--data-dir needs a value"},
+        {{"--save-dir="}, "--save-dir needs a non-empty value"},
+        {{"--screenshot", ""}, "--screenshot needs a non-empty value"},
+        {{"--headless=yes"}, "--headless takes no value"},
+        {{"--headless", "--window"}, "--headless and --window exclude each other"},
+        // The first fault is the one reported.
+        {{"--bogus", "--seconds"}, "unknown option '--bogus'"},
+    };
+    for (const auto& c : cases) {
+        std::string joined;
+        for (const auto& a : c.args) joined += "[" + a + "]";
+        SCOPED_TRACE(joined);
+        const auto result = Parse(c.args);
+        EXPECT_FALSE(result.Ok());
+        EXPECT_EQ(result.error, c.error);
+    }
+}
+
+TEST(AppOptions, UsageListsEveryOption) {
+    const std::string usage = App::AppUsage();
+    for (const char* option : {"--help", "--version", "--headless", "--window", "--seconds", "--data-dir",
+                               "--save-dir", "--screenshot"}) {
+        EXPECT_NE(usage.find(option), std::string::npos) << option;
+    }
+}
+
+} // namespace

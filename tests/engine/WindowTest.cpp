@@ -1,0 +1,716 @@
+// The window side of the engine: placeholder art, frame drawers, input events,
+// the SDL renderer and platform (in-process on SDL's offscreen video driver),
+// and the cindervale executable itself (in a window under Xvfb, and headless).
+#include "engine/Input/InputEvents.h"
+#include "engine/Platform/HeadlessPlatform.h"
+#include "engine/Platform/SdlPlatform.h"
+#include "engine/Render/HeadlessRenderer.h"
+#include "engine/Render/Placeholder.h"
+#include "engine/Render/Renderer.h"
+#include "engine/Render/SdlRenderer.h"
+#include "engine/Runtime.h"
+#include "engine/Version.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace Engine;
+
+namespace {
+
+// Records what is drawn, measuring text like the headless renderer.
+class RecordingRenderer final : public Renderer {
+public:
+    DrawList commands;
+    int frames = 0;
+
+    bool IsHeadless() const override { return true; }
+    ScreenPoint OutputSize() const override { return {100, 100}; }
+    void BeginFrame() override { commands.clear(); }
+    void Clear(Rgba c) override { Add(DrawCommand::Kind::Clear, {}, c); }
+    void FillRect(const ScreenRect& r, Rgba c, float radius) override {
+        Add(DrawCommand::Kind::FillRect, r, c).cornerRadius = radius;
+    }
+    void DrawRectOutline(const ScreenRect& r, Rgba c, float thickness, float radius) override {
+        auto& cmd = Add(DrawCommand::Kind::RectOutline, r, c);
+        cmd.thickness = thickness;
+        cmd.cornerRadius = radius;
+    }
+    void DrawText(std::string_view text, ScreenPoint p, float size, Rgba c, TextAlign align, bool bold) override {
+        DrawText(text, ScreenRect{p.x, p.y, 0, 0}, size, c, align, bold);
+    }
+    void DrawText(std::string_view text, const ScreenRect& r, float size, Rgba c, TextAlign align, bool bold) override {
+        auto& cmd = Add(DrawCommand::Kind::Text, r, c);
+        cmd.text = std::string(text);
+        cmd.sizePx = size;
+        cmd.align = align;
+        cmd.bold = bold;
+    }
+    void DrawSprite(std::string_view name, const ScreenRect& r, Rgba tint, float alpha) override {
+        auto& cmd = Add(DrawCommand::Kind::Sprite, r, tint);
+        cmd.text = std::string(name);
+        cmd.alpha = alpha;
+    }
+    ScreenPoint MeasureText(std::string_view text, float size, bool bold) override {
+        return HeadlessRenderer::EstimateText(text, size, bold);
+    }
+    void Present() override { ++frames; }
+    bool Screenshot(const std::string&) override { return false; }
+
+private:
+    DrawCommand& Add(DrawCommand::Kind kind, const ScreenRect& r, Rgba c) {
+        DrawCommand cmd;
+        cmd.kind = kind;
+        cmd.rect = r;
+        cmd.color = c;
+        commands.push_back(cmd);
+        return commands.back();
+    }
+};
+
+fs::path FreshTempDir(const std::string& tag) {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    fs::path dir = fs::temp_directory_path() /
+                   ("cindervale-" + tag + "-" + std::to_string(::getpid()) + "-" + info->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+// ---------------------------------------------------------------- placeholder art
+
+TEST(PlaceholderArt, NamesGetStableAndDistinctColours) {
+    EXPECT_EQ(Placeholder::NameColor("Sprites/Dragons/Ember"), Placeholder::NameColor("Sprites/Dragons/Ember"));
+    const std::vector<std::string> names = {"Dragons/Ember", "Dragons/Frost", "Dragons/Moss",  "Nests/Cave",
+                                            "Nests/Cliff",   "Icons/Coin",    "Icons/Gem",     "Icons/Egg",
+                                            "UI/Button",     "UI/Panel",      "Dragons/Ember2", "Dragons/Embe"};
+    std::set<std::tuple<int, int, int>> colours;
+    for (const auto& n : names) {
+        const Rgba c = Placeholder::NameColor(n);
+        EXPECT_EQ(c.a, 255) << n;
+        colours.insert({c.r, c.g, c.b});
+    }
+    EXPECT_EQ(colours.size(), names.size());
+    // Known FNV-1a values: the colours must not change between builds or machines.
+    EXPECT_EQ(Placeholder::NameHash(""), 2166136261u);
+    EXPECT_EQ(Placeholder::NameHash("a"), 0xE40C292Cu);
+}
+
+TEST(PlaceholderArt, LabelIsTheLastPartOfTheName) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"Sprites/Dragons/Ember", "Ember"}, {"Ember", "Ember"},   {"Icons/Coin.png", "Coin"},
+        {"UI/Panels/", "Panels"},           {"a\\b\\Gem", "Gem"}, {"", "?"},
+        {"///", "?"},
+    };
+    for (const auto& [name, label] : cases) EXPECT_EQ(Placeholder::Label(name), label) << name;
+}
+
+TEST(PlaceholderArt, DrawsATintedShapeWithItsLabelInsideTheRect) {
+    RecordingRenderer r;
+    const ScreenRect rect{10, 20, 200, 120};
+    Placeholder::Draw(r, "Sprites/Dragons/Ember", rect, Rgba{255, 255, 255, 255}, 0.5f);
+    ASSERT_EQ(r.commands.size(), 3u);
+    const auto& fill = r.commands[0];
+    EXPECT_EQ(fill.kind, DrawCommand::Kind::FillRect);
+    EXPECT_EQ(fill.rect, rect);
+    const Rgba named = Placeholder::NameColor("Sprites/Dragons/Ember");
+    EXPECT_EQ(fill.color, (Rgba{named.r, named.g, named.b, 128}));
+    EXPECT_GT(fill.cornerRadius, 0);
+    EXPECT_EQ(r.commands[1].kind, DrawCommand::Kind::RectOutline);
+    const auto& label = r.commands[2];
+    EXPECT_EQ(label.kind, DrawCommand::Kind::Text);
+    EXPECT_EQ(label.text, "Ember");
+    EXPECT_EQ(label.rect, rect);
+    EXPECT_LE(r.MeasureText(label.text, label.sizePx, label.bold).x, rect.w);
+
+    // A tint multiplies the name's colour.
+    r.commands.clear();
+    Placeholder::Draw(r, "Sprites/Dragons/Ember", rect, Rgba{0, 0, 0, 255});
+    EXPECT_EQ(r.commands[0].color, (Rgba{0, 0, 0, 255}));
+}
+
+TEST(PlaceholderArt, LongLabelsShrinkAndTinyOrEmptyRectsDrawLess) {
+    RecordingRenderer r;
+    const std::string longName = "Sprites/AVeryLongSpriteNameThatCannotFitAtFullSize";
+    Placeholder::Draw(r, longName, ScreenRect{0, 0, 300, 200});
+    ASSERT_EQ(r.commands.size(), 3u);
+    EXPECT_LT(r.commands[2].sizePx, 28);
+    EXPECT_LE(r.MeasureText(r.commands[2].text, r.commands[2].sizePx, true).x, 300);
+
+    r.commands.clear();
+    Placeholder::Draw(r, longName, ScreenRect{0, 0, 12, 12});
+    EXPECT_EQ(r.commands.size(), 2u) << "no room for a readable label";
+
+    r.commands.clear();
+    Placeholder::Draw(r, "Any", ScreenRect{0, 0, 0, 50});
+    Placeholder::Draw(r, "Any", ScreenRect{0, 0, -5, 50});
+    EXPECT_TRUE(r.commands.empty());
+}
+
+// ---------------------------------------------------------------- renderer and frame drawers
+
+class FrameDrawers : public ::testing::Test {
+protected:
+    void TearDown() override {
+        Renderer::ClearFrameDrawers();
+        Renderer::SetCurrent(nullptr);
+    }
+};
+
+TEST_F(FrameDrawers, RunInOrderEveryFrameAndSurviveChangesAndFailures) {
+    RecordingRenderer r;
+    std::vector<std::string> calls;
+    int removable = 0;
+    Renderer::AddFrameDrawer([&](Renderer&) { calls.push_back("late"); }, 10);
+    Renderer::AddFrameDrawer([&](Renderer&) { calls.push_back("first"); }, -5);
+    Renderer::AddFrameDrawer([&](Renderer&) { throw std::runtime_error("drawer broke"); }, 0);
+    Renderer::AddFrameDrawer([&](Renderer&) {
+        calls.push_back("second");
+        Renderer::RemoveFrameDrawer(removable); // removed mid-frame: still runs this frame
+    });
+    removable = Renderer::AddFrameDrawer([&](Renderer&) { calls.push_back("removable"); });
+    EXPECT_EQ(Renderer::AddFrameDrawer(nullptr), 0);
+
+    Renderer::DrawFrame(r);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "second", "removable", "late"}));
+    EXPECT_EQ(r.frames, 1);
+
+    calls.clear();
+    Renderer::DrawFrame(r);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "second", "late"}));
+    EXPECT_EQ(r.frames, 2);
+}
+
+TEST_F(FrameDrawers, CurrentIsHeadlessUntilAnotherIsSet) {
+    EXPECT_TRUE(Renderer::Current().IsHeadless());
+    EXPECT_FALSE(Renderer::Current().Screenshot("/nonexistent/x.png"));
+    EXPECT_EQ(Renderer::Current().OutputSize(), HeadlessRenderer::DefaultSize);
+    auto recording = std::make_shared<RecordingRenderer>();
+    Renderer::SetCurrent(recording);
+    EXPECT_EQ(&Renderer::Current(), recording.get());
+    Renderer::SetCurrent(nullptr);
+    EXPECT_NE(&Renderer::Current(), recording.get());
+}
+
+TEST(HeadlessRenderer, EstimatesTextByCodePointsAndLines) {
+    struct Case {
+        std::string text;
+        float size;
+        ScreenPoint expected;
+    };
+    const std::vector<Case> cases = {
+        {"", 20, {0, 0}},
+        {"abcd", 0, {0, 0}},
+        {"abcd", -3, {0, 0}},
+        {"abcd", 10, {23, 12}},                   // ceil(4 * 5.6), ceil(11.7)
+        {"\xC3\xA9t\xC3\xA9", 10, {17, 12}},      // "été": three code points, five bytes
+        {"ab\nabcd\n", 10, {23, 36}},             // widest line, three lines
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(HeadlessRenderer::EstimateText(c.text, c.size), c.expected) << c.text;
+    }
+    HeadlessRenderer h;
+    h.SetOutputSize({0, 100});
+    EXPECT_EQ(h.OutputSize(), HeadlessRenderer::DefaultSize);
+    h.SetOutputSize({320, 480});
+    EXPECT_EQ(h.OutputSize(), (ScreenPoint{320, 480}));
+}
+
+// ---------------------------------------------------------------- input events
+
+class InputEventsTest : public ::testing::Test {
+protected:
+    void SetUp() override { InputEvents::Clear(); }
+    void TearDown() override {
+        InputEvents::Clear();
+        Runtime::Instance().Shutdown();
+    }
+};
+
+TEST_F(InputEventsTest, InjectedEventsAreInputOfTheNextFrameOnly) {
+    HeadlessPlatform platform;
+    InputEvents::Inject(InputEvent::PointerDown(5, 6));
+    InputEvents::Inject(InputEvent::Of(InputEventType::Back));
+    EXPECT_TRUE(InputEvents::Frame().empty());
+    EXPECT_EQ(InputEvents::PendingCount(), 2u);
+
+    platform.PollInput();
+    ASSERT_EQ(InputEvents::Frame().size(), 2u);
+    EXPECT_EQ(InputEvents::Frame()[0].type, InputEventType::PointerDown);
+    EXPECT_TRUE(InputEvents::BackPressed());
+    EXPECT_EQ(InputEvents::PendingCount(), 0u);
+
+    platform.PollInput();
+    EXPECT_TRUE(InputEvents::Frame().empty());
+    EXPECT_FALSE(InputEvents::BackPressed());
+}
+
+TEST_F(InputEventsTest, PointerStateFollowsTheMouseAndFingers) {
+    InputEvents::Inject(InputEvent::PointerDown(10, 20));
+    InputEvents::Inject(InputEvent::PointerDown(100, 200, 1));
+    InputEvents::Inject(InputEvent::PointerMove(110, 210, 1));
+    InputEvents::BeginFrame();
+    ASSERT_NE(InputEvents::Pointer(0), nullptr);
+    EXPECT_TRUE(InputEvents::Pointer(0)->down);
+    ASSERT_NE(InputEvents::Pointer(1), nullptr);
+    EXPECT_EQ(InputEvents::Pointer(1)->x, 110);
+    EXPECT_EQ(InputEvents::Pointer(1)->y, 210);
+
+    InputEvents::Inject(InputEvent::PointerUp(12, 22));
+    InputEvents::Inject(InputEvent::PointerUp(111, 211, 1));
+    InputEvents::BeginFrame();
+    ASSERT_NE(InputEvents::Pointer(0), nullptr) << "the mouse stays known after release";
+    EXPECT_FALSE(InputEvents::Pointer(0)->down);
+    EXPECT_EQ(InputEvents::Pointer(0)->x, 12);
+    EXPECT_EQ(InputEvents::Pointer(1), nullptr) << "a lifted finger is gone";
+    EXPECT_EQ(InputEvents::Frame().size(), 2u) << "its up event is still this frame's input";
+}
+
+TEST_F(InputEventsTest, QueueIsBoundedUntilAFrameReadsIt) {
+    for (size_t i = 0; i < InputEvents::MaxPending + 50; ++i) InputEvents::Inject(InputEvent::PointerMove(1, 1));
+    EXPECT_EQ(InputEvents::PendingCount(), InputEvents::MaxPending);
+    InputEvents::BeginFrame();
+    EXPECT_EQ(InputEvents::Frame().size(), InputEvents::MaxPending);
+    InputEvents::Inject(InputEvent::PointerMove(2, 2));
+    EXPECT_EQ(InputEvents::PendingCount(), 1u);
+}
+
+TEST_F(InputEventsTest, QuitReachesTheRuntimeThroughTheFrameLoop) {
+    auto& runtime = Runtime::Instance();
+    runtime.UseSteppedClock();
+    runtime.SetPlatform(std::make_shared<HeadlessPlatform>());
+    runtime.Step(16);
+    EXPECT_FALSE(runtime.QuitRequested());
+    InputEvents::Inject(InputEvent::Of(InputEventType::Quit));
+    runtime.Step(16);
+    EXPECT_TRUE(runtime.QuitRequested());
+    runtime.SetPlatform(nullptr);
+}
+
+// ---------------------------------------------------------------- SDL renderer and platform
+
+TEST(SdlPlatformSize, FitsTheDisplayKeepingTheAspect) {
+    struct Case {
+        int w, h, areaW, areaH;
+        ScreenPoint expected;
+    };
+    const std::vector<Case> cases = {
+        {540, 960, 1920, 1080, {540, 960}},  // fits as asked
+        {540, 960, 1280, 720, {405, 720}},   // too tall: scaled to the height
+        {540, 960, 300, 2000, {300, 533}},   // too wide: scaled to the width
+        {540, 960, 0, 0, {540, 960}},        // unknown display
+        {0, -1, 1920, 1080, {540, 960}},     // nonsense asks for the default
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SdlPlatform::FitWindowSize(c.w, c.h, c.areaW, c.areaH), c.expected)
+            << c.w << "x" << c.h << " in " << c.areaW << "x" << c.areaH;
+    }
+}
+
+void WriteSolidPng(const fs::path& file, Rgba color) {
+    fs::create_directories(file.parent_path());
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(s, nullptr);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, color.r, color.g, color.b, color.a));
+    ASSERT_EQ(IMG_SavePNG(s, file.string().c_str()), 0) << IMG_GetError();
+    SDL_FreeSurface(s);
+}
+
+// An image as 0xAARRGGBB pixels.
+struct Image {
+    int w = 0;
+    int h = 0;
+    std::vector<uint32_t> pixels;
+
+    static Image Load(const fs::path& file) {
+        Image image;
+        SDL_Surface* loaded = IMG_Load(file.string().c_str());
+        if (!loaded) return image;
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(loaded);
+        if (!argb) return image;
+        image.w = argb->w;
+        image.h = argb->h;
+        for (int y = 0; y < argb->h; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
+            image.pixels.insert(image.pixels.end(), row, row + argb->w);
+        }
+        SDL_FreeSurface(argb);
+        return image;
+    }
+    Rgba At(int x, int y) const {
+        const uint32_t p = pixels.at(static_cast<size_t>(y) * w + x);
+        return Rgba{static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p),
+                    static_cast<uint8_t>(p >> 24)};
+    }
+    // Pixels in the rows [y0, y1) that differ from `background`.
+    int CountOther(Rgba background, int y0 = 0, int y1 = -1) const {
+        int n = 0;
+        for (int y = y0; y < (y1 < 0 ? h : y1); ++y) {
+            for (int x = 0; x < w; ++x) n += At(x, y) == background ? 0 : 1;
+        }
+        return n;
+    }
+};
+
+// A real SdlPlatform on SDL's offscreen video driver: no display needed.
+class SdlWindow : public ::testing::Test {
+protected:
+    static constexpr Rgba Red{255, 0, 0, 255};
+    static constexpr Rgba Green{0, 255, 0, 255};
+    static constexpr Rgba Blue{0, 0, 255, 255};
+
+    void SetUp() override {
+        _root = FreshTempDir("sdl");
+        _data = _root / "data";
+        WriteSolidPng(_data / "Icons" / "Blue.png", Blue);
+        WriteSolidPng(_data / "Icons" / "White.png", Rgba::White());
+        WriteSolidPng(_root / "Secret.png", Green);
+        if (const char* old = std::getenv("SDL_VIDEODRIVER")) _oldDriver = old;
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        InputEvents::Clear();
+
+        WindowOptions options;
+        options.width = 200;
+        options.height = 300;
+        options.dataDirectory = _data.string();
+        options.softwareRenderer = true;
+        std::string error;
+        platform = SdlPlatform::Create(options, &error);
+        if (!platform) GTEST_SKIP() << "SDL offscreen video is not available: " << error;
+        renderer = platform->GetRenderer();
+    }
+
+    void TearDown() override {
+        renderer.reset();
+        platform.reset();
+        if (_oldDriver.empty()) ::unsetenv("SDL_VIDEODRIVER");
+        else ::setenv("SDL_VIDEODRIVER", _oldDriver.c_str(), 1);
+        Renderer::ClearFrameDrawers();
+        InputEvents::Clear();
+        Runtime::Instance().Shutdown();
+        fs::remove_all(_root);
+    }
+
+    Image Shoot() {
+        const fs::path file = _root / "shot.png";
+        fs::remove(file);
+        EXPECT_TRUE(renderer->Screenshot(file.string()));
+        return Image::Load(file);
+    }
+
+    void Frame(const std::function<void(Renderer&)>& draw) {
+        renderer->BeginFrame();
+        draw(*renderer);
+        renderer->Present();
+    }
+
+    std::shared_ptr<SdlPlatform> platform;
+    std::shared_ptr<SdlRenderer> renderer;
+    fs::path _root;
+    fs::path _data;
+
+private:
+    std::string _oldDriver;
+};
+
+TEST_F(SdlWindow, BecomesTheCurrentRendererWhileItLives) {
+    EXPECT_EQ(&Renderer::Current(), renderer.get());
+    EXPECT_EQ(platform->WindowSize(), (ScreenPoint{200, 300}));
+    EXPECT_EQ(renderer->OutputSize(), (ScreenPoint{200, 300}));
+    EXPECT_FALSE(platform->IsHeadless());
+    auto* raw = renderer.get();
+    renderer.reset();
+    platform.reset();
+    EXPECT_NE(&Renderer::Current(), raw);
+    EXPECT_TRUE(Renderer::Current().IsHeadless());
+}
+
+TEST_F(SdlWindow, DrawsFillsRoundedCornersOutlinesAndText) {
+    ASSERT_TRUE(renderer->FontsAvailable()) << "the DejaVu fonts are part of the set-up";
+    Frame([](Renderer& r) {
+        r.Clear(Rgba::Black());
+        r.FillRect({20, 20, 160, 100}, Red, 30);
+        r.DrawRectOutline({20, 150, 160, 80}, Green, 4);
+        r.DrawText("Cindervale", ScreenRect{0, 250, 200, 40}, 24, Rgba::White(), TextAlign::Center, true);
+    });
+    const Image shot = Shoot();
+    ASSERT_EQ(shot.w, 200);
+    ASSERT_EQ(shot.h, 300);
+    EXPECT_EQ(shot.At(100, 70), Red);
+    EXPECT_EQ(shot.At(22, 22), Rgba::Black()) << "the corner is rounded off";
+    EXPECT_EQ(shot.At(22, 70), Red) << "the straight edge is not";
+    EXPECT_EQ(shot.At(21, 190), Green);
+    EXPECT_EQ(shot.At(100, 190), Rgba::Black()) << "an outline is hollow";
+    EXPECT_GT(shot.CountOther(Rgba::Black(), 250, 290), 100) << "the text is drawn";
+    EXPECT_EQ(shot.CountOther(Rgba::Black(), 232, 250), 0) << "and stays in its band";
+}
+
+TEST_F(SdlWindow, ScreenshotIsOfTheLastPresentedFrame) {
+    EXPECT_FALSE(renderer->Screenshot((_root / "early.png").string())) << "nothing presented yet";
+    Frame([](Renderer& r) { r.Clear(Red); });
+    renderer->BeginFrame();
+    renderer->Clear(Blue); // recorded, not presented
+    const Image shot = Shoot();
+    ASSERT_EQ(shot.w, 200);
+    EXPECT_EQ(shot.At(5, 5), Red);
+    ASSERT_EQ(renderer->LastFrame().size(), 1u);
+    EXPECT_EQ(renderer->LastFrame()[0].color, Red);
+    EXPECT_FALSE(renderer->Screenshot((_root / "no-such-folder" / "x.png").string()));
+}
+
+TEST_F(SdlWindow, SpritesComeFromPngsElseFromPlaceholders) {
+    EXPECT_TRUE(renderer->HasSpriteImage("Icons/Blue"));
+    EXPECT_TRUE(renderer->HasSpriteImage("Icons/Blue.png"));
+    EXPECT_FALSE(renderer->HasSpriteImage("Icons/Missing"));
+    EXPECT_FALSE(renderer->HasSpriteImage("../Secret")) << "names stay inside the data folder";
+    EXPECT_FALSE(renderer->HasSpriteImage("/etc/passwd"));
+    Frame([](Renderer& r) {
+        r.Clear(Rgba::Black());
+        r.DrawSprite("Icons/Blue", {0, 0, 50, 50});
+        r.DrawSprite("Icons/White", {50, 0, 50, 50}, Red);
+        r.DrawSprite("Icons/White", {0, 50, 50, 50}, Rgba::White(), 0);
+        r.DrawSprite("Icons/Missing", {100, 100, 100, 100});
+        r.DrawSprite("../Secret", {0, 200, 100, 100});
+    });
+    const Image shot = Shoot();
+    EXPECT_EQ(shot.At(25, 25), Blue);
+    EXPECT_EQ(shot.At(75, 25), Red) << "the tint multiplies the image";
+    EXPECT_EQ(shot.At(25, 75), Rgba::Black()) << "alpha 0 draws nothing";
+    EXPECT_EQ(shot.At(150, 195), Placeholder::NameColor("Icons/Missing"));
+    EXPECT_NE(shot.At(50, 295), Green);
+
+    int labels = 0;
+    for (const auto& cmd : renderer->LastFrame()) labels += cmd.kind == DrawCommand::Kind::Text ? 1 : 0;
+    EXPECT_EQ(labels, 2) << "each placeholder carries its name";
+}
+
+TEST_F(SdlWindow, MeasuresTextAndBoundsItsTextCache) {
+    const ScreenPoint shortText = renderer->MeasureText("ab", 20);
+    const ScreenPoint longText = renderer->MeasureText("abcdefgh", 20);
+    const ScreenPoint twoLines = renderer->MeasureText("abcdefgh\nab", 20);
+    EXPECT_GT(shortText.x, 0);
+    EXPECT_GT(longText.x, shortText.x * 2);
+    EXPECT_EQ(twoLines.x, longText.x);
+    EXPECT_EQ(twoLines.y, longText.y * 2);
+    EXPECT_GT(renderer->MeasureText("ab", 40).y, shortText.y);
+
+    Frame([](Renderer& r) {
+        for (size_t i = 0; i < SdlRenderer::MaxCachedTexts + 20; ++i) {
+            r.DrawText("line " + std::to_string(i), ScreenPoint{0, 0}, 12, Rgba::White());
+        }
+    });
+    EXPECT_EQ(renderer->CachedTextCount(), SdlRenderer::MaxCachedTexts);
+    Frame([](Renderer& r) { r.DrawText("\xFF\xFE not UTF-8", ScreenPoint{0, 0}, 12, Rgba::White()); });
+}
+
+TEST_F(SdlWindow, DrawsTheRegisteredDrawersOnRender) {
+    Renderer::AddFrameDrawer([](Renderer& r) { r.Clear(Blue); });
+    platform->Render();
+    EXPECT_EQ(Shoot().At(100, 100), Blue);
+}
+
+SDL_Event MouseButton(Uint32 type, Uint8 button, int x, int y, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = button;
+    e.button.x = x;
+    e.button.y = y;
+    e.button.which = which;
+    return e;
+}
+
+SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+
+SDL_Event Key(Uint32 type, SDL_Keycode key, bool repeat = false) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = key;
+    e.key.repeat = repeat ? 1 : 0;
+    return e;
+}
+
+SDL_Event WindowEvent(Uint8 event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    return e;
+}
+
+std::string Describe(const InputEvent& e) {
+    std::ostringstream out;
+    out << InputEventTypeName(e.type);
+    if (e.type == InputEventType::PointerDown || e.type == InputEventType::PointerUp ||
+        e.type == InputEventType::PointerMove) {
+        out << " #" << e.pointerId << " " << e.x << "," << e.y;
+    }
+    if (e.type == InputEventType::KeyDown || e.type == InputEventType::KeyUp) out << " " << e.key;
+    return out.str();
+}
+
+TEST_F(SdlWindow, SdlEventsBecomeInput) {
+    struct Case {
+        const char* name;
+        std::vector<SDL_Event> events;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"left mouse button",
+         {MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 30, 40), MouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 31, 41)},
+         {"PointerDown #0 30,40", "PointerUp #0 31,41"}},
+        {"other buttons and mouse copies of touches are not pointers",
+         {MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 1, 1),
+          MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1, 1, SDL_TOUCH_MOUSEID)},
+         {}},
+        {"fingers are pointers 1.. in window pixels",
+         {Finger(SDL_FINGERDOWN, 77, 0.5f, 0.5f), Finger(SDL_FINGERDOWN, 99, 0.0f, 1.0f),
+          Finger(SDL_FINGERMOTION, 77, 0.25f, 0.5f), Finger(SDL_FINGERUP, 77, 0.25f, 0.5f),
+          Finger(SDL_FINGERDOWN, 55, 1.0f, 0.0f), Finger(SDL_FINGERMOTION, 12345, 0.1f, 0.1f)},
+         {"PointerDown #1 100,150", "PointerDown #2 0,300", "PointerMove #1 50,150", "PointerUp #1 50,150",
+          "PointerDown #1 200,0"}},
+        {"escape is back, once per press",
+         {Key(SDL_KEYDOWN, SDLK_ESCAPE), Key(SDL_KEYDOWN, SDLK_ESCAPE, true), Key(SDL_KEYUP, SDLK_ESCAPE)},
+         {"Back", "KeyDown 27", "KeyDown 27", "KeyUp 27"}},
+        {"focus",
+         {WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST), WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)},
+         {"FocusLost", "FocusGained"}},
+    };
+    platform->PollInput(); // whatever the window itself reported on opening
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (auto e : c.events) ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+        platform->PollInput();
+        std::vector<std::string> got;
+        for (const auto& e : InputEvents::Frame()) got.push_back(Describe(e));
+        EXPECT_EQ(got, c.expected);
+    }
+}
+
+TEST_F(SdlWindow, ClosingTheWindowRequestsQuit) {
+    platform->PollInput();
+    EXPECT_FALSE(Runtime::Instance().QuitRequested());
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    platform->PollInput();
+    EXPECT_TRUE(Runtime::Instance().QuitRequested());
+}
+
+// ---------------------------------------------------------------- the executable
+
+bool OnPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::stringstream dirs(path ? path : "");
+    std::string dir;
+    while (std::getline(dirs, dir, ':')) {
+        if (!dir.empty() && ::access((fs::path(dir) / program).c_str(), X_OK) == 0) return true;
+    }
+    return false;
+}
+
+std::string ReadText(const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+
+class AppRun : public ::testing::Test {
+protected:
+    void SetUp() override { _dir = FreshTempDir("app"); }
+    void TearDown() override { fs::remove_all(_dir); }
+
+    // Runs the app through the shell; answers its exit code, with its output in Output().
+    int Run(const std::string& prefix, const std::string& args) {
+        const std::string command = prefix + " " + Quoted(CINDERVALE_APP_PATH) + " " + args + " > " +
+                                    Quoted(_dir / "out.txt") + " 2>&1";
+        const int status = std::system(command.c_str());
+        if (status == -1 || !WIFEXITED(status)) return -1;
+        return WEXITSTATUS(status);
+    }
+    std::string Output() const { return ReadText(_dir / "out.txt"); }
+    std::string SaveDirArg() const { return "--save-dir " + Quoted(_dir / "save"); }
+
+    fs::path _dir;
+};
+
+TEST_F(AppRun, WindowRunWritesAScreenshotOfTheWindow) {
+    if (!OnPath("xvfb-run") || !OnPath("xauth")) GTEST_SKIP() << "xvfb-run is not installed";
+    const fs::path shot = _dir / "shot.png";
+    ASSERT_EQ(Run("xvfb-run -a -s '-screen 0 1280x1024x24'",
+                  "--window --seconds 1 " + SaveDirArg() + " --screenshot " + Quoted(shot)),
+              0)
+        << Output();
+
+    std::smatch m;
+    const std::string log = ReadText(_dir / "save" / "cindervale.log");
+    ASSERT_TRUE(std::regex_search(log, m, std::regex("Window (\\d+)x(\\d+)"))) << log;
+    const int w = std::stoi(m[1]), h = std::stoi(m[2]);
+    EXPECT_LT(w, h) << "portrait";
+
+    const Image image = Image::Load(shot);
+    ASSERT_EQ(image.w, w) << IMG_GetError();
+    ASSERT_EQ(image.h, h);
+    const Rgba background = image.At(0, 0);
+    EXPECT_LT(background.r + background.g + background.b, 120) << "a dark background";
+    EXPECT_GT(image.CountOther(background, 0, h / 2), 500) << "the title is drawn in the upper half";
+    EXPECT_GT(image.CountOther(background, h / 2, h), 500) << "the sprite below it";
+}
+
+TEST_F(AppRun, HeadlessRunsExitCleanly) {
+    EXPECT_EQ(Run("", "--headless --seconds 0.2 " + SaveDirArg()), 0) << Output();
+
+    EXPECT_EQ(Run("", "--headless --seconds 0.2 " + SaveDirArg() + " --screenshot " + Quoted(_dir / "x.png")), 0)
+        << Output();
+    EXPECT_NE(Output().find("Screenshots need a window"), std::string::npos) << Output();
+    EXPECT_FALSE(fs::exists(_dir / "x.png"));
+
+    EXPECT_EQ(Run("env -u DISPLAY -u WAYLAND_DISPLAY", "--seconds 0.2 " + SaveDirArg()), 0) << Output();
+    const std::string out = Output();
+    const auto first = out.find("running headless");
+    ASSERT_NE(first, std::string::npos) << out;
+    EXPECT_EQ(out.find("running headless", first + 1), std::string::npos) << "said once";
+}
+
+TEST_F(AppRun, TermSignalQuitsThroughTheNormalPath) {
+    if (!OnPath("timeout")) GTEST_SKIP() << "timeout is not installed";
+    // With --preserve-status the app's own exit code comes back: 0 only if it quit cleanly.
+    EXPECT_EQ(Run("timeout --preserve-status -s TERM 1", "--headless " + SaveDirArg()), 0) << Output();
+    EXPECT_EQ(Run("timeout --preserve-status -s INT 1", "--headless " + SaveDirArg()), 0) << Output();
+}
+
+TEST_F(AppRun, CommandLineAnswers) {
+    EXPECT_EQ(Run("", "--version"), 0);
+    EXPECT_EQ(Output(), std::string("cindervale ") + Version() + "\n");
+    EXPECT_EQ(Run("", "--help"), 0);
+    EXPECT_NE(Output().find("--screenshot"), std::string::npos);
+    EXPECT_EQ(Run("", "--no-such-option"), 2);
+    EXPECT_NE(Output().find("unknown option '--no-such-option'"), std::string::npos) << Output();
+    EXPECT_NE(Output().find("Usage: cindervale"), std::string::npos) << Output();
+    EXPECT_EQ(Run("", "--seconds soon"), 2);
+}
+
+} // namespace
