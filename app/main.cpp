@@ -91,6 +91,7 @@ void StartEmptyScene(const RunContext& context) {
 }
 
 int RunApp(const AppOptions& options, const StartScene& start) {
+    InstallQuitSignals();
     Engine::Paths::SetDataRoot(options.dataDir);
     Engine::Paths::SetPersistentDataPath(options.saveDir);
     RunContext context{options, Engine::Paths::DataRoot().string(), Engine::Paths::PersistentDataPath().string()};
@@ -100,7 +101,6 @@ int RunApp(const AppOptions& options, const StartScene& start) {
     Engine::Log::Info(std::string("cindervale ") + Engine::Version() + ", data \"" + context.dataDir + "\", saves \"" +
                       context.saveDir + "\"");
 
-    InstallQuitSignals();
     auto platform = OpenPlatform(options, context.dataDir);
     context.headless = platform->IsHeadless();
     if (context.headless && !options.screenshotPath.empty()) {

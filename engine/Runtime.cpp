@@ -1,6 +1,8 @@
 #include "engine/Runtime.h"
 
 #include "engine/Component.h"
+#include "engine/Input/InputEvents.h"
+#include "engine/Render/Renderer.h"
 #include "engine/Log.h"
 #include "engine/MainThread.h"
 #include "engine/Scene.h"
@@ -257,6 +259,8 @@ void Runtime::Shutdown() {
     SceneManager::Reset();
     LifeCycle::Reset();
     MainThread::Clear();
+    InputEvents::Clear();
+    Renderer::ClearFrameDrawers();
     Time::Frame::Reset();
     s.quit = false;
     s.paused = false;

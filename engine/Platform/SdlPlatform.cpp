@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <dlfcn.h>
 
 namespace Engine {
 namespace {
@@ -23,15 +22,6 @@ bool EnvSet(const char* name) {
 
 void Fail(std::string* error, const std::string& text) {
     if (error) *error = text;
-}
-
-// SDL (before 2.30) opens a D-Bus session on init and never frees libdbus's
-// globals; with nothing else here using D-Bus, they are freed once SDL is gone.
-void ShutDownDbus() {
-    void* dbus = dlopen("libdbus-1.so.3", RTLD_NOW | RTLD_NOLOAD);
-    if (!dbus) return;
-    if (auto shutdown = reinterpret_cast<void (*)()>(dlsym(dbus, "dbus_shutdown"))) shutdown();
-    dlclose(dbus);
 }
 
 } // namespace
@@ -51,7 +41,12 @@ ScreenPoint SdlPlatform::FitWindowSize(int width, int height, int areaWidth, int
 
 std::shared_ptr<SdlPlatform> SdlPlatform::Create(const WindowOptions& options, std::string* error) {
     std::shared_ptr<SdlPlatform> platform(new SdlPlatform());
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    int initResult = 0;
+    {
+        SdlAllocationScope scope;
+        initResult = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+    if (initResult != 0) {
         Fail(error, std::string("SDL video failed to start: ") + SDL_GetError());
         return nullptr;
     }
@@ -78,8 +73,11 @@ std::shared_ptr<SdlPlatform> SdlPlatform::Create(const WindowOptions& options, s
     }
 
     SDL_Renderer* sdl = nullptr;
-    if (!options.softwareRenderer) sdl = SDL_CreateRenderer(platform->_window, -1, SDL_RENDERER_ACCELERATED);
-    if (!sdl) sdl = SDL_CreateRenderer(platform->_window, -1, SDL_RENDERER_SOFTWARE);
+    {
+        SdlAllocationScope scope;
+        if (!options.softwareRenderer) sdl = SDL_CreateRenderer(platform->_window, -1, SDL_RENDERER_ACCELERATED);
+        if (!sdl) sdl = SDL_CreateRenderer(platform->_window, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!sdl) {
         Fail(error, std::string("No SDL renderer could be created: ") + SDL_GetError());
         return nullptr;
@@ -104,7 +102,6 @@ SdlPlatform::~SdlPlatform() {
     if (_sdlStarted) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         SDL_Quit();
-        if (SDL_WasInit(0) == 0) ShutDownDbus();
     }
 }
 

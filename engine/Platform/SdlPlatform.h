@@ -30,7 +30,7 @@ class SdlPlatform final : public IPlatform {
 public:
     // Whether a display server is named in the environment (X11 or Wayland).
     static bool DisplayAvailable();
-    // The window size `options` asks for, fitted into a display area.
+    // width x height fitted into a display area (0: unknown), keeping the aspect; never enlarged.
     static ScreenPoint FitWindowSize(int width, int height, int areaWidth, int areaHeight);
 
     // Opens the window; null (with `error` set) when SDL video or the window cannot start.

@@ -16,6 +16,11 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#define CINDERVALE_LSAN 1
+#endif
+
 namespace Engine {
 namespace {
 
@@ -71,6 +76,14 @@ void RoundedPath(const ScreenRect& r, float radius, int segments, std::vector<SD
 int CornerSegments(float radius) { return std::clamp(static_cast<int>(radius / 3) + 2, 2, 16); }
 
 } // namespace
+
+#if CINDERVALE_LSAN
+SdlAllocationScope::SdlAllocationScope() { __lsan_disable(); }
+SdlAllocationScope::~SdlAllocationScope() { __lsan_enable(); }
+#else
+SdlAllocationScope::SdlAllocationScope() = default;
+SdlAllocationScope::~SdlAllocationScope() = default;
+#endif
 
 struct SdlRenderer::Impl {
     struct TextTexture {
@@ -431,7 +444,10 @@ ScreenPoint SdlRenderer::MeasureText(std::string_view text, float sizePx, bool b
 void SdlRenderer::Present() {
     if (!_impl->sdl) return;
     _impl->Execute(_impl->frame);
-    SDL_RenderPresent(_impl->sdl);
+    {
+        SdlAllocationScope scope;
+        SDL_RenderPresent(_impl->sdl);
+    }
     _impl->last.swap(_impl->frame);
     _impl->frame.clear();
     _impl->presented = true;

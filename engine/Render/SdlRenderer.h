@@ -11,6 +11,17 @@ struct SDL_Renderer;
 
 namespace Engine {
 
+// SDL and the libraries under it (D-Bus, X11) keep a few allocations for the
+// life of the process; leak checking ignores what they allocate in this scope.
+// Only calls into SDL go inside, never our own code.
+class SdlAllocationScope {
+public:
+    SdlAllocationScope();
+    ~SdlAllocationScope();
+    SdlAllocationScope(const SdlAllocationScope&) = delete;
+    SdlAllocationScope& operator=(const SdlAllocationScope&) = delete;
+};
+
 class SdlRenderer final : public Renderer {
 public:
     // Rendered text textures kept at most; the least recently used go first.

@@ -2,7 +2,6 @@
 
 // The app's sources are not in a library the tests link, so the parser is
 // compiled into this test directly.
-#include "app/AppOptions.cpp"
 
 #include <gtest/gtest.h>
 

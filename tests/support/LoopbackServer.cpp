@@ -4,15 +4,11 @@
 #include "engine/Http.h"
 
 // cpp-httplib's types change layout with the feature macros its library was
-// built with, so they must come from the build together with the library
-// (pkg-config "cpp-httplib"). Without them every test executable still links,
-// and constructing a server fails with a message saying why.
-#if defined(CPPHTTPLIB_OPENSSL_SUPPORT)
-#define CINDERVALE_LOOPBACK_SERVER 1
-#include <httplib.h>
-#else
-#define CINDERVALE_LOOPBACK_SERVER 0
+// built with, so they must come from the build together with the library.
+#if !defined(CPPHTTPLIB_OPENSSL_SUPPORT)
+#error "Link the tests with pkg-config cpp-httplib: its compile flags must match the library"
 #endif
+#include <httplib.h>
 
 #include <arpa/inet.h>
 #include <csignal>
@@ -33,7 +29,6 @@
 namespace TestSupport {
 namespace {
 
-#if CINDERVALE_LOOPBACK_SERVER
 constexpr std::size_t StreamChunk = 64 * 1024;
 
 void PrepareProcessOnce() {
@@ -81,7 +76,6 @@ bool HangUp(const httplib::Request& request) {
     }
     return false;
 }
-#endif
 
 } // namespace
 
@@ -90,9 +84,7 @@ std::optional<std::string> LoopbackServer::Request::Header(std::string_view name
 }
 
 struct LoopbackServer::Impl {
-#if CINDERVALE_LOOPBACK_SERVER
     httplib::Server server;
-#endif
     std::thread thread;
     int port = 0;
 
@@ -121,7 +113,6 @@ struct LoopbackServer::Impl {
         return nullptr;
     }
 
-#if CINDERVALE_LOOPBACK_SERVER
     void Serve(const httplib::Request& in, httplib::Response& out) {
         Request request;
         request.method = in.method;
@@ -186,15 +177,9 @@ struct LoopbackServer::Impl {
         }
         out.set_content(response.body, response.contentType);
     }
-#endif
 };
 
 LoopbackServer::LoopbackServer() : _impl(std::make_unique<Impl>()) {
-#if !CINDERVALE_LOOPBACK_SERVER
-    throw std::runtime_error(
-        "LoopbackServer: this test build does not use the cpp-httplib library and its flags "
-        "(pkg-config cpp-httplib)");
-#else
     PrepareProcessOnce();
     auto& server = _impl->server;
     // One request per connection, so Stop never waits on an idle keep-alive.
@@ -232,7 +217,6 @@ LoopbackServer::LoopbackServer() : _impl(std::make_unique<Impl>()) {
         }
         std::this_thread::yield();
     }
-#endif
 }
 
 LoopbackServer::~LoopbackServer() { Stop(); }
@@ -245,9 +229,7 @@ void LoopbackServer::Stop() {
         _impl->stopping = true;
     }
     _impl->stopCv.notify_all();
-#if CINDERVALE_LOOPBACK_SERVER
     _impl->server.stop();
-#endif
     if (_impl->thread.joinable()) _impl->thread.join();
 }
 

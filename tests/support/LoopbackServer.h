@@ -58,6 +58,7 @@ public:
         bool streamWithLength = false;
     };
 
+    // Runs on one of the server's threads: guard anything it shares with the test.
     using Handler = std::function<void(const Request&, Response&)>;
 
     enum class Fault {

@@ -1,0 +1,33 @@
+#pragma once
+// The player session: who is logged in and with which ticket. One instance
+// lives for the whole container, across in-place restarts; the client
+// endpoint set reads it at every call and writes it only after a login.
+#include "engine/TypeRegistry.h"
+
+#include <optional>
+#include <string>
+
+namespace Brasswick::Core::Backend {
+
+class IPlayerInfo {
+public:
+    virtual ~IPlayerInfo() = default;
+
+    virtual std::string Id() const = 0;
+    virtual void SetId(std::string id) = 0;
+    virtual void SetIsLogged(bool logged) = 0;
+    virtual bool IsLogged() const = 0;
+    // None until a login brings one; "" once the session was dropped.
+    virtual void SetSessionTicket(std::optional<std::string> ticket) = 0;
+    virtual std::optional<std::string> SessionTicket() const = 0;
+    virtual void SetIsNewUser(bool isNewUser) = 0;
+    virtual bool IsNewUser() const = 0;
+    virtual std::string Name() const = 0;
+    virtual void SetName(std::string name) = 0;
+    // The content version that names the player's asset archives; none until known.
+    virtual std::optional<std::string> ContentVersion() const = 0;
+    virtual void SetContentVersion(std::optional<std::string> version) = 0;
+};
+ENGINE_INTERFACE(IPlayerInfo);
+
+} // namespace Brasswick::Core::Backend

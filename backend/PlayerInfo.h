@@ -1,0 +1,36 @@
+#pragma once
+// The player session with plain fields.
+#include "backend/IPlayerInfo.h"
+#include "engine/TypeRegistry.h"
+
+#include <optional>
+#include <string>
+
+namespace Brasswick::Core::Backend {
+
+class PlayerInfo : public IPlayerInfo {
+public:
+    std::string Id() const override { return _id; }
+    void SetId(std::string id) override { _id = std::move(id); }
+    void SetIsLogged(bool logged) override { _isLogged = logged; }
+    bool IsLogged() const override { return _isLogged; }
+    void SetSessionTicket(std::optional<std::string> ticket) override { _sessionTicket = std::move(ticket); }
+    std::optional<std::string> SessionTicket() const override { return _sessionTicket; }
+    void SetIsNewUser(bool isNewUser) override { _isNewUser = isNewUser; }
+    bool IsNewUser() const override { return _isNewUser; }
+    std::string Name() const override { return _name; }
+    void SetName(std::string name) override { _name = std::move(name); }
+    std::optional<std::string> ContentVersion() const override { return _contentVersion; }
+    void SetContentVersion(std::optional<std::string> version) override { _contentVersion = std::move(version); }
+
+private:
+    std::string _id;
+    bool _isLogged = false;
+    std::optional<std::string> _sessionTicket;
+    bool _isNewUser = false;
+    std::string _name;
+    std::optional<std::string> _contentVersion;
+};
+ENGINE_CLASS(PlayerInfo, IPlayerInfo);
+
+} // namespace Brasswick::Core::Backend

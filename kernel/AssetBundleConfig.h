@@ -1,0 +1,29 @@
+#pragma once
+// The asset-archive settings "Config/AssetBundleConfig", read by the archive
+// service: where shipped archives live, which loader to use, download limits.
+#include <cstdint>
+#include <string>
+
+#include "engine/JsonRecord.h"
+#include "engine/TypeRegistry.h"
+#include "kernel/BaseConfig.h"
+
+namespace Brasswick::Core {
+
+class AssetBundleConfig : public BaseConfig {
+public:
+    // Inside the shipped-files folder; ends with "/".
+    std::string AssetBundleStreamingAssetFolder = "Bundles/";
+    bool LoadBundlesFromFile = true;
+    bool ShowDownloadConfirmation = true;
+    // Seconds per archive download request.
+    int32_t TimeOut = 10;
+    int32_t RetryMaxAttempts = 3;
+    int32_t MaxConcurrentLoad = 4;
+
+    ENGINE_JSON_FIELDS(AssetBundleConfig, BaseConfig, AssetBundleStreamingAssetFolder, LoadBundlesFromFile,
+                       ShowDownloadConfirmation, TimeOut, RetryMaxAttempts, MaxConcurrentLoad)
+};
+ENGINE_CLASS(AssetBundleConfig, BaseConfig);
+
+} // namespace Brasswick::Core

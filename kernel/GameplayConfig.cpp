@@ -1,0 +1,16 @@
+#include "kernel/GameplayConfig.h"
+
+#include "kernel/ConfigService.h"
+#include "kernel/DiContainer.h"
+
+namespace Brasswick::Core {
+
+std::shared_ptr<GameplayConfig> GameplayConfig::Instance() {
+    // Outside a running game there is no container to ask.
+    if (DiContainer::Instance() == nullptr)
+        return nullptr;
+    std::shared_ptr<ConfigService> service = DiContainer::Resolve<ConfigService>(true);
+    return service ? service->GameplayConfig : nullptr;
+}
+
+} // namespace Brasswick::Core

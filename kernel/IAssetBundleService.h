@@ -1,0 +1,89 @@
+#pragma once
+// What the kernel needs of the content asset archives: one asset of an archive
+// by name, and every asset of a type in an archive. The archive service of the
+// assets subsystem implements it; InMemoryAssetBundleService stands in for it
+// in tests and wherever archives are built in code.
+//
+// Assets are asked for by C++ type. An asset answers a request for its own
+// class and, when both are declared in the type registry, for any of its
+// bases. Archive names are texts (the AssetBundleNames constants).
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+#include "engine/Task.h"
+#include "engine/TypeRegistry.h"
+
+namespace Brasswick::Core {
+
+// Archive names the kernel uses.
+struct AssetBundleNames {
+    static constexpr const char* config_files = "config_files";
+    static constexpr const char* props = "props";
+    static constexpr const char* prop_models = "prop_models";
+    static constexpr const char* stages = "stages";
+};
+
+// The type a caller asks for.
+struct AssetType {
+    const std::type_info* rtti = nullptr;
+    // Invalid for classes outside the type registry (scene objects).
+    Engine::TypeId id;
+    // For messages.
+    std::string name;
+
+    template <class T>
+    static AssetType Of() {
+        AssetType type;
+        type.rtti = &typeid(T);
+        if constexpr (Engine::DeclaredType<T>) {
+            type.id = Engine::Types::Of<T>();
+            type.name = std::string(type.id.QualifiedName());
+        } else {
+            type.name = DemangledName(typeid(T));
+        }
+        return type;
+    }
+    static std::string DemangledName(const std::type_info& rtti);
+};
+
+class IAssetBundleService {
+public:
+    virtual ~IAssetBundleService() = default;
+
+    // The asset `assetName` of `bundleName` as a T; null (logged when logError)
+    // when the archive or the asset is missing.
+    template <class T>
+    Engine::Task<std::shared_ptr<T>> GetAsset(std::string bundleName, std::string assetName, bool logError) {
+        std::shared_ptr<void> found =
+            co_await GetAssetOfType(std::move(bundleName), std::move(assetName), AssetType::Of<T>(), logError);
+        co_return std::static_pointer_cast<T>(found);
+    }
+
+    // Every T of the archive in the archive's order; none (logged) when the
+    // archive is missing, an empty list (logged) when it holds no T.
+    template <class T>
+    Engine::Task<std::optional<std::vector<std::shared_ptr<T>>>> GetAllAssetsAsync(std::string bundleName) {
+        std::optional<std::vector<std::shared_ptr<void>>> found =
+            co_await GetAllAssetsOfType(std::move(bundleName), AssetType::Of<T>());
+        if (!found)
+            co_return std::nullopt;
+        std::vector<std::shared_ptr<T>> typed;
+        typed.reserve(found->size());
+        for (const auto& asset : *found)
+            typed.push_back(std::static_pointer_cast<T>(asset));
+        co_return typed;
+    }
+
+    // The untyped forms: answers point at the `type` subobject.
+    virtual Engine::Task<std::shared_ptr<void>> GetAssetOfType(std::string bundleName, std::string assetName,
+                                                               AssetType type, bool logError) = 0;
+    virtual Engine::Task<std::optional<std::vector<std::shared_ptr<void>>>> GetAllAssetsOfType(std::string bundleName,
+                                                                                                AssetType type) = 0;
+};
+ENGINE_INTERFACE(IAssetBundleService);
+
+} // namespace Brasswick::Core

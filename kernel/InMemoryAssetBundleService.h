@@ -1,0 +1,77 @@
+#pragma once
+// Asset archives built in code: named archives holding named assets of any
+// type, answered at once. It speaks the archive service's log lines, so code
+// written against IAssetBundleService behaves the same on it.
+#include <memory>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/Task.h"
+#include "engine/TypeRegistry.h"
+#include "kernel/IAssetBundleService.h"
+
+namespace Brasswick::Core {
+
+class InMemoryAssetBundleService : public IAssetBundleService {
+public:
+    // An empty archive; an existing one is kept as it is.
+    void AddBundle(const std::string& bundleName);
+    // Appends an asset (creating the archive when needed). Null assets are refused.
+    template <class T>
+    void AddAsset(const std::string& bundleName, const std::string& assetName, std::shared_ptr<T> asset);
+    void RemoveBundle(const std::string& bundleName);
+    bool HasBundle(const std::string& bundleName) const;
+    void Clear();
+
+    Engine::Task<std::shared_ptr<void>> GetAssetOfType(std::string bundleName, std::string assetName, AssetType type,
+                                                       bool logError) override;
+    Engine::Task<std::optional<std::vector<std::shared_ptr<void>>>> GetAllAssetsOfType(std::string bundleName,
+                                                                                        AssetType type) override;
+
+private:
+    struct Entry {
+        std::string name;
+        // The whole object and its class.
+        std::shared_ptr<void> object;
+        const std::type_info* rtti = nullptr;
+        Engine::TypeId id;
+    };
+    struct Bundle {
+        std::string name;
+        std::vector<Entry> entries;
+    };
+
+    void AddEntry(const std::string& bundleName, Entry entry);
+    Bundle* FindBundle(const std::string& bundleName);
+    // The entry seen as `type`, or null when it is not one.
+    static std::shared_ptr<void> As(const Entry& entry, const AssetType& type);
+
+    std::vector<Bundle> _bundles;
+};
+ENGINE_CLASS(InMemoryAssetBundleService, IAssetBundleService);
+
+template <class T>
+void InMemoryAssetBundleService::AddAsset(const std::string& bundleName, const std::string& assetName,
+                                          std::shared_ptr<T> asset) {
+    Entry entry;
+    entry.name = assetName;
+    if (asset) {
+        entry.object = std::shared_ptr<void>(asset, static_cast<void*>(asset.get()));
+        entry.rtti = &typeid(T);
+        if constexpr (Engine::DeclaredType<T>) {
+            entry.id = Engine::Types::OfObject(*asset);
+            if constexpr (std::is_polymorphic_v<T>) {
+                if (entry.id != Engine::Types::Of<T>()) {
+                    entry.object = std::shared_ptr<void>(asset, dynamic_cast<void*>(asset.get()));
+                    entry.rtti = &typeid(*asset);
+                }
+            }
+        }
+    }
+    AddEntry(bundleName, std::move(entry));
+}
+
+} // namespace Brasswick::Core

@@ -1,0 +1,16 @@
+#include "kernel/NetworkConfig.h"
+
+#include "kernel/ConfigService.h"
+#include "kernel/DiContainer.h"
+
+namespace Brasswick::Core {
+
+std::shared_ptr<NetworkConfig> NetworkConfig::Instance() {
+    // Outside a running game there is no container to ask.
+    if (DiContainer::Instance() == nullptr)
+        return nullptr;
+    std::shared_ptr<ConfigService> service = DiContainer::Resolve<ConfigService>(true);
+    return service ? service->NetworkConfig : nullptr;
+}
+
+} // namespace Brasswick::Core

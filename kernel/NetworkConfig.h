@@ -1,0 +1,41 @@
+#pragma once
+// The network configuration asset "Config/NetworkConfig": store links, the
+// database host the network service may query, the archive server, and the
+// advertising and attribution ids of the builds.
+#include <memory>
+#include <string>
+
+#include "engine/JsonRecord.h"
+#include "engine/TypeRegistry.h"
+#include "kernel/BaseConfig.h"
+
+namespace Brasswick::Core {
+
+class NetworkConfig : public BaseConfig {
+public:
+    std::string GooglePlayUrl;
+    std::string AppleStoreUrl;
+    bool AttemptToConnect = true;
+    std::string DNSHost;
+    std::string Port;
+    std::string Route;
+    std::string BundleServer;
+    std::string AndroidFBInterstitialID;
+    std::string IOSFBInterstitialID;
+    std::string AndroidAdsGameID;
+    std::string IOSAdsGameID;
+    std::string IronSourceAndroidAppKey;
+    std::string IronSourceiOSAppKey;
+    std::string TenjinAPIKey;
+
+    // While the game runs, the configuration service's asset (the container's
+    // error when the service is not bound); null when no container exists.
+    static std::shared_ptr<NetworkConfig> Instance();
+
+    ENGINE_JSON_FIELDS(NetworkConfig, BaseConfig, GooglePlayUrl, AppleStoreUrl, AttemptToConnect, DNSHost, Port, Route,
+                       BundleServer, AndroidFBInterstitialID, IOSFBInterstitialID, AndroidAdsGameID, IOSAdsGameID,
+                       IronSourceAndroidAppKey, IronSourceiOSAppKey, TenjinAPIKey)
+};
+ENGINE_CLASS(NetworkConfig, BaseConfig);
+
+} // namespace Brasswick::Core

@@ -1,0 +1,19 @@
+#pragma once
+// A store entry of the arcade template's store: what it costs in collectables.
+#include <cstdint>
+
+#include "engine/JsonRecord.h"
+#include "engine/TypeRegistry.h"
+#include "kernel/ObjectData.h"
+
+namespace Cindervale {
+
+class ProductData : public Brasswick::Core::ObjectData {
+public:
+    int32_t CollectablePrice = 10;
+
+    ENGINE_JSON_FIELDS(ProductData, Brasswick::Core::ObjectData, CollectablePrice)
+};
+ENGINE_CLASS(ProductData, Brasswick::Core::ObjectData);
+
+} // namespace Cindervale

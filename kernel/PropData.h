@@ -1,0 +1,29 @@
+#pragma once
+// A prop: an object attached to a unit, made from the template TemplateName
+// in the archive "prop_models", placed by its offset, rotation and scale.
+// Looked up by MetadataId in the kernel's prop table.
+#include <string>
+
+#include "engine/JsonRecord.h"
+#include "engine/Math.h"
+#include "engine/TypeRegistry.h"
+#include "kernel/ObjectInstanceData.h"
+
+namespace Cindervale {
+
+class PropData : public Brasswick::Core::Objects::ObjectInstanceData {
+public:
+    std::string MetadataId;
+    std::string BoneName;
+    Engine::Vector3 PositionOffset;
+    // Euler angles in degrees.
+    Engine::Vector3 Rotation;
+    Engine::Vector3 Scale = Engine::Vector3::one();
+
+    // The three vectors have no JSON form in the engine yet; the archives
+    // built in code carry them.
+    ENGINE_JSON_FIELDS(PropData, Brasswick::Core::Objects::ObjectInstanceData, MetadataId, BoneName)
+};
+ENGINE_CLASS(PropData, Brasswick::Core::Objects::ObjectInstanceData);
+
+} // namespace Cindervale

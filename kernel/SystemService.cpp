@@ -1,0 +1,43 @@
+#include "kernel/SystemService.h"
+
+#include <memory>
+
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "kernel/DevelopmentBuild.h"
+#include "kernel/Exceptions.h"
+#include "kernel/GameplayConfigBase.h"
+
+namespace Brasswick::Core {
+
+namespace {
+
+std::shared_ptr<GameplayConfigBase> RequireConfig() {
+    std::shared_ptr<GameplayConfigBase> config = GameplayConfigBase::Instance();
+    if (!config)
+        throw NullReferenceException("[SystemService] No GameplayConfigBase: the configuration service is not running");
+    return config;
+}
+
+} // namespace
+
+Engine::Task<void> SystemService::Initialize() {
+    SetTargetFrameRateToDefault();
+    Engine::Log::SetEnabled(DevelopmentBuild::IsEnabled());
+    return Engine::Task<void>::CompletedTask();
+}
+
+void SystemService::SetTargetFrameRate(int target) {
+    std::shared_ptr<GameplayConfigBase> config = RequireConfig();
+    // Not std::clamp: bounds authored the wrong way round must not be undefined behaviour.
+    const int min = config->MinTargetFrameRate;
+    const int max = config->MaxTargetFrameRate;
+    const int rate = target < min ? min : (target > max ? max : target);
+    Engine::Runtime::Instance().SetTargetFrameRate(rate);
+}
+
+void SystemService::SetTargetFrameRateToDefault() {
+    SetTargetFrameRate(RequireConfig()->DefaultTargetFrameRate);
+}
+
+} // namespace Brasswick::Core

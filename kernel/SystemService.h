@@ -1,0 +1,23 @@
+#pragma once
+// Keeps the engine's target frame rate within the framework tuning's bounds,
+// and switches the engine log off outside development builds.
+#include "engine/Task.h"
+#include "engine/TypeRegistry.h"
+#include "kernel/LifecycleInterfaces.h"
+
+namespace Brasswick::Core {
+
+class SystemService : public IInitializable {
+public:
+    // The default frame rate; the engine log on exactly in development builds.
+    Engine::Task<void> Initialize() override;
+
+    // `target` clamped to [MinTargetFrameRate, MaxTargetFrameRate] of the
+    // running GameplayConfigBase, read anew on every call. Without one
+    // (nothing bound yet) it throws NullReferenceException.
+    void SetTargetFrameRate(int target);
+    void SetTargetFrameRateToDefault();
+};
+ENGINE_CLASS(SystemService, IInitializable);
+
+} // namespace Brasswick::Core
