@@ -5,10 +5,12 @@
 // result back as it came; on a platform it does not support it sends nothing
 // and completes with none.
 //
-// Sources are designer data: {"allowAccountCreation": true, "linkToNewAccounts": false},
-// created by class name with AuthenticationSource::Create.
+// Sources are data assets (engine/DataAsset.h), shared and read-only:
+//     {"type": "CustomIdAuthenticationSource",
+//      "fields": {"allowAccountCreation": true, "linkToNewAccounts": false}}
 #include "backend/api/ClientModels.h"
 #include "backend/api/IHalvixClientApi.h"
+#include "engine/DataAsset.h"
 #include "engine/JsonRecord.h"
 #include "engine/Task.h"
 #include "engine/TypeRegistry.h"
@@ -16,7 +18,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 
 namespace Brasswick::Core::Backend::Authenticate {
 
@@ -31,26 +32,21 @@ public:
     virtual ~IAuthentication() = default;
     virtual Engine::Task<std::shared_ptr<LinkAccountResult>> LinkToAccount(std::shared_ptr<IHalvixClientApi> clientApi,
                                                                            std::optional<std::string> credentials,
-                                                                           bool forceLink) = 0;
-    virtual Engine::Task<std::shared_ptr<ResultCommon>> UnlinkFromAccount(std::shared_ptr<IHalvixClientApi> clientApi) = 0;
+                                                                           bool forceLink) const = 0;
+    virtual Engine::Task<std::shared_ptr<ResultCommon>> UnlinkFromAccount(std::shared_ptr<IHalvixClientApi> clientApi) const = 0;
     virtual Engine::Task<std::shared_ptr<LoginResult>> LoginToAccount(
         std::shared_ptr<IHalvixClientApi> clientApi, std::optional<std::string> credentials,
         std::optional<std::string> clientVersion,
-        std::shared_ptr<GetPlayerCombinedInfoRequestParams> getPlayerCombinedInfoRequestParams) = 0;
+        std::shared_ptr<GetPlayerCombinedInfoRequestParams> getPlayerCombinedInfoRequestParams) const = 0;
 };
 ENGINE_INTERFACE(IAuthentication);
 
-class AuthenticationSource : public IAuthentication {
+class AuthenticationSource : public Engine::DataAsset, public IAuthentication {
 public:
     // Copied into every login request's CreateAccount.
     bool allowAccountCreation = false;
     // Read by the client service's link: false skips linking a new account.
     bool linkToNewAccounts = false;
-
-    // "CustomIdAuthenticationSource", "FacebookAuthenticationSource",
-    // "GameCenterAuthenticationSource" or "GooglePlayAuthenticationSource";
-    // none (logged) for any other name.
-    static std::shared_ptr<AuthenticationSource> Create(std::string_view className);
 
     ENGINE_JSON_BASE(AuthenticationSource, allowAccountCreation, linkToNewAccounts)
 

@@ -10,7 +10,7 @@ using namespace Halvix::Client::Models;
 
 Engine::Task<std::shared_ptr<LoginResult>> CustomIdAuthenticationSource::LoginToAccount(
     std::shared_ptr<IHalvixClientApi> clientApi, std::optional<std::string> credentials,
-    std::optional<std::string> clientVersion, std::shared_ptr<GetPlayerCombinedInfoRequestParams> parameters) {
+    std::optional<std::string> clientVersion, std::shared_ptr<GetPlayerCombinedInfoRequestParams> parameters) const {
     if (!IsPlatformSupported()) co_return nullptr;
     auto request = NewLoginRequest<LoginWithCustomIDRequest>(std::move(clientVersion), std::move(parameters));
     request->CustomId = std::move(credentials);
@@ -18,7 +18,7 @@ Engine::Task<std::shared_ptr<LoginResult>> CustomIdAuthenticationSource::LoginTo
 }
 
 Engine::Task<std::shared_ptr<LinkAccountResult>> CustomIdAuthenticationSource::LinkToAccount(
-    std::shared_ptr<IHalvixClientApi> clientApi, std::optional<std::string> credentials, bool forceLink) {
+    std::shared_ptr<IHalvixClientApi> clientApi, std::optional<std::string> credentials, bool forceLink) const {
     if (!IsPlatformSupported()) co_return nullptr;
     auto request = std::make_shared<LinkCustomIDRequest>();
     request->CustomId = std::move(credentials);
@@ -27,7 +27,7 @@ Engine::Task<std::shared_ptr<LinkAccountResult>> CustomIdAuthenticationSource::L
 }
 
 Engine::Task<std::shared_ptr<ResultCommon>> CustomIdAuthenticationSource::UnlinkFromAccount(
-    std::shared_ptr<IHalvixClientApi> clientApi) {
+    std::shared_ptr<IHalvixClientApi> clientApi) const {
     if (!IsPlatformSupported()) co_return nullptr;
     // The device's identifier is not what the account was linked with; ask the
     // backend which custom id it holds.
@@ -45,7 +45,7 @@ Engine::Task<std::shared_ptr<ResultCommon>> CustomIdAuthenticationSource::Unlink
 }
 
 Engine::Task<std::shared_ptr<ResultCommon>> CustomIdAuthenticationSource::UnlinkFromAccount(
-    std::shared_ptr<IHalvixClientApi> clientApi, std::string linkedCustomId) {
+    std::shared_ptr<IHalvixClientApi> clientApi, std::string linkedCustomId) const {
     if (!IsPlatformSupported()) co_return nullptr;
     auto request = std::make_shared<UnlinkCustomIDRequest>();
     request->CustomId = std::move(linkedCustomId);
@@ -56,7 +56,7 @@ Engine::Task<std::shared_ptr<ResultCommon>> CustomIdAuthenticationSource::Unlink
 
 Engine::Task<std::shared_ptr<LoginResult>> FacebookAuthenticationSource::LoginToAccount(
     std::shared_ptr<IHalvixClientApi> clientApi, std::optional<std::string> credentials,
-    std::optional<std::string> clientVersion, std::shared_ptr<GetPlayerCombinedInfoRequestParams> parameters) {
+    std::optional<std::string> clientVersion, std::shared_ptr<GetPlayerCombinedInfoRequestParams> parameters) const {
     if (!IsPlatformSupported()) co_return nullptr;
     auto request = NewLoginRequest<LoginWithFacebookRequest>(std::move(clientVersion), std::move(parameters));
     request->AccessToken = std::move(credentials);
@@ -64,7 +64,7 @@ Engine::Task<std::shared_ptr<LoginResult>> FacebookAuthenticationSource::LoginTo
 }
 
 Engine::Task<std::shared_ptr<LinkAccountResult>> FacebookAuthenticationSource::LinkToAccount(
-    std::shared_ptr<IHalvixClientApi> clientApi, std::optional<std::string> credentials, bool forceLink) {
+    std::shared_ptr<IHalvixClientApi> clientApi, std::optional<std::string> credentials, bool forceLink) const {
     if (!IsPlatformSupported()) co_return nullptr;
     auto request = std::make_shared<LinkFacebookAccountRequest>();
     request->AccessToken = std::move(credentials);
@@ -73,7 +73,7 @@ Engine::Task<std::shared_ptr<LinkAccountResult>> FacebookAuthenticationSource::L
 }
 
 Engine::Task<std::shared_ptr<ResultCommon>> FacebookAuthenticationSource::UnlinkFromAccount(
-    std::shared_ptr<IHalvixClientApi> clientApi) {
+    std::shared_ptr<IHalvixClientApi> clientApi) const {
     if (!IsPlatformSupported()) co_return nullptr;
     co_return co_await Require(clientApi).UnlinkFacebookAccount(std::make_shared<UnlinkFacebookAccountRequest>());
 }
@@ -82,7 +82,7 @@ Engine::Task<std::shared_ptr<ResultCommon>> FacebookAuthenticationSource::Unlink
 
 Engine::Task<std::shared_ptr<LoginResult>> GameCenterAuthenticationSource::LoginToAccount(
     std::shared_ptr<IHalvixClientApi> clientApi, std::optional<std::string> credentials,
-    std::optional<std::string> clientVersion, std::shared_ptr<GetPlayerCombinedInfoRequestParams> parameters) {
+    std::optional<std::string> clientVersion, std::shared_ptr<GetPlayerCombinedInfoRequestParams> parameters) const {
     if (!IsPlatformSupported()) co_return nullptr;
     auto request = NewLoginRequest<LoginWithGameCenterRequest>(std::move(clientVersion), std::move(parameters));
     request->PlayerId = std::move(credentials);
@@ -90,7 +90,7 @@ Engine::Task<std::shared_ptr<LoginResult>> GameCenterAuthenticationSource::Login
 }
 
 Engine::Task<std::shared_ptr<LinkAccountResult>> GameCenterAuthenticationSource::LinkToAccount(
-    std::shared_ptr<IHalvixClientApi> clientApi, std::optional<std::string> credentials, bool forceLink) {
+    std::shared_ptr<IHalvixClientApi> clientApi, std::optional<std::string> credentials, bool forceLink) const {
     if (!IsPlatformSupported()) co_return nullptr;
     auto request = std::make_shared<LinkGameCenterAccountRequest>();
     request->GameCenterId = std::move(credentials);
@@ -99,7 +99,7 @@ Engine::Task<std::shared_ptr<LinkAccountResult>> GameCenterAuthenticationSource:
 }
 
 Engine::Task<std::shared_ptr<ResultCommon>> GameCenterAuthenticationSource::UnlinkFromAccount(
-    std::shared_ptr<IHalvixClientApi> clientApi) {
+    std::shared_ptr<IHalvixClientApi> clientApi) const {
     if (!IsPlatformSupported()) co_return nullptr;
     co_return co_await Require(clientApi).UnlinkGameCenterAccount(std::make_shared<UnlinkGameCenterAccountRequest>());
 }
@@ -108,7 +108,7 @@ Engine::Task<std::shared_ptr<ResultCommon>> GameCenterAuthenticationSource::Unli
 
 Engine::Task<std::shared_ptr<LoginResult>> GooglePlayAuthenticationSource::LoginToAccount(
     std::shared_ptr<IHalvixClientApi> clientApi, std::optional<std::string> credentials,
-    std::optional<std::string> clientVersion, std::shared_ptr<GetPlayerCombinedInfoRequestParams> parameters) {
+    std::optional<std::string> clientVersion, std::shared_ptr<GetPlayerCombinedInfoRequestParams> parameters) const {
     if (!IsPlatformSupported()) co_return nullptr;
     auto request = NewLoginRequest<LoginWithGoogleAccountRequest>(std::move(clientVersion), std::move(parameters));
     request->ServerAuthCode = std::move(credentials);
@@ -116,7 +116,7 @@ Engine::Task<std::shared_ptr<LoginResult>> GooglePlayAuthenticationSource::Login
 }
 
 Engine::Task<std::shared_ptr<LinkAccountResult>> GooglePlayAuthenticationSource::LinkToAccount(
-    std::shared_ptr<IHalvixClientApi> clientApi, std::optional<std::string> credentials, bool forceLink) {
+    std::shared_ptr<IHalvixClientApi> clientApi, std::optional<std::string> credentials, bool forceLink) const {
     if (!IsPlatformSupported()) co_return nullptr;
     auto request = std::make_shared<LinkGoogleAccountRequest>();
     request->ServerAuthCode = std::move(credentials);
@@ -125,7 +125,7 @@ Engine::Task<std::shared_ptr<LinkAccountResult>> GooglePlayAuthenticationSource:
 }
 
 Engine::Task<std::shared_ptr<ResultCommon>> GooglePlayAuthenticationSource::UnlinkFromAccount(
-    std::shared_ptr<IHalvixClientApi> clientApi) {
+    std::shared_ptr<IHalvixClientApi> clientApi) const {
     if (!IsPlatformSupported()) co_return nullptr;
     co_return co_await Require(clientApi).UnlinkGoogleAccount(std::make_shared<UnlinkGoogleAccountRequest>());
 }

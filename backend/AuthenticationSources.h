@@ -10,18 +10,18 @@ class CustomIdAuthenticationSource : public AuthenticationSource {
 public:
     Engine::Task<std::shared_ptr<LinkAccountResult>> LinkToAccount(std::shared_ptr<IHalvixClientApi> clientApi,
                                                                    std::optional<std::string> credentials,
-                                                                   bool forceLink) override;
+                                                                   bool forceLink) const override;
     // Unlinks the custom id the account is linked with, as the account info
     // reports it. A failed lookup completes with the lookup's result; an
     // account with no custom id sends nothing and completes with none.
-    Engine::Task<std::shared_ptr<ResultCommon>> UnlinkFromAccount(std::shared_ptr<IHalvixClientApi> clientApi) override;
+    Engine::Task<std::shared_ptr<ResultCommon>> UnlinkFromAccount(std::shared_ptr<IHalvixClientApi> clientApi) const override;
     // Unlinks the given custom id, for callers that know it.
     Engine::Task<std::shared_ptr<ResultCommon>> UnlinkFromAccount(std::shared_ptr<IHalvixClientApi> clientApi,
-                                                                  std::string linkedCustomId);
+                                                                  std::string linkedCustomId) const;
     Engine::Task<std::shared_ptr<LoginResult>> LoginToAccount(
         std::shared_ptr<IHalvixClientApi> clientApi, std::optional<std::string> credentials,
         std::optional<std::string> clientVersion,
-        std::shared_ptr<GetPlayerCombinedInfoRequestParams> getPlayerCombinedInfoRequestParams) override;
+        std::shared_ptr<GetPlayerCombinedInfoRequestParams> getPlayerCombinedInfoRequestParams) const override;
 
     ENGINE_JSON_FIELDS(CustomIdAuthenticationSource, AuthenticationSource)
 
@@ -29,18 +29,19 @@ protected:
     bool IsPlatformSupported() const override { return true; }
 };
 ENGINE_CLASS(CustomIdAuthenticationSource, AuthenticationSource);
+ENGINE_DATA_ASSET(CustomIdAuthenticationSource);
 
 // LoginWithFacebook / LinkFacebookAccount with `AccessToken`; UnlinkFacebookAccount.
 class FacebookAuthenticationSource : public AuthenticationSource {
 public:
     Engine::Task<std::shared_ptr<LinkAccountResult>> LinkToAccount(std::shared_ptr<IHalvixClientApi> clientApi,
                                                                    std::optional<std::string> credentials,
-                                                                   bool forceLink) override;
-    Engine::Task<std::shared_ptr<ResultCommon>> UnlinkFromAccount(std::shared_ptr<IHalvixClientApi> clientApi) override;
+                                                                   bool forceLink) const override;
+    Engine::Task<std::shared_ptr<ResultCommon>> UnlinkFromAccount(std::shared_ptr<IHalvixClientApi> clientApi) const override;
     Engine::Task<std::shared_ptr<LoginResult>> LoginToAccount(
         std::shared_ptr<IHalvixClientApi> clientApi, std::optional<std::string> credentials,
         std::optional<std::string> clientVersion,
-        std::shared_ptr<GetPlayerCombinedInfoRequestParams> getPlayerCombinedInfoRequestParams) override;
+        std::shared_ptr<GetPlayerCombinedInfoRequestParams> getPlayerCombinedInfoRequestParams) const override;
 
     ENGINE_JSON_FIELDS(FacebookAuthenticationSource, AuthenticationSource)
 
@@ -48,18 +49,19 @@ protected:
     bool IsPlatformSupported() const override { return true; }
 };
 ENGINE_CLASS(FacebookAuthenticationSource, AuthenticationSource);
+ENGINE_DATA_ASSET(FacebookAuthenticationSource);
 
 // Game Center does not exist on this platform: every call sends nothing.
 class GameCenterAuthenticationSource : public AuthenticationSource {
 public:
     Engine::Task<std::shared_ptr<LinkAccountResult>> LinkToAccount(std::shared_ptr<IHalvixClientApi> clientApi,
                                                                    std::optional<std::string> credentials,
-                                                                   bool forceLink) override;
-    Engine::Task<std::shared_ptr<ResultCommon>> UnlinkFromAccount(std::shared_ptr<IHalvixClientApi> clientApi) override;
+                                                                   bool forceLink) const override;
+    Engine::Task<std::shared_ptr<ResultCommon>> UnlinkFromAccount(std::shared_ptr<IHalvixClientApi> clientApi) const override;
     Engine::Task<std::shared_ptr<LoginResult>> LoginToAccount(
         std::shared_ptr<IHalvixClientApi> clientApi, std::optional<std::string> credentials,
         std::optional<std::string> clientVersion,
-        std::shared_ptr<GetPlayerCombinedInfoRequestParams> getPlayerCombinedInfoRequestParams) override;
+        std::shared_ptr<GetPlayerCombinedInfoRequestParams> getPlayerCombinedInfoRequestParams) const override;
 
     ENGINE_JSON_FIELDS(GameCenterAuthenticationSource, AuthenticationSource)
 
@@ -67,18 +69,19 @@ protected:
     bool IsPlatformSupported() const override { return false; }
 };
 ENGINE_CLASS(GameCenterAuthenticationSource, AuthenticationSource);
+ENGINE_DATA_ASSET(GameCenterAuthenticationSource);
 
 // LoginWithGoogleAccount / LinkGoogleAccount with `ServerAuthCode`; UnlinkGoogleAccount.
 class GooglePlayAuthenticationSource : public AuthenticationSource {
 public:
     Engine::Task<std::shared_ptr<LinkAccountResult>> LinkToAccount(std::shared_ptr<IHalvixClientApi> clientApi,
                                                                    std::optional<std::string> credentials,
-                                                                   bool forceLink) override;
-    Engine::Task<std::shared_ptr<ResultCommon>> UnlinkFromAccount(std::shared_ptr<IHalvixClientApi> clientApi) override;
+                                                                   bool forceLink) const override;
+    Engine::Task<std::shared_ptr<ResultCommon>> UnlinkFromAccount(std::shared_ptr<IHalvixClientApi> clientApi) const override;
     Engine::Task<std::shared_ptr<LoginResult>> LoginToAccount(
         std::shared_ptr<IHalvixClientApi> clientApi, std::optional<std::string> credentials,
         std::optional<std::string> clientVersion,
-        std::shared_ptr<GetPlayerCombinedInfoRequestParams> getPlayerCombinedInfoRequestParams) override;
+        std::shared_ptr<GetPlayerCombinedInfoRequestParams> getPlayerCombinedInfoRequestParams) const override;
 
     ENGINE_JSON_FIELDS(GooglePlayAuthenticationSource, AuthenticationSource)
 
@@ -86,5 +89,6 @@ protected:
     bool IsPlatformSupported() const override { return true; }
 };
 ENGINE_CLASS(GooglePlayAuthenticationSource, AuthenticationSource);
+ENGINE_DATA_ASSET(GooglePlayAuthenticationSource);
 
 } // namespace Brasswick::Core::Backend::Authenticate

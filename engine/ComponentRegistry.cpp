@@ -185,7 +185,21 @@ std::string ReferenceText(const Object& target) {
         if (!text.empty()) text += '/';
         text += (*it)->name();
     }
-    if (component != nullptr) text += "#" + TypeName(typeid(*component));
+    if (component != nullptr) {
+        text += "#" + TypeName(typeid(*component));
+        // Several of the class on one object: say which, as "#Mover[1]".
+        if (const ComponentClass* entry = ComponentRegistry::FindByType(typeid(*component))) {
+            int index = -1;
+            int matches = 0;
+            for (int i = 0, n = object->componentCount(); i < n; ++i) {
+                const Component* c = object->GetComponentAt(i);
+                if (!entry->isInstance(*c)) continue;
+                if (c == component) index = matches;
+                ++matches;
+            }
+            if (matches > 1 && index >= 0) text += "[" + std::to_string(index) + "]";
+        }
+    }
     return text;
 }
 
@@ -266,14 +280,23 @@ Component* ReferenceScope::FindComponent(GameObject& object, std::string_view ke
         Component* c = object.GetComponentAt(i);
         if (const std::string* id = IdOf(c); id != nullptr && *id == key) return c;
     }
+    // "Mover[1]": the second Mover of the object.
+    size_t index = 0;
+    if (const size_t open = key.find('['); open != std::string_view::npos && key.back() == ']') {
+        const std::string_view digits = key.substr(open + 1, key.size() - open - 2);
+        if (digits.empty() || digits.size() > 6 || digits.find_first_not_of("0123456789") != std::string_view::npos)
+            return nullptr;
+        index = static_cast<size_t>(std::stoul(std::string(digits)));
+        key = key.substr(0, open);
+    }
     if (const ComponentClass* entry = ComponentRegistry::Find(key)) {
         for (int i = 0; i < count; ++i) {
             Component* c = object.GetComponentAt(i);
-            if (entry->isInstance(*c)) return c;
+            if (entry->isInstance(*c) && index-- == 0) return c;
         }
         return nullptr;
     }
-    if (key == "Transform") return object.transform();
+    if (key == "Transform" && index == 0) return object.transform();
     return nullptr;
 }
 

@@ -155,7 +155,7 @@ std::shared_ptr<const DataAsset> DataAsset::LoadChecked(std::string_view path, I
     }
     const std::string source = Serialized::SourceName(path);
     auto notA = [&](const DataAsset& asset) {
-        Log::Error(Located(source, "/type", "'" + asset.typeName() + "' is not a " + TypeName(want)));
+        Log::Error(Located(source, "/type", "'" + asset.typeName() + "' is not a kind of " + TypeName(want)));
     };
     auto& cache = Cache();
     const std::string key = file->string();
@@ -225,7 +225,13 @@ std::shared_ptr<DataAsset> DataAsset::FromJson(const Json::Value& json, std::str
     return asset;
 }
 
-void DataAsset::ClearCache() { Cache().clear(); }
+void DataAsset::ClearCache() {
+    auto& cache = Cache();
+    // Assets may refer to themselves or each other: let go of those handles so the cycles end.
+    for (auto& [key, asset] : cache)
+        if (const DataAssetClass* entry = FindClassByType(typeid(*asset))) entry->releaseAssets(*asset);
+    cache.clear();
+}
 
 std::size_t DataAsset::CachedCount() { return Cache().size(); }
 

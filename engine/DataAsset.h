@@ -37,6 +37,8 @@ struct DataAssetClass {
     std::unique_ptr<DataAsset> (*create)() = nullptr;
     bool (*readFields)(DataAsset&, const Json::Value&, std::string_view, Serialized::FieldError&) = nullptr;
     Json::Value (*writeFields)(const DataAsset&) = nullptr;
+    // Drops the assets its AssetRef fields hold (the paths stay), to break reference cycles.
+    void (*releaseAssets)(DataAsset&) = nullptr;
 };
 
 class DataAsset {
@@ -62,6 +64,8 @@ public:
     // Reads an asset from JSON without the cache; `sourceName` names it in errors.
     static std::shared_ptr<DataAsset> FromJson(const Json::Value& json, std::string_view sourceName);
 
+    // Forgets every cached asset. Their AssetRef fields let go of what they hold (so cycles
+    // between assets end): a handle kept elsewhere still reads its own values.
     static void ClearCache();
     static std::size_t CachedCount();
 
@@ -86,6 +90,35 @@ private:
     std::string _path;
     std::string _typeName;
 };
+
+template <class T>
+class AssetRef;
+
+namespace Serialized {
+
+template <class T>
+struct IsAssetRef : std::false_type {};
+template <class T>
+struct IsAssetRef<AssetRef<T>> : std::true_type {};
+
+// Empties every AssetRef reached through the field declaration.
+template <class T>
+void ReleaseAssets(T& value) {
+    if constexpr (IsAssetRef<T>::value) {
+        value.Release();
+    } else if constexpr (Json::IsRecord<T>) {
+        auto visitor = [&](const char*, auto member) { ReleaseAssets(value.*member); };
+        Json::Access::EachField<T>(visitor);
+    } else if constexpr (Json::Detail::IsVector<T>::value) {
+        for (auto& item : value) ReleaseAssets(item);
+    } else if constexpr (Json::Detail::IsStringMap<T>::value) {
+        for (auto& [key, item] : value) ReleaseAssets(item);
+    } else if constexpr (Json::Detail::IsOptional<T>::value) {
+        if (value) ReleaseAssets(*value);
+    }
+}
+
+} // namespace Serialized
 
 template <class T>
 std::shared_ptr<const T> DataAsset::Load(std::string_view path) {
@@ -125,6 +158,7 @@ bool DataAsset::Register(std::string name) {
         else
             return Json::Value::object();
     };
+    entry.releaseAssets = [](DataAsset& a) { Serialized::ReleaseAssets(static_cast<T&>(a)); };
     return AddClass(std::move(entry));
 }
 
@@ -156,6 +190,8 @@ public:
     }
     const T& operator*() const { return *operator->(); }
     bool operator==(const AssetRef& other) const { return _asset == other._asset && _path == other._path; }
+    // Keeps the path, lets go of the asset.
+    void Release() { _asset.reset(); }
 
 private:
     std::string _path;

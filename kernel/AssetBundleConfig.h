@@ -25,5 +25,6 @@ public:
                        ShowDownloadConfirmation, TimeOut, RetryMaxAttempts, MaxConcurrentLoad)
 };
 ENGINE_CLASS(AssetBundleConfig, BaseConfig);
+ENGINE_DATA_ASSET(AssetBundleConfig);
 
 } // namespace Brasswick::Core

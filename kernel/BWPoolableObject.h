@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/JsonRecord.h"
 #include "engine/TypeRegistry.h"
 #include "kernel/BaseBehaviour.h"
@@ -71,5 +72,6 @@ private:
     int32_t _usageCount = 0;
 };
 ENGINE_CLASS(BWPoolableObject, BaseBehaviour);
+ENGINE_COMPONENT(BWPoolableObject);
 
 } // namespace Brasswick::Core

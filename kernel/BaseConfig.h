@@ -1,21 +1,20 @@
 #pragma once
 // The base of the configuration data assets under "Config/" (network, asset
-// archives, backend behaviour). Assets are JSON objects keyed by field name.
+// archives, backend behaviour).
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "engine/DataAsset.h"
 #include "engine/JsonRecord.h"
 #include "engine/TypeRegistry.h"
 #include "kernel/Exceptions.h"
 
 namespace Brasswick::Core {
 
-class BaseConfig {
+class BaseConfig : public Engine::DataAsset {
 public:
-    virtual ~BaseConfig() = default;
-
-    // A new configuration read from JSON text (keys = field names; missing
+    // A new configuration read from a JSON object of its fields (missing
     // keys keep their defaults). Text that is not such an object throws
     // ArgumentException naming what is wrong.
     template <class T>

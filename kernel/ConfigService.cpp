@@ -24,7 +24,7 @@ Engine::Task<void> ConfigService::Initialize() {
 }
 
 template <class T>
-void ConfigService::KeepOrReplace(std::shared_ptr<T>& field, std::shared_ptr<T> loaded, const char* name) {
+void ConfigService::KeepOrReplace(std::shared_ptr<const T>& field, std::shared_ptr<T> loaded, const char* name) {
     // Every reader expects the asset to be there: a missing override keeps the built-in one.
     if (!loaded) {
         Engine::Log::Warning(std::string("[ConfigService] The bundle ") + AssetBundleNames::config_files + " has no " +
@@ -44,11 +44,15 @@ Engine::Task<void> ConfigService::LoadBundledOverrides() {
 }
 
 template <class T>
-void ConfigService::OverwriteFromJson(const std::shared_ptr<T>& config, const std::string& json, const char* name) {
+void ConfigService::OverwriteFromJson(std::shared_ptr<const T>& config, const std::string& json, const char* name) {
     if (json.empty() || !config)
         return;
-    if (Engine::Json::JsonResult result = Engine::Json::FromText(*config, json); !result)
+    auto overwritten = std::make_shared<T>(*config);
+    if (Engine::Json::JsonResult result = Engine::Json::FromText(*overwritten, json); !result) {
         Engine::Log::Error(std::string("[ConfigService] Remote overwrite of ") + name + " failed: " + result.error);
+        return;
+    }
+    config = std::move(overwritten);
 }
 
 void ConfigService::RemoteConfigOverwrites() {

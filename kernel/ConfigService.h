@@ -30,12 +30,13 @@ public:
     // logged and left empty.
     ConfigService();
 
-    // Each field holds the asset itself, shared with the resource system.
-    std::shared_ptr<::Brasswick::Core::GameplayConfigBase> GameplayConfigBase;
-    std::shared_ptr<::Brasswick::Core::GameplayConfig> GameplayConfig;
-    std::shared_ptr<::Brasswick::Core::NetworkConfig> NetworkConfig;
-    std::shared_ptr<::Brasswick::Core::AssetBundleConfig> AssetBundleConfig;
-    std::shared_ptr<::Brasswick::Core::BackendConfig> BackendConfig;
+    // Each field holds the asset itself, shared (read-only) with the resource
+    // system or the archive.
+    std::shared_ptr<const ::Brasswick::Core::GameplayConfigBase> GameplayConfigBase;
+    std::shared_ptr<const ::Brasswick::Core::GameplayConfig> GameplayConfig;
+    std::shared_ptr<const ::Brasswick::Core::NetworkConfig> NetworkConfig;
+    std::shared_ptr<const ::Brasswick::Core::AssetBundleConfig> AssetBundleConfig;
+    std::shared_ptr<const ::Brasswick::Core::BackendConfig> BackendConfig;
 
     // Injects the service's own fields.
     Engine::Task<void> Initialize() override;
@@ -50,7 +51,8 @@ public:
     Engine::Task<std::shared_ptr<T>> LoadConfigFromBundle(std::string name);
 
     // Overwrites the gameplay assets' fields from the remote configuration
-    // texts; there is no remote configuration, so nothing changes.
+    // texts (into a copy: the loaded asset is shared); there is no remote
+    // configuration, so nothing changes.
     void RemoteConfigOverwrites();
 
     static void DeclareInjectedFields(InjectedFields<ConfigService>& fields) {
@@ -62,9 +64,9 @@ public:
 
 private:
     template <class T>
-    void KeepOrReplace(std::shared_ptr<T>& field, std::shared_ptr<T> loaded, const char* name);
+    static void KeepOrReplace(std::shared_ptr<const T>& field, std::shared_ptr<T> loaded, const char* name);
     template <class T>
-    static void OverwriteFromJson(const std::shared_ptr<T>& config, const std::string& json, const char* name);
+    static void OverwriteFromJson(std::shared_ptr<const T>& config, const std::string& json, const char* name);
 
     std::shared_ptr<IAssetBundleService> _assetBundleService;
 };

@@ -5,7 +5,7 @@
 
 namespace Brasswick::Core {
 
-std::shared_ptr<GameplayConfig> GameplayConfig::Instance() {
+std::shared_ptr<const GameplayConfig> GameplayConfig::Instance() {
     // Outside a running game there is no container to ask.
     if (DiContainer::Instance() == nullptr)
         return nullptr;

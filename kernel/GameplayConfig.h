@@ -8,16 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/DataAsset.h"
 #include "engine/JsonRecord.h"
 #include "engine/Math.h"
 #include "engine/TypeRegistry.h"
 
 namespace Brasswick::Core {
 
-class GameplayConfig {
+class GameplayConfig : public Engine::DataAsset {
 public:
-    virtual ~GameplayConfig() = default;
-
     // Camera and input.
     float InputCameraDamping = 0.001f;
     float Camera2DZOffset = -100.0f;
@@ -99,7 +98,7 @@ public:
 
     // While the game runs, the configuration service's asset (the container's
     // error when the service is not bound); null when no container exists.
-    static std::shared_ptr<GameplayConfig> Instance();
+    static std::shared_ptr<const GameplayConfig> Instance();
 
     // The colours have no JSON form in the engine yet and keep their defaults.
     ENGINE_JSON_BASE(GameplayConfig, InputCameraDamping, Camera2DZOffset, HeightOffPedestalForCamera,
@@ -127,5 +126,6 @@ public:
                      PromoActivationTestConfigName)
 };
 ENGINE_CLASS(GameplayConfig);
+ENGINE_DATA_ASSET(GameplayConfig);
 
 } // namespace Brasswick::Core

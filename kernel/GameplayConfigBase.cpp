@@ -5,7 +5,7 @@
 
 namespace Brasswick::Core {
 
-std::shared_ptr<GameplayConfigBase> GameplayConfigBase::Instance() {
+std::shared_ptr<const GameplayConfigBase> GameplayConfigBase::Instance() {
     // Outside a running game there is no container to ask.
     if (DiContainer::Instance() == nullptr)
         return nullptr;

@@ -5,16 +5,15 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/DataAsset.h"
 #include "engine/JsonRecord.h"
 #include "engine/Math.h"
 #include "engine/TypeRegistry.h"
 
 namespace Brasswick::Core {
 
-class GameplayConfigBase {
+class GameplayConfigBase : public Engine::DataAsset {
 public:
-    virtual ~GameplayConfigBase() = default;
-
     // A preference key nothing reads.
     static constexpr const char* kRemoteConfigPlayerPref = "RemoteConfigPref";
 
@@ -44,7 +43,7 @@ public:
 
     // While the game runs, the configuration service's asset (the container's
     // error when the service is not bound); null when no container exists.
-    static std::shared_ptr<GameplayConfigBase> Instance();
+    static std::shared_ptr<const GameplayConfigBase> Instance();
 
     // The two vectors have no JSON form in the engine yet and keep their defaults.
     ENGINE_JSON_BASE(GameplayConfigBase, IntroDurationSeconds, BetweenLevelDurationSeconds,
@@ -55,5 +54,6 @@ public:
                      MaxTargetFrameRate, MinTargetFrameRate, DefaultTargetFrameRate)
 };
 ENGINE_CLASS(GameplayConfigBase);
+ENGINE_DATA_ASSET(GameplayConfigBase);
 
 } // namespace Brasswick::Core

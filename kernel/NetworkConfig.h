@@ -30,12 +30,13 @@ public:
 
     // While the game runs, the configuration service's asset (the container's
     // error when the service is not bound); null when no container exists.
-    static std::shared_ptr<NetworkConfig> Instance();
+    static std::shared_ptr<const NetworkConfig> Instance();
 
     ENGINE_JSON_FIELDS(NetworkConfig, BaseConfig, GooglePlayUrl, AppleStoreUrl, AttemptToConnect, DNSHost, Port, Route,
                        BundleServer, AndroidFBInterstitialID, IOSFBInterstitialID, AndroidAdsGameID, IOSAdsGameID,
                        IronSourceAndroidAppKey, IronSourceiOSAppKey, TenjinAPIKey)
 };
 ENGINE_CLASS(NetworkConfig, BaseConfig);
+ENGINE_DATA_ASSET(NetworkConfig);
 
 } // namespace Brasswick::Core

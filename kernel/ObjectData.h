@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/DataAsset.h"
 #include "engine/JsonRecord.h"
 #include "engine/TypeRegistry.h"
 
@@ -12,10 +13,8 @@ namespace Brasswick::Core {
 
 class DataReference;
 
-class ObjectData {
+class ObjectData : public Engine::DataAsset {
 public:
-    virtual ~ObjectData() = default;
-
     // 36 lower-case hexadecimal digits and hyphens (8-4-4-4-12); unique per asset.
     std::string GUID;
     // For editors and displays; the tables never look at it.

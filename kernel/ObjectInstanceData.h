@@ -21,6 +21,7 @@ public:
     ENGINE_JSON_FIELDS(ObjectInstanceData, ObjectData, TemplateName)
 };
 ENGINE_CLASS(ObjectInstanceData, ObjectData);
+ENGINE_DATA_ASSET(ObjectInstanceData);
 
 class UnitBaseData : public ObjectInstanceData {
 public:
@@ -32,6 +33,7 @@ public:
     ENGINE_JSON_FIELDS(UnitBaseData, ObjectInstanceData, HealthMax, SpeedMultiplier, PropIds)
 };
 ENGINE_CLASS(UnitBaseData, ObjectInstanceData);
+ENGINE_DATA_ASSET(UnitBaseData);
 
 class LevelBaseData : public ObjectData {
 public:
@@ -44,5 +46,6 @@ public:
     ENGINE_JSON_FIELDS(LevelBaseData, ObjectData, MetadataId, SceneName, LevelImage, ScoreMultiplier, DisplayIndex)
 };
 ENGINE_CLASS(LevelBaseData, ObjectData);
+ENGINE_DATA_ASSET(LevelBaseData);
 
 } // namespace Brasswick::Core::Objects

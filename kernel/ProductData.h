@@ -15,5 +15,6 @@ public:
     ENGINE_JSON_FIELDS(ProductData, Brasswick::Core::ObjectData, CollectablePrice)
 };
 ENGINE_CLASS(ProductData, Brasswick::Core::ObjectData);
+ENGINE_DATA_ASSET(ProductData);
 
 } // namespace Cindervale

@@ -25,5 +25,6 @@ public:
     ENGINE_JSON_FIELDS(PropData, Brasswick::Core::Objects::ObjectInstanceData, MetadataId, BoneName)
 };
 ENGINE_CLASS(PropData, Brasswick::Core::Objects::ObjectInstanceData);
+ENGINE_DATA_ASSET(PropData);
 
 } // namespace Cindervale

@@ -1,9 +1,11 @@
 #pragma once
 // World objects described by a data asset, and the prop component. Whoever
-// creates the object sets InstanceData (the content tables do it for props).
+// creates the object sets InstanceData at run time (the content tables do it
+// for props), so it is not a serialized field.
 #include <memory>
 
 #include "engine/Component.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/TypeRegistry.h"
 #include "kernel/BaseBehaviour.h"
 #include "kernel/ObjectInstanceData.h"
@@ -16,6 +18,7 @@ public:
     std::shared_ptr<ObjectInstanceData> InstanceData;
 };
 ENGINE_CLASS(ObjectInstance, BaseBehaviour);
+ENGINE_COMPONENT(ObjectInstance);
 
 class PropInstanceBase : public Engine::ComponentImpl<PropInstanceBase, ObjectInstance> {
 public:
@@ -25,5 +28,6 @@ public:
     }
 };
 ENGINE_CLASS(PropInstanceBase, ObjectInstance);
+ENGINE_COMPONENT(PropInstanceBase);
 
 } // namespace Brasswick::Core::Objects

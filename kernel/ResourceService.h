@@ -1,134 +1,149 @@
 #pragma once
-// Loads the built-in data assets of data/Resources by path. A data asset is a
-// JSON object whose keys are the asset class's declared fields; an optional
-// "type" key names the class ("NetworkConfig"), and a file whose "type" names
-// another class is not an asset of the type asked for. Each file is read once
-// and answers the same object until it is unloaded, so every reader shares the
-// asset; `instantiate` hands out a separate copy instead.
+// The built-in resources of data/Resources by path: typed data assets
+// (Engine::DataAsset, {"type": ..., "fields": {...}}) and templates
+// (Engine::Template). A resource is read once and shared read-only; asking
+// to instantiate hands out a separate copy instead (a new asset object, or a
+// new object in the scene for a template).
 #include <memory>
-#include <mutex>
 #include <string>
 #include <type_traits>
-#include <typeindex>
-#include <typeinfo>
-#include <unordered_map>
 #include <vector>
 
-#include "engine/JsonRecord.h"
+#include "engine/DataAsset.h"
+#include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/Template.h"
 #include "engine/Transform.h"
 #include "engine/TypeRegistry.h"
 
 namespace Brasswick::Core {
 
+template <class T>
+concept ResourceAsset = std::is_base_of_v<Engine::DataAsset, T>;
+
 class ResourceService {
 public:
-    // The asset at path + name (plain concatenation: the path ends with its own
-    // "/"). Missing or not a T: none, with "Unable to load resource {path}{name}"
-    // when logError.
-    template <class T>
-    static std::shared_ptr<T> LoadResource(const std::string& path, const std::string& name, bool instantiate,
-                                           bool logError);
+    // The data asset at path + name (plain concatenation: the path ends with
+    // its own "/"): the shared asset, or with `instantiate` a new copy. Missing
+    // or not a T: none, with "Unable to load resource {path}{name}" when logError.
+    template <ResourceAsset T>
+    static std::shared_ptr<const T> LoadResource(const std::string& path, const std::string& name, bool instantiate,
+                                                 bool logError);
 
-    // Every asset under the folder whose "type" names T, in path order; with a
-    // parent, one copy of each (data assets have no place in the scene, so the
-    // parent only asks for copies).
+    // The template at path + name: its prototype (read it or copy it, never
+    // change it), or with `instantiate` a new copy as a root of the active scene.
     template <class T>
-    static std::vector<std::shared_ptr<T>> LoadResources(const std::string& path, Engine::Transform* parent = nullptr);
+        requires std::is_same_v<T, Engine::GameObject>
+    static Engine::GameObject* LoadResource(const std::string& path, const std::string& name, bool instantiate,
+                                            bool logError);
 
-    // Forgets each asset, in list order: the next load reads its file again.
-    // Holders keep the object they have.
+    // Every data asset of type T under the folder, in path order; with a
+    // parent, copies (data assets have no place in the scene).
+    template <ResourceAsset T>
+    static std::vector<std::shared_ptr<const T>> LoadResources(const std::string& path,
+                                                               Engine::Transform* parent = nullptr);
+    // Every template under the folder: the prototypes, or with a parent one
+    // copy of each under it, keeping the templates' local placement.
     template <class T>
-    static void UnloadResources(const std::vector<std::shared_ptr<T>>& resources);
+        requires std::is_same_v<T, Engine::GameObject>
+    static std::vector<Engine::GameObject*> LoadResources(const std::string& path, Engine::Transform* parent = nullptr);
 
-    // Forgets every loaded asset (tests, a changed data root).
-    static void UnloadAll();
-    static size_t LoadedCount();
+    // Lets go of each resource in list order (the list is emptied). The
+    // engine keeps one shared copy of every file it has read until its cache
+    // is cleared, so this frees only what the caller's handles kept.
+    template <class T>
+    static void UnloadResources(std::vector<std::shared_ptr<const T>>& resources);
 
 private:
-    struct Loaded {
-        std::shared_ptr<void> object;
-        std::type_index type{typeid(void)};
-    };
-
-    template <class T>
-    static std::shared_ptr<T> LoadShared(const std::string& path);
-    template <class T>
-    static std::shared_ptr<T> Copy(const std::shared_ptr<T>& asset);
-
-    // The parsed file, or null (logged by the resource system when it is broken).
-    static std::shared_ptr<const Engine::Json::Value> ReadAsset(const std::string& path, const char* typeName,
-                                                               const char* qualifiedName, bool requireType);
-    static std::shared_ptr<void> Find(const std::string& path, std::type_index type);
-    static void Remember(const std::string& path, std::shared_ptr<void> object, std::type_index type);
-    static void Forget(const void* object);
-    static std::vector<std::string> ListFolder(const std::string& path);
-
-    static std::mutex& Mutex();
-    static std::unordered_map<std::string, Loaded>& Cache();
+    // The file's asset when it is one of a T; none (logged only when the file is broken).
+    template <ResourceAsset T>
+    static std::shared_ptr<const T> Find(const std::string& path);
+    template <ResourceAsset T>
+    static std::shared_ptr<const T> Copy(const std::shared_ptr<const T>& asset);
+    // Resource paths under the folder whose JSON is a template (not a data asset).
+    static std::vector<std::string> TemplatePaths(const std::string& folder);
+    static void ReportMissing(const std::string& path, const std::string& name);
 };
 ENGINE_CLASS(ResourceService);
 
-template <class T>
-std::shared_ptr<T> ResourceService::Copy(const std::shared_ptr<T>& asset) {
-    static_assert(std::is_copy_constructible_v<T>, "a copied resource needs a copy constructor");
+template <ResourceAsset T>
+std::shared_ptr<const T> ResourceService::Find(const std::string& path) {
+    // Checked first so a missing resource costs no engine log line of its own.
+    if (!Engine::Resources::Exists(path))
+        return nullptr;
+    return std::dynamic_pointer_cast<const T>(Engine::DataAsset::LoadAny(path));
+}
+
+template <ResourceAsset T>
+std::shared_ptr<const T> ResourceService::Copy(const std::shared_ptr<const T>& asset) {
+    static_assert(std::is_copy_constructible_v<T>, "an instantiated resource needs a copy constructor");
     return asset ? std::make_shared<T>(*asset) : nullptr;
 }
 
-template <class T>
-std::shared_ptr<T> ResourceService::LoadShared(const std::string& path) {
-    static_assert(Engine::Json::IsRecord<T>, "resources load data assets that declare their JSON fields");
-    static_assert(Engine::DeclaredType<T>, "resource asset types must be declared in the type registry");
-    if (std::shared_ptr<void> cached = Find(path, typeid(T)))
-        return std::static_pointer_cast<T>(cached);
-    const Engine::TypeId id = Engine::Types::Of<T>();
-    const std::string name(id.Name());
-    const std::string qualified(id.QualifiedName());
-    std::shared_ptr<const Engine::Json::Value> json = ReadAsset(path, name.c_str(), qualified.c_str(), false);
-    if (!json)
-        return nullptr;
-    auto asset = std::make_shared<T>();
-    if (Engine::Json::JsonResult result = Engine::Json::FromJson(*asset, *json); !result) {
-        Engine::Log::Error("[ResourceService] " + path + ": " + result.error);
-        return nullptr;
-    }
-    Remember(path, asset, typeid(T));
-    return asset;
-}
-
-template <class T>
-std::shared_ptr<T> ResourceService::LoadResource(const std::string& path, const std::string& name, bool instantiate,
-                                                 bool logError) {
-    std::shared_ptr<T> asset = LoadShared<T>(path + name);
+template <ResourceAsset T>
+std::shared_ptr<const T> ResourceService::LoadResource(const std::string& path, const std::string& name,
+                                                       bool instantiate, bool logError) {
+    std::shared_ptr<const T> asset = Find<T>(path + name);
     if (!asset) {
         if (logError)
-            Engine::Log::Error("Unable to load resource " + path + name);
+            ReportMissing(path, name);
         return nullptr;
     }
     return instantiate ? Copy(asset) : asset;
 }
 
 template <class T>
-std::vector<std::shared_ptr<T>> ResourceService::LoadResources(const std::string& path, Engine::Transform* parent) {
-    const Engine::TypeId id = Engine::Types::Of<T>();
-    const std::string name(id.Name());
-    const std::string qualified(id.QualifiedName());
-    std::vector<std::shared_ptr<T>> assets;
-    for (const std::string& file : ListFolder(path)) {
-        // Only files that say they hold a T; a plain object would read as any type.
-        if (!Find(file, typeid(T)) && !ReadAsset(file, name.c_str(), qualified.c_str(), true))
-            continue;
-        if (std::shared_ptr<T> asset = LoadShared<T>(file))
-            assets.push_back(parent != nullptr ? Copy(asset) : asset);
+    requires std::is_same_v<T, Engine::GameObject>
+Engine::GameObject* ResourceService::LoadResource(const std::string& path, const std::string& name, bool instantiate,
+                                                  bool logError) {
+    const std::string full = path + name;
+    std::shared_ptr<const Engine::Template> loaded =
+        Engine::Resources::Exists(full) ? Engine::Template::Load(full) : nullptr;
+    if (!loaded || loaded->root() == nullptr) {
+        if (logError)
+            ReportMissing(path, name);
+        return nullptr;
     }
+    if (instantiate)
+        return loaded->Instantiate(nullptr);
+    // The prototype lives in the engine's template cache.
+    return const_cast<Engine::GameObject*>(loaded->root());
+}
+
+template <ResourceAsset T>
+std::vector<std::shared_ptr<const T>> ResourceService::LoadResources(const std::string& path,
+                                                                     Engine::Transform* parent) {
+    std::vector<std::shared_ptr<const T>> assets = Engine::DataAsset::LoadAll<T>(path);
+    if (parent != nullptr)
+        for (auto& asset : assets)
+            asset = Copy(asset);
     return assets;
 }
 
 template <class T>
-void ResourceService::UnloadResources(const std::vector<std::shared_ptr<T>>& resources) {
-    for (const auto& resource : resources)
-        if (resource)
-            Forget(static_cast<const void*>(resource.get()));
+    requires std::is_same_v<T, Engine::GameObject>
+std::vector<Engine::GameObject*> ResourceService::LoadResources(const std::string& path, Engine::Transform* parent) {
+    std::vector<Engine::GameObject*> objects;
+    for (const std::string& file : TemplatePaths(path)) {
+        std::shared_ptr<const Engine::Template> loaded = Engine::Template::Load(file);
+        if (!loaded || loaded->root() == nullptr)
+            continue;
+        if (parent != nullptr) {
+            if (Engine::GameObject* copy = loaded->Instantiate(parent))
+                objects.push_back(copy);
+        } else {
+            objects.push_back(const_cast<Engine::GameObject*>(loaded->root()));
+        }
+    }
+    return objects;
+}
+
+template <class T>
+void ResourceService::UnloadResources(std::vector<std::shared_ptr<const T>>& resources) {
+    for (auto& resource : resources)
+        resource.reset();
+    resources.clear();
 }
 
 } // namespace Brasswick::Core

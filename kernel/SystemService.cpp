@@ -12,8 +12,8 @@ namespace Brasswick::Core {
 
 namespace {
 
-std::shared_ptr<GameplayConfigBase> RequireConfig() {
-    std::shared_ptr<GameplayConfigBase> config = GameplayConfigBase::Instance();
+std::shared_ptr<const GameplayConfigBase> RequireConfig() {
+    std::shared_ptr<const GameplayConfigBase> config = GameplayConfigBase::Instance();
     if (!config)
         throw NullReferenceException("[SystemService] No GameplayConfigBase: the configuration service is not running");
     return config;
@@ -28,7 +28,7 @@ Engine::Task<void> SystemService::Initialize() {
 }
 
 void SystemService::SetTargetFrameRate(int target) {
-    std::shared_ptr<GameplayConfigBase> config = RequireConfig();
+    std::shared_ptr<const GameplayConfigBase> config = RequireConfig();
     // Not std::clamp: bounds authored the wrong way round must not be undefined behaviour.
     const int min = config->MinTargetFrameRate;
     const int max = config->MaxTargetFrameRate;

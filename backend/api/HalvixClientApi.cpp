@@ -32,7 +32,7 @@ HalvixClientApi::HalvixClientApi() {
 }
 
 HalvixClientApi::HalvixClientApi(std::shared_ptr<Backend::IPlayerInfo> playerInfo,
-                                 std::shared_ptr<HalvixSettings> settings)
+                                 std::shared_ptr<const HalvixSettings> settings)
     : _playerInfo(std::move(playerInfo)), _halvixSettings(std::move(settings)) {
     if (!_halvixSettings) throw ArgumentNullException("[HalvixClientApi] No settings were given");
     ApplySettings();

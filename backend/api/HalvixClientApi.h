@@ -27,7 +27,7 @@ public:
     // info first) and loads the settings; throws when either is missing.
     HalvixClientApi();
     // For tools and tests: the session and the settings given directly.
-    HalvixClientApi(std::shared_ptr<Backend::IPlayerInfo> playerInfo, std::shared_ptr<HalvixSettings> settings);
+    HalvixClientApi(std::shared_ptr<Backend::IPlayerInfo> playerInfo, std::shared_ptr<const HalvixSettings> settings);
 
     static void DeclareInjectedFields(InjectedFields<HalvixClientApi>& fields) {
         INJECT_PRIVATE_FIELD(fields, HalvixClientApi, _playerInfo);
@@ -44,7 +44,7 @@ public:
     HALVIX_CLIENT_ENDPOINTS(HALVIX_CLIENT_OVERRIDE_)
 #undef HALVIX_CLIENT_OVERRIDE_
 
-    const std::shared_ptr<HalvixSettings>& Settings() const { return _halvixSettings; }
+    const std::shared_ptr<const HalvixSettings>& Settings() const { return _halvixSettings; }
 
 private:
     template <class T, class TRequest>
@@ -72,7 +72,7 @@ private:
     std::shared_ptr<Backend::IPlayerInfo> _playerInfo;
     Common::ApiEvent<const Common::BackendException&> _onExceptionOccured;
     Common::ApiEvent<std::shared_ptr<Common::BackendError>> _onErrorOccured;
-    std::shared_ptr<HalvixSettings> _halvixSettings;
+    std::shared_ptr<const HalvixSettings> _halvixSettings;
 };
 ENGINE_CLASS(HalvixClientApi, Common::BaseApi, IHalvixClientApi);
 

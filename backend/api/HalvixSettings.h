@@ -1,26 +1,31 @@
 #pragma once
 // Connection settings of the backend, one asset per environment, chosen by the
-// "HalvixEnv" resource:
+// "HalvixEnv" resource (data assets, engine/DataAsset.h):
 //
 //     data/Resources/HalvixEnv.json
-//     { "Config": 0,                                   // 0 Development, 1 Staging, 2 Production
-//       "developmentEnvironment": "Halvix/HalvixSettingsDevelopment",
-//       "stageEnvironment": { "httpUrl": "...", "titleId": "..." },   // or inline
-//       "productionEnvironment": null }                // no asset
+//     {"type": "HalvixEnvironmentConfig",
+//      "fields": {"Config": 0,                                   // 0 Development, 1 Staging, 2 Production
+//                 "developmentEnvironment": {"asset": "Halvix/HalvixSettingsDevelopment"},
+//                 "stageEnvironment": {"asset": "Halvix/HalvixSettingsStaging"},
+//                 "productionEnvironment": null}}               // no asset
 //
-// An environment is a resource path of a settings asset, the settings object
-// itself, or null. The assets the game ships carry no administration secret:
-// a "secretKey" found in one is ignored, and the admin tools take the key from
-// the environment (ReadAdminSecretKey).
+//     data/Resources/Halvix/HalvixSettingsDevelopment.json
+//     {"type": "HalvixSettings", "fields": {"httpUrl": "...", "titleId": "...", "requestTimeOut": 10, ...}}
+//
+// The settings the game ships carry no administration secret: secretKey is no
+// field of the asset (an asset naming one does not load), and the admin tools
+// take the key from the environment (ReadAdminSecretKey).
+#include "engine/DataAsset.h"
 #include "engine/JsonRecord.h"
 #include "engine/TypeRegistry.h"
+#include "kernel/BaseConfig.h"
 
 #include <memory>
 #include <string>
 
 namespace Brasswick::Core::Halvix {
 
-class HalvixSettings {
+class HalvixSettings : public Brasswick::Core::BaseConfig {
 public:
     static constexpr const char* kEnvironmentResource = "HalvixEnv";
     static constexpr const char* kSecretKeyVariable = "HALVIX_ADMIN_SECRET_KEY";
@@ -38,14 +43,15 @@ public:
     // Server address, with or without a scheme.
     std::string httpUrl;
     std::string titleId;
-    // The administration key; never read from an asset, never written out.
+    // The administration key: set by the admin tools on their own copy, never
+    // read from or written to an asset.
     std::string secretKey;
 
-    // The settings of the environment in use. Every call reads the resource
-    // again and, while it is unchanged, answers the same object. Throws
-    // Brasswick::Core::Exception with the settings message when the resource
-    // or the chosen environment's asset is missing or unreadable.
-    static std::shared_ptr<HalvixSettings> Load();
+    // The settings of the environment in use: the same shared asset while the
+    // asset cache holds it. Throws Brasswick::Core::Exception with the settings
+    // message when the resource or the chosen environment's asset is missing
+    // or does not load.
+    static std::shared_ptr<const HalvixSettings> Load();
 
     // The administration key for the admin tools: the variable
     // HALVIX_ADMIN_SECRET_KEY, else the first line of the file that
@@ -54,24 +60,29 @@ public:
 
     static const char* LoadFailureMessage();
 
-    ENGINE_JSON_BASE(HalvixSettings, requestTimeOut, requestRetries, showLogs, useSpecificRevision, revisionVersion,
-                     httpUrl, titleId)
+    ENGINE_JSON_FIELDS(HalvixSettings, BaseConfig, requestTimeOut, requestRetries, showLogs, useSpecificRevision,
+                       revisionVersion, httpUrl, titleId)
 };
-ENGINE_CLASS(HalvixSettings);
+ENGINE_CLASS(HalvixSettings, Brasswick::Core::BaseConfig);
+ENGINE_DATA_ASSET(HalvixSettings);
 
 enum class EnvironmentConfig { Development = 0, Staging = 1, Production = 2 };
 
 // The "HalvixEnv" resource.
-class HalvixEnvironmentConfig {
+class HalvixEnvironmentConfig : public Brasswick::Core::BaseConfig {
 public:
     EnvironmentConfig Config = EnvironmentConfig::Development;
-    std::shared_ptr<HalvixSettings> developmentEnvironment;
-    std::shared_ptr<HalvixSettings> stageEnvironment;
-    std::shared_ptr<HalvixSettings> productionEnvironment;
+    Engine::AssetRef<HalvixSettings> developmentEnvironment;
+    Engine::AssetRef<HalvixSettings> stageEnvironment;
+    Engine::AssetRef<HalvixSettings> productionEnvironment;
 
     // The asset `Config` names; none for a missing asset or a value outside 0 to 2.
-    std::shared_ptr<HalvixSettings> Selected() const;
+    std::shared_ptr<const HalvixSettings> Selected() const;
+
+    ENGINE_JSON_FIELDS(HalvixEnvironmentConfig, BaseConfig, Config, developmentEnvironment, stageEnvironment,
+                       productionEnvironment)
 };
-ENGINE_CLASS(HalvixEnvironmentConfig);
+ENGINE_CLASS(HalvixEnvironmentConfig, Brasswick::Core::BaseConfig);
+ENGINE_DATA_ASSET(HalvixEnvironmentConfig);
 
 } // namespace Brasswick::Core::Halvix

@@ -1,5 +1,5 @@
 #pragma once
-// Shared pieces of the backend tests: a stepped frame loop, a log recorder,
+// Shared helpers of the backend tests: a stepped frame loop, a log recorder,
 // and helpers that read what a request carried.
 #include "engine/Http.h"
 #include "engine/HttpTransport.h"

@@ -9,6 +9,7 @@
 
 #include <cctype>
 #include <functional>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -56,7 +57,11 @@ void Fill(T& value, int depth) {
     } else if constexpr (std::is_enum_v<T>) {
         value = static_cast<T>(1);
     } else if constexpr (std::is_integral_v<T>) {
-        value = static_cast<T>(std::is_signed_v<T> ? -7 : 4000000000u % (static_cast<uint64_t>(std::numeric_limits<T>::max()) + 1));
+        // The far end of unsigned ranges checks that none is narrowed on the way.
+        if constexpr (std::is_signed_v<T>)
+            value = static_cast<T>(-7);
+        else
+            value = std::numeric_limits<T>::max();
     } else if constexpr (std::is_floating_point_v<T>) {
         value = 2.5;
     } else if constexpr (std::is_same_v<T, std::string>) {

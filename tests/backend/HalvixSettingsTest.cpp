@@ -2,6 +2,7 @@
 #include "BackendTestSupport.h"
 
 #include "backend/api/HalvixSettings.h"
+#include "engine/DataAsset.h"
 #include "engine/Resources.h"
 #include "kernel/Exceptions.h"
 
@@ -29,21 +30,30 @@ protected:
                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(_root / "Resources" / "Halvix");
         Engine::Resources::SetRoot(_root);
-        Engine::Resources::ClearCache();
-        Write("Halvix/Dev", R"({"httpUrl":"dev.test","titleId":"DEV"})");
-        Write("Halvix/Stage", R"({"httpUrl":"stage.test","titleId":"STAGE","requestRetries":1})");
+        ClearCaches();
+        WriteSettings("Halvix/Dev", R"({"httpUrl":"dev.test","titleId":"DEV"})");
+        WriteSettings("Halvix/Stage", R"({"httpUrl":"stage.test","titleId":"STAGE","requestRetries":1})");
     }
     void TearDown() override {
         Engine::Resources::SetRoot(_previousRoot);
-        Engine::Resources::ClearCache();
+        ClearCaches();
         std::error_code ignored;
         fs::remove_all(_root, ignored);
     }
-    void Write(const std::string& resource, const std::string& json) {
-        std::ofstream(_root / "Resources" / (resource + ".json")) << json;
+    static void ClearCaches() {
+        Engine::DataAsset::ClearCache();
         Engine::Resources::ClearCache();
     }
-    void WriteEnvironment(const std::string& json) { Write("HalvixEnv", json); }
+    void Write(const std::string& resource, const std::string& json) {
+        std::ofstream(_root / "Resources" / (resource + ".json")) << json;
+        ClearCaches();
+    }
+    void WriteSettings(const std::string& resource, const std::string& fields) {
+        Write(resource, R"({"type":"HalvixSettings","fields":)" + fields + "}");
+    }
+    void WriteEnvironment(const std::string& fields) {
+        Write("HalvixEnv", R"({"type":"HalvixEnvironmentConfig","fields":)" + fields + "}");
+    }
 
     fs::path _root;
     fs::path _previousRoot;
@@ -54,11 +64,12 @@ TEST_F(HalvixSettingsTest, ConfigPicksItsEnvironmentsAsset) {
         const char* environment;
         const char* url;
     } cases[] = {
-        {R"({"Config":0,"developmentEnvironment":"Halvix/Dev","stageEnvironment":"Halvix/Stage"})", "dev.test"},
-        {R"({"Config":1,"developmentEnvironment":"Halvix/Dev","stageEnvironment":"Halvix/Stage"})", "stage.test"},
-        {R"({"Config":2,"productionEnvironment":{"httpUrl":"prod.test","titleId":"PROD"}})", "prod.test"},
-        {R"({"developmentEnvironment":"Halvix/Dev"})", "dev.test"},
+        {R"({"Config":0,"developmentEnvironment":{"asset":"Halvix/Dev"},"stageEnvironment":{"asset":"Halvix/Stage"}})", "dev.test"},
+        {R"({"Config":1,"developmentEnvironment":{"asset":"Halvix/Dev"},"stageEnvironment":{"asset":"Halvix/Stage"}})", "stage.test"},
+        {R"({"Config":2,"productionEnvironment":{"asset":"Halvix/Prod"}})", "prod.test"},
+        {R"({"developmentEnvironment":{"asset":"Halvix/Dev"}})", "dev.test"},
     };
+    WriteSettings("Halvix/Prod", R"({"httpUrl":"prod.test","titleId":"PROD"})");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.environment);
         WriteEnvironment(c.environment);
@@ -70,14 +81,15 @@ TEST_F(HalvixSettingsTest, ConfigPicksItsEnvironmentsAsset) {
 
 TEST_F(HalvixSettingsTest, AMissingEnvironmentFailsWithTheSettingsMessage) {
     const char* environments[] = {
-        R"({"Config":1,"developmentEnvironment":"Halvix/Dev","productionEnvironment":"Halvix/Dev"})",
+        R"({"Config":1,"developmentEnvironment":{"asset":"Halvix/Dev"},"productionEnvironment":{"asset":"Halvix/Dev"}})",
         R"({"Config":1,"stageEnvironment":null})",
-        R"({"Config":1,"stageEnvironment":"Halvix/Missing"})",
-        R"({"Config":3,"developmentEnvironment":"Halvix/Dev","stageEnvironment":"Halvix/Stage"})",
-        R"({"Config":-1,"developmentEnvironment":"Halvix/Dev"})",
-        R"({"Config":0,"developmentEnvironment":{"requestTimeOut":"ten"}})",
+        R"({"Config":1,"stageEnvironment":{"asset":"Halvix/Missing"}})",
+        R"({"Config":3,"developmentEnvironment":{"asset":"Halvix/Dev"},"stageEnvironment":{"asset":"Halvix/Stage"}})",
+        R"({"Config":-1,"developmentEnvironment":{"asset":"Halvix/Dev"}})",
+        R"({"Config":0,"developmentEnvironment":{"asset":"Halvix/Broken"}})",
         R"([1])",
     };
+    WriteSettings("Halvix/Broken", R"({"requestTimeOut":"ten"})");
     for (const char* environment : environments) {
         SCOPED_TRACE(environment);
         WriteEnvironment(environment);
@@ -89,12 +101,12 @@ TEST_F(HalvixSettingsTest, AMissingEnvironmentFailsWithTheSettingsMessage) {
         }
     }
     fs::remove(_root / "Resources" / "HalvixEnv.json");
-    Engine::Resources::ClearCache();
+    ClearCaches();
     EXPECT_THROW(HalvixSettings::Load(), Brasswick::Core::Exception) << "no resource at all";
 }
 
 TEST_F(HalvixSettingsTest, FieldsTakeTheAssetsValuesOrTheirDefaults) {
-    WriteEnvironment(R"({"Config":1,"stageEnvironment":"Halvix/Stage"})");
+    WriteEnvironment(R"({"Config":1,"stageEnvironment":{"asset":"Halvix/Stage"}})");
     auto stage = HalvixSettings::Load();
     EXPECT_EQ(stage->requestTimeOut, 10);
     EXPECT_EQ(stage->requestRetries, 1);
@@ -105,12 +117,12 @@ TEST_F(HalvixSettingsTest, FieldsTakeTheAssetsValuesOrTheirDefaults) {
     EXPECT_EQ(HalvixSettings::Load(), stage) << "the same asset while the resource is unchanged";
 }
 
-TEST_F(HalvixSettingsTest, ASecretKeyInAnAssetIsIgnoredAndNeverLogged) {
+TEST_F(HalvixSettingsTest, AnAssetCarryingASecretKeyDoesNotLoadAndTheKeyIsNeverLogged) {
     BackendTesting::LogRecorder log;
-    WriteEnvironment(R"({"Config":0,"developmentEnvironment":{"httpUrl":"dev.test","secretKey":"TOPSECRET"}})");
-    auto settings = HalvixSettings::Load();
-    EXPECT_EQ(settings->secretKey, "");
-    EXPECT_TRUE(log.AnyContains("carries a secretKey"));
+    WriteSettings("Halvix/Dev", R"({"httpUrl":"dev.test","secretKey":"TOPSECRET"})");
+    WriteEnvironment(R"({"Config":0,"developmentEnvironment":{"asset":"Halvix/Dev"}})");
+    EXPECT_THROW(HalvixSettings::Load(), Brasswick::Core::Exception);
+    EXPECT_TRUE(log.AnyContains("secretKey"));
     EXPECT_FALSE(log.AnyContains("TOPSECRET"));
 }
 
@@ -143,24 +155,26 @@ TEST_F(HalvixSettingsTest, TheAdminKeyComesFromTheEnvironmentOrAFileItNames) {
 
 TEST(ShippedHalvixSettingsTest, EveryEnvironmentLoadsAndNoneCarriesASecret) {
     const fs::path previous = Engine::Resources::DataRoot();
-    const fs::path data = fs::path(CINDERVALE_SOURCE_DIR) / "data";
-    Engine::Resources::SetRoot(data);
+    Engine::Resources::SetRoot(fs::path(CINDERVALE_SOURCE_DIR) / "data");
+    Engine::DataAsset::ClearCache();
     Engine::Resources::ClearCache();
-    auto environment = Engine::Resources::LoadJson(HalvixSettings::kEnvironmentResource);
+    auto environment = Engine::DataAsset::Load<Brasswick::Core::Halvix::HalvixEnvironmentConfig>(
+        HalvixSettings::kEnvironmentResource);
     ASSERT_TRUE(environment);
-    for (const char* key : {"developmentEnvironment", "stageEnvironment", "productionEnvironment"}) {
-        SCOPED_TRACE(key);
-        ASSERT_TRUE((*environment)[key].is_string());
-        auto asset = Engine::Resources::LoadJson((*environment)[key].get<std::string>());
-        ASSERT_TRUE(asset);
-        EXPECT_FALSE(asset->contains("secretKey"));
-        EXPECT_TRUE((*asset)["httpUrl"].is_string());
-        EXPECT_TRUE((*asset)["titleId"].is_string());
+    for (const auto* asset : {&environment->developmentEnvironment, &environment->stageEnvironment,
+                              &environment->productionEnvironment}) {
+        SCOPED_TRACE(asset->path());
+        ASSERT_TRUE(*asset);
+        EXPECT_FALSE((*asset)->httpUrl.empty());
+        EXPECT_FALSE((*asset)->titleId.empty());
+        EXPECT_EQ((*asset)->secretKey, "");
+        auto raw = Engine::Resources::LoadText(asset->path());
+        ASSERT_TRUE(raw);
+        EXPECT_EQ(raw->find("secret"), std::string::npos);
     }
-    auto settings = HalvixSettings::Load();
-    EXPECT_FALSE(settings->httpUrl.empty());
-    EXPECT_FALSE(settings->titleId.empty());
+    EXPECT_EQ(HalvixSettings::Load(), environment->developmentEnvironment.shared());
     Engine::Resources::SetRoot(previous);
+    Engine::DataAsset::ClearCache();
     Engine::Resources::ClearCache();
 }
 

@@ -1,0 +1,63 @@
+#pragma once
+// JSON forms of the math values UI fields use, for templates:
+//   Vector2: [x, y]
+//   Color:   [r, g, b] or [r, g, b, a] (0..1), or a hex string "#RRGGBB" / "#RRGGBBAA"; written as [r, g, b, a]
+// Bad input throws with a message saying what was expected; the template
+// loader reports it with the field's path.
+#include "engine/Math.h"
+
+#include <nlohmann/json.hpp>
+
+#include <stdexcept>
+#include <string>
+
+namespace Engine::UiJsonDetail {
+
+template <class BasicJson>
+float Number(const BasicJson& json, const char* what) {
+    if (!json.is_number()) throw std::runtime_error(std::string("expected ") + what + ", got " + json.type_name());
+    return json.template get<float>();
+}
+
+} // namespace Engine::UiJsonDetail
+
+namespace nlohmann {
+
+template <>
+struct adl_serializer<Engine::Vector2> {
+    template <class BasicJson>
+    static void to_json(BasicJson& json, const Engine::Vector2& v) {
+        json = BasicJson::array({v.x, v.y});
+    }
+    template <class BasicJson>
+    static void from_json(const BasicJson& json, Engine::Vector2& v) {
+        if (!json.is_array() || json.size() != 2)
+            throw std::runtime_error(std::string("expected [x, y], got ") + json.type_name());
+        v = {Engine::UiJsonDetail::Number(json[0], "[x, y]"), Engine::UiJsonDetail::Number(json[1], "[x, y]")};
+    }
+};
+
+template <>
+struct adl_serializer<Engine::Color> {
+    template <class BasicJson>
+    static void to_json(BasicJson& json, const Engine::Color& c) {
+        json = BasicJson::array({c.r, c.g, c.b, c.a});
+    }
+    template <class BasicJson>
+    static void from_json(const BasicJson& json, Engine::Color& c) {
+        if (json.is_string()) {
+            if (!Engine::Color::TryParseHex(json.template get<std::string>(), c))
+                throw std::runtime_error("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got \"" +
+                                         json.template get<std::string>() + "\"");
+            return;
+        }
+        if (!json.is_array() || json.size() < 3 || json.size() > 4)
+            throw std::runtime_error(std::string("expected [r, g, b, a] or \"#RRGGBB\", got ") + json.type_name());
+        const char* what = "[r, g, b, a]";
+        c = {Engine::UiJsonDetail::Number(json[0], what), Engine::UiJsonDetail::Number(json[1], what),
+             Engine::UiJsonDetail::Number(json[2], what),
+             json.size() == 4 ? Engine::UiJsonDetail::Number(json[3], what) : 1.0f};
+    }
+};
+
+} // namespace nlohmann

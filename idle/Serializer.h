@@ -1,0 +1,52 @@
+#pragma once
+// Where saved records are stored, and the set of records changed since the
+// last flush (the dirty set). Serialize, Deserialize and Delete are the
+// storage; the game's serializer replaces them to keep the same JSON texts in
+// the backend store, and keeps the dirty set and SerializeDirty.
+//
+// A subclass overriding Deserialize adds `using ISerializer::Deserialize;` to
+// keep the typed form visible.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/TypeRegistry.h"
+#include "idle/SavedData.h"
+
+namespace Ticwork {
+
+class ISerializer {
+public:
+    virtual ~ISerializer();
+
+    // A new array of the dirty records, in the order they were marked.
+    virtual std::vector<std::shared_ptr<ISavedData>> dirtyData() const = 0;
+    // Adds the record unless its id is dirty already.
+    virtual void MarkDirty(const std::string& savedId, const std::shared_ptr<ISavedData>& record) = 0;
+    // Writes every dirty record; those written leave the dirty set, those that
+    // could not be written stay for the next flush.
+    virtual void SerializeDirty() = 0;
+    // Writes one record now; false when it could not be stored.
+    virtual bool Serialize(const std::string& savedId, const ISavedData& record) = 0;
+    // Reads the stored text of the id into `record`; false when there is none
+    // or it cannot be read (then `record` may be partly filled: read into a
+    // fresh instance).
+    virtual bool Deserialize(const std::string& savedId, ISavedData& record) = 0;
+    // Removes the stored text of the id; the dirty set is not touched.
+    virtual void Delete(const std::string& savedId) = 0;
+
+    // Reads into a new T; null and false when nothing could be read.
+    template <class T>
+    bool Deserialize(const std::string& savedId, std::shared_ptr<T>& record) {
+        auto fresh = std::make_shared<T>();
+        if (!Deserialize(savedId, static_cast<ISavedData&>(*fresh))) {
+            record.reset();
+            return false;
+        }
+        record = std::move(fresh);
+        return true;
+    }
+};
+ENGINE_INTERFACE(ISerializer);
+
+} // namespace Ticwork

@@ -1,0 +1,305 @@
+#include "idle/TimerService.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+#include <string>
+#include <typeinfo>
+
+#include "idle/Exceptions.h"
+#include "idle/TicworkLog.h"
+#include "idle/TimerUtil.h"
+
+namespace Ticwork {
+
+namespace {
+
+constexpr size_t TEMP_BUFFER_CAPACITY = 256;
+
+// Timestamps restored from saved data may be anything; the arithmetic on them
+// saturates rather than overflowing.
+int64_t Saturate(bool overflowed, int64_t result, bool positive) {
+    if (!overflowed)
+        return result;
+    return positive ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+}
+
+int64_t SatSub(int64_t a, int64_t b) {
+    int64_t r = 0;
+    bool overflowed = __builtin_sub_overflow(a, b, &r);
+    return Saturate(overflowed, r, b < 0);
+}
+
+int64_t SatAdd(int64_t a, int64_t b) {
+    int64_t r = 0;
+    bool overflowed = __builtin_add_overflow(a, b, &r);
+    return Saturate(overflowed, r, b > 0);
+}
+
+int64_t SatMul(int64_t a, int64_t b) {
+    int64_t r = 0;
+    bool overflowed = __builtin_mul_overflow(a, b, &r);
+    return Saturate(overflowed, r, (a < 0) == (b < 0));
+}
+
+std::string ClassNameOf(const ITimerListener& listener) {
+    const std::type_info& type = typeid(listener);
+    if (Engine::TypeId declared = Engine::Types::FindByRtti(type))
+        return std::string(declared.Name());
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled != nullptr ? demangled : type.name();
+    std::free(demangled);
+    return name;
+}
+
+void LogNullSubscription(const ITimerListener& listener) {
+    TicworkLog::LogException(
+        NullReferenceException("ITimerLister [" + ClassNameOf(listener) + "] contains a null timerSubscription."));
+}
+
+} // namespace
+
+TimerService::TimerService(std::shared_ptr<IEngineEventListener> engineEventListener)
+    : _now(Engine::DateTime::UtcNow().ToUnixMs()), _engineEventListener(std::move(engineEventListener)) {
+    _tempBuffer.reserve(TEMP_BUFFER_CAPACITY);
+    if (!_engineEventListener)
+        TicworkLog::LogException(ArgumentNullException("TimerService was given no engine event listener; its clock "
+                                                       "will only move through SetTime."));
+}
+
+TimerService::~TimerService() {
+    // The engine listener may outlive us: it must not call into a dead service.
+    RemoveEngineHandlers();
+}
+
+void TimerService::SetNowFromSystemTime() {
+    _now = TimerUtil::ToTimestamp(systemTime());
+}
+
+int64_t TimerService::timestampInMilliseconds() const {
+    return timestamp();
+}
+
+int64_t TimerService::systemTimestamp() const {
+    return TimerUtil::ToTimestamp(systemTime());
+}
+
+int64_t TimerService::lastSaveTimestamp() const {
+    return _lastSaveTimestamp;
+}
+
+Engine::DateTime TimerService::systemTime() const {
+    return Engine::DateTime::UtcNow();
+}
+
+int64_t TimerService::timestamp() const {
+    return _now;
+}
+
+Engine::DateTime TimerService::now() const {
+    return TimerUtil::ToDateTime(_now);
+}
+
+std::vector<std::shared_ptr<ITimerListener>> TimerService::timerListeners() const {
+    return _listeners;
+}
+
+void TimerService::Load(LoadCallback callback) {
+    if (callback)
+        callback(*this);
+}
+
+void TimerService::Cleanup() {
+    RemoveEngineHandlers();
+    _listeners.clear();
+    _subscribed.clear();
+}
+
+OnUpdateHandler TimerService::UpdateHandler() {
+    return Engine::MakeDelegate(this, &TimerService::OnUpdate);
+}
+
+PauseChangedHandler TimerService::PauseHandler() {
+    return Engine::MakeDelegate(this, &TimerService::OnPauseChanged);
+}
+
+void TimerService::RemoveEngineHandlers() {
+    if (!_engineEventListener)
+        return;
+    _engineEventListener->RemoveOnUpdate(UpdateHandler());
+    _engineEventListener->RemoveOnPauseChanged(PauseHandler());
+}
+
+void TimerService::BeginUpdates() {
+    if (!_engineEventListener)
+        return;
+    // Removed first so each handler is present once however often this runs.
+    RemoveEngineHandlers();
+    _engineEventListener->AddOnUpdate(UpdateHandler());
+    _engineEventListener->AddOnPauseChanged(PauseHandler());
+}
+
+void TimerService::OnPauseChanged(bool paused) {
+    if (!_engineEventListener)
+        return;
+    _engineEventListener->RemoveOnUpdate(UpdateHandler());
+    if (!paused)
+        _engineEventListener->AddOnUpdate(UpdateHandler());
+}
+
+void TimerService::OnUpdate(float deltaTime, float unscaledDeltaTime) {
+    (void)deltaTime;
+    (void)unscaledDeltaTime;
+    _now = TimerUtil::ToTimestamp(systemTime());
+    EvaluateListeners();
+}
+
+void TimerService::SetTime(int64_t timestamp) {
+    _now = TimerUtil::ToTimestamp(TimerUtil::ToDateTime(timestamp));
+    EvaluateListeners();
+}
+
+void TimerService::SetLastSaveTime(int64_t timestamp) {
+    _lastSaveTimestamp = timestamp;
+}
+
+uint64_t TimerService::SerialOf(const ITimerListener* listener) const {
+    auto found = _subscribed.find(listener);
+    return found == _subscribed.end() ? 0 : found->second;
+}
+
+void TimerService::Add(const std::shared_ptr<ITimerListener>& listener) {
+    auto [entry, added] = _subscribed.try_emplace(listener.get(), 0);
+    entry->second = ++_lastSerial;
+    if (added)
+        _listeners.push_back(listener);
+}
+
+bool TimerService::Subscribe(const std::shared_ptr<ITimerListener>& listener) {
+    if (!listener) {
+        TicworkLog::LogException(ArgumentNullException("TimerService.Subscribe was given no listener."));
+        return false;
+    }
+    std::shared_ptr<ITimerSubscription> subscription = listener->timerSubscription();
+    if (!subscription) {
+        LogNullSubscription(*listener);
+        return false;
+    }
+    if (!subscription->hasInitialTime())
+        subscription->SetInitialTimestamp(timestamp());
+    const uint64_t serialBefore = SerialOf(listener.get());
+    const bool ended = EvaluateSubscriber(listener);
+    if (!ended || subscription->loop()) {
+        Add(listener);
+        return true;
+    }
+    // A one-shot timer that ended here is done: an earlier subscription of it
+    // must not fire it a second time, unless its end callback subscribed it anew.
+    if (SerialOf(listener.get()) == serialBefore)
+        Unsubscribe(listener.get());
+    return false;
+}
+
+bool TimerService::Unsubscribe(const ITimerListener* listener) {
+    auto found = _subscribed.find(listener);
+    if (found == _subscribed.end())
+        return false;
+    _subscribed.erase(found);
+    auto at = std::find_if(_listeners.begin(), _listeners.end(),
+                           [listener](const std::shared_ptr<ITimerListener>& entry) { return entry.get() == listener; });
+    if (at != _listeners.end())
+        _listeners.erase(at);
+    return true;
+}
+
+bool TimerService::IsSubscribed(const ITimerListener* listener) const {
+    return _subscribed.count(listener) != 0;
+}
+
+void TimerService::CompleteSubscription(const std::shared_ptr<ITimerListener>& listener) {
+    if (!listener || !IsSubscribed(listener.get()))
+        return;
+    std::shared_ptr<ITimerSubscription> subscription = listener->timerSubscription();
+    if (!subscription) {
+        LogNullSubscription(*listener);
+        Unsubscribe(listener.get());
+        return;
+    }
+    subscription->SetInitialTimestamp(SatSub(timestamp(), std::max<int64_t>(0, subscription->duration())));
+    const uint64_t serialBefore = SerialOf(listener.get());
+    EvaluateSubscriber(listener);
+    if (!subscription->loop() && SerialOf(listener.get()) == serialBefore)
+        Unsubscribe(listener.get());
+}
+
+void TimerService::EvaluateListeners() {
+    std::vector<std::shared_ptr<ITimerListener>> nested;
+    const bool outermost = _evaluationDepth == 0;
+    std::vector<std::shared_ptr<ITimerListener>>& snapshot = outermost ? _tempBuffer : nested;
+    snapshot.assign(_listeners.begin(), _listeners.end());
+
+    struct PassScope {
+        TimerService& service;
+        std::vector<std::shared_ptr<ITimerListener>>& snapshot;
+        explicit PassScope(TimerService& s, std::vector<std::shared_ptr<ITimerListener>>& list)
+            : service(s), snapshot(list) {
+            ++service._evaluationDepth;
+        }
+        // Also on a throwing callback: the buffer must not keep listeners alive.
+        ~PassScope() {
+            --service._evaluationDepth;
+            snapshot.clear();
+        }
+    } scope(*this, snapshot);
+
+    const size_t count = snapshot.size();
+    for (size_t i = 0; i < count; ++i) {
+        // Held here: the snapshot entry is released only when the pass ends.
+        const std::shared_ptr<ITimerListener>& listener = snapshot[i];
+        // Unsubscribed meanwhile (by an earlier callback or a nested pass): it
+        // asked not to be called again, and a one-shot timer must not end twice.
+        const uint64_t serialBefore = SerialOf(listener.get());
+        if (serialBefore == 0)
+            continue;
+        if (!EvaluateSubscriber(listener))
+            continue;
+        std::shared_ptr<ITimerSubscription> subscription = listener->timerSubscription();
+        const bool loops = subscription && subscription->loop();
+        // A listener whose end callback subscribed it anew stays subscribed.
+        if (!loops && SerialOf(listener.get()) == serialBefore)
+            Unsubscribe(listener.get());
+    }
+}
+
+bool TimerService::EvaluateSubscriber(const std::shared_ptr<ITimerListener>& listener) {
+    if (!listener)
+        return false;
+    std::shared_ptr<ITimerSubscription> subscription = listener->timerSubscription();
+    if (!subscription) {
+        // Reported as ended so the pass drops it instead of failing every frame.
+        LogNullSubscription(*listener);
+        return true;
+    }
+    const int64_t elapsed = SatSub(timestamp(), subscription->initialTimestamp());
+    const int64_t duration = std::max<int64_t>(0, subscription->duration());
+    if (elapsed < duration) {
+        if (elapsed >= 0)
+            listener->UpdateProgression(static_cast<float>(elapsed) / static_cast<float>(duration));
+        return false;
+    }
+    int64_t count = 1;
+    if (subscription->loop() && duration != 0)
+        count = elapsed / duration;
+    listener->OnTimerEnded(count);
+    if (subscription->loop()) {
+        // Duration and clock read again: the callback may have changed either.
+        const int64_t durationNow = std::max<int64_t>(0, subscription->duration());
+        subscription->SetInitialTimestamp(SatSub(SatAdd(SatMul(count, durationNow), timestamp()), elapsed));
+    }
+    return true;
+}
+
+} // namespace Ticwork

@@ -1,0 +1,65 @@
+#include "idle/UserSavedData.h"
+
+#include "engine/DateTime.h"
+#include "idle/Exceptions.h"
+#include "idle/Serializer.h"
+#include "idle/TicworkLog.h"
+#include "idle/TimerService.h"
+
+namespace Ticwork {
+
+UserSavedData::UserSavedData(std::string savedId, std::shared_ptr<ISerializer> serializer,
+                             std::shared_ptr<ITimerService> timerService)
+    : _savedId(std::move(savedId)), _serializer(std::move(serializer)), _timerService(std::move(timerService)) {}
+
+int64_t UserSavedData::CurrentTimestamp() const {
+    std::shared_ptr<ITimerService> timerService = _timerService.lock();
+    return timerService ? timerService->timestamp() : Engine::DateTime::UtcNow().ToUnixMs();
+}
+
+void UserSavedData::Load() {
+    std::shared_ptr<UserSavedData> loaded;
+    std::shared_ptr<ISerializer> serializer = _serializer.lock();
+    if (serializer && serializer->Deserialize(_savedId, loaded)) {
+        SavedDataDetail::CopyStoredFields(*this, *loaded);
+    } else {
+        _timeCreated = CurrentTimestamp();
+    }
+}
+
+void UserSavedData::Save() {
+    _timeModified = CurrentTimestamp();
+    std::shared_ptr<ISerializer> serializer = _serializer.lock();
+    if (!serializer)
+        return;
+    std::shared_ptr<ISavedData> self = weak_from_this().lock();
+    if (!self) {
+        TicworkLog::LogException(InvalidOperationException("Saved record <b>" + _savedId +
+                                                           "</b> is not held by a shared pointer and cannot be saved."));
+        return;
+    }
+    serializer->MarkDirty(_savedId, self);
+}
+
+void UserSavedData::Delete() {
+    if (std::shared_ptr<ISerializer> serializer = _serializer.lock())
+        serializer->Delete(_savedId);
+}
+
+void UserSavedData::Reset() {
+    _isNew = true;
+    _contentId.clear();
+    Save();
+}
+
+void UserSavedData::SetIsNew(bool isNew) {
+    _isNew = isNew;
+    Save();
+}
+
+void UserSavedData::SetContentId(const std::string& contentId) {
+    _contentId = contentId;
+    Save();
+}
+
+} // namespace Ticwork

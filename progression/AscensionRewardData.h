@@ -1,0 +1,72 @@
+#pragma once
+// The record of an ascension's rewards: groups of reward ids, each unlocked by
+// a required ascension score. A stage names one by id.
+//
+// The reward entity itself belongs to the rewards subsystem, which installs
+// how it is built once (SetEntityBuilder); until then creating the entity
+// fails with NotImplementedException.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/JsonRecord.h"
+#include "engine/Task.h"
+#include "engine/TypeRegistry.h"
+#include "idle/StaticData.h"
+#include "idle/StaticDataReferences.h"
+#include "progression/IRewardData.h"
+
+namespace Ticwork {
+
+class AscensionRewardGroup {
+public:
+    AscensionRewardGroup() = default;
+    AscensionRewardGroup(double ascensionScoreRequired, std::vector<std::string> rewardIds)
+        : _ascensionScoreRequired(ascensionScoreRequired), _rewardIds(std::move(rewardIds)) {}
+
+    double ascensionScoreRequired() const { return _ascensionScoreRequired; }
+    const std::vector<std::string>& rewardIds() const { return _rewardIds; }
+
+private:
+    double _ascensionScoreRequired = 0;
+    std::vector<std::string> _rewardIds;
+    ENGINE_JSON_BASE(AscensionRewardGroup, _ascensionScoreRequired, _rewardIds)
+};
+
+class AscensionRewardData : public virtual IRewardData {
+public:
+    using EntityBuilder = std::function<Engine::Task<std::shared_ptr<IEntityController>>(
+        std::shared_ptr<AscensionRewardData> record, std::shared_ptr<IDependencyContainer> container)>;
+
+    AscensionRewardData() = default;
+    AscensionRewardData(std::string id, std::vector<AscensionRewardGroup> ascensionRewardGroups)
+        : _id(std::move(id)), _ascensionRewardGroups(std::move(ascensionRewardGroups)) {}
+
+    const std::string& id() const override { return _id; }
+    const std::vector<AscensionRewardGroup>& ascensionRewardGroups() const { return _ascensionRewardGroups; }
+    bool isContentSpecific() const override { return false; }
+    Engine::Task<std::shared_ptr<IEntityController>> CreateEntity(
+        std::shared_ptr<IDependencyContainer> container) override;
+
+    // Replaces the builder; an empty one removes it.
+    static void SetEntityBuilder(EntityBuilder builder);
+
+    void DeclareGuidReferences(GuidReferences& references) const;
+
+private:
+    static EntityBuilder& Builder();
+
+    std::string _id;
+    std::vector<AscensionRewardGroup> _ascensionRewardGroups;
+    ENGINE_JSON_BASE(AscensionRewardData, _id, _ascensionRewardGroups)
+};
+ENGINE_CLASS(AscensionRewardData, IRewardData);
+
+class AscensionRewardDataAsset final : public StaticDataAsset<AscensionRewardData, AscensionRewardData> {
+public:
+    using StaticDataAsset::StaticDataAsset;
+};
+ENGINE_CLASS(AscensionRewardDataAsset);
+
+} // namespace Ticwork

@@ -1,0 +1,283 @@
+// The 2D skeleton stand-in: tracks, queues, mixing, events and bones on the stepped clock.
+#include "engine/Animation/AnimationState.h"
+#include "engine/Animation/BoneFollower.h"
+#include "engine/Animation/SkeletonAnimation.h"
+#include "engine/Animation/SkeletonData.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/Runtime.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+using namespace Engine;
+
+namespace {
+
+constexpr const char* DragonSkeleton = R"({
+  "_name": "dragon",
+  "_bones": [{"_name": "root"},
+             {"_name": "body", "_parent": "root", "_x": 0, "_y": 1},
+             {"_name": "hand", "_parent": "body", "_x": 2, "_y": 0}],
+  "_animations": [
+    {"_name": "idle", "_duration": 1, "_events": [{"_name": "blink", "_time": 0.5, "_int": 7, "_string": "left"}]},
+    {"_name": "attack", "_duration": 0.5, "_events": [{"_name": "hit", "_time": 0.3}]},
+    {"_name": "fly", "_duration": 2,
+     "_timelines": [{"_bone": "body", "_keys": [{"_time": 0, "_y": 1}, {"_time": 2, "_y": 1}]}]},
+    {"_name": "wave", "_duration": 1,
+     "_timelines": [{"_bone": "body", "_keys": [{"_time": 0, "_rotation": 0}, {"_time": 1, "_rotation": 90}]}]}],
+  "_mixes": [{"_from": "idle", "_to": "fly", "_duration": 0.2}]
+})";
+
+class SkeletonTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Runtime::Instance().UseSteppedClock();
+        Log::SetStderrEnabled(false);
+        _logId = Log::AddListener([this](const std::string& text, const std::string&, LogLevel level) {
+            if (level >= LogLevel::Warning) problems.push_back(text);
+        });
+        data = SkeletonData::FromJson(Json::Value::parse(DragonSkeleton), "dragon");
+        ASSERT_NE(data, nullptr);
+    }
+    void TearDown() override {
+        Runtime::Instance().Shutdown();
+        Log::RemoveListener(_logId);
+        Log::SetStderrEnabled(true);
+    }
+
+    SkeletonAnimation* Make(const std::string& name = "Dragon") {
+        auto* skeleton = GameObject::Create(name)->AddComponent<SkeletonAnimation>();
+        skeleton->SetSkeletonData(data);
+        return skeleton;
+    }
+    // Journals every notification of the state as "<kind> <animation>".
+    void Watch(AnimationState& state) {
+        auto note = [this](const char* kind) {
+            return [this, kind](TrackEntry& e) { journal.push_back(std::string(kind) + " " + e.AnimationName()); };
+        };
+        state.start += note("start");
+        state.interrupt += note("interrupt");
+        state.end += note("end");
+        state.complete += note("complete");
+        state.event += [this](TrackEntry& e, const SkeletonEventData& ev) {
+            journal.push_back("event " + ev._name + "@" + std::to_string(Time::frameCount()) + " in " + e.AnimationName());
+        };
+    }
+
+    std::shared_ptr<const SkeletonData> data;
+    std::vector<std::string> journal;
+    std::vector<std::string> problems;
+
+private:
+    int _logId = 0;
+};
+
+using Journal = std::vector<std::string>;
+
+TEST_F(SkeletonTest, NamedEventFiresAtItsTimeAndOncePerLoop) {
+    SkeletonAnimation* skeleton = Make();
+    Watch(skeleton->state());
+    skeleton->state().SetAnimation(0, "idle", true);
+    int ints = 0;
+    std::string text;
+    skeleton->state().GetCurrent(0)->event += [&](TrackEntry&, const SkeletonEventData& e) {
+        ints += e._int;
+        text = e._string;
+    };
+
+    Runtime::Instance().RunFor(400, 100);
+    EXPECT_EQ(journal, (Journal{"start idle"}));
+    Step(100);
+    EXPECT_EQ(journal.back(), "event blink@5 in idle") << "frame 5 reaches 0.5 s";
+    EXPECT_EQ(ints, 7);
+    EXPECT_EQ(text, "left");
+
+    Runtime::Instance().RunFor(2000, 100);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "complete idle"), 2);
+    int blinks = 0;
+    for (const auto& j : journal) blinks += j.rfind("event blink", 0) == 0;
+    EXPECT_EQ(blinks, 3) << "at 0.5, 1.5 and 2.5 s";
+}
+
+TEST_F(SkeletonTest, QueuedAnimationFollowsOnCompleteWithNotificationsInOrder) {
+    SkeletonAnimation* skeleton = Make();
+    Watch(skeleton->state());
+    skeleton->state().SetAnimation(0, "attack", false);
+    auto idle = skeleton->state().AddAnimation(0, "idle", true, 0);
+    ASSERT_NE(idle, nullptr);
+    EXPECT_FLOAT_EQ(idle->Delay(), 0.5f) << "after the attack's length";
+
+    Runtime::Instance().RunFor(400, 100);
+    EXPECT_EQ(journal, (Journal{"start attack", "event hit@3 in attack"}));
+    Step(100);
+    EXPECT_EQ(journal, (Journal{"start attack", "event hit@3 in attack", "complete attack", "interrupt attack",
+                                "end attack", "start idle"}));
+    EXPECT_EQ(skeleton->state().GetCurrent(0), idle);
+}
+
+TEST_F(SkeletonTest, QueuedAfterALoopWaitsForTheLoopInProgress) {
+    SkeletonAnimation* skeleton = Make();
+    skeleton->state().SetAnimation(0, "idle", true);
+    Runtime::Instance().RunFor(1300, 100);
+    auto attack = skeleton->state().AddAnimation(0, "attack", false, 0);
+    EXPECT_FLOAT_EQ(attack->Delay(), 2.0f);
+    Runtime::Instance().RunFor(600, 100);
+    EXPECT_EQ(skeleton->state().GetCurrent(0)->AnimationName(), "idle");
+    Step(100);
+    EXPECT_EQ(skeleton->state().GetCurrent(0)->AnimationName(), "attack");
+}
+
+TEST_F(SkeletonTest, SetAnimationMixesBonesAndEndsTheOldEntryAfterTheMix) {
+    SkeletonAnimation* skeleton = Make();
+    Watch(skeleton->state());
+    skeleton->state().SetAnimation(0, "idle", true);
+    Step(300);
+    EXPECT_NEAR(skeleton->BoneSkeletonPosition("hand").y, 1, 1e-5f);
+
+    auto fly = skeleton->state().SetAnimation(0, "fly", true);
+    EXPECT_FLOAT_EQ(fly->MixDuration(), 0.2f);
+    ASSERT_NE(fly->MixingFrom(), nullptr);
+    Step(100);
+    EXPECT_NEAR(skeleton->BoneSkeletonPosition("hand").y, 1.5f, 1e-4f) << "halfway through the mix";
+    EXPECT_EQ(journal.back(), "start fly");
+    Step(100);
+    EXPECT_EQ(fly->MixingFrom(), nullptr);
+    EXPECT_EQ(journal.back(), "end idle");
+    EXPECT_NEAR(skeleton->BoneSkeletonPosition("hand").y, 2, 1e-4f);
+}
+
+TEST_F(SkeletonTest, TimeScalesSpeedUpTheClock) {
+    SkeletonAnimation* skeleton = Make();
+    Watch(skeleton->state());
+    skeleton->SetTimeScale(2);
+    auto entry = skeleton->state().SetAnimation(0, "attack", false);
+    entry->SetTimeScale(0.5f);
+    skeleton->state().SetTimeScale(2);
+    // 2 * 0.5 * 2 = twice real time: the event at 0.3 s comes after 150 ms.
+    Step(100);
+    EXPECT_EQ(journal, (Journal{"start attack"}));
+    Step(50);
+    EXPECT_EQ(journal.back(), "event hit@2 in attack");
+    EXPECT_NEAR(entry->TrackTime(), 0.3f, 1e-5f);
+}
+
+TEST_F(SkeletonTest, EmptyAnimationMixesOutAndClearsTheTrack) {
+    SkeletonAnimation* skeleton = Make();
+    Watch(skeleton->state());
+    skeleton->state().SetAnimation(1, "fly", true);
+    Step(100);
+    skeleton->state().SetEmptyAnimation(1, 0.2f);
+    Runtime::Instance().RunFor(300, 100);
+    EXPECT_EQ(skeleton->state().GetCurrent(1), nullptr);
+    EXPECT_EQ(journal.back(), "end <empty>");
+    EXPECT_NEAR(skeleton->BoneSkeletonPosition("hand").y, 1, 1e-5f) << "back to the setup pose";
+}
+
+TEST_F(SkeletonTest, BoneWorldPositionsFlipAndFollowers) {
+    SkeletonAnimation* skeleton = Make();
+    skeleton->transform()->SetPosition({10, 0, 0});
+    EXPECT_EQ(skeleton->BoneWorldPosition("hand"), Vector3(12, 1, 0));
+    skeleton->SetFlipX(true);
+    EXPECT_EQ(skeleton->BoneWorldPosition("hand"), Vector3(8, 1, 0));
+
+    auto* follower = GameObject::Create("Flame")->AddComponent<BoneFollower>();
+    follower->transform()->SetPosition({0, 0, -1});
+    follower->_followFlip = true;
+    follower->SetBone(skeleton, "hand");
+    EXPECT_TRUE(follower->IsValid());
+    EXPECT_EQ(follower->transform()->position(), Vector3(8, 1, -1)) << "its own z stays";
+    EXPECT_LT(follower->transform()->localScale().x, 0);
+
+    skeleton->SetFlipX(false);
+    skeleton->state().SetAnimation(0, "wave", false);
+    Step(1000);
+    // The body turned 90 degrees: the hand, 2 along it, is now above it.
+    EXPECT_NEAR(follower->transform()->position().x, 10, 1e-4f);
+    EXPECT_NEAR(follower->transform()->position().y, 3, 1e-4f);
+
+    Object::DestroyImmediate(skeleton->gameObject());
+    Step(100);
+    EXPECT_FALSE(follower->IsValid());
+    EXPECT_NEAR(follower->transform()->position().y, 3, 1e-4f) << "a lost skeleton leaves it in place";
+}
+
+TEST_F(SkeletonTest, BadDataAndNamesAreRefusedWithAClearError) {
+    struct Case {
+        const char* json;
+        const char* says;
+    };
+    const std::vector<Case> cases{
+        {R"({"_bones": [{"_name": "a", "_parent": "b"}, {"_name": "b"}]})", "listed before"},
+        {R"({"_animations": [{"_name": "x", "_duration": 1, "_events": [{"_name": "e", "_time": 2}]}]})", "outside"},
+        {R"({"_animations": [{"_name": "x", "_duration": -1}]})", "invalid duration"},
+        {R"({"_animations": [{"_name": "x", "_timelines": [{"_bone": "ghost"}]}]})", "ghost"},
+        {R"({"_bones": "many"})", "_bones"},
+    };
+    for (const Case& c : cases) {
+        problems.clear();
+        EXPECT_EQ(SkeletonData::FromJson(Json::Value::parse(c.json), "bad"), nullptr) << c.json;
+        ASSERT_EQ(problems.size(), 1u) << c.json;
+        EXPECT_NE(problems[0].find(c.says), std::string::npos) << problems[0];
+    }
+
+    SkeletonAnimation* skeleton = Make();
+    problems.clear();
+    EXPECT_EQ(skeleton->state().SetAnimation(0, "dance", true), nullptr);
+    EXPECT_EQ(skeleton->state().AddAnimation(-1, "idle", true, 0), nullptr);
+    EXPECT_EQ(skeleton->BoneWorldPosition("tail"), skeleton->transform()->position());
+    EXPECT_EQ(problems.size(), 3u);
+}
+
+TEST_F(SkeletonTest, ListenersMaySetAnimationsFromNotifications) {
+    SkeletonAnimation* skeleton = Make();
+    Watch(skeleton->state());
+    auto attack = skeleton->state().SetAnimation(0, "attack", false);
+    attack->complete += [skeleton](TrackEntry&) { skeleton->state().SetAnimation(0, "idle", true); };
+    Runtime::Instance().RunFor(600, 100);
+    EXPECT_EQ(skeleton->state().GetCurrent(0)->AnimationName(), "idle");
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "start idle"), 1);
+}
+
+TEST_F(SkeletonTest, DataFromAResourceFilePlaysWhenTheComponentWakes) {
+    static std::atomic<int> counter{0};
+    const auto root = std::filesystem::temp_directory_path() /
+                      ("cindervale-skeleton-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+    std::filesystem::create_directories(root / "Resources" / "Skeletons");
+    std::ofstream(root / "Resources" / "Skeletons" / "Dragon.json") << DragonSkeleton;
+    Resources::SetRoot(root);
+    SkeletonData::ClearCache();
+
+    GameObject* go = GameObject::Create("Dragon");
+    go->SetActive(false);
+    auto* skeleton = go->AddComponent<SkeletonAnimation>();
+    skeleton->_skeletonData = "Skeletons/Dragon";
+    skeleton->_animationName = "idle";
+    skeleton->_loop = true;
+    go->SetActive(true);
+    ASSERT_NE(skeleton->skeletonData(), nullptr);
+    ASSERT_NE(skeleton->state().GetCurrent(0), nullptr);
+    Step(1500);
+    EXPECT_NEAR(skeleton->state().GetCurrent(0)->AnimationTime(), 0.5f, 1e-5f);
+
+    problems.clear();
+    EXPECT_EQ(SkeletonData::Load("Skeletons/Missing"), nullptr);
+    EXPECT_EQ(problems.size(), 1u);
+
+    SkeletonData::ClearCache();
+    Resources::SetRoot({});
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+}
+
+} // namespace
