@@ -5,10 +5,14 @@
 #include "engine/Log.h"
 #include "engine/MainThread.h"
 #include "engine/Paths.h"
+#include "engine/Preferences.h"
+#include "engine/DataAsset.h"
 #include "engine/Platform/HeadlessPlatform.h"
 #include "engine/Platform/SdlPlatform.h"
 #include "engine/Render/Renderer.h"
 #include "engine/Runtime.h"
+#include "engine/SceneLoader.h"
+#include "engine/Template.h"
 #include "engine/Time.h"
 #include "engine/Version.h"
 
@@ -101,6 +105,9 @@ int RunApp(const AppOptions& options, const StartScene& start) {
     Engine::Log::Info(std::string("cindervale ") + Engine::Version() + ", data \"" + context.dataDir + "\", saves \"" +
                       context.saveDir + "\"");
 
+    // JSON scenes under data/Resources/Scenes become loadable by name.
+    Engine::SceneLoader::RegisterAll();
+
     auto platform = OpenPlatform(options, context.dataDir);
     context.headless = platform->IsHeadless();
     if (context.headless && !options.screenshotPath.empty()) {
@@ -127,6 +134,9 @@ int RunApp(const AppOptions& options, const StartScene& start) {
 
     Engine::Renderer::ClearFrameDrawers();
     runtime.Shutdown();
+    Engine::Preferences::Default().Save();
+    Engine::Template::ClearCache();
+    Engine::DataAsset::ClearCache();
     runtime.SetPlatform(nullptr);
     platform.reset(); // closes the window
     Engine::Log::SetFilePath("");

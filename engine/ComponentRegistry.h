@@ -170,7 +170,7 @@ private:
 // How errors name a resource: its file below Resources ("Prefabs/X.json"), else the path given.
 std::string SourceName(std::string_view resourcePath);
 
-// The reference text for writing (inspection): from the root of a detached tree, or from the
+// The reference text for writing (reading state back): from the root of a detached tree, or from the
 // scene root (its name first) for objects in a scene.
 std::string ReferenceText(const Object& target);
 // A readable type name: the registered class name, else the C++ name.

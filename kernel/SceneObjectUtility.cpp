@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/Ref.h"
+#include "engine/UI/Canvas.h"
 
 namespace Brasswick::Core {
 
@@ -18,11 +19,6 @@ constexpr NamedLayer kRenderLayers[] = {
     {"Default", 0}, {"TransparentFX", 1}, {"Ignore Raycast", 2}, {"Water", 4},
     {"UI", 5},      {"Gameplay", 8},      {"GameplayOverlayUI", 9}, {"NIS", 10},
     {"TutorialHighlight", 11},
-};
-
-// Sorting layers in drawing order, back to front.
-constexpr NamedLayer kSortingLayers[] = {
-    {"Default", 0}, {"Gameplay", 1}, {"GameplayOverlay", 2}, {"GameplayUI", 3},
 };
 
 bool Alive(const Engine::Object* object) {
@@ -93,10 +89,7 @@ Engine::Transform* SceneObjectUtility::FindDeepChild(Engine::Transform* parent, 
 }
 
 int SceneObjectUtility::SortingLayerNameToLayerId(std::string_view name) {
-    for (const NamedLayer& layer : kSortingLayers)
-        if (layer.name == name)
-            return layer.id;
-    return 0;
+    return Engine::Canvas::SortingLayerValue(name);
 }
 
 int SceneObjectUtility::LayerNameToLayerId(std::string_view name) {

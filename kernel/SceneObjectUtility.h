@@ -40,8 +40,9 @@ public:
     // Depth first below `parent` (never `parent` itself), exact names.
     static Engine::Transform* FindDeepChild(Engine::Transform* parent, std::string_view name);
 
-    // The id of a sorting layer (0, the default layer, for an unknown name)
-    // and the index of a render layer (-1 for an unknown name).
+    // The engine's value of a sorting layer (that of "Default" for an unknown
+    // name; the layers are the engine's Canvas::SortingLayers) and the index
+    // of a render layer (-1 for an unknown name).
     static int SortingLayerNameToLayerId(std::string_view name);
     static int LayerNameToLayerId(std::string_view name);
     // The index of the mask's highest set bit; -1 for 0 and for a negative mask.

@@ -59,6 +59,9 @@ public:
     std::vector<std::string> PlayedClips() const;
     bool IsVoicePlaying(int voiceId) const { return _playing.count(voiceId) != 0; }
     int PlayingCount() const { return static_cast<int>(_playing.size()); }
+    // Drops the log; voices playing stay known.
+    void ClearRecords() { _records.clear(); }
+    // Forgets everything, playing voices included.
     void Clear();
 
 private:

@@ -58,7 +58,6 @@ void AudioSource::StartVoice() {
     _time = 0;
     _state = PlayState::Playing;
     _sentVolume = EffectiveVolume(1);
-    _sentRevision = AudioMixer::Main().revision();
     AudioSystem::Backend().Play(AudioVoice{_voice, _clipRef, _sentVolume, _pitch, _loop, _outputGroup});
 }
 
@@ -101,9 +100,10 @@ void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volum
         return;
     }
     if (!std::isfinite(volumeScale)) volumeScale = 1;
-    OneShot shot{AudioSystem::NewVoiceId(), clip->length(), std::max(0.0f, volumeScale)};
+    OneShot shot{AudioSystem::NewVoiceId(), clip->length(), std::max(0.0f, volumeScale), 0};
+    shot.sent = EffectiveVolume(shot.scale);
     _firstFrame = std::max(_firstFrame, Time::frameCount() + 1);
-    AudioSystem::Backend().Play(AudioVoice{shot.voice, clip, EffectiveVolume(shot.scale), _pitch, false, _outputGroup});
+    AudioSystem::Backend().Play(AudioVoice{shot.voice, clip, shot.sent, _pitch, false, _outputGroup});
     _oneShots.push_back(shot);
 }
 
@@ -149,7 +149,7 @@ void AudioSource::Update() {
 
     if (!_paused && _state == PlayState::Waiting) {
         _delay -= delta;
-        if (_delay <= 0) {
+        if (_delay <= 1e-6f) {
             const float late = -_delay;
             _delay = 0;
             StartVoice();
@@ -171,16 +171,16 @@ void AudioSource::Update() {
     std::erase_if(_oneShots, [](const OneShot& s) { return s.remaining <= 1e-6f; });
 
     // Volume, mute or mixer changes reach what is playing.
-    const int revision = AudioMixer::Main().revision();
     const float volume = EffectiveVolume(1);
-    if (_state == PlayState::Playing && (revision != _sentRevision || std::fabs(volume - _sentVolume) > 1e-4f)) {
+    if (_state == PlayState::Playing && std::fabs(volume - _sentVolume) > 1e-4f) {
         AudioSystem::Backend().SetVolume(_voice, volume);
         _sentVolume = volume;
-        if (_oneShots.empty()) _sentRevision = revision;
     }
-    if (revision != _sentRevision) {
-        for (const OneShot& s : _oneShots) AudioSystem::Backend().SetVolume(s.voice, EffectiveVolume(s.scale));
-        _sentRevision = revision;
+    for (OneShot& s : _oneShots) {
+        const float shotVolume = EffectiveVolume(s.scale);
+        if (std::fabs(shotVolume - s.sent) <= 1e-4f) continue;
+        AudioSystem::Backend().SetVolume(s.voice, shotVolume);
+        s.sent = shotVolume;
     }
 }
 

@@ -75,6 +75,7 @@ private:
         int voice = 0;
         float remaining = 0;
         float scale = 1;
+        float sent = 0;
     };
 
     float EffectiveVolume(float scale) const;
@@ -89,7 +90,6 @@ private:
     float _time = 0;
     int _voice = 0;
     float _sentVolume = -1;
-    int _sentRevision = -1;
     std::vector<OneShot> _oneShots;
     int64_t _firstFrame = 0;
     bool _autoPlayed = false;

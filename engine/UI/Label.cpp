@@ -95,6 +95,12 @@ void Label::SetUpperCase(bool enabled) {
     Changed();
 }
 
+void Label::SetAlignment(TextAnchor alignment) {
+    if (alignment == _alignment) return;
+    _alignment = alignment;
+    ++_version; // placement only: the size stays
+}
+
 void Label::SetWordWrap(bool wrap) {
     if (wrap == _wordWrap) return;
     _wordWrap = wrap;

@@ -58,7 +58,7 @@ public:
     bool upperCase() const { return _upperCase; }
     void SetUpperCase(bool enabled);
     TextAnchor alignment() const { return _alignment; }
-    void SetAlignment(TextAnchor alignment) { _alignment = alignment; }
+    void SetAlignment(TextAnchor alignment);
     bool wordWrap() const { return _wordWrap; }
     void SetWordWrap(bool wrap);
     float lineSpacing() const { return _lineSpacing; }

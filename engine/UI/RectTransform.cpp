@@ -35,7 +35,24 @@ RectTransform* RectTransform::Require(GameObject* object) {
 
 Vector2 RectTransform::anchoredPosition() const {
     const Vector3 lp = localPosition();
-    return {_anchoredPosition.x + (lp.x - _syncedLocal.x), _anchoredPosition.y + (lp.y - _syncedLocal.y)};
+    if (lp.x == _syncedLocal.x && lp.y == _syncedLocal.y) return _anchoredPosition;
+    return MovedAnchoredPosition(Reference());
+}
+
+Vector2 RectTransform::MovedAnchoredPosition(const Vector2& reference) const {
+    const Vector2 lp(localPosition());
+    // Moved to another parent keeping the world position: the new local position is the truth.
+    if (parent() != _syncedParent) return lp - reference;
+    return _anchoredPosition + (lp - _syncedLocal);
+}
+
+Vector2 RectTransform::Reference() const {
+    if (RectTransform* p = parentRect()) {
+        const Rect pr = p->rect();
+        return pr.position() + Vector2::Scale(pr.size(), LerpEach(_anchorMin, _anchorMax, _pivot));
+    }
+    if (Canvas* c = GetComponent<Canvas>(); c != nullptr && c->enabled()) c->ApplyScreenGeometry();
+    return Vector2::zero();
 }
 
 void RectTransform::SetAnchorMin(const Vector2& value) { SetAnchors(value, _anchorMax); }
@@ -208,21 +225,17 @@ void RectTransform::OnDisable() { LayoutRebuilder::MarkLayoutForRebuild(this); }
 
 void RectTransform::AdoptExternalMove() {
     const Vector3 lp = localPosition();
-    if (lp.x == _syncedLocal.x && lp.y == _syncedLocal.y) return;
-    _anchoredPosition += Vector2(lp.x - _syncedLocal.x, lp.y - _syncedLocal.y);
-    _syncedLocal = Vector2(lp.x, lp.y);
+    if (lp.x != _syncedLocal.x || lp.y != _syncedLocal.y) {
+        _anchoredPosition = MovedAnchoredPosition(Reference());
+        _syncedLocal = Vector2(lp.x, lp.y);
+    }
+    // Reparented keeping the local position: the anchored position carries over.
+    _syncedParent = parent();
 }
 
 void RectTransform::SyncOwnLocalPosition() {
     AdoptExternalMove();
-    Vector2 reference;
-    if (RectTransform* p = parentRect()) {
-        const Rect pr = p->rect();
-        reference = pr.position() + Vector2::Scale(pr.size(), LerpEach(_anchorMin, _anchorMax, _pivot));
-    } else if (Canvas* c = GetComponent<Canvas>(); c != nullptr && c->enabled()) {
-        c->ApplyScreenGeometry();
-    }
-    const Vector2 target = reference + _anchoredPosition;
+    const Vector2 target = Reference() + _anchoredPosition;
     const Vector3 lp = localPosition();
     if (lp.x != target.x || lp.y != target.y) SetLocalPosition(Vector3(target.x, target.y, lp.z));
     _syncedLocal = target;

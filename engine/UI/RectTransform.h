@@ -22,7 +22,8 @@
 //    anchorMin / anchorMax.
 // The transform's localPosition follows from these; writing localPosition or
 // position directly (a tween, SetParent keeping the world position) moves the
-// anchoredPosition by the same amount.
+// anchoredPosition with it. SetParent keeping the local position keeps the
+// anchoredPosition.
 #include "engine/ComponentRegistry.h"
 #include "engine/UI/UiJson.h"
 #include "engine/Math.h"
@@ -100,6 +101,9 @@ public:
     void OnDisable() override;
 
 private:
+    // The anchor reference point in the parent's space.
+    Vector2 Reference() const;
+    Vector2 MovedAnchoredPosition(const Vector2& reference) const;
     void AdoptExternalMove();
     void SyncOwnLocalPosition();
     void LayoutChanged();
@@ -112,6 +116,8 @@ private:
     // The localPosition last written from the anchors; a different reading
     // means someone moved the transform directly.
     Vector2 _syncedLocal;
+    // The parent at that time (compared only, never followed).
+    const Transform* _syncedParent = nullptr;
 
 public:
     ENGINE_JSON_BASE(RectTransform, _anchorMin, _anchorMax, _pivot, _sizeDelta, _anchoredPosition)

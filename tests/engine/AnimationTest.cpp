@@ -11,9 +11,11 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/MainThread.h"
+#include "engine/Render/SpriteRenderer.h"
 #include "engine/Runtime.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "engine/UI/CanvasGroup.h"
 
 #include <gtest/gtest.h>
 
@@ -195,6 +197,23 @@ TEST_F(AnimationTest, EaseCurvesStartAtZeroEndAtOneAndShapeTheMiddle) {
     EXPECT_GT(Easing::Evaluate(Ease::OutBack, 0.6f), 1.0f) << "OutBack overshoots";
     EXPECT_LT(Easing::Evaluate(Ease::InBack, 0.3f), 0.0f) << "InBack pulls back first";
     EXPECT_FALSE(Easing::Parse("Wobbly").has_value());
+}
+
+TEST_F(AnimationTest, ColourAndFadeTweensDriveSpritesAndCanvasGroups) {
+    auto* sprite = GameObject::Create("Gem")->AddComponent<SpriteRenderer>();
+    auto* group = GameObject::Create("Panel")->AddComponent<CanvasGroup>();
+    Tween::ColorTo(sprite, Color(0, 0, 1, 1), 1).SetEase(Ease::Linear);
+    Tween::Fade(group, 0.0f, 1).SetEase(Ease::Linear);
+    Step(500);
+    EXPECT_EQ(sprite->color(), Color(0.5f, 0.5f, 1, 1));
+    EXPECT_NEAR(group->alpha(), 0.5f, 1e-5f);
+    Tween::Fade(sprite, 0.0f, 0.5f).SetEase(Ease::Linear);
+    Step(500);
+    EXPECT_NEAR(sprite->color().a, 0.5f, 1e-5f) << "the two tweens of one sprite both apply";
+    EXPECT_TRUE(Tween::IsTweening(group));
+    Step(500);
+    EXPECT_NEAR(group->alpha(), 0, 1e-5f);
+    EXPECT_FALSE(Tween::IsTweening(sprite->gameObject()));
 }
 
 TEST_F(AnimationTest, DelayAndUnscaledTimeAgainstTheTimeScale) {

@@ -7,6 +7,7 @@
 #include "engine/Platform/HeadlessPlatform.h"
 #include "engine/Render/HeadlessRenderer.h"
 #include "engine/Runtime.h"
+#include "engine/Template.h"
 #include "engine/UI/Button.h"
 #include "engine/UI/Canvas.h"
 #include "engine/UI/CanvasGroup.h"
@@ -152,6 +153,22 @@ TEST_F(UiTest, MovingTheTransformDirectlyMovesTheAnchoredPosition) {
     EXPECT_EQ(rect->GetScreenRect(), Rect(105, 97, 50, 50));
     rect->SetPosition({300, 400, 0});
     EXPECT_EQ(rect->GetScreenRect(), Rect(300, 400, 50, 50));
+}
+
+TEST_F(UiTest, ReparentingKeepsTheWorldOrTheAnchoredPositionAsAsked) {
+    RectTransform* left = Widget("Left", Rect(0, 0, 200, 200));
+    RectTransform* right = Widget("Right", Rect(300, 400, 200, 200));
+    RectTransform* box = Widget("Box", Rect(10, 20, 30, 40), left);
+    box->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    const Rect before = box->GetScreenRect();
+
+    box->SetParent(right, true);
+    EXPECT_EQ(box->GetScreenRect(), before);
+    const Vector2 anchored = box->anchoredPosition();
+
+    box->SetParent(left, false);
+    EXPECT_EQ(box->anchoredPosition(), anchored);
+    EXPECT_EQ(box->GetScreenRect(), Rect(before.x - 300, before.y - 400, 30, 40));
 }
 
 struct ScalerCase {
@@ -621,7 +638,7 @@ TEST_F(UiTest, CanvasesDrawBackToFrontWithGroupAlphaAndMasks) {
     label->SetFontSize(20);
     RectTransform* window = Widget("Window", Rect(200, 200, 100, 100));
     window->gameObject()->AddComponent<RectMask2D>();
-    Widget("Icon", Rect(250, 250, 100, 100), window)->gameObject()->AddComponent<Image>()->SetSprite("Icons/Gem");
+    Widget("Icon", Rect(50, 50, 100, 100), window)->gameObject()->AddComponent<Image>()->SetSprite("Icons/Gem");
 
     RectTransform* top = RectTransform::Create("Top");
     top->gameObject()->AddComponent<Canvas>()->SetSortingOrder(1);
@@ -681,6 +698,46 @@ TEST_F(UiTest, WidgetsAreBuiltFromTheirClassNamesWithTheirFields) {
     const Json::JsonResult bad = ComponentRegistry::FieldsFromJson(*image, Json::Value{{"_color", "blue-ish"}});
     EXPECT_FALSE(bad);
     EXPECT_NE(bad.error.find("_color"), std::string::npos) << bad.error;
+}
+
+TEST_F(UiTest, ATemplateBuildsAWorkingButton) {
+    const Json::Value json = Json::Value::parse(R"({
+        "name": "OkButton",
+        "components": [
+            {"type": "RectTransform", "fields": {"_anchorMin": [0, 0], "_anchorMax": [0, 0], "_pivot": [0, 0],
+                                                 "_sizeDelta": [200, 80], "_anchoredPosition": [100, 100]}},
+            {"type": "Image", "id": "background", "fields": {"_color": "#3366FF"}},
+            {"type": "Button", "fields": {"_targetGraphic": {"ref": "#background"}}}
+        ],
+        "children": [{
+            "name": "Caption",
+            "components": [
+                {"type": "RectTransform", "fields": {"_anchorMin": [0, 0], "_anchorMax": [1, 1], "_sizeDelta": [0, 0]}},
+                {"type": "Label", "fields": {"_text": "OK", "_alignment": 4, "_raycastTarget": false}}
+            ]
+        }]
+    })");
+    std::unique_ptr<GameObject> prototype = Template::FromJson(json, "OkButton.json");
+    ASSERT_NE(prototype, nullptr);
+    GameObject* copy = GameObject::Instantiate(*prototype, canvas);
+    auto* button = copy->GetComponent<Button>();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->targetGraphic(), copy->GetComponent<Image>());
+    EXPECT_EQ(copy->GetComponent<RectTransform>()->GetScreenRect(), Rect(100, 100, 200, 80));
+    EXPECT_EQ(copy->transform()->Find("Caption")->GetComponent<Label>()->alignment(), TextAnchor::MiddleCenter);
+
+    int clicks = 0;
+    button->onClick.AddListener([&clicks] { ++clicks; });
+    ASSERT_TRUE(UiInput::TapObject("OkButton(Clone)"));
+    Step();
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(UiTest, AGraphicMakesItsObjectAUiObject) {
+    GameObject* go = GameObject::Create("Plain", canvas);
+    go->AddComponent<Image>();
+    EXPECT_NE(dynamic_cast<RectTransform*>(go->transform()), nullptr);
+    EXPECT_EQ(go->transform()->parent(), canvas);
 }
 
 } // namespace

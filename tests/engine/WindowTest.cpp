@@ -696,10 +696,20 @@ TEST_F(AppRun, HeadlessRunsExitCleanly) {
 }
 
 TEST_F(AppRun, TermSignalQuitsThroughTheNormalPath) {
-    if (!OnPath("timeout")) GTEST_SKIP() << "timeout is not installed";
-    // With --preserve-status the app's own exit code comes back: 0 only if it quit cleanly.
-    EXPECT_EQ(Run("timeout --preserve-status -s TERM 1", "--headless " + SaveDirArg()), 0) << Output();
-    EXPECT_EQ(Run("timeout --preserve-status -s INT 1", "--headless " + SaveDirArg()), 0) << Output();
+    // The signal goes only once the app has written its first log line (its handlers are
+    // installed before that), so a slow start under the sanitizers cannot race it. The wait
+    // for that line is bounded; the app's own exit code comes back: 0 only if it quit cleanly.
+    for (const char* signal : {"TERM", "INT"}) {
+        fs::remove_all(_dir / "save");
+        const std::string log = Quoted(_dir / "save" / "cindervale.log");
+        const std::string script = Quoted(CINDERVALE_APP_PATH) + " --headless --seconds 60 " + SaveDirArg() + " > " +
+                                   Quoted(_dir / "out.txt") + " 2>&1 & pid=$!; i=0; while [ ! -s " + log +
+                                   " ] && [ $i -lt 1200 ]; do sleep 0.05; i=$((i+1)); done; kill -" + signal +
+                                   " $pid; wait $pid";
+        const int status = std::system(script.c_str());
+        ASSERT_TRUE(status != -1 && WIFEXITED(status)) << signal;
+        EXPECT_EQ(WEXITSTATUS(status), 0) << signal << ": " << Output();
+    }
 }
 
 TEST_F(AppRun, CommandLineAnswers) {

@@ -6,6 +6,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "engine/UI/Canvas.h"
 
 #include "KernelServicesTestSupport.h"
 
@@ -353,8 +354,12 @@ TEST(SceneLayerTest, LayerNamesAndMasks) {
     EXPECT_EQ(SceneObjectUtility::LayerNameToLayerId(SceneObjectUtility::kUILayerMask), 5);
     EXPECT_EQ(SceneObjectUtility::LayerNameToLayerId(SceneObjectUtility::kGameplayLayerMask), 8);
     EXPECT_EQ(SceneObjectUtility::LayerNameToLayerId("Nope"), -1);
-    EXPECT_NE(SceneObjectUtility::SortingLayerNameToLayerId(SceneObjectUtility::kGameplayUISortingLayer),
-              SceneObjectUtility::SortingLayerNameToLayerId(SceneObjectUtility::kGameplaySortingLayer));
+    Engine::Canvas::SetSortingLayers({"Default", SceneObjectUtility::kGameplaySortingLayer,
+                                      SceneObjectUtility::kGameplayUISortingLayer});
+    EXPECT_EQ(SceneObjectUtility::SortingLayerNameToLayerId(SceneObjectUtility::kGameplaySortingLayer), 1);
+    EXPECT_EQ(SceneObjectUtility::SortingLayerNameToLayerId(SceneObjectUtility::kGameplayUISortingLayer), 2);
+    EXPECT_EQ(SceneObjectUtility::SortingLayerNameToLayerId("Nope"), 0);
+    Engine::Canvas::SetSortingLayers({"Default"});
 
     struct MaskCase {
         int mask;

@@ -175,7 +175,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MissingCase{"OtherTypeQuiet", "Config/", "BackendConfig", false},
                       // The path is not concatenated with a separator of its own.
                       MissingCase{"NoSeparatorAdded", "Config", "NetworkConfig", true},
-                      MissingCase{"ClimbingOut", "../", "Config/NetworkConfig", false}),
+                      // Rejected by the resource system, which says so itself.
+                      MissingCase{"ClimbingOut", "../", "Config/NetworkConfig", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ResourceServiceTest, LoadsEveryAssetOfTheTypeUnderAFolder) {
