@@ -1,5 +1,7 @@
 #include "engine/Guid.h"
 
+#include "engine/Random.h"
+
 #include <chrono>
 #include <cstdint>
 #include <mutex>
@@ -8,13 +10,6 @@
 namespace Engine {
 
 namespace {
-
-uint64_t SplitMix64(uint64_t& state) {
-    uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-}
 
 uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
 
@@ -27,8 +22,8 @@ public:
         uint64_t mix = static_cast<uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
         for (uint64_t& word : _s) {
             uint64_t entropy = (static_cast<uint64_t>(device()) << 32) ^ device();
-            uint64_t state = entropy ^ SplitMix64(mix);
-            word = SplitMix64(state);
+            uint64_t state = entropy ^ Random::SplitMix64(mix);
+            word = Random::SplitMix64(state);
         }
         if ((_s[0] | _s[1] | _s[2] | _s[3]) == 0)
             _s[0] = 1;

@@ -8,21 +8,14 @@ namespace Engine {
 
 namespace {
 
-uint64_t SplitMix64(uint64_t& state) {
-    uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-}
-
 uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
 
 } // namespace
 
 Random::Random(int32_t seed) : _seed(seed) {
     uint64_t state = static_cast<uint64_t>(static_cast<uint32_t>(seed));
-    uint64_t a = SplitMix64(state);
-    uint64_t b = SplitMix64(state);
+    uint64_t a = Random::SplitMix64(state);
+    uint64_t b = Random::SplitMix64(state);
     _s[0] = static_cast<uint32_t>(a);
     _s[1] = static_cast<uint32_t>(a >> 32);
     _s[2] = static_cast<uint32_t>(b);
@@ -36,7 +29,7 @@ Random::Random() : Random(SeedFromClock()) {}
 
 int32_t Random::SeedFromClock() {
     uint64_t state = static_cast<uint64_t>(Clock::UtcNowMs()) ^ (static_cast<uint64_t>(Clock::MonotonicMs()) << 21);
-    return static_cast<int32_t>(static_cast<uint32_t>(SplitMix64(state)));
+    return static_cast<int32_t>(static_cast<uint32_t>(Random::SplitMix64(state)));
 }
 
 uint32_t Random::NextUInt32() {

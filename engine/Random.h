@@ -9,6 +9,14 @@ namespace Engine {
 
 class Random {
 public:
+    // Seed expansion shared by every generator of the program (splitmix64).
+    static uint64_t SplitMix64(uint64_t& state) {
+        uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+
     explicit Random(int32_t seed);
     // Seeded from Engine::Clock, so a manual clock makes it reproducible.
     Random();

@@ -42,6 +42,25 @@ bool BaseSavedData::ReadStored(ISavedData& into) const {
     return serializer && serializer->Deserialize(_savedId, into);
 }
 
+void SavedDataDetail::MarkDirty(const std::weak_ptr<ISerializer>& serializerRef, const std::string& savedId,
+                                ISavedData& record) {
+    std::shared_ptr<ISerializer> serializer = serializerRef.lock();
+    if (!serializer)
+        return;
+    std::shared_ptr<ISavedData> self = record.weak_from_this().lock();
+    if (!self) {
+        TicworkLog::LogException(InvalidOperationException("Saved record <b>" + savedId +
+                                                           "</b> is not held by a shared pointer and cannot be saved."));
+        return;
+    }
+    serializer->MarkDirty(savedId, self);
+}
+
+void SavedDataDetail::DeleteStored(const std::weak_ptr<ISerializer>& serializerRef, const std::string& savedId) {
+    if (std::shared_ptr<ISerializer> serializer = serializerRef.lock())
+        serializer->Delete(savedId);
+}
+
 void BaseSavedData::Load() {
     std::shared_ptr<ISavedData> loaded;
     if (Deserialize(loaded) && loaded) {
@@ -54,21 +73,11 @@ void BaseSavedData::Load() {
 
 void BaseSavedData::Save() {
     _timeModified = CurrentTimestamp();
-    std::shared_ptr<ISerializer> serializer = _serializer.lock();
-    if (!serializer)
-        return;
-    std::shared_ptr<ISavedData> self = weak_from_this().lock();
-    if (!self) {
-        TicworkLog::LogException(InvalidOperationException("Saved record <b>" + _savedId +
-                                                           "</b> is not held by a shared pointer and cannot be saved."));
-        return;
-    }
-    serializer->MarkDirty(_savedId, self);
+    SavedDataDetail::MarkDirty(_serializer, _savedId, *this);
 }
 
 void BaseSavedData::Delete() {
-    if (std::shared_ptr<ISerializer> serializer = _serializer.lock())
-        serializer->Delete(_savedId);
+    SavedDataDetail::DeleteStored(_serializer, _savedId);
 }
 
 } // namespace Ticwork

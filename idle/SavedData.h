@@ -71,6 +71,11 @@ void CopyStoredFields(T& to, const T& from) {
     Engine::Json::Access::EachField<T>(visitor);
 }
 
+// Marks a record dirty with its serializer (the shared body of every record's Save).
+void MarkDirty(const std::weak_ptr<ISerializer>& serializer, const std::string& savedId, ISavedData& record);
+// Deletes a record's stored text (the shared body of every record's Delete).
+void DeleteStored(const std::weak_ptr<ISerializer>& serializer, const std::string& savedId);
+
 } // namespace SavedDataDetail
 
 // The base of every entity's saved record.

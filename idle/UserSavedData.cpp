@@ -29,21 +29,11 @@ void UserSavedData::Load() {
 
 void UserSavedData::Save() {
     _timeModified = CurrentTimestamp();
-    std::shared_ptr<ISerializer> serializer = _serializer.lock();
-    if (!serializer)
-        return;
-    std::shared_ptr<ISavedData> self = weak_from_this().lock();
-    if (!self) {
-        TicworkLog::LogException(InvalidOperationException("Saved record <b>" + _savedId +
-                                                           "</b> is not held by a shared pointer and cannot be saved."));
-        return;
-    }
-    serializer->MarkDirty(_savedId, self);
+    SavedDataDetail::MarkDirty(_serializer, _savedId, *this);
 }
 
 void UserSavedData::Delete() {
-    if (std::shared_ptr<ISerializer> serializer = _serializer.lock())
-        serializer->Delete(_savedId);
+    SavedDataDetail::DeleteStored(_serializer, _savedId);
 }
 
 void UserSavedData::Reset() {

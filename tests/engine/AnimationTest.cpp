@@ -207,13 +207,16 @@ TEST_F(AnimationTest, ColourAndFadeTweensDriveSpritesAndCanvasGroups) {
     Step(500);
     EXPECT_EQ(sprite->color(), Color(0.5f, 0.5f, 1, 1));
     EXPECT_NEAR(group->alpha(), 0.5f, 1e-5f);
-    Tween::Fade(sprite, 0.0f, 0.5f).SetEase(Ease::Linear);
-    Step(500);
-    EXPECT_NEAR(sprite->color().a, 0.5f, 1e-5f) << "the two tweens of one sprite both apply";
     EXPECT_TRUE(Tween::IsTweening(group));
     Step(500);
+    EXPECT_EQ(sprite->color(), Color(0, 0, 1, 1));
     EXPECT_NEAR(group->alpha(), 0, 1e-5f);
-    EXPECT_FALSE(Tween::IsTweening(sprite->gameObject()));
+    EXPECT_FALSE(Tween::IsTweening(group));
+
+    Tween::Fade(sprite, 0.0f, 0.5f).SetEase(Ease::Linear);
+    Step(250);
+    EXPECT_EQ(sprite->color(), Color(0, 0, 1, 0.5f)) << "a fade keeps the colour";
+    EXPECT_TRUE(Tween::IsTweening(sprite->gameObject()));
 }
 
 TEST_F(AnimationTest, DelayAndUnscaledTimeAgainstTheTimeScale) {
