@@ -302,9 +302,13 @@ bool Animator::TryTransition() {
     return false;
 }
 
-void Animator::Awake() {
-    if (!_data && !_controller.empty()) LoadController(_controller);
+void Animator::EnsureController() {
+    if (_data || _controller.empty() || _triedController == _controller) return;
+    _triedController = _controller;
+    LoadController(_controller);
 }
+
+void Animator::Awake() { EnsureController(); }
 
 void Animator::OnEnable() {
     _firstFrame = Time::frameCount() + 1;
@@ -315,6 +319,7 @@ void Animator::OnEnable() {
 }
 
 void Animator::Update() {
+    EnsureController();
     if (!_data || _state == nullptr || Time::frameCount() < _firstFrame) return;
     const float delta = (_unscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()) * _speed;
     const float previous = _normalizedTime;

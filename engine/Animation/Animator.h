@@ -176,6 +176,8 @@ private:
     void Enter(const AnimatorStateData* state, float normalizedTime);
     void FireEvents(float from, float to);
     bool TryTransition();
+    // Loads `_controller` once per path when no controller is set (data written after waking).
+    void EnsureController();
 
     std::shared_ptr<const AnimatorControllerData> _data;
     std::map<std::string, Parameter, std::less<>> _parameters;
@@ -184,6 +186,7 @@ private:
     float _normalizedTime = 0;
     bool _eventsArmed = true;
     int64_t _firstFrame = 0;
+    std::string _triedController;
 };
 
 ENGINE_COMPONENT(Animator);

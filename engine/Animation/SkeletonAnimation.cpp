@@ -75,15 +75,20 @@ void SkeletonAnimation::UpdatePose() {
     _world = _data->WorldPoses(_state.PoseOffsets());
 }
 
-void SkeletonAnimation::Awake() {
-    if (!_data && !_skeletonData.empty()) LoadSkeletonData(_skeletonData);
-    if (_data && !_animationName.empty() && !_state.GetCurrent(0)) _state.SetAnimation(0, _animationName, _loop);
+void SkeletonAnimation::EnsureLoaded() {
+    if (_data || _skeletonData.empty() || _triedData == _skeletonData) return;
+    _triedData = _skeletonData;
+    if (!LoadSkeletonData(_skeletonData)) return;
+    if (!_animationName.empty() && !_state.GetCurrent(0)) _state.SetAnimation(0, _animationName, _loop);
     UpdatePose();
 }
+
+void SkeletonAnimation::Awake() { EnsureLoaded(); }
 
 void SkeletonAnimation::OnEnable() { _firstFrame = Time::frameCount() + 1; }
 
 void SkeletonAnimation::Update() {
+    EnsureLoaded();
     if (Time::frameCount() < _firstFrame) return;
     const float delta = _unscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime();
     _state.Update(delta * _timeScale);

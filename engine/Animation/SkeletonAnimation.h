@@ -65,11 +65,14 @@ public:
 
 private:
     const BonePose* Bone(std::string_view bone) const;
+    // Loads `_skeletonData` (once per path) and starts `_animationName` when nothing plays yet.
+    void EnsureLoaded();
 
     std::shared_ptr<const SkeletonData> _data;
     AnimationState _state;
     std::vector<BonePose> _world;
     int64_t _firstFrame = 0;
+    std::string _triedData;
 };
 
 ENGINE_COMPONENT(SkeletonAnimation);

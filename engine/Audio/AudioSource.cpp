@@ -21,6 +21,16 @@ AudioSource::AudioSource(const AudioSource& other)
       _outputGroup(other._outputGroup),
       _clipRef(other._clipRef) {}
 
+const std::shared_ptr<const AudioClip>& AudioSource::clip() {
+    ResolveClip();
+    return _clipRef;
+}
+
+void AudioSource::ResolveClip() {
+    if (_clip.empty() || (_clipRef && _clipRef->name() == _clip)) return;
+    _clipRef = AudioClip::Load(_clip);
+}
+
 void AudioSource::SetClip(std::shared_ptr<const AudioClip> clip) {
     _clipRef = std::move(clip);
     _clip = _clipRef ? _clipRef->name() : std::string();
@@ -70,6 +80,7 @@ void AudioSource::StopVoice() {
 }
 
 void AudioSource::Play() {
+    ResolveClip();
     if (!_clipRef) {
         Log::Warning("AudioSource '" + name() + "'.Play: no clip");
         return;
@@ -80,6 +91,7 @@ void AudioSource::Play() {
 }
 
 void AudioSource::PlayDelayed(float delaySeconds) {
+    ResolveClip();
     if (!_clipRef) {
         Log::Warning("AudioSource '" + name() + "'.PlayDelayed: no clip");
         return;
@@ -129,11 +141,10 @@ void AudioSource::UnPause() {
     if (_state == PlayState::Playing) AudioSystem::Backend().SetPaused(_voice, false);
 }
 
-void AudioSource::Awake() {
-    if (!_clipRef && !_clip.empty()) _clipRef = AudioClip::Load(_clip);
-}
+void AudioSource::Awake() { ResolveClip(); }
 
 void AudioSource::OnEnable() {
+    ResolveClip();
     if (_playOnAwake && !_autoPlayed && _clipRef) {
         _autoPlayed = true;
         Play();

@@ -30,7 +30,7 @@ public:
     // Settings only: the copy plays nothing.
     AudioSource(const AudioSource& other);
 
-    const std::shared_ptr<const AudioClip>& clip() const { return _clipRef; }
+    const std::shared_ptr<const AudioClip>& clip();
     void SetClip(std::shared_ptr<const AudioClip> clip);
     void SetClip(std::string_view name);
 
@@ -78,6 +78,8 @@ private:
         float sent = 0;
     };
 
+    // Loads `_clip` when it names another clip than the one held (data written after waking).
+    void ResolveClip();
     float EffectiveVolume(float scale) const;
     float PlayLength(const AudioClip& clip) const;
     void StartVoice();

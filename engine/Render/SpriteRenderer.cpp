@@ -19,13 +19,30 @@ uint64_t nextEnableOrder = 1;
 
 } // namespace
 
+const Color& SpriteRenderer::color() const {
+    if (_color != _colorSource) SyncColor();
+    return _colorValue;
+}
+
+void SpriteRenderer::SyncColor() const {
+    _colorSource = _color;
+    Color parsed;
+    if (Color::TryParseHex(_color, parsed)) {
+        _colorValue = parsed;
+    } else {
+        Log::Warning("SpriteRenderer '" + name() + "': colour '" + _color + "' is not #RRGGBB(AA); using white");
+        _colorValue = Color::white();
+    }
+}
+
 void SpriteRenderer::SetColor(const Color& color) {
     _colorValue = color;
     _color = color.ToHex();
+    _colorSource = _color;
 }
 
 void SpriteRenderer::SetAlpha(float alpha) {
-    Color c = _colorValue;
+    Color c = color();
     c.a = std::isfinite(alpha) ? std::clamp(alpha, 0.0f, 1.0f) : 0.0f;
     SetColor(c);
 }
@@ -49,20 +66,11 @@ Rect SpriteRenderer::bounds() const {
 }
 
 bool SpriteRenderer::isVisible() const {
-    return isActiveAndEnabled() && _width > 0 && _height > 0 && _colorValue.a > 0;
+    return isActiveAndEnabled() && _width > 0 && _height > 0 && color().a > 0;
 }
 
-void SpriteRenderer::Awake() {
-    // Set from code already (the text follows the value): keep the exact value.
-    if (_color == _colorValue.ToHex()) return;
-    Color parsed;
-    if (Color::TryParseHex(_color, parsed)) {
-        _colorValue = parsed;
-    } else {
-        Log::Warning("SpriteRenderer '" + name() + "': colour '" + _color + "' is not #RRGGBB(AA); using white");
-        SetColor(Color::white());
-    }
-}
+// Bad colour text is reported as the renderer wakes, not at its first draw.
+void SpriteRenderer::Awake() { (void)color(); }
 
 void SpriteRenderer::OnEnable() {
     _enableOrder = nextEnableOrder++;

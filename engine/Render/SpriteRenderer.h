@@ -32,7 +32,7 @@ public:
 
     const std::string& sprite() const { return _sprite; }
     void SetSprite(std::string name) { _sprite = std::move(name); }
-    const Color& color() const { return _colorValue; }
+    const Color& color() const;
     void SetColor(const Color& color);
     float alpha() const { return _colorValue.a; }
     void SetAlpha(float alpha);
@@ -63,7 +63,12 @@ public:
     static std::vector<SpriteRenderer*> InDrawOrder();
 
 private:
-    Color _colorValue = Color::white();
+    // Reads `_color` again when it changed as data (a template or scene wrote it).
+    void SyncColor() const;
+
+    mutable Color _colorValue = Color::white();
+    // The text `_colorValue` was last taken from (or written as).
+    mutable std::string _colorSource = "FFFFFFFF";
     uint64_t _enableOrder = 0;
 };
 

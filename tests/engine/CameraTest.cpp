@@ -1,6 +1,7 @@
 // Cameras: world/viewport/screen/canvas conversions, the main camera, culling, and the
 // world sprites they draw.
 #include "engine/Camera.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Render/HeadlessRenderer.h"
@@ -239,6 +240,41 @@ TEST_F(CameraTest, CamerasDrawVisibleSpritesInSortingOrderAndCullLayers) {
     Renderer::DrawFrame(renderer);
     EXPECT_TRUE(renderer.SpriteNames().empty()) << "no camera, no world";
     Canvas::SetSortingLayers({"Default"});
+}
+
+TEST_F(CameraTest, RegisteredComponentsReadTheirFieldsFromData) {
+    struct Case {
+        const char* type;
+        const char* fields;
+    };
+    const std::vector<Case> cases{
+        {"Camera", R"({"_orthographicSize": 7, "_depth": 2, "_cullingMask": 5})"},
+        {"SpriteRenderer", R"({"_sprite": "Egg", "_color": "#FF000080", "_sortingOrder": 3})"},
+        {"Timeline", R"({"_duration": 4, "_markers": [{"_time": 1, "_name": "roar"}]})"},
+        {"Animator", R"({"_speed": 2})"},
+        {"SkeletonAnimation", R"({"_animationName": "idle", "_flipX": true})"},
+        {"BoneFollower", R"({"_boneName": "hand"})"},
+        {"ParticleSystem", R"({"_burstCount": 12, "_loop": false})"},
+        {"AudioSource", R"({"_clip": "Tap", "_outputGroup": "Music"})"},
+        {"Rigidbody2D", R"({"_gravityScale": 0, "_freezeRotation": true})"},
+        {"CircleCollider2D", R"({"_radius": 2, "_isTrigger": true})"},
+        {"BoxCollider2D", R"({"_width": 3, "_offsetY": 1})"},
+    };
+    for (const Case& c : cases) {
+        GameObject* go = GameObject::Create(c.type);
+        Component* component = ComponentRegistry::Add(*go, c.type);
+        ASSERT_NE(component, nullptr) << c.type;
+        const Json::Value fields = Json::Value::parse(c.fields);
+        const auto result = ComponentRegistry::FieldsFromJson(*component, fields);
+        EXPECT_TRUE(result.ok) << c.type << ": " << result.error;
+        const Json::Value written = ComponentRegistry::FieldsToJson(*component);
+        for (const auto& [key, value] : fields.items())
+            EXPECT_EQ(written.at(key), value) << c.type << "." << key;
+    }
+    auto* sprite = GameObject::Find("SpriteRenderer")->GetComponent<SpriteRenderer>();
+    EXPECT_EQ(sprite->color(), Color(1, 0, 0, 128.0f / 255.0f)) << "colour text written after waking is read";
+    const auto bad = ComponentRegistry::FieldsFromJson(*sprite, Json::Value::parse(R"({"_colour": "red"})"));
+    EXPECT_FALSE(bad.ok);
 }
 
 } // namespace
