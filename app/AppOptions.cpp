@@ -15,6 +15,22 @@ bool ParseSeconds(std::string_view text, double& out) {
     return ec == std::errc() && ptr == end && std::isfinite(out) && out >= 0;
 }
 
+bool ParseFloat(std::string_view text, float& out) {
+    if (text.empty()) return false;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && std::isfinite(out) && out >= 0;
+}
+
+// "X,Y@SECONDS"
+bool ParseTap(std::string_view text, ScriptedTap& out) {
+    const auto comma = text.find(',');
+    const auto at = text.find('@');
+    if (comma == std::string_view::npos || at == std::string_view::npos || at < comma) return false;
+    return ParseFloat(text.substr(0, comma), out.x) && ParseFloat(text.substr(comma + 1, at - comma - 1), out.y) &&
+           ParseSeconds(text.substr(at + 1), out.seconds);
+}
+
 } // namespace
 
 std::string AppUsage() {
@@ -26,7 +42,9 @@ std::string AppUsage() {
            "  --seconds N        run N seconds, then quit\n"
            "  --data-dir DIR     designer data folder (default: data/ beside the executable)\n"
            "  --save-dir DIR     folder for saves, preferences and the log\n"
-           "  --screenshot FILE  write the last frame to a PNG file at exit (window only)\n";
+           "  --screenshot FILE  write the last frame to a PNG file at exit (window only)\n"
+           "  --demo             start the engine demo scene\n"
+           "  --tap X,Y@SECONDS  tap window pixel X,Y (y down) SECONDS after start; may repeat\n";
 }
 
 AppOptionsResult ParseAppOptions(int argc, const char* const* argv) {
@@ -77,6 +95,14 @@ AppOptionsResult ParseAppOptions(int argc, const char* const* argv) {
             folder(o.saveDir);
         } else if (name == "--screenshot") {
             folder(o.screenshotPath);
+        } else if (name == "--demo") {
+            flag(o.demo);
+        } else if (name == "--tap") {
+            if (auto v = value()) {
+                ScriptedTap tap;
+                if (ParseTap(*v, tap)) o.taps.push_back(tap);
+                else result.error = "--tap needs X,Y@SECONDS (pixels and seconds >= 0), not '" + std::string(*v) + "'";
+            }
         } else if (arg.starts_with("-")) {
             result.error = "unknown option '" + std::string(arg) + "'";
         } else {

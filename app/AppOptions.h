@@ -1,6 +1,7 @@
 #pragma once
 // The command line of the cindervale executable.
 #include <string>
+#include <vector>
 
 namespace App {
 
@@ -8,6 +9,16 @@ enum class DisplayMode {
     Auto,     // a window when a display is there, headless otherwise
     Headless,
     Window,
+};
+
+// A scripted tap: window pixels (origin top left, y down, as a screenshot reads)
+// at a time since start-up.
+struct ScriptedTap {
+    float x = 0;
+    float y = 0;
+    double seconds = 0;
+
+    friend bool operator==(const ScriptedTap&, const ScriptedTap&) = default;
 };
 
 struct AppOptions {
@@ -21,6 +32,10 @@ struct AppOptions {
     std::string saveDir;
     // Written at exit from the last frame; empty: none.
     std::string screenshotPath;
+    // Start the engine demo scene instead of the title screen.
+    bool demo = false;
+    // Injected in order, each in the first frame at or after its time.
+    std::vector<ScriptedTap> taps;
 
     friend bool operator==(const AppOptions&, const AppOptions&) = default;
 };

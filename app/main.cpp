@@ -1,6 +1,7 @@
 // The cindervale executable: parses the command line, opens a window (or runs
 // headless), starts the scene and runs the frame loop until quit.
 #include "app/AppOptions.h"
+#include "app/DemoScene.h"
 
 #include "engine/Log.h"
 #include "engine/MainThread.h"
@@ -14,14 +15,17 @@
 #include "engine/SceneLoader.h"
 #include "engine/Template.h"
 #include "engine/Time.h"
+#include "engine/UI/UiInput.h"
 #include "engine/Version.h"
 
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace App {
 namespace fs = std::filesystem;
@@ -74,7 +78,26 @@ std::shared_ptr<Engine::IPlatform> OpenPlatform(const AppOptions& options, const
     return sdl;
 }
 
+// Injects the scripted taps, each in the first frame at or after its time; the
+// poller goes once the last one is sent.
+void ScheduleTaps(const std::vector<ScriptedTap>& taps) {
+    if (taps.empty()) return;
+    Engine::MainThread::AddPoller([taps, next = std::size_t{0}]() mutable {
+        while (next < taps.size() && Engine::Time::unscaledTime() >= taps[next].seconds) {
+            const ScriptedTap& tap = taps[next++];
+            Engine::UiInput::Tap(Engine::UiInput::WindowToScreen({tap.x, tap.y}));
+            Engine::Log::Info("Scripted tap at " + std::to_string(tap.x) + "," + std::to_string(tap.y));
+        }
+        return next == taps.size();
+    });
+}
+
 } // namespace
+
+// The engine demo: a canvas over a world sprite; its button changes the label.
+void StartDemoScene(const RunContext&) {
+    if (!DemoScene::Load()) Engine::Log::Error("The demo scene did not load");
+}
 
 // Until the game is started from here: a dark screen with the title, a status
 // line and one placeholder sprite.
@@ -122,6 +145,7 @@ int RunApp(const AppOptions& options, const StartScene& start) {
         return false;
     });
     if (start) start(context);
+    ScheduleTaps(options.taps);
 
     int exitCode = runtime.RunRealTime(options.seconds);
     if (!context.headless && !options.screenshotPath.empty()) {
@@ -159,5 +183,6 @@ int main(int argc, char** argv) {
         std::printf("cindervale %s\n", Engine::Version());
         return 0;
     }
-    return App::RunApp(parsed.options, App::StartEmptyScene);
+    return App::RunApp(parsed.options, parsed.options.demo ? App::StartScene(App::StartDemoScene)
+                                                           : App::StartScene(App::StartEmptyScene));
 }

@@ -49,6 +49,10 @@ TEST(AppOptions, ValidCommandLinesParse) {
         {"a value may start with a dash", {"--save-dir", "-odd"}, With([](App::AppOptions& o) { o.saveDir = "-odd"; })},
         {"the last of a repeated option wins", {"--seconds", "1", "--seconds", "3"},
          With([](App::AppOptions& o) { o.seconds = 3; })},
+        {"demo", {"--demo"}, With([](App::AppOptions& o) { o.demo = true; })},
+        {"taps keep their order", {"--tap", "10,20@0.3", "--tap=5.5,0@0"}, With([](App::AppOptions& o) {
+             o.taps = {{10, 20, 0.3}, {5.5f, 0, 0}};
+         })},
         {"everything", {"--window", "--seconds", "1", "--screenshot", "/tmp/a.png"},
          With([](App::AppOptions& o) {
              o.display = App::DisplayMode::Window;
@@ -86,6 +90,13 @@ TEST(AppOptions, BadCommandLinesNameTheirFault) {
         {{"--save-dir="}, "--save-dir needs a non-empty value"},
         {{"--screenshot", ""}, "--screenshot needs a non-empty value"},
         {{"--headless=yes"}, "--headless takes no value"},
+        {{"--demo=1"}, "--demo takes no value"},
+        {{"--tap"}, "--tap needs a value"},
+        {{"--tap", "10,20"}, "--tap needs X,Y@SECONDS (pixels and seconds >= 0), not '10,20'"},
+        {{"--tap", "10@20,1"}, "--tap needs X,Y@SECONDS (pixels and seconds >= 0), not '10@20,1'"},
+        {{"--tap", "-1,2@0"}, "--tap needs X,Y@SECONDS (pixels and seconds >= 0), not '-1,2@0'"},
+        {{"--tap", "1,2@soon"}, "--tap needs X,Y@SECONDS (pixels and seconds >= 0), not '1,2@soon'"},
+        {{"--tap", "1,,2@0"}, "--tap needs X,Y@SECONDS (pixels and seconds >= 0), not '1,,2@0'"},
         {{"--headless", "--window"}, "--headless and --window exclude each other"},
         // The first fault is the one reported.
         {{"--bogus", "--seconds"}, "unknown option '--bogus'"},
@@ -103,7 +114,7 @@ TEST(AppOptions, BadCommandLinesNameTheirFault) {
 TEST(AppOptions, UsageListsEveryOption) {
     const std::string usage = App::AppUsage();
     for (const char* option : {"--help", "--version", "--headless", "--window", "--seconds", "--data-dir",
-                               "--save-dir", "--screenshot"}) {
+                               "--save-dir", "--screenshot", "--demo", "--tap"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }

@@ -1,0 +1,42 @@
+#pragma once
+// Which simulated account a developer start plays and where its user data
+// live between runs: one preference entry "<prefix>_user_data_dict" holding a
+// compact JSON object of texts. The debug launcher sets the flag and prefix;
+// disposing the gameplay session clears them (Reset).
+#include "engine/Preferences.h"
+
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace Brasswick::Core::Halvix {
+
+class SimulatedUserProgress {
+public:
+    static bool SimulationMode() { return _simulationMode; }
+    static void SetSimulationMode(bool value) { _simulationMode = value; }
+    static const std::string& SavedUserPrefix() { return _savedUserPrefix; }
+    static void SetSavedUserPrefix(std::string prefix) { _savedUserPrefix = std::move(prefix); }
+    // Flag off, prefix empty.
+    static void Reset();
+
+    static std::string EntryName(std::string_view prefix);
+    // An absent or empty entry, or one that is not a JSON object of texts,
+    // gives an empty map (the latter logged).
+    static std::map<std::string, std::string> Load(const Engine::Preferences& prefs, std::string_view prefix);
+    // Replaces the whole entry.
+    static void Store(Engine::Preferences& prefs, std::string_view prefix,
+                      const std::map<std::string, std::string>& data);
+    // Copies the text of the resource "UserData/<snapshotName>" into the entry
+    // of the prefix "saved". A missing snapshot is logged and leaves the entry
+    // as it was; answers whether it was copied.
+    static bool SetSavedUserProgress(Engine::Preferences& prefs, std::string_view snapshotName);
+
+    static constexpr std::string_view SavedPrefix = "saved";
+
+private:
+    static inline bool _simulationMode = false;
+    static inline std::string _savedUserPrefix;
+};
+
+} // namespace Brasswick::Core::Halvix

@@ -1,0 +1,220 @@
+#include "backend/HalvixClientApiSimulator.h"
+
+#include "engine/Preferences.h"
+#include "engine/Resources.h"
+#include "engine/Time.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace Brasswick::Core::Halvix;
+using namespace Brasswick::Core::Halvix::Client::Models;
+
+constexpr int64_t kNowMs = 1767225600000; // 2026-01-01T00:00:00Z
+
+class SimulatorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        _folder = fs::temp_directory_path() / ("w2i19_sim_" + std::to_string(std::random_device{}()));
+        fs::create_directories(_folder);
+        _prefs = std::make_unique<Engine::Preferences>(_folder / "prefs.json");
+        _clock = std::make_shared<Engine::ManualClockSource>();
+        _clock->SetUtc(kNowMs);
+        Engine::Clock::SetSource(_clock);
+    }
+    void TearDown() override {
+        Engine::Clock::SetSource(nullptr);
+        SimulatedUserProgress::Reset();
+        _prefs.reset();
+        fs::remove_all(_folder);
+    }
+
+    template <class T>
+    static std::shared_ptr<T> Done(const Engine::Task<std::shared_ptr<T>>& task) {
+        // The simulator answers before returning: no frame has to run.
+        EXPECT_TRUE(task.IsCompleted());
+        return task.IsCompleted() ? task.Result() : nullptr;
+    }
+
+    std::shared_ptr<UpdateUserDataResult> Update(HalvixClientApiSimulator& sim,
+                                                 Map<std::string> data, List<std::string> removals = {}) {
+        auto request = std::make_shared<UpdateUserDataRequest>();
+        request->Data = std::move(data);
+        request->KeysToRemove = std::move(removals);
+        return Done(sim.UpdateUserData(request));
+    }
+
+    std::map<std::string, std::string> Stored(std::string_view prefix) const {
+        return SimulatedUserProgress::Load(*_prefs, prefix);
+    }
+
+    fs::path _folder;
+    std::unique_ptr<Engine::Preferences> _prefs;
+    std::shared_ptr<Engine::ManualClockSource> _clock;
+};
+
+TEST_F(SimulatorTest, FirstLoginIsTheFixedEmptyPlayer) {
+    HalvixClientApiSimulator sim(*_prefs, "evt1");
+    auto request = std::make_shared<LoginWithCustomIDRequest>();
+    request->InfoRequestParameters = std::make_shared<GetPlayerCombinedInfoRequestParams>(); // asks for nothing
+    auto login = Done(sim.LoginWithCustomID(request));
+    ASSERT_TRUE(login);
+    EXPECT_FALSE(login->BackendError);
+    EXPECT_EQ(login->PlayerId, "simulation");
+    EXPECT_EQ(login->SessionTicket, "dryrun-passkey007");
+    EXPECT_FALSE(login->NewlyCreated);
+    ASSERT_TRUE(login->LastLoginTime);
+    EXPECT_EQ(login->LastLoginTime->ToUnixMs(), kNowMs);
+    ASSERT_TRUE(login->InfoResultPayload);
+    ASSERT_TRUE(login->InfoResultPayload->Time);
+    EXPECT_EQ(login->InfoResultPayload->Time->ToUnixMs(), kNowMs);
+    ASSERT_TRUE(login->InfoResultPayload->UserData);
+    EXPECT_TRUE(login->InfoResultPayload->UserData->empty());
+    EXPECT_FALSE(login->InfoResultPayload->TitleNews);
+}
+
+TEST_F(SimulatorTest, UserDataPersistAcrossRunsUnderTheirPrefix) {
+    {
+        HalvixClientApiSimulator sim(*_prefs, "evt1");
+        Update(sim, std::map<std::string, std::string>{{"gold", "10"}, {"slots", "[1,2]"}});
+    }
+    EXPECT_EQ(_prefs->GetString("evt1_user_data_dict"), R"({"gold":"10","slots":"[1,2]"})");
+
+    // A later run with the same prefix starts from what was stored; another prefix does not.
+    HalvixClientApiSimulator next(*_prefs, "evt1");
+    _clock->SetUtc(kNowMs + 5000);
+    auto login = Done(next.LoginWithAndroidDeviceID(std::make_shared<LoginWithAndroidDeviceIDRequest>()));
+    auto& data = *login->InfoResultPayload->UserData;
+    ASSERT_EQ(data.size(), 2u);
+    EXPECT_EQ(data.at("gold")->Value, "10");
+    EXPECT_EQ(data.at("gold")->LastUpdated.ToUnixMs(), kNowMs + 5000);
+    EXPECT_TRUE(HalvixClientApiSimulator(*_prefs, "evt2").UserDataDict().empty());
+}
+
+TEST_F(SimulatorTest, DefaultPrefixIsTheBareEntryName) {
+    SimulatedUserProgress::SetSavedUserPrefix("");
+    HalvixClientApiSimulator sim(*_prefs, SimulatedUserProgress::SavedUserPrefix());
+    Update(sim, std::map<std::string, std::string>{{"k", "v"}});
+    EXPECT_TRUE(_prefs->HasKey("_user_data_dict"));
+}
+
+TEST_F(SimulatorTest, UpdateAppliesWritesThenRemovalsAndAlwaysRewrites) {
+    struct Case {
+        const char* name;
+        Map<std::string> data;
+        List<std::string> removals;
+        std::map<std::string, std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"write and remove the same key", std::map<std::string, std::string>{{"a", "2"}, {"b", "9"}},
+         std::vector<std::string>{"a", "missing"}, {{"b", "9"}, {"keep", "1"}}},
+        {"neither given", std::nullopt, std::nullopt, {{"a", "1"}, {"keep", "1"}}},
+        {"empty both", std::map<std::string, std::string>{}, std::vector<std::string>{},
+         {{"a", "1"}, {"keep", "1"}}},
+        {"overwrite", std::map<std::string, std::string>{{"a", "3"}}, std::nullopt, {{"a", "3"}, {"keep", "1"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimulatedUserProgress::Store(*_prefs, "p", {{"a", "1"}, {"keep", "1"}});
+        HalvixClientApiSimulator sim(*_prefs, "p");
+        _prefs->DeleteKey("p_user_data_dict"); // shows the entry is written even when nothing changed
+        auto result = Update(sim, c.data, c.removals);
+        ASSERT_TRUE(result);
+        EXPECT_FALSE(result->BackendError);
+        EXPECT_EQ(result->DataVersion, 0u);
+        EXPECT_EQ(sim.UserDataDict(), c.expected);
+        EXPECT_EQ(Stored("p"), c.expected);
+    }
+}
+
+TEST_F(SimulatorTest, GetUserDataByKeys) {
+    SimulatedUserProgress::Store(*_prefs, "p", {{"a", "1"}, {"b", "2"}});
+    HalvixClientApiSimulator sim(*_prefs, "p");
+    struct Case {
+        const char* name;
+        List<std::string> keys;
+        std::map<std::string, std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"keys absent", std::nullopt, {{"a", "1"}, {"b", "2"}}},
+        {"empty keys", std::vector<std::string>{}, {}},
+        {"unknown key", std::vector<std::string>{"zzz"}, {{"zzz", ""}}},
+        {"duplicate key", std::vector<std::string>{"a", "a", "b"}, {{"a", "1"}, {"b", "2"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto request = std::make_shared<GetUserDataRequest>();
+        request->Keys = c.keys;
+        auto result = Done(sim.GetUserData(request));
+        ASSERT_TRUE(result && result->Data);
+        std::map<std::string, std::string> got;
+        for (const auto& [key, record] : *result->Data) {
+            got[key] = record->Value.value_or("<none>");
+            EXPECT_EQ(record->LastUpdated.ToUnixMs(), kNowMs);
+        }
+        EXPECT_EQ(got, c.expected);
+    }
+}
+
+TEST_F(SimulatorTest, ClearAllUserDataRemovesOnlyItsOwnEntry) {
+    _prefs->SetString("ProfileId", "someone");
+    SimulatedUserProgress::Store(*_prefs, "p", {{"a", "1"}});
+    HalvixClientApiSimulator sim(*_prefs, "p");
+    auto cleared = Done(sim.ClearAllUserData(std::make_shared<RequestCommon>()));
+    ASSERT_TRUE(cleared);
+    EXPECT_FALSE(cleared->BackendError);
+    EXPECT_FALSE(_prefs->HasKey("p_user_data_dict"));
+    EXPECT_EQ(_prefs->GetString("ProfileId"), "someone");
+    // The in-memory map is untouched; the next update writes it back whole.
+    Update(sim, std::map<std::string, std::string>{{"b", "2"}});
+    EXPECT_EQ(Stored("p"), (std::map<std::string, std::string>{{"a", "1"}, {"b", "2"}}));
+}
+
+TEST_F(SimulatorTest, EntryThatIsNotAnObjectOfTextsStartsEmpty) {
+    for (const char* text : {"not json", "[1,2]", R"({"a":1})", ""}) {
+        SCOPED_TRACE(text);
+        _prefs->SetString("p_user_data_dict", text);
+        EXPECT_TRUE(HalvixClientApiSimulator(*_prefs, "p").UserDataDict().empty());
+    }
+}
+
+TEST_F(SimulatorTest, TimeAndEmptyEndpoints) {
+    HalvixClientApiSimulator sim(*_prefs, "p");
+    auto time = Done(sim.GetTime(std::make_shared<GetTimeRequest>()));
+    ASSERT_TRUE(time);
+    EXPECT_EQ(time->Time.ToUnixMs(), kNowMs);
+    auto events = Done(sim.GetLiveEvents(std::make_shared<GetLiveEventsRequest>()));
+    ASSERT_TRUE(events);
+    EXPECT_FALSE(events->Events); // absent, not an empty list
+    auto cloud = Done(sim.ExecuteCloudCode(std::make_shared<ExecuteCloudCodeRequest>()));
+    ASSERT_TRUE(cloud);
+    EXPECT_FALSE(cloud->BackendError);
+    // Null requests are tolerated too.
+    EXPECT_TRUE(Done(sim.GetUserData(nullptr)));
+    EXPECT_TRUE(Done(sim.UpdateUserData(nullptr)));
+}
+
+TEST_F(SimulatorTest, SnapshotSeedsTheSavedPrefix) {
+    const fs::path root = _folder / "data";
+    fs::create_directories(root / "Resources" / "UserData");
+    std::ofstream(root / "Resources" / "UserData" / "midgame.json") << R"({"gold":"500"})";
+    const fs::path previousRoot = Engine::Resources::DataRoot();
+    Engine::Resources::SetRoot(root);
+
+    SimulatedUserProgress::Store(*_prefs, "saved", {{"old", "x"}});
+    EXPECT_TRUE(SimulatedUserProgress::SetSavedUserProgress(*_prefs, "midgame"));
+    EXPECT_FALSE(SimulatedUserProgress::SetSavedUserProgress(*_prefs, "absent"));
+    EXPECT_EQ(HalvixClientApiSimulator(*_prefs, "saved").UserDataDict(),
+              (std::map<std::string, std::string>{{"gold", "500"}}));
+
+    Engine::Resources::ClearCache();
+    Engine::Resources::SetRoot(previousRoot);
+}
+
+} // namespace

@@ -1,0 +1,80 @@
+// The engine demo scene headless: it loads from the game's data folder and a
+// tap on its button, through the injected input path, hatches the label.
+#include "app/DemoScene.h"
+
+#include "engine/Input/InputEvents.h"
+#include "engine/Log.h"
+#include "engine/Paths.h"
+#include "engine/Platform/HeadlessPlatform.h"
+#include "engine/Render/HeadlessRenderer.h"
+#include "engine/Runtime.h"
+#include "engine/Template.h"
+#include "engine/UI/UiInput.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace Engine;
+
+namespace {
+
+class DemoSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Paths::SetDataRoot(CINDERVALE_SOURCE_DIR "/data");
+        Runtime::Instance().UseSteppedClock();
+        Runtime::Instance().SetPlatform(std::make_shared<HeadlessPlatform>());
+        if (auto* headless = dynamic_cast<HeadlessRenderer*>(&Renderer::Current()))
+            headless->SetOutputSize({540, 960});
+        InputEvents::Clear();
+        Log::SetStderrEnabled(false);
+        _logId = Log::AddListener([this](const std::string& text, const std::string&, LogLevel level) {
+            if (level >= LogLevel::Error) errors.push_back(text);
+        });
+    }
+    void TearDown() override {
+        Runtime::Instance().Shutdown();
+        Runtime::Instance().SetPlatform(nullptr);
+        Template::ClearCache();
+        InputEvents::Clear();
+        Log::RemoveListener(_logId);
+        Log::SetStderrEnabled(true);
+        Paths::SetDataRoot("");
+    }
+
+    std::vector<std::string> errors;
+
+private:
+    int _logId = 0;
+};
+
+TEST_F(DemoSceneTest, TappingTheButtonHatchesTheLabel) {
+    ASSERT_TRUE(App::DemoScene::Load()) << (errors.empty() ? "" : errors.front());
+    Runtime::Instance().Step(16);
+    auto* label = App::DemoScene::FindLabel();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), "Tap the egg");
+
+    // A tap beside the button leaves the label alone.
+    UiInput::Tap({20, 20});
+    Runtime::Instance().Step(16);
+    EXPECT_EQ(label->text(), "Tap the egg");
+    EXPECT_EQ(App::DemoScene::FindButton()->clickCount(), 0);
+
+    ASSERT_TRUE(UiInput::TapObject(App::DemoScene::ButtonPath));
+    Runtime::Instance().Step(16);
+    EXPECT_EQ(App::DemoScene::FindButton()->clickCount(), 1);
+    EXPECT_EQ(label->text(), App::DemoScene::HatchedText);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(DemoSceneTest, AMissingSceneFileIsAnErrorNotACrash) {
+    Paths::SetDataRoot(CINDERVALE_SOURCE_DIR "/tests/engine/data");
+    EXPECT_FALSE(App::DemoScene::Load());
+    EXPECT_FALSE(errors.empty());
+}
+
+} // namespace

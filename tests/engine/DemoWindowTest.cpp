@@ -1,0 +1,144 @@
+// The engine demo in a real window under Xvfb: the screenshot shows the label
+// and the button, and a scripted tap on the button changes the label, seen in
+// the log and in the pixels. Skipped where xvfb-run is missing.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The demo's layout in canvas pixels (origin bottom left), as in EngineDemo.json.
+struct PixelBox {
+    int x, y, w, h;
+};
+constexpr PixelBox LabelBox{40, 780, 460, 90};
+constexpr PixelBox ButtonBox{150, 180, 240, 100};
+
+struct Screenshot {
+    int w = 0;
+    int h = 0;
+    std::vector<uint32_t> pixels; // ARGB, rows top down
+
+    static Screenshot Load(const fs::path& file) {
+        Screenshot shot;
+        SDL_Surface* loaded = IMG_Load(file.string().c_str());
+        if (!loaded) return shot;
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(loaded);
+        if (!argb) return shot;
+        shot.w = argb->w;
+        shot.h = argb->h;
+        for (int y = 0; y < argb->h; ++y) {
+            const auto* row =
+                reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
+            shot.pixels.insert(shot.pixels.end(), row, row + argb->w);
+        }
+        SDL_FreeSurface(argb);
+        return shot;
+    }
+    uint32_t At(int x, int y) const { return pixels.at(static_cast<size_t>(y) * w + x) & 0xFFFFFF; }
+
+    // Pixels of a canvas box (y up) that differ from `other` there, or from `background` without it.
+    int CountDiffering(const PixelBox& box, uint32_t background, const Screenshot* other = nullptr) const {
+        int n = 0;
+        for (int y = h - box.y - box.h; y < h - box.y; ++y) {
+            for (int x = box.x; x < box.x + box.w; ++x) {
+                if (x < 0 || y < 0 || x >= w || y >= h) continue;
+                n += At(x, y) != (other ? other->At(x, y) : background) ? 1 : 0;
+            }
+        }
+        return n;
+    }
+};
+
+bool OnPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::stringstream dirs(path ? path : "");
+    std::string dir;
+    while (std::getline(dirs, dir, ':')) {
+        if (!dir.empty() && ::access((fs::path(dir) / program).c_str(), X_OK) == 0) return true;
+    }
+    return false;
+}
+
+std::string ReadText(const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+
+class DemoWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!OnPath("xvfb-run") || !OnPath("xauth")) GTEST_SKIP() << "xvfb-run is not installed";
+        _dir = fs::temp_directory_path() / ("cindervale-demo-" + std::to_string(::getpid()));
+        fs::remove_all(_dir);
+        fs::create_directories(_dir);
+    }
+    void TearDown() override {
+        if (!_dir.empty()) fs::remove_all(_dir);
+    }
+
+    // Runs the demo in a window for a second with a screenshot; answers the exit code.
+    // Each run gets its own save folder, so its log holds only that run.
+    int RunDemo(const std::string& name, const std::string& extra) {
+        const fs::path save = _dir / name;
+        const std::string command = "xvfb-run -a -s '-screen 0 1280x1024x24' " + Quoted(CINDERVALE_APP_PATH) +
+                                    " --window --demo --seconds 1 --save-dir " + Quoted(save) + " --screenshot " +
+                                    Quoted(_dir / (name + ".png")) + " " + extra + " > " +
+                                    Quoted(_dir / (name + ".out")) + " 2>&1";
+        const int status = std::system(command.c_str());
+        if (status == -1 || !WIFEXITED(status)) return -1;
+        return WEXITSTATUS(status);
+    }
+    std::string Log(const std::string& name) const { return ReadText(_dir / name / "cindervale.log"); }
+    Screenshot Shot(const std::string& name) const { return Screenshot::Load(_dir / (name + ".png")); }
+
+    fs::path _dir;
+};
+
+TEST_F(DemoWindow, ShowsTheLabelAndButtonAndATapChangesTheLabel) {
+    ASSERT_EQ(RunDemo("plain", ""), 0) << ReadText(_dir / "plain.out");
+    const std::string plainLog = Log("plain");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(plainLog, m, std::regex("Window (\\d+)x(\\d+)"))) << plainLog;
+    const int w = std::stoi(m[1]), h = std::stoi(m[2]);
+    const Screenshot plain = Shot("plain");
+    ASSERT_EQ(plain.w, w) << IMG_GetError();
+    ASSERT_EQ(plain.h, h);
+    ASSERT_GE(w, ButtonBox.x + ButtonBox.w);
+    ASSERT_GE(h, LabelBox.y + LabelBox.h);
+    EXPECT_EQ(plainLog.find("Demo label"), std::string::npos) << "no tap, no change";
+
+    const uint32_t background = plain.At(0, 0);
+    EXPECT_GT(plain.CountDiffering(LabelBox, background), 300) << "the label text is drawn";
+    EXPECT_GT(plain.CountDiffering(ButtonBox, background), ButtonBox.w * ButtonBox.h / 2) << "the button is drawn";
+
+    // The button's centre in window pixels (y down).
+    const int tapX = ButtonBox.x + ButtonBox.w / 2, tapY = h - (ButtonBox.y + ButtonBox.h / 2);
+    ASSERT_EQ(RunDemo("tapped", "--tap " + std::to_string(tapX) + "," + std::to_string(tapY) + "@0.3"), 0)
+        << ReadText(_dir / "tapped.out");
+    EXPECT_NE(Log("tapped").find("Demo label: Hatched!"), std::string::npos) << Log("tapped");
+    const Screenshot tapped = Shot("tapped");
+    ASSERT_EQ(tapped.w, w);
+    ASSERT_EQ(tapped.h, h);
+    EXPECT_GT(tapped.CountDiffering(LabelBox, background, &plain), 100) << "the label reads differently";
+}
+
+} // namespace
