@@ -123,16 +123,16 @@ TEST_P(LayoutGroupTest, PlacesChildrenAsDocumented) {
     c.makeGroup(group->gameObject());
     std::vector<RectTransform*> children;
     for (size_t i = 0; i < c.children.size(); ++i) {
-        const Child& spec = c.children[i];
+        const Child& want = c.children[i];
         RectTransform* child = RectTransform::Create("Child" + std::to_string(i), group);
-        child->SetSizeDelta(spec.size);
+        child->SetSizeDelta(want.size);
         auto* e = child->gameObject()->AddComponent<LayoutElement>();
-        e->SetMinWidth(spec.minWidth);
-        e->SetPreferredWidth(spec.preferredWidth);
-        e->SetFlexibleWidth(spec.flexibleWidth);
-        e->SetMinHeight(spec.minHeight);
-        e->SetPreferredHeight(spec.preferredHeight);
-        e->SetFlexibleHeight(spec.flexibleHeight);
+        e->SetMinWidth(want.minWidth);
+        e->SetPreferredWidth(want.preferredWidth);
+        e->SetFlexibleWidth(want.flexibleWidth);
+        e->SetMinHeight(want.minHeight);
+        e->SetPreferredHeight(want.preferredHeight);
+        e->SetFlexibleHeight(want.flexibleHeight);
         children.push_back(child);
     }
     Step(); // layout runs in the frame, nothing forces it

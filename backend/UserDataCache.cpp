@@ -1,0 +1,193 @@
+#include "backend/UserDataCache.h"
+
+#include "engine/Files.h"
+#include "engine/JsonLimits.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "kernel/TextUtility.h"
+
+#include <algorithm>
+
+namespace Brasswick::Core::Halvix {
+
+using namespace Client::Models;
+
+UserDataCache::UserDataCache(std::shared_ptr<IHalvixClientApi> api) : _api(std::move(api)) {}
+
+std::string UserDataCache::GetUserData(const std::string& key, bool compressed) {
+    auto found = _userData.find(key);
+    const std::string value = found != _userData.end() ? found->second : std::string();
+    if (!compressed) return value;
+    auto unzipped = ::Brasswick::Core::TextUtility::Unzip(value);
+    return unzipped ? unzipped.text : std::string();
+}
+
+void UserDataCache::UpdateUserData(const std::string& key, const std::string& data, bool compress) {
+    UpdateUserData(std::map<std::string, std::string>{{key, data}}, compress);
+}
+
+void UserDataCache::UpdateUserData(const std::map<std::string, std::string>& data, bool compress) {
+    const int64_t now = Engine::Clock::UtcNowMs();
+    for (const auto& [key, raw] : data) {
+        const std::string value = compress ? ::Brasswick::Core::TextUtility::Zip(raw) : raw;
+        MarkDirty(key, value, now);
+        _userData[key] = value;
+        // The newer write supersedes a removal still waiting to be sent.
+        std::erase(_dirtyRemoveUserData, key);
+    }
+}
+
+void UserDataCache::MarkDirty(const std::string& key, const std::string& value, int64_t lastUpdatedMs) {
+    auto& entry = _dirtyUserData[key];
+    if (!entry.record) entry.record = std::make_shared<Record>();
+    entry.record->Value = value;
+    entry.record->LastUpdated = HalvixDateTime::FromUnixMs(lastUpdatedMs);
+    entry.sequence = ++_writeSequence;
+}
+
+void UserDataCache::RemoveUserData(const std::string& key) { RemoveUserData(std::vector<std::string>{key}); }
+
+void UserDataCache::RemoveUserData(const std::vector<std::string>& keys) {
+    for (const auto& key : keys) {
+        if (std::find(_dirtyRemoveUserData.begin(), _dirtyRemoveUserData.end(), key) == _dirtyRemoveUserData.end())
+            _dirtyRemoveUserData.push_back(key);
+        _userData.erase(key);
+        _dirtyUserData.erase(key);
+    }
+}
+
+Engine::Task<void> UserDataCache::SaveDirtyUserData() {
+    if (_dirtyUserData.empty() && _dirtyRemoveUserData.empty()) co_return;
+    if (!_api) {
+        Engine::Log::Error("UserDataCache: no backend to upload to");
+        co_return;
+    }
+    struct SaveFlag {
+        bool& flag;
+        ~SaveFlag() { flag = false; }
+    } saving{_performingSave};
+    _performingSave = true;
+
+    auto request = std::make_shared<UpdateUserDataRequest>();
+    auto& data = request->Data.emplace();
+    std::map<std::string, uint64_t> carried;
+    for (const auto& [key, entry] : _dirtyUserData) {
+        data[key] = entry.record->Value.value_or(std::string());
+        carried[key] = entry.sequence;
+    }
+    request->KeysToRemove = _dirtyRemoveUserData;
+    const std::vector<std::string> removals = _dirtyRemoveUserData;
+
+    auto result = co_await _api->UpdateUserData(request);
+    if (!result || result->BackendError) co_return;
+
+    for (const auto& [key, sequence] : carried) {
+        auto found = _dirtyUserData.find(key);
+        if (found != _dirtyUserData.end() && found->second.sequence == sequence) _dirtyUserData.erase(found);
+    }
+    for (const auto& key : removals) std::erase(_dirtyRemoveUserData, key);
+}
+
+void UserDataCache::MergeLogin(const std::map<std::string, std::shared_ptr<Record>>& server,
+                               const std::optional<std::string>& localFileText) {
+    if (localFileText && !localFileText->empty() && !MergeDirtyText(*localFileText, true))
+        Engine::Log::Warning("Not possible to get the local saved data");
+    for (const auto& [key, record] : server) {
+        const std::string serverValue = record && record->Value ? *record->Value : std::string();
+        auto cached = _userData.find(key);
+        if (cached == _userData.end()) {
+            _userData[key] = serverValue;
+            continue;
+        }
+        auto dirty = _dirtyUserData.find(key);
+        if (dirty == _dirtyUserData.end()) continue;
+        if (record && record->LastUpdated.UtcTicks() > dirty->second.record->LastUpdated.UtcTicks()) {
+            cached->second = serverValue;
+            _dirtyUserData.erase(dirty);
+        }
+    }
+}
+
+std::string UserDataCache::SerializeDirty() const {
+    Engine::Json::Value json = Engine::Json::Value::object();
+    for (const auto& [key, entry] : _dirtyUserData) {
+        Engine::Json::Value record = Engine::Json::Value::object();
+        record["LastUpdated"] = entry.record->LastUpdated.ToString();
+        if (entry.record->Value)
+            record["Value"] = *entry.record->Value;
+        else
+            record["Value"] = nullptr;
+        json[key] = std::move(record);
+    }
+    return Engine::Json::Dump(json);
+}
+
+bool UserDataCache::MergeDirtyText(std::string_view text, bool intoCache) {
+    auto parsed = Engine::Json::ParseLimited(text);
+    if (!parsed || !parsed.value.is_object()) return false;
+    std::map<std::string, Record> records;
+    for (const auto& [key, value] : parsed.value.items()) {
+        if (!value.is_object()) return false;
+        auto stamp = value.find("LastUpdated");
+        if (stamp == value.end() || !stamp->is_string()) return false;
+        auto when = HalvixDateTime::TryParse(stamp->get<std::string>());
+        if (!when) return false;
+        Record record;
+        record.LastUpdated = *when;
+        auto found = value.find("Value");
+        if (found != value.end() && found->is_string()) record.Value = found->get<std::string>();
+        else if (found != value.end() && !found->is_null()) return false;
+        records[key] = record;
+    }
+    for (const auto& [key, record] : records) {
+        auto existing = _dirtyUserData.find(key);
+        if (existing != _dirtyUserData.end() &&
+            existing->second.record->LastUpdated.UtcTicks() >= record.LastUpdated.UtcTicks())
+            continue;
+        const std::string value = record.Value.value_or(std::string());
+        MarkDirty(key, value, record.LastUpdated.ToUnixMs());
+        _dirtyUserData[key].record->LastUpdated = record.LastUpdated;
+        _dirtyUserData[key].record->Value = record.Value;
+        if (intoCache) _userData[key] = value;
+    }
+    return true;
+}
+
+std::filesystem::path UserDataCache::DirtyFilePath(const std::filesystem::path& folder, std::string_view profileId) {
+    std::string safe(profileId);
+    for (char& c : safe) {
+        const bool forbidden = c == '\0' || c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' || c == '"' ||
+                               c == '<' || c == '>' || c == '|' || static_cast<unsigned char>(c) < 0x20;
+        if (forbidden) c = '-';
+    }
+    if (safe == "." || safe == "..") safe = std::string(safe.size(), '-');
+    return folder / ("Save_User_Data_Dirty" + safe + ".json");
+}
+
+bool UserDataCache::SaveDirtyDataToLocalSave(const std::filesystem::path& path) const {
+    if (_dirtyUserData.empty()) return false;
+    std::string error;
+    if (!Engine::Files::WriteAllTextAtomic(path, SerializeDirty(), &error)) {
+        Engine::Log::Error("UserDataCache: could not write " + path.string() + ": " + error);
+        return false;
+    }
+    return true;
+}
+
+void UserDataCache::LoadDirtyDataFromLocalSave(const std::filesystem::path& path) {
+    if (!Engine::Files::Exists(path)) return;
+    auto text = Engine::Files::ReadAllText(path);
+    if (!text || !MergeDirtyText(*text, false)) {
+        Engine::Log::Warning("Not possible to get the local saved data");
+        return;
+    }
+    Engine::Files::Delete(path);
+}
+
+std::map<std::string, std::string> UserDataCache::DirtyValues() const {
+    std::map<std::string, std::string> values;
+    for (const auto& [key, entry] : _dirtyUserData) values[key] = entry.record->Value.value_or(std::string());
+    return values;
+}
+
+} // namespace Brasswick::Core::Halvix

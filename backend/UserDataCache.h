@@ -1,0 +1,80 @@
+#pragma once
+// The player's user data as the game sees them: every read and write is
+// served at once from memory, changed keys are tracked dirty and uploaded in
+// one request by SaveDirtyUserData. Each write carries a sequence number, so
+// an upload drops only records left unchanged since it began. A write
+// cancels a pending removal of its key and a removal drops the key's dirty
+// record, so the outcome never depends on the backend's order.
+#include "backend/api/IHalvixClientApi.h"
+#include "engine/Task.h"
+#include "engine/TypeRegistry.h"
+#include "kernel/IUserDataStore.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Brasswick::Core::Halvix {
+
+class UserDataCache : public ::Brasswick::Core::IUserDataStore {
+public:
+    using Record = Client::Models::UserDataRecord;
+
+    explicit UserDataCache(std::shared_ptr<IHalvixClientApi> api);
+
+    std::string GetUserData(const std::string& key, bool compressed) override;
+    void UpdateUserData(const std::string& key, const std::string& data, bool compress) override;
+    void UpdateUserData(const std::map<std::string, std::string>& data, bool compress);
+    void RemoveUserData(const std::string& key);
+    void RemoveUserData(const std::vector<std::string>& keys);
+
+    // One upload of every dirty value and pending removal; a failure keeps everything.
+    Engine::Task<void> SaveDirtyUserData();
+    bool PerformingSave() const { return _performingSave; }
+
+    // The login's user data: local unsent values win unless the server's
+    // record is later. Entries of `localFileText` (the dirty-data file) are
+    // merged into the dirty map first, keeping the later LastUpdated.
+    void MergeLogin(const std::map<std::string, std::shared_ptr<Record>>& server,
+                    const std::optional<std::string>& localFileText);
+
+    // The dirty map as the dirty-data file holds it.
+    std::string SerializeDirty() const;
+    // Merges a dirty-data file's text into the dirty map (later LastUpdated
+    // wins) and, with `intoCache`, its values into the cache. False for a
+    // text that is not a JSON object of records; nothing changes then.
+    bool MergeDirtyText(std::string_view text, bool intoCache);
+
+    // "<folder>/Save_User_Data_Dirty<profile id>.json", the id made safe for a file name.
+    static std::filesystem::path DirtyFilePath(const std::filesystem::path& folder, std::string_view profileId);
+    // Writes the file when anything is dirty; answers whether it wrote.
+    bool SaveDirtyDataToLocalSave(const std::filesystem::path& path) const;
+    // Resume: merges the file into the dirty map and deletes it; a bad file stays.
+    void LoadDirtyDataFromLocalSave(const std::filesystem::path& path);
+
+    const std::map<std::string, std::string>& UserData() const { return _userData; }
+    std::map<std::string, std::string> DirtyValues() const;
+    const std::vector<std::string>& PendingRemovals() const { return _dirtyRemoveUserData; }
+
+private:
+    struct DirtyEntry {
+        std::shared_ptr<Record> record;
+        uint64_t sequence = 0;
+    };
+    void MarkDirty(const std::string& key, const std::string& value, int64_t lastUpdatedMs);
+
+    std::shared_ptr<IHalvixClientApi> _api;
+    std::map<std::string, std::string> _userData;
+    std::map<std::string, DirtyEntry> _dirtyUserData;
+    std::vector<std::string> _dirtyRemoveUserData;
+    uint64_t _writeSequence = 0;
+    bool _performingSave = false;
+};
+ENGINE_CLASS(UserDataCache, ::Brasswick::Core::IUserDataStore);
+
+} // namespace Brasswick::Core::Halvix
