@@ -88,6 +88,26 @@ Engine::Task<void> UserDataCache::SaveDirtyUserData() {
     for (const auto& key : removals) std::erase(_dirtyRemoveUserData, key);
 }
 
+void UserDataCache::Tick(bool isLogged, int32_t ticksForUpdate) {
+    if (!isLogged || _performingSave || _periodicRunning) return;
+    if (_tickCount < ticksForUpdate) {
+        ++_tickCount;
+        return;
+    }
+    _periodicRunning = true;
+    PeriodicUpload();
+}
+
+Engine::Task<void> UserDataCache::PeriodicUpload() {
+    try {
+        co_await SaveDirtyUserData();
+    } catch (const std::exception& e) {
+        Engine::Log::Exception(e);
+    }
+    _periodicRunning = false;
+    _tickCount = 1;
+}
+
 void UserDataCache::MergeLogin(const std::map<std::string, std::shared_ptr<Record>>& server,
                                const std::optional<std::string>& localFileText) {
     if (localFileText && !localFileText->empty() && !MergeDirtyText(*localFileText, true))

@@ -36,6 +36,11 @@ public:
     // One upload of every dirty value and pending removal; a failure keeps everything.
     Engine::Task<void> SaveDirtyUserData();
     bool PerformingSave() const { return _performingSave; }
+    // Once per frame. Counts only while logged in and no periodic upload
+    // runs; the tick after `ticksForUpdate` counted ones starts an upload,
+    // and counting resumes from 1 when it has finished.
+    void Tick(bool isLogged, int32_t ticksForUpdate = 1800);
+    int32_t TickCount() const { return _tickCount; }
 
     // The login's user data: local unsent values win unless the server's
     // record is later. Entries of `localFileText` (the dirty-data file) are
@@ -66,6 +71,7 @@ private:
         std::shared_ptr<Record> record;
         uint64_t sequence = 0;
     };
+    Engine::Task<void> PeriodicUpload();
     void MarkDirty(const std::string& key, const std::string& value, int64_t lastUpdatedMs);
 
     std::shared_ptr<IHalvixClientApi> _api;
@@ -74,6 +80,8 @@ private:
     std::vector<std::string> _dirtyRemoveUserData;
     uint64_t _writeSequence = 0;
     bool _performingSave = false;
+    bool _periodicRunning = false;
+    int32_t _tickCount = 0;
 };
 ENGINE_CLASS(UserDataCache, ::Brasswick::Core::IUserDataStore);
 

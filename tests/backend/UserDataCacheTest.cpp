@@ -1,0 +1,250 @@
+#include "backend/HalvixClientApiSimulator.h"
+#include "backend/UserDataCache.h"
+
+#include "engine/Files.h"
+#include "engine/Preferences.h"
+#include "engine/Time.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace Brasswick::Core::Halvix;
+using namespace Brasswick::Core::Halvix::Client::Models;
+using StringMap = std::map<std::string, std::string>;
+
+constexpr int64_t kNowMs = 1767225600000;
+
+// The simulator whose uploads can fail or be held open.
+class ScriptedBackend : public HalvixClientApiSimulator {
+public:
+    enum class Mode { Succeed, Fail, Hold };
+    using HalvixClientApiSimulator::HalvixClientApiSimulator;
+
+    Engine::Task<std::shared_ptr<UpdateUserDataResult>> UpdateUserData(
+        std::shared_ptr<UpdateUserDataRequest> request) override {
+        requests.push_back(request);
+        if (mode == Mode::Fail) {
+            auto failed = std::make_shared<UpdateUserDataResult>();
+            failed->BackendError = std::make_shared<Common::BackendError>();
+            return MakeDone(failed);
+        }
+        if (mode == Mode::Hold) {
+            held = Engine::TaskCompletionSource<std::shared_ptr<UpdateUserDataResult>>();
+            return held.Task();
+        }
+        return HalvixClientApiSimulator::UpdateUserData(request);
+    }
+
+    static Engine::Task<std::shared_ptr<UpdateUserDataResult>> MakeDone(std::shared_ptr<UpdateUserDataResult> r) {
+        co_return r;
+    }
+
+    Mode mode = Mode::Succeed;
+    std::vector<std::shared_ptr<UpdateUserDataRequest>> requests;
+    Engine::TaskCompletionSource<std::shared_ptr<UpdateUserDataResult>> held;
+};
+
+class UserDataCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        _folder = fs::temp_directory_path() / ("w2i19_cache_" + std::to_string(std::random_device{}()));
+        fs::create_directories(_folder);
+        _prefs = std::make_unique<Engine::Preferences>(_folder / "prefs.json");
+        _clock = std::make_shared<Engine::ManualClockSource>();
+        _clock->SetUtc(kNowMs);
+        Engine::Clock::SetSource(_clock);
+        _backend = std::make_shared<ScriptedBackend>(*_prefs, "p");
+        _cache = std::make_unique<UserDataCache>(_backend);
+    }
+    void TearDown() override {
+        _cache.reset();
+        _backend.reset();
+        Engine::Clock::SetSource(nullptr);
+        _prefs.reset();
+        fs::remove_all(_folder);
+    }
+    void Upload() {
+        auto task = _cache->SaveDirtyUserData();
+        ASSERT_TRUE(task.IsCompleted());
+        task.Result();
+    }
+
+    fs::path _folder;
+    std::unique_ptr<Engine::Preferences> _prefs;
+    std::shared_ptr<Engine::ManualClockSource> _clock;
+    std::shared_ptr<ScriptedBackend> _backend;
+    std::unique_ptr<UserDataCache> _cache;
+};
+
+TEST_F(UserDataCacheTest, OneUploadCarriesEverythingAndSuccessClearsIt) {
+    Upload();
+    EXPECT_TRUE(_backend->requests.empty()); // nothing pending, nothing sent
+
+    _cache->UpdateUserData("a", "1", false);
+    _cache->UpdateUserData("a", "2", false);
+    _cache->UpdateUserData("b", "x", false);
+    EXPECT_EQ(_cache->GetUserData("a", false), "2");
+    EXPECT_EQ(_cache->GetUserData("absent", false), "");
+    Upload();
+    ASSERT_EQ(_backend->requests.size(), 1u);
+    EXPECT_EQ(*_backend->requests[0]->Data, (StringMap{{"a", "2"}, {"b", "x"}}));
+    EXPECT_TRUE(_cache->DirtyValues().empty());
+    EXPECT_EQ(_backend->UserDataDict(), (StringMap{{"a", "2"}, {"b", "x"}}));
+
+    // Only removals pending: Data is an empty map, and a confirmed removal is not sent again.
+    _cache->RemoveUserData("a");
+    Upload();
+    EXPECT_TRUE(_backend->requests[1]->Data->empty());
+    EXPECT_EQ(*_backend->requests[1]->KeysToRemove, std::vector<std::string>{"a"});
+    EXPECT_TRUE(_cache->PendingRemovals().empty());
+    EXPECT_EQ(_backend->UserDataDict(), (StringMap{{"b", "x"}}));
+}
+
+TEST_F(UserDataCacheTest, FailedUploadKeepsEverything) {
+    _cache->UpdateUserData("a", "1", false);
+    _cache->RemoveUserData("gone");
+    _backend->mode = ScriptedBackend::Mode::Fail;
+    Upload();
+    EXPECT_EQ(_cache->DirtyValues(), (StringMap{{"a", "1"}}));
+    EXPECT_EQ(_cache->PendingRemovals(), std::vector<std::string>{"gone"});
+    EXPECT_FALSE(_cache->PerformingSave());
+}
+
+TEST_F(UserDataCacheTest, WriteDuringUploadInTheSameMillisecondStaysDirty) {
+    _cache->UpdateUserData("a", "old", false);
+    _backend->mode = ScriptedBackend::Mode::Hold;
+    auto upload = _cache->SaveDirtyUserData();
+    EXPECT_TRUE(_cache->PerformingSave());
+    _cache->UpdateUserData("a", "new", false); // clock has not moved
+    _backend->held.SetResult(std::make_shared<UpdateUserDataResult>());
+    ASSERT_TRUE(upload.IsCompleted());
+    EXPECT_EQ(_cache->DirtyValues(), (StringMap{{"a", "new"}}));
+    EXPECT_FALSE(_cache->PerformingSave());
+}
+
+TEST_F(UserDataCacheTest, WriteAndRemovalOfOneKeyCancelEachOther) {
+    struct Case {
+        const char* name;
+        bool removeLast;
+    };
+    for (const Case c : {Case{"write then remove", true}, Case{"remove then write", false}}) {
+        SCOPED_TRACE(c.name);
+        UserDataCache cache(_backend);
+        if (c.removeLast) {
+            cache.UpdateUserData("k", "v", false);
+            cache.RemoveUserData("k");
+            EXPECT_TRUE(cache.DirtyValues().empty());
+            EXPECT_EQ(cache.PendingRemovals(), std::vector<std::string>{"k"});
+        } else {
+            cache.RemoveUserData("k");
+            cache.UpdateUserData("k", "v", false);
+            EXPECT_EQ(cache.DirtyValues(), (StringMap{{"k", "v"}}));
+            EXPECT_TRUE(cache.PendingRemovals().empty());
+        }
+    }
+}
+
+TEST_F(UserDataCacheTest, LoginMergeAgainstServerStamps) {
+    auto server = [](const std::string& value, int64_t ms) {
+        auto r = std::make_shared<UserDataRecord>();
+        r->Value = value;
+        r->LastUpdated = HalvixDateTime::FromUnixMs(ms);
+        return r;
+    };
+    UserDataCache local(_backend);
+    _clock->SetUtc(kNowMs);
+    local.UpdateUserData("newer_on_server", "local", false);
+    local.UpdateUserData("older_on_server", "local", false);
+    local.UpdateUserData("kept_in_memory", "mem", false);
+    const std::string file = local.SerializeDirty();
+
+    // The in-memory dirty map holds a key the file lacks: it stays dirty.
+    _cache->UpdateUserData("only_in_memory", "m", false);
+    _cache->MergeLogin({{"newer_on_server", server("srv", kNowMs + 1000)},
+                        {"older_on_server", server("srv", kNowMs - 1000)},
+                        {"server_only", server("s", kNowMs)}},
+                       file);
+    EXPECT_EQ(_cache->GetUserData("newer_on_server", false), "srv");
+    EXPECT_EQ(_cache->GetUserData("older_on_server", false), "local");
+    EXPECT_EQ(_cache->GetUserData("server_only", false), "s");
+    EXPECT_EQ(_cache->DirtyValues(),
+              (StringMap{{"kept_in_memory", "mem"}, {"older_on_server", "local"}, {"only_in_memory", "m"}}));
+
+    // A bad file changes nothing.
+    const auto before = _cache->DirtyValues();
+    _cache->MergeLogin({}, std::string("null"));
+    EXPECT_EQ(_cache->DirtyValues(), before);
+}
+
+TEST_F(UserDataCacheTest, FirstPeriodicUploadOnThe1801stCountedTick) {
+    _cache->UpdateUserData("a", "1", false);
+    for (int i = 0; i < 50; ++i) _cache->Tick(false); // not logged in: not counted
+    for (int i = 0; i < 1800; ++i) _cache->Tick(true);
+    EXPECT_TRUE(_backend->requests.empty());
+    _cache->Tick(true);
+    ASSERT_EQ(_backend->requests.size(), 1u);
+    EXPECT_EQ(_cache->TickCount(), 1);
+
+    // A held upload stops the counter until it finishes.
+    _cache->UpdateUserData("a", "2", false);
+    _backend->mode = ScriptedBackend::Mode::Hold;
+    for (int i = 0; i < 1800; ++i) _cache->Tick(true);
+    ASSERT_EQ(_backend->requests.size(), 2u);
+    _cache->Tick(true);
+    EXPECT_EQ(_backend->requests.size(), 2u);
+    _backend->held.SetResult(std::make_shared<UpdateUserDataResult>());
+    EXPECT_EQ(_cache->TickCount(), 1);
+    EXPECT_TRUE(_cache->DirtyValues().empty());
+}
+
+TEST_F(UserDataCacheTest, DirtyFileNameIsSafe) {
+    EXPECT_EQ(UserDataCache::DirtyFilePath("/d", "a/b\\c").filename(), "Save_User_Data_Dirtya-b-c.json");
+    EXPECT_EQ(UserDataCache::DirtyFilePath("/d", "..").filename(), "Save_User_Data_Dirty--.json");
+}
+
+TEST_F(UserDataCacheTest, PauseResumeOfTheDirtyFile) {
+    const fs::path path = UserDataCache::DirtyFilePath(_folder, "profile");
+    EXPECT_FALSE(_cache->SaveDirtyDataToLocalSave(path)); // nothing dirty, no file
+    EXPECT_FALSE(fs::exists(path));
+    _cache->UpdateUserData("a", "1", false);
+    EXPECT_TRUE(_cache->SaveDirtyDataToLocalSave(path));
+
+    UserDataCache resumed(_backend);
+    resumed.LoadDirtyDataFromLocalSave(path);
+    EXPECT_EQ(resumed.DirtyValues(), (StringMap{{"a", "1"}}));
+    EXPECT_FALSE(fs::exists(path));
+
+    Engine::Files::WriteAllTextAtomic(path, "[1]");
+    resumed.LoadDirtyDataFromLocalSave(path);
+    EXPECT_TRUE(fs::exists(path)); // a bad file stays for the next pause to overwrite
+}
+
+// Play writes, the upload fails, the app quits; the next start merges the
+// file at login and uploads it.
+TEST_F(UserDataCacheTest, NothingIsLostAcrossAFailedUploadAndAQuit) {
+    const fs::path path = UserDataCache::DirtyFilePath(_folder, "player-1");
+    _cache->UpdateUserData("UserData", R"({"gold":5})", false);
+    _backend->mode = ScriptedBackend::Mode::Fail;
+    Upload();
+    ASSERT_TRUE(_cache->SaveDirtyDataToLocalSave(path));
+    _cache.reset();
+
+    _clock->SetUtc(kNowMs + 60000);
+    auto backend = std::make_shared<ScriptedBackend>(*_prefs, "p");
+    UserDataCache next(backend);
+    auto login = backend->LoginWithCustomID(std::make_shared<LoginWithCustomIDRequest>()).Result();
+    next.MergeLogin(*login->InfoResultPayload->UserData, Engine::Files::ReadAllText(path));
+    Engine::Files::Delete(path);
+    EXPECT_EQ(next.GetUserData("UserData", false), R"({"gold":5})");
+    auto task = next.SaveDirtyUserData();
+    ASSERT_TRUE(task.IsCompleted());
+    EXPECT_EQ(backend->UserDataDict(), (StringMap{{"UserData", R"({"gold":5})"}}));
+    EXPECT_TRUE(next.DirtyValues().empty());
+}
+
+} // namespace
