@@ -4,7 +4,10 @@ target_compile_options(cindervale_options INTERFACE
   -Wall -Wextra -Wpedantic -Werror
   -Wno-missing-field-initializers
   # Economy numbers must come out the same on every build: no fused multiply-add.
-  -ffp-contract=off)
+  -ffp-contract=off
+  # GCC 12's optimiser reports false positives inside libstdc++'s string code at -O2/-O3;
+  # they stay warnings there instead of failing the optimised build.
+  $<$<NOT:$<CONFIG:Debug>>:-Wno-error=stringop-overflow -Wno-error=restrict -Wno-error=array-bounds -Wno-error=maybe-uninitialized>)
 if(CINDERVALE_SANITIZE)
   target_compile_options(cindervale_options INTERFACE
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
