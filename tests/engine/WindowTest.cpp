@@ -13,6 +13,8 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include "tests/support/ProcessSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -619,24 +621,9 @@ TEST_F(SdlWindow, ClosingTheWindowRequestsQuit) {
 
 // ---------------------------------------------------------------- the executable
 
-bool OnPath(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    std::stringstream dirs(path ? path : "");
-    std::string dir;
-    while (std::getline(dirs, dir, ':')) {
-        if (!dir.empty() && ::access((fs::path(dir) / program).c_str(), X_OK) == 0) return true;
-    }
-    return false;
-}
-
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+using TestSupport::OnPath;
+using TestSupport::Quoted;
+using TestSupport::ReadText;
 
 class AppRun : public ::testing::Test {
 protected:
