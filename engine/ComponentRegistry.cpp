@@ -1,6 +1,7 @@
 #include "engine/ComponentRegistry.h"
 
 #include "engine/Log.h"
+#include "engine/NamedClassRegistry.h"
 #include "engine/Resources.h"
 #include "engine/Transform.h"
 
@@ -15,16 +16,9 @@ namespace Engine {
 
 namespace {
 
-struct Registry {
-    std::mutex mutex;
-    std::vector<std::unique_ptr<ComponentClass>> classes;
-    std::map<std::string, const ComponentClass*, std::less<>> byName;
-    std::unordered_map<std::type_index, const ComponentClass*> byType;
-};
-
 // Never destroyed: registrations run while libraries load, lookups may come from static destructors.
-Registry& R() {
-    static Registry* registry = new Registry;
+NamedClassRegistry<ComponentClass>& R() {
+    static auto* registry = new NamedClassRegistry<ComponentClass>("ComponentRegistry", "ENGINE_COMPONENT_NAMED");
     return *registry;
 }
 
@@ -42,53 +36,13 @@ thread_local Serialized::ReferenceScope* currentScope = nullptr;
 
 // ---- registry --------------------------------------------------------------
 
-bool ComponentRegistry::Add(ComponentClass entry) {
-    Registry& r = R();
-    std::string problem;
-    {
-        std::lock_guard lock(r.mutex);
-        auto byName = r.byName.find(entry.name);
-        auto byType = r.byType.find(std::type_index(*entry.type));
-        if (byName != r.byName.end()) {
-            if (*byName->second->type == *entry.type) return true;
-            problem = "the name '" + entry.name + "' is taken by " + Demangle(*byName->second->type) + "; " +
-                      Demangle(*entry.type) + " is not registered (use ENGINE_COMPONENT_NAMED)";
-        } else if (byType != r.byType.end()) {
-            problem = Demangle(*entry.type) + " is already registered as '" + byType->second->name + "', not also as '" +
-                      entry.name + "'";
-        } else {
-            auto owned = std::make_unique<ComponentClass>(std::move(entry));
-            r.byName.emplace(owned->name, owned.get());
-            r.byType.emplace(std::type_index(*owned->type), owned.get());
-            r.classes.push_back(std::move(owned));
-            return true;
-        }
-    }
-    Log::Error("ComponentRegistry: " + problem);
-    return false;
-}
+bool ComponentRegistry::Add(ComponentClass entry) { return R().Add(std::move(entry)); }
 
-const ComponentClass* ComponentRegistry::Find(std::string_view name) {
-    Registry& r = R();
-    std::lock_guard lock(r.mutex);
-    auto it = r.byName.find(name);
-    return it == r.byName.end() ? nullptr : it->second;
-}
+const ComponentClass* ComponentRegistry::Find(std::string_view name) { return R().Find(name); }
 
-const ComponentClass* ComponentRegistry::FindByType(const std::type_info& type) {
-    Registry& r = R();
-    std::lock_guard lock(r.mutex);
-    auto it = r.byType.find(std::type_index(type));
-    return it == r.byType.end() ? nullptr : it->second;
-}
+const ComponentClass* ComponentRegistry::FindByType(const std::type_info& type) { return R().FindByType(type); }
 
-std::vector<std::string> ComponentRegistry::Names() {
-    Registry& r = R();
-    std::lock_guard lock(r.mutex);
-    std::vector<std::string> names;
-    for (const auto& [name, entry] : r.byName) names.push_back(name);
-    return names;
-}
+std::vector<std::string> ComponentRegistry::Names() { return R().Names(); }
 
 Component* ComponentRegistry::Add(GameObject& object, std::string_view className) {
     const ComponentClass* entry = Find(className);

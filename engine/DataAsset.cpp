@@ -1,6 +1,7 @@
 #include "engine/DataAsset.h"
 
 #include "engine/Log.h"
+#include "engine/NamedClassRegistry.h"
 #include "engine/Resources.h"
 
 #include <map>
@@ -12,16 +13,9 @@ namespace Engine {
 
 namespace {
 
-struct Registry {
-    std::mutex mutex;
-    std::vector<std::unique_ptr<DataAssetClass>> classes;
-    std::map<std::string, const DataAssetClass*, std::less<>> byName;
-    std::unordered_map<std::type_index, const DataAssetClass*> byType;
-};
-
 // Never destroyed: registrations run while libraries load.
-Registry& R() {
-    static Registry* registry = new Registry;
+NamedClassRegistry<DataAssetClass>& R() {
+    static auto* registry = new NamedClassRegistry<DataAssetClass>("DataAsset", "ENGINE_DATA_ASSET_NAMED");
     return *registry;
 }
 
@@ -92,45 +86,11 @@ bool ReadBody(DataAsset& asset, const Header& header, std::string_view source, s
 
 } // namespace
 
-bool DataAsset::AddClass(DataAssetClass entry) {
-    Registry& r = R();
-    std::string problem;
-    {
-        std::lock_guard lock(r.mutex);
-        auto byName = r.byName.find(entry.name);
-        auto byType = r.byType.find(std::type_index(*entry.type));
-        if (byName != r.byName.end()) {
-            if (*byName->second->type == *entry.type) return true;
-            problem = "the name '" + entry.name + "' is taken by " + Serialized::TypeName(*byName->second->type) +
-                      "; " + Serialized::TypeName(*entry.type) + " is not registered (use ENGINE_DATA_ASSET_NAMED)";
-        } else if (byType != r.byType.end()) {
-            problem = Serialized::TypeName(*entry.type) + " is already registered as '" + byType->second->name +
-                      "', not also as '" + entry.name + "'";
-        } else {
-            auto owned = std::make_unique<DataAssetClass>(std::move(entry));
-            r.byName.emplace(owned->name, owned.get());
-            r.byType.emplace(std::type_index(*owned->type), owned.get());
-            r.classes.push_back(std::move(owned));
-            return true;
-        }
-    }
-    Log::Error("DataAsset: " + problem);
-    return false;
-}
+bool DataAsset::AddClass(DataAssetClass entry) { return R().Add(std::move(entry)); }
 
-const DataAssetClass* DataAsset::FindClass(std::string_view name) {
-    Registry& r = R();
-    std::lock_guard lock(r.mutex);
-    auto it = r.byName.find(name);
-    return it == r.byName.end() ? nullptr : it->second;
-}
+const DataAssetClass* DataAsset::FindClass(std::string_view name) { return R().Find(name); }
 
-const DataAssetClass* DataAsset::FindClassByType(const std::type_info& type) {
-    Registry& r = R();
-    std::lock_guard lock(r.mutex);
-    auto it = r.byType.find(std::type_index(type));
-    return it == r.byType.end() ? nullptr : it->second;
-}
+const DataAssetClass* DataAsset::FindClassByType(const std::type_info& type) { return R().FindByType(type); }
 
 std::string DataAsset::TypeName(const std::type_info& type) {
     if (const DataAssetClass* entry = FindClassByType(type)) return entry->name;
