@@ -19,28 +19,6 @@ uint64_t nextEnableOrder = 1;
 
 } // namespace
 
-const Color& SpriteRenderer::color() const {
-    if (_color != _colorSource) SyncColor();
-    return _colorValue;
-}
-
-void SpriteRenderer::SyncColor() const {
-    _colorSource = _color;
-    Color parsed;
-    if (Color::TryParseHex(_color, parsed)) {
-        _colorValue = parsed;
-    } else {
-        Log::Warning("SpriteRenderer '" + name() + "': colour '" + _color + "' is not #RRGGBB(AA); using white");
-        _colorValue = Color::white();
-    }
-}
-
-void SpriteRenderer::SetColor(const Color& color) {
-    _colorValue = color;
-    _color = color.ToHex();
-    _colorSource = _color;
-}
-
 void SpriteRenderer::SetAlpha(float alpha) {
     Color c = color();
     c.a = std::isfinite(alpha) ? std::clamp(alpha, 0.0f, 1.0f) : 0.0f;

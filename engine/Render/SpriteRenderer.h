@@ -6,6 +6,7 @@
 // field stays readable.
 #include "engine/ComponentRegistry.h"
 #include "engine/Math.h"
+#include "engine/MathJson.h"
 
 #include <string>
 #include <vector>
@@ -16,8 +17,8 @@ class SpriteRenderer : public SerializedComponent<SpriteRenderer> {
 public:
     // A sprite name (data/<name>.png, or a placeholder drawn with the name); empty draws a plain rect.
     std::string _sprite;
-    // "#RRGGBBAA"; the colour as data (color() is the live value).
-    std::string _color = "FFFFFFFF";
+    // Written as [r, g, b, a]; data may also give "#RRGGBB" or "#RRGGBBAA".
+    Color _color = Color::white();
     std::string _sortingLayerName = "Default";
     int _sortingOrder = 0;
     bool _flipX = false;
@@ -32,9 +33,9 @@ public:
 
     const std::string& sprite() const { return _sprite; }
     void SetSprite(std::string name) { _sprite = std::move(name); }
-    const Color& color() const;
-    void SetColor(const Color& color);
-    float alpha() const { return _colorValue.a; }
+    const Color& color() const { return _color; }
+    void SetColor(const Color& color) { _color = color; }
+    float alpha() const { return _color.a; }
     void SetAlpha(float alpha);
     const std::string& sortingLayerName() const { return _sortingLayerName; }
     void SetSortingLayerName(std::string name) { _sortingLayerName = std::move(name); }
@@ -63,12 +64,6 @@ public:
     static std::vector<SpriteRenderer*> InDrawOrder();
 
 private:
-    // Reads `_color` again when it changed as data (a template or scene wrote it).
-    void SyncColor() const;
-
-    mutable Color _colorValue = Color::white();
-    // The text `_colorValue` was last taken from (or written as).
-    mutable std::string _colorSource = "FFFFFFFF";
     uint64_t _enableOrder = 0;
 };
 

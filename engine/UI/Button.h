@@ -2,7 +2,7 @@
 // Button: calls onClick when clicked (pressed and released over it without
 // dragging away) while interactable.
 #include "engine/ComponentRegistry.h"
-#include "engine/UI/UiJson.h"
+#include "engine/MathJson.h"
 #include "engine/UI/Selectable.h"
 #include "engine/UI/UiEvent.h"
 

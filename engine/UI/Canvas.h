@@ -9,7 +9,7 @@
 // sortingOrder, then hierarchy order. A nested canvas draws with its parent
 // unless it overrides sorting, in which case it is ordered on its own.
 #include "engine/ComponentRegistry.h"
-#include "engine/UI/UiJson.h"
+#include "engine/MathJson.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 

@@ -3,7 +3,7 @@
 // subtree. Groups multiply (alpha) or AND (the flags) down the tree, up to a
 // group that ignores its parents.
 #include "engine/ComponentRegistry.h"
-#include "engine/UI/UiJson.h"
+#include "engine/MathJson.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 

@@ -2,7 +2,7 @@
 // CanvasScaler: on a root screen-space canvas, chooses how many screen pixels
 // one canvas unit is, so a layout made for one resolution fits others.
 #include "engine/ComponentRegistry.h"
-#include "engine/UI/UiJson.h"
+#include "engine/MathJson.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 

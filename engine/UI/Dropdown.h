@@ -6,7 +6,7 @@
 // an item chooses it and closes the list. The caption label (and image) show
 // the chosen option.
 #include "engine/ComponentRegistry.h"
-#include "engine/UI/UiJson.h"
+#include "engine/MathJson.h"
 #include "engine/UI/Image.h"
 #include "engine/UI/Label.h"
 #include "engine/UI/Selectable.h"

@@ -16,7 +16,7 @@
 // (InputEventType::Back) go to onBack. The most recently enabled event
 // system is current; others stay idle.
 #include "engine/ComponentRegistry.h"
-#include "engine/UI/UiJson.h"
+#include "engine/MathJson.h"
 #include "engine/Component.h"
 #include "engine/Log.h"
 #include "engine/UI/EventInterfaces.h"

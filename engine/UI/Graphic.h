@@ -3,7 +3,7 @@
 // colour, takes part in raycasts when raycastTarget is set, and draws itself
 // through the Renderer in the render phase.
 #include "engine/ComponentRegistry.h"
-#include "engine/UI/UiJson.h"
+#include "engine/MathJson.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Render/Renderer.h"

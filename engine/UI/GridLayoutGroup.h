@@ -5,7 +5,7 @@
 // column or row count decides the other count from the number of children.
 // The occupied block is placed in the rect by childAlignment.
 #include "engine/ComponentRegistry.h"
-#include "engine/UI/UiJson.h"
+#include "engine/MathJson.h"
 #include "engine/UI/LayoutGroup.h"
 
 namespace Engine {

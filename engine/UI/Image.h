@@ -4,7 +4,7 @@
 // Sprite sizes come from RegisterSpriteSize; an unregistered sprite counts as
 // DefaultSpriteSize, so SetNativeSize works before any art exists.
 #include "engine/ComponentRegistry.h"
-#include "engine/UI/UiJson.h"
+#include "engine/MathJson.h"
 #include "engine/UI/Graphic.h"
 #include "engine/UI/LayoutElement.h"
 

@@ -8,7 +8,7 @@
 // Return on a single line, DeactivateInputField) sends onEndEdit.
 // Caret and selection are not modelled: text is typed at the end.
 #include "engine/ComponentRegistry.h"
-#include "engine/UI/UiJson.h"
+#include "engine/MathJson.h"
 #include "engine/Delegate.h"
 #include "engine/UI/Label.h"
 #include "engine/UI/Selectable.h"

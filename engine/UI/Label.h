@@ -6,7 +6,7 @@
 // (a fixed estimate headless), and is cached until the text, the style or
 // the rect size changes.
 #include "engine/ComponentRegistry.h"
-#include "engine/UI/UiJson.h"
+#include "engine/MathJson.h"
 #include "engine/UI/Graphic.h"
 #include "engine/UI/LayoutElement.h"
 #include "engine/UI/RichText.h"

@@ -6,7 +6,7 @@
 // A negative value means "no opinion"; LayoutElement overrides others
 // through its higher priority.
 #include "engine/ComponentRegistry.h"
-#include "engine/UI/UiJson.h"
+#include "engine/MathJson.h"
 #include "engine/Component.h"
 
 namespace Engine {

@@ -6,7 +6,7 @@
 // The renderer has no clipping, so clipped images are cut to the visible part
 // of their rect and clipped text is dropped segment by segment.
 #include "engine/ComponentRegistry.h"
-#include "engine/UI/UiJson.h"
+#include "engine/MathJson.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 

@@ -25,7 +25,7 @@
 // anchoredPosition with it. SetParent keeping the local position keeps the
 // anchoredPosition.
 #include "engine/ComponentRegistry.h"
-#include "engine/UI/UiJson.h"
+#include "engine/MathJson.h"
 #include "engine/Math.h"
 #include "engine/Transform.h"
 

@@ -11,7 +11,7 @@
 // is cut short (another CenterOn, a drag, StopMovement, disabling), or when it
 // cannot start (no item inside the content: logged).
 #include "engine/ComponentRegistry.h"
-#include "engine/UI/UiJson.h"
+#include "engine/MathJson.h"
 #include "engine/Delegate.h"
 #include "engine/UI/EventInterfaces.h"
 #include "engine/UI/RectTransform.h"

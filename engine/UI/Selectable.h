@@ -5,7 +5,7 @@
 // cosmetic and the state is exact. A selectable is interactable when its own
 // flag is set and every canvas group above it allows interaction.
 #include "engine/ComponentRegistry.h"
-#include "engine/UI/UiJson.h"
+#include "engine/MathJson.h"
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/UI/EventInterfaces.h"

@@ -3,7 +3,7 @@
 // pressing or dragging along it; it keeps its fill and handle rects' anchors
 // in step with the value.
 #include "engine/ComponentRegistry.h"
-#include "engine/UI/UiJson.h"
+#include "engine/MathJson.h"
 #include "engine/UI/RectTransform.h"
 #include "engine/UI/Selectable.h"
 #include "engine/UI/UiEvent.h"

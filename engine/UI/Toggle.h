@@ -3,7 +3,7 @@
 // In a ToggleGroup at most one toggle is on, and unless the group allows
 // switching off, exactly one (the on toggle cannot be clicked off).
 #include "engine/ComponentRegistry.h"
-#include "engine/UI/UiJson.h"
+#include "engine/MathJson.h"
 #include "engine/UI/Selectable.h"
 #include "engine/UI/UiEvent.h"
 

@@ -249,7 +249,7 @@ TEST_F(CameraTest, RegisteredComponentsReadTheirFieldsFromData) {
     };
     const std::vector<Case> cases{
         {"Camera", R"({"_orthographicSize": 7, "_depth": 2, "_cullingMask": 5})"},
-        {"SpriteRenderer", R"({"_sprite": "Egg", "_color": "#FF000080", "_sortingOrder": 3})"},
+        {"SpriteRenderer", R"({"_sprite": "Egg", "_color": [1.0, 0.0, 0.0, 0.5], "_sortingOrder": 3})"},
         {"Timeline", R"({"_duration": 4, "_markers": [{"_time": 1, "_name": "roar"}]})"},
         {"Animator", R"({"_speed": 2})"},
         {"SkeletonAnimation", R"({"_animationName": "idle", "_flipX": true})"},
@@ -272,9 +272,12 @@ TEST_F(CameraTest, RegisteredComponentsReadTheirFieldsFromData) {
             EXPECT_EQ(written.at(key), value) << c.type << "." << key;
     }
     auto* sprite = GameObject::Find("SpriteRenderer")->GetComponent<SpriteRenderer>();
-    EXPECT_EQ(sprite->color(), Color(1, 0, 0, 128.0f / 255.0f)) << "colour text written after waking is read";
-    const auto bad = ComponentRegistry::FieldsFromJson(*sprite, Json::Value::parse(R"({"_colour": "red"})"));
-    EXPECT_FALSE(bad.ok);
+    EXPECT_EQ(sprite->color(), Color(1, 0, 0, 0.5f));
+    ASSERT_TRUE(ComponentRegistry::FieldsFromJson(*sprite, Json::Value::parse(R"({"_color": "#FF000080"})")).ok)
+        << "colours may also be given as hex text";
+    EXPECT_EQ(sprite->color(), Color(1, 0, 0, 128.0f / 255.0f));
+    for (const char* bad : {R"({"_colour": "red"})", R"({"_color": "red"})", R"({"_color": [1, 0]})"})
+        EXPECT_FALSE(ComponentRegistry::FieldsFromJson(*sprite, Json::Value::parse(bad)).ok) << bad;
 }
 
 } // namespace

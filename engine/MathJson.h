@@ -1,5 +1,5 @@
 #pragma once
-// JSON forms of the math values UI fields use, for templates:
+// JSON forms of the math values that component and asset fields use:
 //   Vector2: [x, y]
 //   Color:   [r, g, b] or [r, g, b, a] (0..1), or a hex string "#RRGGBB" / "#RRGGBBAA"; written as [r, g, b, a]
 // Bad input throws with a message saying what was expected; the template
@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace Engine::UiJsonDetail {
+namespace Engine::MathJsonDetail {
 
 template <class BasicJson>
 float Number(const BasicJson& json, const char* what) {
@@ -19,7 +19,7 @@ float Number(const BasicJson& json, const char* what) {
     return json.template get<float>();
 }
 
-} // namespace Engine::UiJsonDetail
+} // namespace Engine::MathJsonDetail
 
 namespace nlohmann {
 
@@ -33,7 +33,7 @@ struct adl_serializer<Engine::Vector2> {
     static void from_json(const BasicJson& json, Engine::Vector2& v) {
         if (!json.is_array() || json.size() != 2)
             throw std::runtime_error(std::string("expected [x, y], got ") + json.type_name());
-        v = {Engine::UiJsonDetail::Number(json[0], "[x, y]"), Engine::UiJsonDetail::Number(json[1], "[x, y]")};
+        v = {Engine::MathJsonDetail::Number(json[0], "[x, y]"), Engine::MathJsonDetail::Number(json[1], "[x, y]")};
     }
 };
 
@@ -54,9 +54,9 @@ struct adl_serializer<Engine::Color> {
         if (!json.is_array() || json.size() < 3 || json.size() > 4)
             throw std::runtime_error(std::string("expected [r, g, b, a] or \"#RRGGBB\", got ") + json.type_name());
         const char* what = "[r, g, b, a]";
-        c = {Engine::UiJsonDetail::Number(json[0], what), Engine::UiJsonDetail::Number(json[1], what),
-             Engine::UiJsonDetail::Number(json[2], what),
-             json.size() == 4 ? Engine::UiJsonDetail::Number(json[3], what) : 1.0f};
+        c = {Engine::MathJsonDetail::Number(json[0], what), Engine::MathJsonDetail::Number(json[1], what),
+             Engine::MathJsonDetail::Number(json[2], what),
+             json.size() == 4 ? Engine::MathJsonDetail::Number(json[3], what) : 1.0f};
     }
 };
 
