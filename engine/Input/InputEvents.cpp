@@ -50,6 +50,7 @@ const char* InputEventTypeName(InputEventType type) {
     case InputEventType::PointerDown: return "PointerDown";
     case InputEventType::PointerUp: return "PointerUp";
     case InputEventType::PointerMove: return "PointerMove";
+    case InputEventType::Scroll: return "Scroll";
     case InputEventType::KeyDown: return "KeyDown";
     case InputEventType::KeyUp: return "KeyUp";
     case InputEventType::Text: return "Text";
@@ -69,6 +70,12 @@ InputEvent InputEvent::PointerUp(float x, float y, int pointerId) {
 }
 InputEvent InputEvent::PointerMove(float x, float y, int pointerId) {
     return PointerEvent(InputEventType::PointerMove, x, y, pointerId);
+}
+InputEvent InputEvent::Scroll(float x, float y, float scrollX, float scrollY) {
+    InputEvent e = PointerEvent(InputEventType::Scroll, x, y, 0);
+    e.scrollX = scrollX;
+    e.scrollY = scrollY;
+    return e;
 }
 InputEvent InputEvent::Of(InputEventType type) {
     InputEvent e;

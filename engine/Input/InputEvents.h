@@ -13,6 +13,7 @@ enum class InputEventType {
     PointerDown,
     PointerUp,
     PointerMove,
+    Scroll,      // mouse wheel or touchpad scroll at the pointer's position
     KeyDown,
     KeyUp,
     Text,        // typed text (UTF-8), for input fields
@@ -33,10 +34,14 @@ struct InputEvent {
     // Key events: the key's character code for printable keys, else the platform keycode.
     int32_t key = 0;
     std::string text;
+    // Scroll events: wheel steps, positive = up / right.
+    float scrollX = 0;
+    float scrollY = 0;
 
     static InputEvent PointerDown(float x, float y, int pointerId = 0);
     static InputEvent PointerUp(float x, float y, int pointerId = 0);
     static InputEvent PointerMove(float x, float y, int pointerId = 0);
+    static InputEvent Scroll(float x, float y, float scrollX, float scrollY);
     static InputEvent Of(InputEventType type);
 };
 

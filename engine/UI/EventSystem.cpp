@@ -251,6 +251,7 @@ void EventSystem::Update() {
         case InputEventType::PointerDown: ProcessPointerDown(e.pointerId, p); break;
         case InputEventType::PointerMove: ProcessPointerMove(e.pointerId, p); break;
         case InputEventType::PointerUp: ProcessPointerUp(e.pointerId, p); break;
+        case InputEventType::Scroll: ProcessScroll(p, {e.scrollX, e.scrollY}); break;
         case InputEventType::Back: ProcessBack(); break;
         default: break;
         }

@@ -545,6 +545,26 @@ TEST_F(ScrollViewTest, CentresAnItemInItsTimeAndCallsBackOnce) {
     EXPECT_EQ(done, 1);
 }
 
+TEST_F(ScrollViewTest, TheWheelOverTheViewScrollsAndStopsAtTheEdge) {
+    // Window pixels: the view covers the bottom-left 200 x 200 of the screen.
+    const Vector2 over = UiInput::ScreenToWindow({100, 100});
+    const float before = ItemCentreY(0);
+    InputEvents::Inject(InputEvent::Scroll(over.x, over.y, 0, -3));
+    Runtime::Instance().Step(16);
+    const float moved = ItemCentreY(0) - before;
+    EXPECT_GT(moved, 0) << "wheel down shows what is below: the content moves up";
+
+    const Vector2 outside = UiInput::ScreenToWindow({300, 300});
+    InputEvents::Inject(InputEvent::Scroll(outside.x, outside.y, 0, -3));
+    Runtime::Instance().Step(16);
+    EXPECT_FLOAT_EQ(ItemCentreY(0) - before, moved) << "a wheel outside the view scrolls nothing";
+
+    for (int i = 0; i < 100; ++i)
+        InputEvents::Inject(InputEvent::Scroll(over.x, over.y, 0, 5));
+    Runtime::Instance().RunFor(2000);
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1, 1e-4) << "scrolled back up and held at the top";
+}
+
 TEST_F(ScrollViewTest, CentringStopsAtTheContentEdges) {
     int done = 0;
     scroll->CenterOn(items[9], 0.2f, [&done] { ++done; });
