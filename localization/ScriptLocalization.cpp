@@ -1,0 +1,32 @@
+#include "localization/ScriptLocalization.h"
+
+#include "engine/Localization.h"
+
+#include <utility>
+
+namespace Brasswick::Core::Localization {
+namespace {
+
+// The one lookup of a call: the current language, right-to-left text put in
+// display order on request. None when the term, or its text in the current
+// language, is missing.
+std::optional<std::string> LookUp(std::string_view term, bool fixForRTL) {
+    const Engine::LocalizationManager& localization = Engine::LocalizationManager::Instance();
+    std::optional<std::string> translation = localization.TryTranslate(term);
+    if (translation && fixForRTL)
+        return localization.FixForDisplay(*translation);
+    return translation;
+}
+
+} // namespace
+
+std::string ScriptLocalization::Get(std::string_view key, bool fixRTL) {
+    std::optional<std::string> translation = LookUp(key, fixRTL);
+    if (!translation)
+        return std::string(key);
+    return std::move(*translation);
+}
+
+std::optional<std::string> ScriptLocalization::Translation(std::string_view key) { return LookUp(key, true); }
+
+} // namespace Brasswick::Core::Localization
