@@ -1,10 +1,7 @@
 #pragma once
 // The record of an ascension's rewards: groups of reward ids, each unlocked by
 // a required ascension score. A stage names one by id.
-//
-// The reward entity itself belongs to the rewards subsystem, which installs
-// how it is built once (SetEntityBuilder); until then creating the entity
-// fails with NotImplementedException.
+// Its entity is an AscensionReward (progression/rewards/AscensionReward.h).
 #include <functional>
 #include <memory>
 #include <string>
@@ -36,9 +33,6 @@ private:
 
 class AscensionRewardData : public virtual IRewardData {
 public:
-    using EntityBuilder = std::function<Engine::Task<std::shared_ptr<IEntityController>>(
-        std::shared_ptr<AscensionRewardData> record, std::shared_ptr<IDependencyContainer> container)>;
-
     AscensionRewardData() = default;
     AscensionRewardData(std::string id, std::vector<AscensionRewardGroup> ascensionRewardGroups)
         : _id(std::move(id)), _ascensionRewardGroups(std::move(ascensionRewardGroups)) {}
@@ -49,14 +43,9 @@ public:
     Engine::Task<std::shared_ptr<IEntityController>> CreateEntity(
         std::shared_ptr<IDependencyContainer> container) override;
 
-    // Replaces the builder; an empty one removes it.
-    static void SetEntityBuilder(EntityBuilder builder);
-
     void DeclareGuidReferences(GuidReferences& references) const;
 
 private:
-    static EntityBuilder& Builder();
-
     std::string _id;
     std::vector<AscensionRewardGroup> _ascensionRewardGroups;
     ENGINE_JSON_BASE(AscensionRewardData, _id, _ascensionRewardGroups)

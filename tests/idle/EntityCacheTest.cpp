@@ -6,6 +6,8 @@
 #include "idle/StaticDataExceptions.h"
 #include "idle/StaticDataManager.h"
 #include "progression/AscensionRewardData.h"
+#include "progression/rewards/AscensionReward.h"
+#include "progression/rewards/RewardManager.h"
 
 #include "idle/StaticDataTestSupport.h"
 
@@ -306,26 +308,20 @@ TEST_F(EntityCacheTest, ClearingTheContentEmptiesTheCacheWithoutRemovalNotices) 
     EXPECT_TRUE(announced.removed.empty());
 }
 
-TEST_F(EntityCacheTest, AnAscensionRewardIsBuiltByTheBuilderTheRewardsSideInstalls) {
+TEST_F(EntityCacheTest, AnAscensionRewardRecordBuildsItsRewardEntityThroughTheLoader) {
     auto record = std::make_shared<AscensionRewardData>(
         "asc_1", std::vector<AscensionRewardGroup>{AscensionRewardGroup(0, {"gems"})});
     store->AddData<AscensionRewardData>(record).Result();
     EXPECT_NE(store->GetData<IRewardData>("asc_1"), nullptr);
 
-    auto missing = loader->LoadEntity<IThing, AscensionRewardData>("asc_1");
-    ASSERT_TRUE(missing.IsFaulted());
-    EXPECT_THROW(missing.Result(), NotImplementedException);
+    auto withoutManager = loader->LoadEntity<IReward, AscensionRewardData>("asc_1");
+    EXPECT_TRUE(withoutManager.IsFaulted()) << "the reward needs the reward manager in the container";
 
-    AscensionRewardData::SetEntityBuilder(
-        [](std::shared_ptr<AscensionRewardData> data, std::shared_ptr<IDependencyContainer>) {
-            std::shared_ptr<IEntityController> entity = std::make_shared<Thing>(data->id(), data->id());
-            return Engine::Task<std::shared_ptr<IEntityController>>::FromResult(entity);
-        });
-    auto built = loader->LoadEntity<IThing, AscensionRewardData>("asc_1");
-    AscensionRewardData::SetEntityBuilder({});
-
+    container->Bind<IRewardManager>(std::make_shared<RewardManager>(nullptr, nullptr));
+    auto built = loader->LoadEntity<IReward, AscensionRewardData>("asc_1");
     ASSERT_TRUE(built.IsCompletedSuccessfully());
     EXPECT_EQ(built.Result()->staticDataId(), "asc_1");
+    EXPECT_NE(std::dynamic_pointer_cast<AscensionReward>(built.Result()), nullptr);
     EXPECT_EQ(announced.added, std::vector<std::string>{"asc_1"});
 }
 
