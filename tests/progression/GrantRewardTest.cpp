@@ -222,27 +222,6 @@ TEST_F(GrantRewardTest, WithoutAWalletNothingIsDrawnOrReportedAsGranted) {
                                        "manager; 2 reward id(s) were not granted."});
 }
 
-// A timed reward that only names its record.
-class StubTimedReward : public ITimedReward {
-public:
-    explicit StubTimedReward(std::shared_ptr<TimerTrunkData> data) : _data(std::move(data)) {}
-    std::string staticDataId() const override { return _data->id(); }
-    std::string instanceId() const override { return _data->id(); }
-    void Cleanup(const std::shared_ptr<IEntityCache>&) override {}
-    std::shared_ptr<ITimerSubscription> timerSubscription() const override { return nullptr; }
-    void UpdateProgression(float) override {}
-    void OnTimerEnded(int64_t) override {}
-    void Initialize() override {}
-    std::shared_ptr<ITimedRewardData> timedRewardData() const override { return _data; }
-    std::shared_ptr<ITimedRewardSavedData> timedRewardSavedData() const override { return nullptr; }
-    int64_t durationRemaining() const override { return 0; }
-    bool CanClaim() override { return true; }
-    void Claim() override {}
-
-private:
-    std::shared_ptr<TimerTrunkData> _data;
-};
-ENGINE_CLASS(StubTimedReward, ITimedReward);
 
 TEST_F(GrantRewardTest, ATimedRewardClaimGrantsItsRewardIdWithTheFirstDrawOfAFreshClockSeededGenerator) {
     world.rewardManager->RegisterReward(std::make_shared<CurrencyReward>(

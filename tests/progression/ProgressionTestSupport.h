@@ -46,6 +46,7 @@
 #include "idle/UserSavedData.h"
 #include "progression/rewards/RewardEventPools.h"
 #include "progression/rewards/RewardManager.h"
+#include "progression/rewards/TimerTrunk.h"
 
 namespace ProgressionTestSupport {
 
@@ -467,6 +468,27 @@ private:
 };
 ENGINE_CLASS(ScriptedRewardData, IRewardData);
 
+// A timed reward that only names its record (no chest behind it).
+class StubTimedReward : public Ticwork::ITimedReward {
+public:
+    explicit StubTimedReward(std::shared_ptr<Ticwork::TimerTrunkData> data) : _data(std::move(data)) {}
+    std::string staticDataId() const override { return _data->id(); }
+    std::string instanceId() const override { return _data->id(); }
+    void Cleanup(const std::shared_ptr<Ticwork::IEntityCache>&) override {}
+    std::shared_ptr<Ticwork::ITimerSubscription> timerSubscription() const override { return nullptr; }
+    void UpdateProgression(float) override {}
+    void OnTimerEnded(int64_t) override {}
+    void Initialize() override {}
+    std::shared_ptr<Ticwork::ITimedRewardData> timedRewardData() const override { return _data; }
+    std::shared_ptr<Ticwork::ITimedRewardSavedData> timedRewardSavedData() const override { return nullptr; }
+    int64_t durationRemaining() const override { return 0; }
+    bool CanClaim() override { return true; }
+    void Claim() override {}
+
+private:
+    std::shared_ptr<Ticwork::TimerTrunkData> _data;
+};
+
 // The draws of a generator seeded with `seed`: Next() `count` times.
 inline std::vector<int32_t> NextDraws(int32_t seed, size_t count) {
     Engine::Random random(seed);
@@ -477,3 +499,5 @@ inline std::vector<int32_t> NextDraws(int32_t seed, size_t count) {
 }
 
 } // namespace ProgressionTestSupport
+
+ENGINE_CLASS(ProgressionTestSupport::StubTimedReward, Ticwork::ITimedReward);

@@ -300,30 +300,9 @@ TEST_F(TimerTrunkTest, UnlockingAShowcaseChestOnceStartsItsInitialWaitFromNow) {
 
 // ---- misuse of the chest commands ----
 
-// A timed reward that is no chest.
-class OtherTimedReward : public ITimedReward {
-public:
-    explicit OtherTimedReward(std::shared_ptr<TimerTrunkData> data) : _data(std::move(data)) {}
-    std::string staticDataId() const override { return _data->id(); }
-    std::string instanceId() const override { return _data->id(); }
-    void Cleanup(const std::shared_ptr<IEntityCache>&) override {}
-    std::shared_ptr<ITimerSubscription> timerSubscription() const override { return nullptr; }
-    void UpdateProgression(float) override {}
-    void OnTimerEnded(int64_t) override {}
-    void Initialize() override {}
-    std::shared_ptr<ITimedRewardData> timedRewardData() const override { return _data; }
-    std::shared_ptr<ITimedRewardSavedData> timedRewardSavedData() const override { return nullptr; }
-    int64_t durationRemaining() const override { return 0; }
-    bool CanClaim() override { return true; }
-    void Claim() override {}
-
-private:
-    std::shared_ptr<TimerTrunkData> _data;
-};
-ENGINE_CLASS(OtherTimedReward, ITimedReward);
 
 TEST_F(TimerTrunkTest, OpeningATimedRewardThatIsNoChestGrantsItsRewardAndMarksNothing) {
-    auto other = std::make_shared<OtherTimedReward>(std::make_shared<TimerTrunkData>("other", "chest_gold", 1, 1));
+    auto other = std::make_shared<StubTimedReward>(std::make_shared<TimerTrunkData>("other", "chest_gold", 1, 1));
     auto open = world.events->Get<OpenTimerTrunkPlayerEvent>();
 
     open->Initialize(other);
