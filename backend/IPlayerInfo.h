@@ -2,10 +2,14 @@
 // The player session: who is logged in and with which ticket. One instance
 // lives for the whole container, across in-place restarts; the client
 // endpoint set reads it at every call and writes it only after a login.
+#include "backend/CompensationInfo.h"
+#include "backend/NewsInfo.h"
 #include "engine/TypeRegistry.h"
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Brasswick::Core::Backend {
 
@@ -24,6 +28,12 @@ public:
     virtual bool IsNewUser() const = 0;
     virtual std::string Name() const = 0;
     virtual void SetName(std::string name) = 0;
+    // The title news of the last login or news call, in the backend's order.
+    virtual std::vector<std::shared_ptr<NewsInfo>> News() const = 0;
+    virtual void SetNews(std::vector<std::shared_ptr<NewsInfo>> news) = 0;
+    // Pending compensations, in the backend's order.
+    virtual std::vector<std::shared_ptr<CompensationInfo>> Compensations() const = 0;
+    virtual void SetCompensations(std::vector<std::shared_ptr<CompensationInfo>> compensations) = 0;
     // The content version that names the player's asset archives; none until known.
     virtual std::optional<std::string> ContentVersion() const = 0;
     virtual void SetContentVersion(std::optional<std::string> version) = 0;

@@ -4,7 +4,9 @@
 #include "engine/TypeRegistry.h"
 
 #include <optional>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace Brasswick::Core::Backend {
 
@@ -20,6 +22,12 @@ public:
     bool IsNewUser() const override { return _isNewUser; }
     std::string Name() const override { return _name; }
     void SetName(std::string name) override { _name = std::move(name); }
+    std::vector<std::shared_ptr<NewsInfo>> News() const override { return _news; }
+    void SetNews(std::vector<std::shared_ptr<NewsInfo>> news) override { _news = std::move(news); }
+    std::vector<std::shared_ptr<CompensationInfo>> Compensations() const override { return _compensations; }
+    void SetCompensations(std::vector<std::shared_ptr<CompensationInfo>> compensations) override {
+        _compensations = std::move(compensations);
+    }
     std::optional<std::string> ContentVersion() const override { return _contentVersion; }
     void SetContentVersion(std::optional<std::string> version) override { _contentVersion = std::move(version); }
 
@@ -29,6 +37,8 @@ private:
     std::optional<std::string> _sessionTicket;
     bool _isNewUser = false;
     std::string _name;
+    std::vector<std::shared_ptr<NewsInfo>> _news;
+    std::vector<std::shared_ptr<CompensationInfo>> _compensations;
     std::optional<std::string> _contentVersion;
 };
 ENGINE_CLASS(PlayerInfo, IPlayerInfo);

@@ -160,6 +160,9 @@ bool UserDataCache::MergeDirtyText(std::string_view text, bool intoCache) {
         records[key] = record;
     }
     for (const auto& [key, record] : records) {
+        // Removed since the file was written (a removal drops the key from the dirty map).
+        if (std::find(_dirtyRemoveUserData.begin(), _dirtyRemoveUserData.end(), key) != _dirtyRemoveUserData.end())
+            continue;
         auto existing = _dirtyUserData.find(key);
         if (existing != _dirtyUserData.end() &&
             existing->second.record->LastUpdated.UtcTicks() >= record.LastUpdated.UtcTicks())
@@ -197,7 +200,8 @@ bool UserDataCache::SaveDirtyDataToLocalSave(const std::filesystem::path& path) 
 void UserDataCache::LoadDirtyDataFromLocalSave(const std::filesystem::path& path) {
     if (!Engine::Files::Exists(path)) return;
     auto text = Engine::Files::ReadAllText(path);
-    if (!text || !MergeDirtyText(*text, false)) {
+    // A record that wins goes into the cache too, so what the game reads is what gets uploaded.
+    if (!text || !MergeDirtyText(*text, true)) {
         Engine::Log::Warning("Not possible to get the local saved data");
         return;
     }

@@ -26,6 +26,8 @@ public:
     using Record = Client::Models::UserDataRecord;
 
     explicit UserDataCache(std::shared_ptr<IHalvixClientApi> api);
+    // The endpoint set the uploads go to (the backend client service gets its own by injection).
+    void SetClientApi(std::shared_ptr<IHalvixClientApi> api) { _api = std::move(api); }
 
     std::string GetUserData(const std::string& key, bool compressed) override;
     void UpdateUserData(const std::string& key, const std::string& data, bool compress) override;
@@ -51,16 +53,23 @@ public:
     // The dirty map as the dirty-data file holds it.
     std::string SerializeDirty() const;
     // Merges a dirty-data file's text into the dirty map (later LastUpdated
-    // wins) and, with `intoCache`, its values into the cache. False for a
-    // text that is not a JSON object of records; nothing changes then.
+    // wins; keys removed since are skipped) and, with `intoCache`, the
+    // winning values into the cache. False for a text that is not a JSON
+    // object of records; nothing changes then.
     bool MergeDirtyText(std::string_view text, bool intoCache);
 
     // "<folder>/Save_User_Data_Dirty<profile id>.json", the id made safe for a file name.
     static std::filesystem::path DirtyFilePath(const std::filesystem::path& folder, std::string_view profileId);
     // Writes the file when anything is dirty; answers whether it wrote.
     bool SaveDirtyDataToLocalSave(const std::filesystem::path& path) const;
-    // Resume: merges the file into the dirty map and deletes it; a bad file stays.
+    // Resume: merges the file into the dirty map (and the cache) and deletes
+    // it; a bad file stays for the next pause to overwrite.
     void LoadDirtyDataFromLocalSave(const std::filesystem::path& path);
+
+    // Sets a cached value as the backend holds it: not dirty (a download).
+    void SetCachedValue(const std::string& key, std::string value) { _userData[key] = std::move(value); }
+    // Forgets every cached value; dirty records and pending removals stay.
+    void ClearCachedValues() { _userData.clear(); }
 
     const std::map<std::string, std::string>& UserData() const { return _userData; }
     std::map<std::string, std::string> DirtyValues() const;

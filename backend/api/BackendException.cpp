@@ -23,4 +23,16 @@ const char* BackendException::DefaultMessage(ExceptionCode code) {
     return "";
 }
 
+const char* BackendException::CodeName(ExceptionCode code) {
+    switch (code) {
+    case ExceptionCode::NotTitleIdSetup:
+        return "NotTitleIdSetup";
+    case ExceptionCode::DeveloperKeyNotSet:
+        return "DeveloperKeyNotSet";
+    case ExceptionCode::NotLoggedIn:
+        return "NotLoggedIn";
+    }
+    return "";
+}
+
 } // namespace Brasswick::Core::Halvix::Common

@@ -27,6 +27,8 @@ public:
 
     // The message each code is raised with.
     static const char* DefaultMessage(ExceptionCode code);
+    // The member's name: "NotTitleIdSetup", "DeveloperKeyNotSet", "NotLoggedIn".
+    static const char* CodeName(ExceptionCode code);
 };
 
 } // namespace Brasswick::Core::Halvix::Common

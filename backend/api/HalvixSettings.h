@@ -12,6 +12,10 @@
 //     data/Resources/Halvix/HalvixSettingsDevelopment.json
 //     {"type": "HalvixSettings", "fields": {"httpUrl": "...", "titleId": "...", "requestTimeOut": 10, ...}}
 //
+// "useSimulator": true makes the game play against the built-in simulator
+// (no network at all); the shipped development settings do, so a fresh
+// machine plays without a server.
+//
 // The settings the game ships carry no administration secret: secretKey is no
 // field of the asset (an asset naming one does not load), and the admin tools
 // take the key from the environment (ReadAdminSecretKey).
@@ -43,6 +47,8 @@ public:
     // Server address, with or without a scheme.
     std::string httpUrl;
     std::string titleId;
+    // Play against the built-in simulator instead of the server at httpUrl.
+    bool useSimulator = false;
     // The administration key: set by the admin tools on their own copy, never
     // read from or written to an asset.
     std::string secretKey;
@@ -61,7 +67,7 @@ public:
     static const char* LoadFailureMessage();
 
     ENGINE_JSON_FIELDS(HalvixSettings, BaseConfig, requestTimeOut, requestRetries, showLogs, useSpecificRevision,
-                       revisionVersion, httpUrl, titleId)
+                       revisionVersion, httpUrl, titleId, useSimulator)
 };
 ENGINE_CLASS(HalvixSettings, Brasswick::Core::BaseConfig);
 ENGINE_DATA_ASSET(HalvixSettings);

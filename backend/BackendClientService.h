@@ -1,0 +1,244 @@
+#pragma once
+// The game's one gateway to the backend. It logs the player in with the
+// platform profile id, fills the player session (PlayerInfo, TitleInfo, news,
+// compensations) from the login's combined payload, keeps the player's user
+// data in a cache that is uploaded in the background and mirrored in a local
+// dirty-data file, and runs cloud functions. Every request goes through the
+// bound IHalvixClientApi: the HTTPS endpoint set, or the built-in simulator.
+//
+// Start-up runs Login once; an in-place restart after a lost player session
+// runs it again on the same session records and caches. Failures of the
+// login end it with an InitializeOperationCanceledException naming its
+// source; every other call reports failure in its result. Main thread only.
+//
+// The game binds its subclass CindervaleBackendClientService, which decides
+// what backend errors and client-side misuse mean for the running game.
+#include "backend/AuthenticationSources.h"
+#include "backend/IPlayerInfo.h"
+#include "backend/TitleInfo.h"
+#include "backend/UserDataCache.h"
+#include "backend/api/ClientModels.h"
+#include "backend/api/IHalvixClientApi.h"
+#include "engine/Delegate.h"
+#include "engine/Preferences.h"
+#include "engine/Task.h"
+#include "engine/TypeRegistry.h"
+#include "kernel/ConfigService.h"
+#include "kernel/IPlatformProfile.h"
+#include "kernel/IPlatformService.h"
+#include "kernel/IUserDataStore.h"
+#include "kernel/InjectAttribute.h"
+#include "kernel/LifecycleInterfaces.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Brasswick::Core::Backend {
+
+class BackendClientService : public IInitializable, public ITickable, public IUserDataStore {
+public:
+    using LoginResult = Halvix::Client::Models::LoginResult;
+    using CombinedInfoRequestParams = Halvix::Client::Models::GetPlayerCombinedInfoRequestParams;
+    using BackendError = Halvix::Common::BackendError;
+    using BackendException = Halvix::Common::BackendException;
+
+    enum class LoginType { None = 0, CustomId = 1 };
+
+    static constexpr const char* LOGIN_TYPE = "Backend-LoginType";
+    static constexpr const char* IGNORE_PLATFORM_LOGIN_PLAYER_PREF = "Backend-IgnoreLoginPlatform";
+    static constexpr int32_t TIMEOUT_IN_SECONDS = 10;
+    static constexpr int32_t DEFAULT_TITLE_COUNT = 10;
+    static constexpr const char* SAVE_USER_DATA_DIRTY_KEY = "Save_User_Data_Dirty";
+    // Where the shipped custom-id source asset lives.
+    static constexpr const char* CustomIdSourceResource = "Backend/CustomIdAuthenticationSource";
+
+    BackendClientService();
+    BackendClientService(const BackendClientService&) = delete;
+    BackendClientService& operator=(const BackendClientService&) = delete;
+    ~BackendClientService() override;
+
+    static void DeclareInjectedFields(InjectedFields<BackendClientService>& fields) {
+        INJECT_FIELD(fields, BackendClientService, _titleInfo);
+        INJECT_FIELD(fields, BackendClientService, _playerInfo);
+        INJECT_FIELD(fields, BackendClientService, _configService);
+        INJECT_FIELD(fields, BackendClientService, _clientApi);
+        INJECT_FIELD(fields, BackendClientService, _vantoraService);
+        INJECT_FIELD(fields, BackendClientService, _platformService);
+    }
+
+    // Subscribes OnExceptionOccured and OnErrorOccured to the client API's
+    // events, in that order; completes at once.
+    Engine::Task<void> Initialize() override;
+    // Once per frame: the periodic upload of dirty user data while logged in.
+    void Tick() override;
+
+    // Every error record the endpoint set reports, before the caller sees it.
+    virtual void OnErrorOccured(std::shared_ptr<BackendError> error) = 0;
+    // Misuse the endpoint set reports (no title id, a call before login).
+    virtual void OnExceptionOccured(const BackendException& exception) = 0;
+
+    // Login ------------------------------------------------------------------
+
+    // The whole login: the custom-id login, the login result applied, the
+    // follow-up requests, then OnLoginReady. Ends with
+    // InitializeOperationCanceledException: AppForceUpdate "App needs a force
+    // update" when the backend demands an update, BackendLoginFail with the
+    // server's message for every other error, and BackendLoginFail when the
+    // login gave no result at all.
+    Engine::Task<void> Login();
+    // Stores "Backend-LoginType" = "CustomId", then logs in through the
+    // custom-id source with the current platform profile id. An empty or
+    // blank id (the profile is switching) is refused without a request, as a
+    // result carrying an error record: every such player would otherwise
+    // share one account. The simulator, which has one account only, takes any id.
+    Engine::Task<std::shared_ptr<LoginResult>> LoginWithCustomId();
+    // No source: completes with no result.
+    Engine::Task<std::shared_ptr<LoginResult>> LoginWithSource(
+        std::shared_ptr<const Authenticate::AuthenticationSource> source, std::string credentials);
+    // The combined-info flags of the configuration, with the display name asked for.
+    std::shared_ptr<CombinedInfoRequestParams> GetPlayerCombinedInfoRequestParams() const;
+    // Applies a successful login result, each part only when present.
+    void ParseLoginResult(const std::shared_ptr<LoginResult>& result);
+    // The display-name update and the default catalog, awaited together.
+    Engine::Task<void> PostLogin();
+
+    // Raised after every successful login.
+    Engine::MulticastDelegate<void()> OnLoginReady;
+    // Parent key of the login's timing sections; set by the start-up sequence.
+    const std::string& BenchmarkKey() const { return _benchmarkKey; }
+    void SetBenchmarkKey(std::string key) { _benchmarkKey = std::move(key); }
+
+    // User data ----------------------------------------------------------------
+
+    // The cached keys, in key order.
+    std::vector<std::string> UserDataKeys() const;
+    // "" for an absent key; with `compressed` the value is unpacked first.
+    std::string GetUserData(const std::string& key, bool compressed) override;
+    void UpdateUserData(const std::string& key, const std::string& data, bool compress) override;
+    void UpdateUserData(const std::map<std::string, std::string>& data, bool compress);
+    void RemoveUserData(const std::string& key);
+    void RemoveUserData(const std::vector<std::string>& keys);
+    // Asks the backend to clear the account; the cache is emptied once the
+    // call returns (unsent changes stay).
+    Engine::Task<void> ClearAllUserData();
+    // Writes the returned values into the cache as the backend holds them.
+    Engine::Task<void> DownloadUserData(std::vector<std::string> keys);
+    // One upload of every dirty value and pending removal.
+    Engine::Task<void> SaveDirtyUserData();
+
+    // "<persistent data folder>/Save_User_Data_Dirty<profile id>.json".
+    std::filesystem::path SavedDirtyUserDataPath() const;
+    // On pause, quit and before a profile switch. Writes the unsent values to
+    // the local file, unless the local save was given up. In simulation
+    // mode no file is kept: the unsent values go to the simulator instead,
+    // whose store outlives the run, so a simulated run loses nothing at quit.
+    void SaveDirtyDataToLocalSave();
+    // On resume: takes the file's values back into the dirty map and deletes it.
+    void LoadDirtyDataFromLocalSave();
+    // Account linking chose the cloud save: delete the file and write no other.
+    void RemoveLocalSave();
+    // Deletes every profile's dirty-data file in the persistent data folder.
+    static void DeleteSavedDirtyUserDataPath();
+
+    // Other calls ----------------------------------------------------------------
+
+    // False when the call failed; PlayerInfo.Name is not changed.
+    Engine::Task<bool> UpdateUserTitleDisplayName(std::string displayName);
+    // Loads a catalog into the catalog cache; none asks for the default one,
+    // whose version is remembered.
+    Engine::Task<void> DownloadCatalogItems(std::optional<std::string> catalogVersion);
+    // Runs a cloud function with `parameters` as its argument object; the
+    // result as it comes (none when refused).
+    Engine::Task<std::shared_ptr<Halvix::Client::Models::ExecuteCloudCodeResult>> ExecuteCloudCode(
+        std::string functionName, Halvix::Client::Models::AnyValue parameters);
+
+    // State the login fills ----------------------------------------------------
+
+    const std::map<std::string, std::string>& TitleData() const { return _titleData; }
+    const std::shared_ptr<Halvix::Client::Models::UserAccountInfo>& AccountInfo() const { return _accountInfo; }
+    const std::map<std::string, int32_t>& UserVirtualCurrencies() const { return _userVirtualCurrencies; }
+    const Halvix::Client::Models::List<std::shared_ptr<Halvix::Client::Models::ItemInstance>>& UserInventory() const {
+        return _userInventory;
+    }
+    const std::map<std::string, std::shared_ptr<Halvix::Client::Models::StatisticValue>>& PlayerStatistics() const {
+        return _playerStatisticsDict;
+    }
+    const std::optional<std::string>& DefaultCatalog() const { return _defaultCatalog; }
+    const std::map<std::string, std::vector<std::shared_ptr<Halvix::Client::Models::CatalogItem>>>& CatalogItems() const {
+        return _catalogItems;
+    }
+    const Halvix::UserDataCache& UserDataStore() const { return _cache; }
+    bool Restarting() const { return _restarting; }
+    bool LocalDirtyUserDataSaved() const { return _localDirtyUserDataSaved; }
+
+    // Composition without a container, and tests ---------------------------------
+
+    void SetPlayerInfo(std::shared_ptr<IPlayerInfo> playerInfo) { _playerInfo = std::move(playerInfo); }
+    void SetTitleInfo(std::shared_ptr<TitleInfo> titleInfo) { _titleInfo = std::move(titleInfo); }
+    void SetConfigService(std::shared_ptr<ConfigService> configService) { _configService = std::move(configService); }
+    void SetClientApi(std::shared_ptr<Halvix::IHalvixClientApi> clientApi);
+    void SetVantoraService(std::shared_ptr<IPlatformProfile> service) { _vantoraService = std::move(service); }
+    void SetPlatformService(std::shared_ptr<IPlatformService> service) { _platformService = std::move(service); }
+    // The store of "Backend-LoginType"; the engine's default store unless set.
+    void SetPreferences(Engine::Preferences& prefs) { _prefs = &prefs; }
+    // The source the login uses; the shipped asset unless set.
+    void SetCustomIdAuthenticationSource(std::shared_ptr<const Authenticate::CustomIdAuthenticationSource> source) {
+        _customIdAuthenticationSource = std::move(source);
+        _customIdSourceLoaded = true;
+    }
+    // The trusted clock the login sets to the server's time (UTC milliseconds).
+    void SetTrustedClock(Engine::Delegate<void(int64_t)> setUtcTime) { _setTrustedUtcTime = std::move(setUtcTime); }
+
+protected:
+    // The current platform profile id: the custom id and part of the file name.
+    std::string CustomId() const;
+    // The configuration asset, or the class defaults when none is loaded.
+    const BackendConfig& Config() const;
+    Engine::Preferences& Prefs() const;
+    std::shared_ptr<const Authenticate::CustomIdAuthenticationSource> CustomIdSource();
+
+    // A restart after a lost player session was asked for and no login ran since.
+    bool _restarting = false;
+    // That restart waits for someone to listen for it; cleared by a login too.
+    bool _restartDeferred = false;
+
+    std::shared_ptr<TitleInfo> _titleInfo;
+    std::shared_ptr<IPlayerInfo> _playerInfo;
+    std::shared_ptr<ConfigService> _configService;
+    std::shared_ptr<Halvix::IHalvixClientApi> _clientApi;
+    std::shared_ptr<IPlatformProfile> _vantoraService;
+    std::shared_ptr<IPlatformService> _platformService;
+
+private:
+    void Subscribe();
+    void Unsubscribe();
+    void HandleException(const BackendException& exception) { OnExceptionOccured(exception); }
+    void HandleError(std::shared_ptr<BackendError> error) { OnErrorOccured(std::move(error)); }
+    void MergeLoginUserData(const std::map<std::string, std::shared_ptr<Halvix::Client::Models::UserDataRecord>>& server);
+
+    Halvix::UserDataCache _cache{nullptr};
+    std::map<std::string, std::string> _titleData;
+    std::optional<std::string> _defaultCatalog;
+    std::map<std::string, std::vector<std::shared_ptr<Halvix::Client::Models::CatalogItem>>> _catalogItems;
+    std::shared_ptr<Halvix::Client::Models::UserAccountInfo> _accountInfo;
+    std::map<std::string, int32_t> _userVirtualCurrencies;
+    Halvix::Client::Models::List<std::shared_ptr<Halvix::Client::Models::ItemInstance>> _userInventory;
+    std::map<std::string, std::shared_ptr<Halvix::Client::Models::StatisticValue>> _playerStatisticsDict;
+    bool _localDirtyUserDataSaved = false;
+    std::string _benchmarkKey;
+
+    Engine::Preferences* _prefs = nullptr;
+    std::shared_ptr<const Authenticate::CustomIdAuthenticationSource> _customIdAuthenticationSource;
+    bool _customIdSourceLoaded = false;
+    Engine::Delegate<void(int64_t)> _setTrustedUtcTime;
+    // The API whose events this service is subscribed to.
+    std::shared_ptr<Halvix::IHalvixClientApi> _subscribedApi;
+};
+ENGINE_CLASS(BackendClientService, IInitializable, ITickable, IUserDataStore);
+
+} // namespace Brasswick::Core::Backend

@@ -1,0 +1,21 @@
+#include "backend/NewsInfo.h"
+
+namespace Brasswick::Core::Backend {
+
+std::shared_ptr<NewsInfo> NewsInfo::FromModel(const Halvix::Client::Models::TitleNewsItem& item) {
+    auto news = std::make_shared<NewsInfo>();
+    news->Id = item.NewsId.value_or(std::string());
+    news->Title = item.Title.value_or(std::string());
+    news->Body = item.Body.value_or(std::string());
+    news->ImageUrl = item.ImageUrl.value_or(std::string());
+    news->Created = item.Created;
+    return news;
+}
+
+Engine::Preferences& NewsInfo::Prefs() const { return _prefs ? *_prefs : Engine::Preferences::Default(); }
+
+bool NewsInfo::HaveSeen() const { return Prefs().GetInt(HAVE_SEEN_PREFIX + Id) == 1; }
+
+void NewsInfo::SetHaveSeen(bool seen) { Prefs().SetInt(HAVE_SEEN_PREFIX + Id, seen ? 1 : 0); }
+
+} // namespace Brasswick::Core::Backend

@@ -1,0 +1,40 @@
+#pragma once
+// One title news item as the login or the news call delivers it. Whether the
+// player has seen it is kept on the device, in the preference store under
+// "news_have_seen_" followed by the item's id (1 seen, anything else not).
+#include "backend/api/TitleDataModels.h"
+#include "engine/Preferences.h"
+#include "engine/TypeRegistry.h"
+
+#include <memory>
+#include <string>
+
+namespace Brasswick::Core::Backend {
+
+class NewsInfo {
+public:
+    static constexpr const char* HAVE_SEEN_PREFIX = "news_have_seen_";
+
+    std::string Id;
+    std::string Title;
+    std::string Body;
+    std::string ImageUrl;
+    Halvix::Common::HalvixDateTime Created;
+
+    // Id from NewsId; title, body, image address and creation time copied; the
+    // item's timestamp is not kept.
+    static std::shared_ptr<NewsInfo> FromModel(const Halvix::Client::Models::TitleNewsItem& item);
+
+    bool HaveSeen() const;
+    void SetHaveSeen(bool seen);
+
+    // The store the seen marks live in; the engine's default store unless set.
+    void SetPreferences(Engine::Preferences& prefs) { _prefs = &prefs; }
+
+private:
+    Engine::Preferences& Prefs() const;
+    Engine::Preferences* _prefs = nullptr;
+};
+ENGINE_CLASS(NewsInfo);
+
+} // namespace Brasswick::Core::Backend

@@ -1,0 +1,149 @@
+// The backend as the composition root binds it: which endpoint set a start
+// gets, and a fresh machine playing against the built-in simulator.
+#include "BackendServiceTestSupport.h"
+
+#include "backend/HalvixClientApiFactory.h"
+#include "backend/HalvixClientApiSimulator.h"
+#include "engine/Files.h"
+#include "engine/GameObject.h"
+#include "engine/JsonLimits.h"
+#include "engine/Runtime.h"
+#include "kernel/DiContainer.h"
+#include "kernel/DragonUserData.h"
+#include "kernel/InMemoryAssetBundleService.h"
+
+#include <fstream>
+
+namespace {
+
+using namespace BackendTesting;
+namespace fs = std::filesystem;
+using namespace Brasswick::Core;
+using Brasswick::Core::Backend::BackendClientService;
+using Brasswick::Core::Backend::CindervaleBackendClientService;
+using Brasswick::Core::Backend::PlayerInfo;
+using Brasswick::Core::Backend::TitleInfo;
+using Brasswick::Core::Halvix::HalvixClientApi;
+using Brasswick::Core::Halvix::HalvixClientApiFactory;
+using Brasswick::Core::Halvix::HalvixClientApiSimulator;
+using Brasswick::Core::Halvix::IHalvixClientApi;
+using Brasswick::Core::Halvix::SimulatedUserProgress;
+
+class BackendCompositionTest : public ::testing::Test {
+public:
+    BackendCompositionTest() { SimulatedUserProgress::Reset(); }
+    ~BackendCompositionTest() override { SimulatedUserProgress::Reset(); }
+
+    SteppedRuntime runtime;
+    LogRecorder log;
+    ScratchFolder scratch{"backend-composition"};
+};
+
+TEST_F(BackendCompositionTest, TheFlagOrTheSettingsChooseTheSimulator) {
+    const fs::path root = scratch.path / "data";
+    fs::create_directories(root / "Resources" / "Halvix");
+    std::ofstream(root / "Resources" / "HalvixEnv.json")
+        << R"({"type":"HalvixEnvironmentConfig","fields":{"Config":0,"developmentEnvironment":{"asset":"Halvix/Dev"}}})";
+    EngineFolders folders(scratch.path / "persistent", root);
+    struct Case {
+        const char* name;
+        bool flag;
+        std::optional<bool> useSimulator;
+        bool simulator;
+    } cases[] = {
+        {"settings ask for it", false, true, true},
+        {"settings ask for the server", false, false, false},
+        {"settings say nothing", false, std::nullopt, false},
+        {"the launcher's simulated start", true, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimulatedUserProgress::Reset();
+        SimulatedUserProgress::SetSimulationMode(c.flag);
+        std::string fields = R"({"httpUrl":"dev.test","titleId":"DEV")";
+        if (c.useSimulator) fields += std::string(R"(,"useSimulator":)") + (*c.useSimulator ? "true" : "false");
+        std::ofstream(root / "Resources" / "Halvix" / "Dev.json") << R"({"type":"HalvixSettings","fields":)" << fields << "}}";
+        EngineFolders::ClearCaches();
+
+        EXPECT_EQ(HalvixClientApiFactory::UsesSimulator(), c.simulator);
+        BackendInstaller installer;
+        EXPECT_EQ(dynamic_cast<HalvixClientApiSimulator*>(installer.api.get()) != nullptr, c.simulator);
+        EXPECT_EQ(dynamic_cast<HalvixClientApi*>(installer.api.get()) != nullptr, !c.simulator);
+        EXPECT_EQ(DiContainer::Resolve<IHalvixClientApi>(), installer.api) << "bound under the interface";
+        EXPECT_EQ(SimulatedUserProgress::SimulationMode(), c.simulator) << "the whole start agrees with the choice";
+    }
+    fs::remove(root / "Resources" / "HalvixEnv.json");
+    EngineFolders::ClearCaches();
+    SimulatedUserProgress::Reset();
+    EXPECT_FALSE(HalvixClientApiFactory::UsesSimulator()) << "settings that do not load leave it to the real client";
+}
+
+TEST_F(BackendCompositionTest, AFreshMachinePlaysOnTheSimulatorAndKeepsItsProgress) {
+    EngineFolders folders(scratch.path / "persistent", EngineFolders::ShippedData());
+    {
+        BackendInstaller installer;
+        ASSERT_TRUE(dynamic_cast<HalvixClientApiSimulator*>(installer.api.get()));
+        auto service = installer.service;
+        EXPECT_EQ(DiContainer::Resolve<IUserDataStore>().get(), static_cast<IUserDataStore*>(service.get()))
+            << "the user record's store is this service";
+        EXPECT_EQ(DiContainer::Resolve<BackendClientService>(), service);
+        ASSERT_TRUE(service->CloudCodeService());
+        runtime.Step();
+        ASSERT_TRUE(installer.initialized.IsCompletedSuccessfully());
+
+        // The simulator answers before returning: the whole login is done without a frame.
+        auto login = service->Login();
+        ASSERT_TRUE(login.IsCompletedSuccessfully());
+        auto player = DiContainer::Resolve<Backend::IPlayerInfo>();
+        EXPECT_EQ(player->Id(), "simulation");
+        EXPECT_FALSE(player->IsLogged()) << "the simulator never opens a session";
+        EXPECT_TRUE(service->UserDataKeys().empty());
+
+        service->UpdateUserData("UserData", R"({"Rated":true})", false);
+        Engine::Runtime::Instance().RunFor(40 * kFrameMs, kFrameMs);
+        EXPECT_EQ(service->UserDataStore().TickCount(), 0) << "no periodic upload without a session";
+        // Quitting hands the unsent values to the simulator, which keeps them in the preference store.
+        service->SaveDirtyDataToLocalSave();
+        EXPECT_FALSE(Engine::Files::Exists(service->SavedDirtyUserDataPath()));
+        EXPECT_EQ(SimulatedUserProgress::Load(Engine::Preferences::Default(), ""),
+                  (std::map<std::string, std::string>{{"UserData", R"({"Rated":true})"}}));
+    }
+    // The next run (the gameplay session was disposed in between) starts from there.
+    SimulatedUserProgress::Reset();
+    BackendInstaller next;
+    runtime.Step();
+    auto login = next.service->Login();
+    ASSERT_TRUE(login.IsCompletedSuccessfully());
+    EXPECT_EQ(next.service->GetUserData("UserData", false), R"({"Rated":true})");
+}
+
+TEST_F(BackendCompositionTest, TheShippedSnapshotSeedsASimulatedStart) {
+    EngineFolders folders(scratch.path / "persistent", EngineFolders::ShippedData());
+    SimulatedUserProgress::Store(Engine::Preferences::Default(), "saved", {{"stale", "x"}});
+    SimulatedUserProgress::SetSimulationMode(true);
+    SimulatedUserProgress::SetSavedUserPrefix(std::string(SimulatedUserProgress::SavedPrefix));
+    ASSERT_TRUE(SimulatedUserProgress::SetSavedUserProgress(Engine::Preferences::Default(), "MidgameDay3"));
+
+    BackendInstaller installer;
+    runtime.Step();
+    auto login = installer.service->Login();
+    ASSERT_TRUE(login.IsCompletedSuccessfully());
+    const auto keys = installer.service->UserDataKeys();
+    EXPECT_EQ(keys, (std::vector<std::string>{"UserData", "mg01_mg01_currency_game", "mg01_mg01_currency_soft",
+                                              "mg01_shrd_currency_hard"}));
+    // Each value is a record the game reads back.
+    for (const auto& key : keys) {
+        SCOPED_TRACE(key);
+        auto parsed = Engine::Json::ParseLimited(installer.service->GetUserData(key, false));
+        ASSERT_TRUE(parsed.ok) << parsed.error;
+        EXPECT_TRUE(parsed.value.is_object());
+    }
+    Cindervale::DragonUserData user;
+    auto read = user.Populate(Engine::Json::ParseLimited(installer.service->GetUserData("UserData", false)).value);
+    EXPECT_TRUE(read.ok) << read.error;
+    EXPECT_TRUE(user.AcceptedTermsAndPrivacy);
+    EXPECT_EQ(user.LockState, 2);
+    EXPECT_EQ(user.CompletedFTUESteps.size(), 6u);
+}
+
+} // namespace
