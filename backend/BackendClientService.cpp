@@ -8,6 +8,7 @@
 #include "engine/Paths.h"
 #include "engine/Version.h"
 #include "kernel/Benchmarker.h"
+#include "kernel/DateTimeUtility.h"
 #include "kernel/InitializeOperationCanceledException.h"
 
 #include <algorithm>
@@ -48,7 +49,8 @@ private:
 
 } // namespace
 
-BackendClientService::BackendClientService() = default;
+BackendClientService::BackendClientService()
+    : _setTrustedUtcTime([](int64_t unixMs) { Brasswick::Core::DateTimeUtility::SetUtcTime(unixMs / 1000); }) {}
 
 BackendClientService::~BackendClientService() { Unsubscribe(); }
 

@@ -191,7 +191,8 @@ public:
         _customIdAuthenticationSource = std::move(source);
         _customIdSourceLoaded = true;
     }
-    // The trusted clock the login sets to the server's time (UTC milliseconds).
+    // Where the login puts the server's time (UTC milliseconds); the trusted clock
+    // (DateTimeUtility) unless replaced.
     void SetTrustedClock(Engine::Delegate<void(int64_t)> setUtcTime) { _setTrustedUtcTime = std::move(setUtcTime); }
 
 protected:
