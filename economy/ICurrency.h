@@ -70,7 +70,9 @@ public:
 };
 ENGINE_INTERFACE(ICurrencySavedData, ISavedData);
 
-class ICurrency : public IExchangeable, public IUnlockable, public ITaggedEntity, public IEntityController {
+// IEntityController is a virtual base of every entity contract, so an entity that is
+// a currency and a modifier (an upgradeable currency) is one IEntityController.
+class ICurrency : public IExchangeable, public IUnlockable, public ITaggedEntity, public virtual IEntityController {
 public:
     virtual std::shared_ptr<ICurrencyData> currencyData() const = 0;
     virtual std::shared_ptr<ICurrencySavedData> currencySavedData() const = 0;

@@ -11,7 +11,7 @@
 
 namespace Ticwork {
 
-class EntityEvent : public IEvent {
+class EntityEvent : public virtual IEvent {
 public:
     const std::vector<Engine::TypeId>& dispatchAs() const override { return _typesToDispatchAs; }
     void OnReturnToPool() override { _entity.reset(); }

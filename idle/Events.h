@@ -41,8 +41,10 @@ public:
 ENGINE_INTERFACE(IEvent, IPooledEvent);
 
 // A command that changes the player's state: the bus applies it to the saved
-// records before any handler runs.
-class IPlayerStateEvent : public IEvent {
+// records before any handler runs. IEvent is a virtual base (here and in
+// EntityEvent) so a command can also be an entity notification, as the
+// modifier commands are, and still be one IEvent.
+class IPlayerStateEvent : public virtual IEvent {
 public:
     virtual void Apply() = 0;
 };
