@@ -1,0 +1,37 @@
+#include "economy/ExchangeEvents.h"
+
+#include "idle/Exceptions.h"
+#include "idle/TicworkLog.h"
+
+namespace Ticwork {
+
+MakeExchangePlayerEvent::MakeExchangePlayerEvent(std::shared_ptr<ICurrencyManager> currencyManager)
+    : _currencyManager(std::move(currencyManager)) {
+    _typesToDispatchAs = EventTypes<MakeExchangePlayerEvent>();
+    if (!_currencyManager)
+        TicworkLog::LogException(ArgumentNullException("MakeExchangePlayerEvent was given no currency manager."));
+}
+
+void MakeExchangePlayerEvent::Initialize(CurrencyAmount input, CurrencyAmount output) {
+    _inputAmount = std::move(input);
+    _outputAmount = std::move(output);
+}
+
+void MakeExchangePlayerEvent::Apply() {
+    if (!_currencyManager) {
+        TicworkLog::LogException(InvalidOperationException(
+            "MakeExchangePlayerEvent has no currency manager; <b>" + _inputAmount.currencyId() + "</b> is not traded for <b>" +
+            _outputAmount.currencyId() + "</b>."));
+        return;
+    }
+    _currencyManager->RemoveCurrencyAmount(_inputAmount.currencyId(), _inputAmount.currencyAmount());
+    _currencyManager->AddCurrencyAmount(_outputAmount.currencyId(), _outputAmount.currencyAmount());
+}
+
+void MakeExchangePlayerEvent::OnReturnToPool() {
+    ExchangeEvent::OnReturnToPool();
+    _inputAmount = CurrencyAmount();
+    _outputAmount = CurrencyAmount();
+}
+
+} // namespace Ticwork
