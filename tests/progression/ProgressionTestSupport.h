@@ -501,3 +501,90 @@ inline std::vector<int32_t> NextDraws(int32_t seed, size_t count) {
 } // namespace ProgressionTestSupport
 
 ENGINE_CLASS(ProgressionTestSupport::StubTimedReward, Ticwork::ITimedReward);
+
+// ---- live-event settings ----
+
+#include "idle/ContentInitializedEvent.h"
+#include "progression/events/EventSettings.h"
+#include "progression/events/EventSettingsEvents.h"
+
+namespace ProgressionTestSupport {
+
+// The pools of the live-event settings' events and of the content notice they follow.
+inline void AddEventSettingsPools(World& world) {
+    world.pools->AddEventToPool<Ticwork::ContentInitializedEvent>();
+    Ticwork::EventSettingsEventPools::AddEventsToPools(*world.pools, world.rewardManager, world.wallet, world.events);
+}
+
+// Whether the record waits for the next flush.
+inline bool IsDirty(const World& world, const std::shared_ptr<Ticwork::ISavedData>& record) {
+    const auto dirty = world.serializer->dirtyData();
+    return std::find(dirty.begin(), dirty.end(), record) != dirty.end();
+}
+
+// What a content start announces once it is initialised.
+inline void InitializeContent(World& world) {
+    world.events->Dispatch(world.events->Get<Ticwork::ContentInitializedEvent>());
+}
+
+// Every live-event notice by name and event content id, and every claim with
+// its seed and the amounts it paid, in the order the bus delivers them.
+struct EventSettingsJournal {
+    void Subscribe(Ticwork::IEventManager& events) {
+        events.Subscribe<Ticwork::EventStartedEvent>(Engine::MakeDelegate(this, &EventSettingsJournal::OnStarted));
+        events.Subscribe<Ticwork::EventEndedEvent>(Engine::MakeDelegate(this, &EventSettingsJournal::OnEnded));
+        events.Subscribe<Ticwork::ClaimEventRewardsPlayerEvent>(
+            Engine::MakeDelegate(this, &EventSettingsJournal::OnClaim));
+    }
+    void OnStarted(Ticwork::EventStartedEvent& event) { entries.push_back("started " + event.eventContentId()); }
+    void OnEnded(Ticwork::EventEndedEvent& event) { entries.push_back("ended " + event.eventContentId()); }
+    void OnClaim(Ticwork::ClaimEventRewardsPlayerEvent& event) {
+        entries.push_back("claim " + (event.eventSettings() ? event.eventSettings()->instanceId() : "(none)"));
+        seeds.push_back(event.randomSeed());
+        results = event.rewardResults();
+    }
+
+    std::vector<std::string> entries;
+    std::vector<int32_t> seeds;
+    std::vector<Ticwork::CurrencyAmount> results;
+};
+
+// A world with the event "halloween" (plays in "ev_halloween", claimed in
+// "mg01", one hour long) whose milestones earn scripted rewards paying their
+// seed in gold; the content "mg01" is set and the journal listens.
+class LiveEventScene {
+public:
+    static constexpr int64_t HOUR = 3600 * 1000;
+
+    static std::vector<Ticwork::MilestoneRewardPair> DefaultPairs() {
+        return {{"m1", "r1"}, {"m2", "r2"}, {"m3", "r3"}};
+    }
+
+    explicit LiveEventScene(World& world, std::vector<Ticwork::MilestoneRewardPair> pairs = DefaultPairs(),
+                            float durationInSeconds = 3600)
+        : world(world) {
+        AddEventSettingsPools(world);
+        world.AddRecords<Ticwork::IRewardData>({std::make_shared<ScriptedRewardData>("r1"),
+                                                std::make_shared<ScriptedRewardData>("r2"),
+                                                std::make_shared<ScriptedRewardData>("r3")});
+        data = std::make_shared<Ticwork::EventSettingsData>("halloween", "ev_halloween", "mg01", std::move(pairs),
+                                                            durationInSeconds);
+        world.AddRecords<Ticwork::IEventSettingsData>({data});
+        world.SetContent("mg01");
+        journal.Subscribe(*world.events);
+    }
+
+    // The entity of "halloween" through the loader (cached after the first load).
+    std::shared_ptr<Ticwork::EventSettings> Load() {
+        auto load = world.loader->LoadEntity<Ticwork::IEventSettings, Ticwork::IEventSettingsData>("halloween");
+        if (!load.IsCompletedSuccessfully())
+            return nullptr;
+        return std::dynamic_pointer_cast<Ticwork::EventSettings>(load.Result());
+    }
+
+    World& world;
+    std::shared_ptr<Ticwork::EventSettingsData> data;
+    EventSettingsJournal journal;
+};
+
+} // namespace ProgressionTestSupport
