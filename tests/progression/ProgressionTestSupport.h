@@ -24,6 +24,7 @@
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/Ref.h"
+#include "engine/Random.h"
 #include "engine/Runtime.h"
 #include "idle/ClearContentPlayerEvent.h"
 #include "idle/DependencyContainer.h"
