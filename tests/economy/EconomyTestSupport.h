@@ -205,8 +205,68 @@ private:
 };
 ENGINE_CLASS(StandIn, Ticwork::IEntityController);
 
+// The producer contracts answered with nothing: no records, no state, every
+// check false and every command ignored. Stand-ins that only take part in the
+// modifier system derive from these.
+class NeutralBaseCollector : public virtual Ticwork::IBaseCollectorEntity {
+public:
+    using Ticwork::IBaseCollectorEntity::Cleanup;
+
+    const Ticwork::CharacterList& characters() const override { return _characters; }
+    std::shared_ptr<Ticwork::IBaseCollectorEntityData> baseCollectorEntityData() const override { return nullptr; }
+    std::shared_ptr<Ticwork::IBaseCollectorData> baseCollectorData() const override { return nullptr; }
+    std::shared_ptr<Ticwork::IBaseCollectorBalanceData> baseCollectorBalanceData() const override { return nullptr; }
+    std::shared_ptr<Ticwork::IBaseCollectorEntitySavedData> baseCollectorEntitySavedData() const override {
+        return nullptr;
+    }
+    std::shared_ptr<Ticwork::IGeneratorState> generatorState() const override { return nullptr; }
+    Ticwork::GeneratorStateType generatorStateType() const override { return Ticwork::GeneratorStateType::WaitToBuy; }
+    int64_t duration() const override { return 0; }
+    double payout() const override { return 0; }
+    double payoutCurrencyPerMillisecond() const override { return 0; }
+    double costToBuy() const override { return 0; }
+    void Initialize() override {}
+    void Cleanup() override {}
+    bool CanBuy() const override { return false; }
+    bool MeetsBuyUnlockRequirements() const override { return false; }
+    void Buy() override {}
+    bool IsBought() const override { return false; }
+    bool CanCollect() const override { return false; }
+    bool Collect(int64_t) override { return false; }
+    void ChangeState(Ticwork::GeneratorStateType) override {}
+
+private:
+    Ticwork::CharacterList _characters;
+};
+
+class NeutralGenerator : public NeutralBaseCollector, public virtual Ticwork::IGeneratorEntity {
+public:
+    std::shared_ptr<Ticwork::IGeneratorUnitTargetSequence> generatorUnitTargetSequence() const override {
+        return nullptr;
+    }
+    std::shared_ptr<Ticwork::IGeneratorEntityData> generatorEntityData() const override { return nullptr; }
+    std::shared_ptr<Ticwork::IGeneratorData> generatorData() const override { return nullptr; }
+    std::shared_ptr<Ticwork::IGeneratorBalanceData> generatorBalanceData() const override { return nullptr; }
+    std::shared_ptr<Ticwork::IGeneratorEntitySavedData> generatorEntitySavedData() const override { return nullptr; }
+    double costToAutomate() const override { return 0; }
+    bool CanAutomate() const override { return false; }
+    bool IsAutomated() const override { return false; }
+    bool MeetsAutomationUnlockRequirements() const override { return false; }
+    void Automate() override {}
+    bool CanIncrementGeneratorUnit(int32_t) const override { return false; }
+    void IncrementGeneratorUnit(int32_t) override {}
+};
+
+class NeutralCollector : public NeutralBaseCollector, public virtual Ticwork::ICollectorEntity {
+public:
+    std::shared_ptr<Ticwork::ICollectorEntityData> collectorEntityData() const override { return nullptr; }
+    std::shared_ptr<Ticwork::ICollectorEntitySavedData> collectorEntitySavedData() const override { return nullptr; }
+    std::shared_ptr<Ticwork::ICollectorBalanceData> collectorBalanceData() const override { return nullptr; }
+    std::shared_ptr<Ticwork::ICollectorData> collectorData() const override { return nullptr; }
+};
+
 // A generator: a modifier and a modifiable at once.
-class FakeGenerator : public StandIn, public virtual Ticwork::IGeneratorEntity {
+class FakeGenerator : public StandIn, public NeutralGenerator, public virtual Ticwork::IGeneratorEntity {
 public:
     using StandIn::StandIn;
     std::string staticDataId() const override { return StandIn::staticDataId(); }
@@ -222,7 +282,7 @@ public:
 };
 ENGINE_CLASS(FakeGenerator, StandIn, Ticwork::IGeneratorEntity);
 
-class FakeCollector : public StandIn, public virtual Ticwork::ICollectorEntity {
+class FakeCollector : public StandIn, public NeutralCollector, public virtual Ticwork::ICollectorEntity {
 public:
     using StandIn::StandIn;
     std::string staticDataId() const override { return StandIn::staticDataId(); }
