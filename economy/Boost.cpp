@@ -98,38 +98,32 @@ void TimedBoost::Initialize() {
 }
 
 void TimedBoost::Activate() {
-    if (!eventManager())
+    if (!DispatchToggle(true))
         return;
-    std::shared_ptr<ToggleTimedBoostPlayerEvent> event = eventManager()->Get<ToggleTimedBoostPlayerEvent>();
-    if (!event) {
-        TicworkLog::LogException(
-            InvalidOperationException("The bus has no pool of <b>ToggleTimedBoostPlayerEvent</b>; "
-                                      "boost <b>" +
-                                      instanceId() + "</b> is not switched."));
-        return;
-    }
-    std::shared_ptr<TimedBoost> self = std::static_pointer_cast<TimedBoost>(shared_from_this());
-    event->Initialize(self, true);
-    eventManager()->Dispatch(event, EventInstance(self));
     UnsubscribeTimer();
     Subscribe();
 }
 
 void TimedBoost::Deactivate() {
+    if (DispatchToggle(false))
+        UnsubscribeTimer();
+}
+
+bool TimedBoost::DispatchToggle(bool active) {
     if (!eventManager())
-        return;
+        return false;
     std::shared_ptr<ToggleTimedBoostPlayerEvent> event = eventManager()->Get<ToggleTimedBoostPlayerEvent>();
     if (!event) {
         TicworkLog::LogException(
             InvalidOperationException("The bus has no pool of <b>ToggleTimedBoostPlayerEvent</b>; "
                                       "boost <b>" +
                                       instanceId() + "</b> is not switched."));
-        return;
+        return false;
     }
     std::shared_ptr<TimedBoost> self = std::static_pointer_cast<TimedBoost>(shared_from_this());
-    event->Initialize(self, false);
+    event->Initialize(self, active);
     eventManager()->Dispatch(event, EventInstance(self));
-    UnsubscribeTimer();
+    return true;
 }
 
 void TimedBoost::UpdateProgression(float progression) { (void)progression; }

@@ -85,6 +85,8 @@ public:
     void Cleanup(const std::shared_ptr<IEntityCache>& entityCache) override;
 
 private:
+    // Sends the toggle command; false when it could not be sent.
+    bool DispatchToggle(bool active);
     void Subscribe();
     void UnsubscribeTimer();
 
