@@ -21,37 +21,36 @@
 
 namespace Ticwork {
 
-class EventStartedEvent : public IEvent {
+// A live event's start or end, named by its event content id.
+class LiveEventTimeEvent : public IEvent {
 public:
-    EventStartedEvent() : _typesToDispatchAs(EventTypes<EventStartedEvent>()) {}
-
     const std::vector<Engine::TypeId>& dispatchAs() const override { return _typesToDispatchAs; }
     void Initialize(std::string eventContentId) { _eventContentId = std::move(eventContentId); }
     void OnReturnToPool() override { _eventContentId.clear(); }
 
     const std::string& eventContentId() const { return _eventContentId; }
 
+protected:
+    explicit LiveEventTimeEvent(std::vector<Engine::TypeId> typesToDispatchAs)
+        : _typesToDispatchAs(std::move(typesToDispatchAs)) {}
+
 private:
     std::vector<Engine::TypeId> _typesToDispatchAs;
     std::string _eventContentId;
 };
-ENGINE_CLASS(EventStartedEvent, IEvent);
+ENGINE_CLASS(LiveEventTimeEvent, IEvent);
 
-class EventEndedEvent : public IEvent {
+class EventStartedEvent : public LiveEventTimeEvent {
 public:
-    EventEndedEvent() : _typesToDispatchAs(EventTypes<EventEndedEvent>()) {}
-
-    const std::vector<Engine::TypeId>& dispatchAs() const override { return _typesToDispatchAs; }
-    void Initialize(std::string eventContentId) { _eventContentId = std::move(eventContentId); }
-    void OnReturnToPool() override { _eventContentId.clear(); }
-
-    const std::string& eventContentId() const { return _eventContentId; }
-
-private:
-    std::vector<Engine::TypeId> _typesToDispatchAs;
-    std::string _eventContentId;
+    EventStartedEvent() : LiveEventTimeEvent(EventTypes<EventStartedEvent>()) {}
 };
-ENGINE_CLASS(EventEndedEvent, IEvent);
+ENGINE_CLASS(EventStartedEvent, LiveEventTimeEvent);
+
+class EventEndedEvent : public LiveEventTimeEvent {
+public:
+    EventEndedEvent() : LiveEventTimeEvent(EventTypes<EventEndedEvent>()) {}
+};
+ENGINE_CLASS(EventEndedEvent, LiveEventTimeEvent);
 
 // The rewards are marked claimed before they are paid, so a handler of the
 // grant's RewardGrantedEvents that claims again finds nothing to claim.
