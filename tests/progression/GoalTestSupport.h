@@ -1,0 +1,617 @@
+#pragma once
+// Shared pieces of the goal tests: a world of the real framework and economy
+// services (bus, static data from an entities database, entity cache and
+// loader, tags, clock on the stepped runtime, saved records in memory,
+// currency and reward managers) wired as the framework context wires them,
+// the goal terms of one language, a stage with goal slots that drives its
+// goals as a stage does, a probe goal kind whose progress calls a test can
+// make directly, and journals of the goal events.
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "economy/CurrencyEvents.h"
+#include "economy/CurrencyGameLayer.h"
+#include "economy/ModifierEvents.h"
+#include "economy/UpgradeCurrencyPlayerEvent.h"
+#include "economy/UpgradeableCurrencyManager.h"
+#include "engine/Localization.h"
+#include "engine/Runtime.h"
+#include "idle/ClearContentPlayerEvent.h"
+#include "idle/DependencyContainer.h"
+#include "idle/EngineEventListener.h"
+#include "idle/EntitiesDatabase.h"
+#include "idle/EntityCache.h"
+#include "idle/EventManager.h"
+#include "idle/EventPools.h"
+#include "idle/IStage.h"
+#include "idle/LoaderService.h"
+#include "idle/SavedDataManager.h"
+#include "idle/SerializationEvents.h"
+#include "idle/SetContentPlayerEvent.h"
+#include "idle/StaticDataAddedEvent.h"
+#include "idle/StaticDataManager.h"
+#include "idle/TagService.h"
+#include "idle/TicworkLog.h"
+#include "idle/TimerService.h"
+#include "idle/UserSavedData.h"
+#include "localization/ScriptLocalization.h"
+#include "progression/goals/Goal.h"
+#include "progression/goals/GoalData.h"
+#include "progression/goals/GoalDataSequence.h"
+#include "progression/goals/GoalEvents.h"
+#include "progression/goals/GoalExceptions.h"
+#include "progression/goals/GoalText.h"
+#include "progression/goals/ITimerTrunkContent.h"
+#include "progression/rewards/GrantRewardPlayerEvent.h"
+#include "progression/rewards/RewardEventPools.h"
+#include "progression/rewards/RewardEvents.h"
+#include "progression/rewards/RewardManager.h"
+
+#include "progression/ProgressionTestSupport.h"
+
+namespace GoalTestSupport {
+
+using namespace Ticwork;
+using ProgressionTestSupport::MemorySerializer;
+using ProgressionTestSupport::RecordingLogger;
+using ProgressionTestSupport::StubTimedReward;
+using Lines = std::vector<std::string>;
+
+// A small content: three plain currencies and one tagged one, three
+// levelled currencies (dragons) whose levels cost coins, rewards of each kind
+// and goals of each kind the stage fixture plays.
+constexpr std::string_view Database = R"({
+  "_tagData": [
+    {"type": "TagDataAsset", "_data": {"_id": "shrd_tag_currency_game"}},
+    {"type": "TagDataAsset", "_data": {"_id": "shrd_tag_currency_soft"}},
+    {"type": "TagDataAsset", "_data": {"_id": "shrd_tag_currency_hard"}},
+    {"type": "TagDataAsset", "_data": {"_id": "shrd_tag_character"}},
+    {"type": "TagDataAsset", "_data": {"_id": "fire"}},
+    {"type": "TagDataAsset", "_data": {"_id": "shiny"}}
+  ],
+  "_currencyData": [
+    {"type": "CurrencyDataAsset", "_data": {"_id": "coins", "_tagIds": ["shrd_tag_currency_game"],
+      "_defaultAvailable": true}},
+    {"type": "CurrencyDataAsset", "_data": {"_id": "leaves", "_tagIds": ["shrd_tag_currency_soft"],
+      "_defaultAvailable": true}},
+    {"type": "CurrencyDataAsset", "_data": {"_id": "gems", "_tagIds": ["shrd_tag_currency_hard", "shiny"],
+      "_defaultAvailable": true}},
+    {"type": "CurrencyDataAsset", "_data": {"_id": "rubies", "_tagIds": ["shiny", "fire"], "_defaultAvailable": true}}
+  ],
+  "_upgradeableCurrencyData": [
+    {"type": "UpgradeableCurrencyDataAsset", "_data": {"_id": "ember", "_tagIds": ["shrd_tag_character", "fire"],
+      "_defaultAvailable": true, "_upgradeLevelDatas": [
+        {"_upgradeRequirements": [{"_requirementId": "coins", "_requiredAmount": 10}]},
+        {"_upgradeRequirements": [{"_requirementId": "coins", "_requiredAmount": 10}]},
+        {"_upgradeRequirements": [{"_requirementId": "coins", "_requiredAmount": 10}]}]}},
+    {"type": "UpgradeableCurrencyDataAsset", "_data": {"_id": "frost", "_tagIds": ["shrd_tag_character"],
+      "_defaultAvailable": true, "_upgradeLevelDatas": [
+        {"_upgradeRequirements": [{"_requirementId": "coins", "_requiredAmount": 10}]}]}},
+    {"type": "UpgradeableCurrencyDataAsset", "_data": {"_id": "bolt", "_tagIds": ["shrd_tag_character"],
+      "_defaultAvailable": true, "_upgradeLevelDatas": [
+        {"_upgradeRequirements": [{"_requirementId": "coins", "_requiredAmount": 10}]},
+        {"_upgradeRequirements": [{"_requirementId": "coins", "_requiredAmount": 10}]}]}}
+  ],
+  "_rewardData": [
+    {"type": "CurrencyRewardDataAsset", "_data": {"_id": "coins_10", "_currencyId": "coins", "_min": 10, "_max": 10}},
+    {"type": "CurrencyRewardDataAsset", "_data": {"_id": "gems_5", "_currencyId": "gems", "_min": 5, "_max": 5}},
+    {"type": "RandomTagsCurrencyRewardDataAsset", "_data": {"_id": "shiny_any", "_min": 1, "_max": 1,
+      "_tagConsumerData": {"_targetTagIds": ["shiny"], "_targetAll": false}}},
+    {"type": "GachaRewardDataAsset", "_data": {"_id": "gacha_1", "_gachaSlots": [
+      {"_gachaItems": [{"_rewardId": "coins_10", "_weight": 1}]}]}}
+  ],
+  "_ascensionRewardData": [
+    {"type": "AscensionRewardDataAsset", "_data": {"_id": "ascension_1", "_ascensionRewardGroups": [
+      {"_ascensionScoreRequired": 0, "_rewardIds": ["coins_10"]}]}}
+  ],
+  "_goalData": [
+    {"type": "CollectCurrencyTypeGoalDataAsset", "_data": {"_id": "collect_coins", "_amount": 100,
+      "_rewardId": "coins_10", "_currencyId": "coins"}},
+    {"type": "SpendCurrencyTypeGoalDataAsset", "_data": {"_id": "spend_coins", "_amount": 50,
+      "_rewardId": "gems_5", "_currencyId": "coins"}},
+    {"type": "UpgradeAnyCurrencyGoalDataAsset", "_data": {"_id": "upgrade_any", "_amount": 2, "_rewardId": "gems_5"}},
+    {"type": "CollectCurrenciesWithTagsGoalDataAsset", "_data": {"_id": "collect_shiny", "_amount": 20,
+      "_rewardId": "coins_10", "_tagConsumerData": {"_targetTagIds": ["shiny"], "_targetAll": false}}},
+    {"type": "CollectUpgradeableCurrencyTypeGoalDataAsset", "_data": {"_id": "collect_ember", "_amount": 5,
+      "_rewardId": "coins_10", "_currencyId": "ember", "_upgradeableCurrencyId": "ember", "_any": false}},
+    {"type": "SpendCurrenciesWithTagsGoalDataAsset", "_data": {"_id": "spend_shiny", "_amount": 8,
+      "_rewardId": "coins_10", "_tagConsumerData": {"_targetTagIds": ["shiny"], "_targetAll": true}}},
+    {"type": "UpgradeCurrenciesWithTagsGoalDataAsset", "_data": {"_id": "upgrade_fire", "_amount": 1,
+      "_rewardId": "coins_10", "_tagConsumerData": {"_targetTagIds": ["fire"], "_targetAll": false}}},
+    {"type": "CollectRewardTypeGoalDataAsset", "_data": {"_id": "collect_reward", "_amount": 2,
+      "_rewardId": "gems_5", "_targetRewardId": "coins_10"}}
+  ]
+})";
+
+// The goal terms of one language: every description pattern and the names
+// the placeholders take.
+constexpr std::string_view Terms = R"({
+  "languages": [{"code": "en", "name": "English"}],
+  "terms": {
+    "CollectCurrencyTypeGoalData": {"en": "Collect {0} {1}"},
+    "SpendCurrencyTypeGoalData": {"en": "Spend {0} {1}"},
+    "CollectUpgradeableCurrencyTypeGoalData": {"en": "Find {0} dragon cards"},
+    "SpendCurrenciesWithTagsGoalData": {"en": "Spend {0} treasure"},
+    "UpgradeAnyCurrencyGoalData": {"en": "Upgrade dragons {0} times"},
+    "UpgradeCurrenciesWithTagsGoalData": {"en": "Upgrade a {0} dragon"},
+    "CollectCurrenciesWithTagsGoalData": {"en": "never shown: this kind has no text of its own"},
+    "CollectRewardTypeGoalData": {"en": "Open {0} twice"},
+    "coins": {"en": "Coins"},
+    "gems": {"en": "Gems"},
+    "fire": {"en": "Fire"},
+    "shiny": {"en": "Shiny"},
+    "TXT_REWARD": {"en": "rewards"},
+    "TXT_TIMER_TRUNK_REWARD": {"en": "the chest"},
+    "TXT_GACHA_REWARD": {"en": "gacha prizes"},
+    "TXT_ASCENSION_REWARD": {"en": "ascension prizes"},
+    "TXT_CURRENCY_REWARD": {"en": "coin purses"}
+  }
+})";
+
+// The localisation terms the currency manager names currencies with.
+class ScriptTermsForCurrencies : public ILocalizationTerms {
+public:
+    std::string Get(const std::string& key, bool fixRTL) const override {
+        return Brasswick::Core::Localization::ScriptLocalization::Get(key, fixRTL);
+    }
+};
+ENGINE_CLASS(ScriptTermsForCurrencies, ILocalizationTerms);
+
+// A bus that can tell how many handlers of one event type listen for one instance.
+class ProbedEventManager : public EventManager {
+public:
+    using EventManager::EventManager;
+
+    template <class T>
+    size_t InstanceHandlers(EventInstance instance) const {
+        HandlersPtr handlers = FindHandlers(Engine::Types::Of<T>(), instance);
+        return handlers ? handlers->Count() : 0;
+    }
+};
+ENGINE_CLASS(ProbedEventManager, EventManager);
+
+// The content as far as goals see it: its timed chest.
+class ChestContent : public ITimerTrunkContent {
+public:
+    std::shared_ptr<ITimedReward> timerTrunk() const override { return chest; }
+    std::shared_ptr<ITimedReward> chest;
+};
+ENGINE_CLASS(ChestContent, ITimerTrunkContent);
+
+// The framework services goals run on, bound and loaded in the framework
+// context's order. A serializer given keeps what an earlier world stored (the
+// game closed and started again).
+class GoalWorld {
+public:
+    explicit GoalWorld(std::shared_ptr<MemorySerializer> sharedSerializer = nullptr)
+        : serializer(sharedSerializer ? std::move(sharedSerializer) : std::make_shared<MemorySerializer>()) {
+        Engine::Runtime::Instance().UseSteppedClock(ProgressionTestSupport::T0);
+        TicworkLog::RegisterLogger(log);
+
+        timer = std::make_shared<TimerService>(engineListener);
+        user = std::make_shared<UserSavedData>("user_saved_data", serializer, timer);
+        user->Load();
+        staticData = std::make_shared<StaticDataManager>(events);
+        entityCache = std::make_shared<EntityCache>(events);
+        loader = std::make_shared<LoaderService>(container);
+        tags = std::make_shared<TagService>(entityCache, staticData);
+        savedData = std::make_shared<SavedDataManager>(container);
+        currencies = std::make_shared<UpgradeableCurrencyManager>(events, loader, tags);
+        currencies->SetLocalizationTerms(std::make_shared<ScriptTermsForCurrencies>());
+        rewards = std::make_shared<RewardManager>(events, loader);
+
+        container->Bind<IEngineEventListener>(engineListener);
+        container->Bind<IEventPools>(std::static_pointer_cast<IEventPools>(pools));
+        container->Bind<IEntityCache>(std::static_pointer_cast<IEntityCache>(entityCache));
+        container->Bind<ISerializer>(std::static_pointer_cast<ISerializer>(serializer));
+        container->Bind<IUserSavedData>(std::static_pointer_cast<IUserSavedData>(user));
+        container->Bind<IEventManager>(std::static_pointer_cast<IEventManager>(events));
+        container->Bind<IStaticDataManager>(std::static_pointer_cast<IStaticDataManager>(staticData));
+        container->Bind<ILoaderService>(std::static_pointer_cast<ILoaderService>(loader));
+        container->Bind<ITimerService>(std::static_pointer_cast<ITimerService>(timer));
+        container->Bind<ISavedDataManager>(std::static_pointer_cast<ISavedDataManager>(savedData));
+        container->Bind<ICurrencyManager>(std::static_pointer_cast<ICurrencyManager>(currencies));
+        container->Bind<IRewardManager>(std::static_pointer_cast<IRewardManager>(rewards));
+        container->Bind<ITagService>(std::static_pointer_cast<ITagService>(tags));
+
+        RegisterBlueprints();
+
+        savedData->Load({});
+        timer->Load({});
+        events->Load({});
+        staticData->Load({});
+        currencies->Load({});
+        rewards->Load({});
+        loader->Load({});
+        tags->Load({});
+    }
+
+    ~GoalWorld() {
+        // Saved records are flushed and the entities let go with the content.
+        ClearContent();
+        savedData->Cleanup();
+        timer->Cleanup();
+        events->Cleanup();
+        staticData->Cleanup();
+        currencies->Cleanup();
+        rewards->Cleanup();
+        loader->Cleanup();
+        tags->Cleanup();
+        TicworkLog::Cleanup();
+        Engine::Runtime::Instance().Shutdown();
+    }
+    GoalWorld(const GoalWorld&) = delete;
+    GoalWorld& operator=(const GoalWorld&) = delete;
+
+    // The records of the entities database text; the problems of reading it.
+    Lines LoadDatabase(std::string_view text = Database) {
+        auto database = EntitiesDatabase::FromText(text, "goals.json");
+        if (!database)
+            return {"the database could not be read"};
+        Lines problems = database->problems();
+        if (!database->Load(staticData).IsCompletedSuccessfully())
+            problems.push_back("the database did not load");
+        return problems;
+    }
+
+    template <class T>
+    void AddRecords(const std::vector<std::shared_ptr<T>>& records) {
+        staticData->AddDataCollection<T>(records).Result();
+    }
+
+    // Sets the content: currencies and rewards come to life.
+    void SetContent(const std::string& contentId = "main") {
+        auto command = events->Get<SetContentPlayerEvent>();
+        command->Initialize(contentId);
+        events->Dispatch(command);
+        _contentSet = true;
+    }
+    // Flushes the saved records and empties the entity cache.
+    void ClearContent() {
+        if (!_contentSet)
+            return;
+        _contentSet = false;
+        events->Dispatch(events->Get<ClearContentPlayerEvent>());
+    }
+
+    // The goal of a record, built (or found) through the loader.
+    std::shared_ptr<IGoal> LoadGoal(const std::string& id) {
+        auto task = loader->LoadEntity<IGoal, IGoalData>(id);
+        return task.IsCompletedSuccessfully() ? task.Result() : nullptr;
+    }
+
+    void Give(const std::string& currencyId, double amount) { currencies->AddCurrencyAmount(currencyId, amount); }
+    void Take(const std::string& currencyId, double amount) { currencies->RemoveCurrencyAmount(currencyId, amount); }
+    std::shared_ptr<ICurrency> Currency(const std::string& id) { return currencies->GetCurrency(id); }
+    std::shared_ptr<IUpgradeableCurrency> Dragon(const std::string& id) {
+        return currencies->GetUpgradeableCurrency(id);
+    }
+
+    // Grants one reward as a chest does: a grant command with a fresh seed.
+    void GrantReward(const std::string& rewardId) {
+        auto chest = std::make_shared<StubTimedReward>(std::make_shared<TimerTrunkData>("chest", rewardId, 60, 60));
+        auto claim = events->Get<ClaimTimedRewardPlayerEvent>();
+        claim->Initialize(chest);
+        events->Dispatch(claim, chest);
+    }
+
+    // What the flushes stored under a saved id ("" when nothing).
+    std::string Stored(const std::string& savedId) {
+        savedData->SerializeSavedData();
+        auto found = serializer->stored.find(savedId);
+        return found == serializer->stored.end() ? std::string() : found->second;
+    }
+
+    std::shared_ptr<RecordingLogger> log = std::make_shared<RecordingLogger>();
+    std::shared_ptr<DependencyContainer> container = std::make_shared<DependencyContainer>();
+    std::shared_ptr<IEngineEventListener> engineListener = std::make_shared<EngineEvents>();
+    std::shared_ptr<EventPools> pools = std::make_shared<EventPools>(2);
+    std::shared_ptr<ProbedEventManager> events = std::make_shared<ProbedEventManager>(pools);
+    std::shared_ptr<MemorySerializer> serializer;
+    std::shared_ptr<TimerService> timer;
+    std::shared_ptr<UserSavedData> user;
+    std::shared_ptr<StaticDataManager> staticData;
+    std::shared_ptr<EntityCache> entityCache;
+    std::shared_ptr<LoaderService> loader;
+    std::shared_ptr<TagService> tags;
+    std::shared_ptr<SavedDataManager> savedData;
+    std::shared_ptr<UpgradeableCurrencyManager> currencies;
+    std::shared_ptr<RewardManager> rewards;
+
+private:
+    void RegisterBlueprints() {
+        std::weak_ptr<ICurrencyManager> currencyManager = currencies;
+        std::weak_ptr<IUserSavedData> userRecord = user;
+        pools->AddEventToPool<SetContentPlayerEvent>(
+            [userRecord] { return std::make_shared<SetContentPlayerEvent>(userRecord.lock()); });
+        pools->AddEventToPool<ClearContentPlayerEvent>(
+            [userRecord] { return std::make_shared<ClearContentPlayerEvent>(userRecord.lock()); });
+        pools->AddEventToPool<UpgradeCurrencyPlayerEvent>(
+            [currencyManager] { return std::make_shared<UpgradeCurrencyPlayerEvent>(currencyManager.lock()); });
+        pools->AddEventToPool<ToggleAvailablePlayerEvent>();
+        pools->AddEventToPool<LogLastActiveTimePlayerEvent>();
+        pools->AddEventToPool<EntityAddedEvent>();
+        pools->AddEventToPool<EntityRemovedEvent>();
+        pools->AddEventToPool<CurrencyChangedEvent>();
+        pools->AddEventToPool<CurrencyObtainedEvent>();
+        pools->AddEventToPool<ModifierIndexChangedEvent>();
+        pools->AddEventToPool<StaticDataAddedEvent>();
+        pools->AddEventToPool<PreSerializationEvent>();
+        pools->AddEventToPool<PostSerializationEvent>();
+        RewardEventPools::AddEventsToPools(*pools, rewards, currencies, events, timer);
+        GoalEventPools::AddEventsToPools(*pools, rewards, currencies, events);
+    }
+
+    bool _contentSet = false;
+};
+
+// The process-wide term data, filled with the goal terms while it lives.
+class GoalTerms {
+public:
+    GoalTerms() {
+        Engine::LocalizationManager::Instance().Clear();
+        Engine::LocalizationManager::Instance().LoadFromJsonText(Terms, "goal-terms.json");
+    }
+    ~GoalTerms() { Engine::LocalizationManager::Instance().Clear(); }
+    GoalTerms(const GoalTerms&) = delete;
+    GoalTerms& operator=(const GoalTerms&) = delete;
+};
+
+// A stage's saved record as far as goals use it: goals claimed per slot.
+class TestStageSavedData : public BaseSavedData, public virtual IStageSavedData {
+public:
+    TestStageSavedData() = default;
+    TestStageSavedData(std::string savedId, const IDependencyContainer& container)
+        : BaseSavedData(std::move(savedId), container) {}
+
+    const std::vector<int32_t>& activeGoalIndices() const { return _activeGoalIndices; }
+    void ClaimGoal(int32_t slot) override {
+        if (slot < 0)
+            return;
+        if (static_cast<size_t>(slot) >= _activeGoalIndices.size())
+            _activeGoalIndices.resize(static_cast<size_t>(slot) + 1, 0);
+        ++_activeGoalIndices[static_cast<size_t>(slot)];
+        Save();
+    }
+    int32_t IndexOf(size_t slot) const { return slot < _activeGoalIndices.size() ? _activeGoalIndices[slot] : 0; }
+    void Reset() override {
+        _activeGoalIndices.clear();
+        Save();
+    }
+
+private:
+    std::vector<int32_t> _activeGoalIndices;
+    ENGINE_JSON_FIELDS(TestStageSavedData, BaseSavedData, _activeGoalIndices)
+    TICWORK_SAVED_DATA(TestStageSavedData)
+};
+ENGINE_CLASS(TestStageSavedData, BaseSavedData, IStageSavedData);
+
+// A stage with one goal slot per sequence, driving its goals as a stage
+// does: it loads every goal of every sequence, activates the goal each slot's
+// saved index points at, claims through ClaimGoalPlayerEvent and then
+// activates the slot's next goal.
+class TestStage : public IStage, public std::enable_shared_from_this<TestStage> {
+public:
+    TestStage(GoalWorld& world, std::string id, std::vector<GoalDataSequence> sequences)
+        : _world(world), _id(std::move(id)), _sequences(std::move(sequences)) {
+        _saved = std::make_shared<TestStageSavedData>(world.user->contentId() + "_" + _id, *world.container);
+        _saved->Load();
+        for (const GoalDataSequence& sequence : _sequences) {
+            std::vector<std::shared_ptr<IGoal>> slot;
+            for (const std::string& goalId : sequence.goalIds())
+                slot.push_back(world.LoadGoal(goalId));
+            _goals.push_back(std::move(slot));
+        }
+        _activeGoals.resize(_sequences.size());
+    }
+
+    std::string staticDataId() const override { return _id; }
+    std::string instanceId() const override { return _id; }
+    std::shared_ptr<IModifiableData> modifiableData() const override { return nullptr; }
+    std::vector<std::shared_ptr<IGoal>> activeGoals() const override { return _activeGoals; }
+    std::shared_ptr<IStageSavedData> stageSavedData() const override { return _saved; }
+    const std::shared_ptr<TestStageSavedData>& savedRecord() const { return _saved; }
+    const std::vector<std::vector<std::shared_ptr<IGoal>>>& goals() const { return _goals; }
+
+    void Initialize() {
+        for (size_t slot = 0; slot < _sequences.size(); ++slot)
+            ActivateGoalInSlot(slot);
+    }
+
+    void ActivateGoalInSlot(size_t slot) {
+        if (_activeGoals[slot]) {
+            _activeGoals[slot]->Deactivate();
+            _activeGoals[slot].reset();
+        }
+        const size_t index = static_cast<size_t>(_saved->IndexOf(slot));
+        if (index < _goals[slot].size() && _goals[slot][index]) {
+            _activeGoals[slot] = _goals[slot][index];
+            _activeGoals[slot]->Activate();
+        }
+    }
+
+    void ClaimGoal(const std::shared_ptr<IGoal>& goal) {
+        size_t slot = 0;
+        while (slot < _activeGoals.size() &&
+               !(goal && _activeGoals[slot] && _activeGoals[slot]->instanceId() == goal->instanceId() &&
+                 _activeGoals[slot]->canClaim()))
+            ++slot;
+        if (slot == _activeGoals.size()) {
+            TicworkLog::LogException(GoalNotFoundException("Invalid attempt to claim IGoal on Stage Id: " + _id));
+            return;
+        }
+        auto claim = _world.events->Get<ClaimGoalPlayerEvent>();
+        claim->Initialize(shared_from_this(), goal);
+        _world.events->Dispatch(claim, goal);
+        ActivateGoalInSlot(slot);
+    }
+
+    void Cleanup(const std::shared_ptr<IEntityCache>& entityCache) override {
+        for (std::shared_ptr<IGoal>& goal : _activeGoals)
+            if (goal) {
+                goal->Cleanup(entityCache);
+                goal.reset();
+            }
+        _goals.clear();
+    }
+
+private:
+    GoalWorld& _world;
+    std::string _id;
+    std::vector<GoalDataSequence> _sequences;
+    std::vector<std::vector<std::shared_ptr<IGoal>>> _goals;
+    std::vector<std::shared_ptr<IGoal>> _activeGoals;
+    std::shared_ptr<TestStageSavedData> _saved;
+};
+ENGINE_CLASS(TestStage, IStage);
+
+// A goal kind whose progress calls and target the test makes. It listens to
+// CurrencyChangedEvent on the currencies named in `watched` and, by default,
+// adds each difference (so the completion path runs as it does for a kind).
+class ProbeGoalData : public GoalData {
+public:
+    ProbeGoalData() = default;
+    ProbeGoalData(std::string id, std::string rewardId, double amount)
+        : GoalData(Engine::Types::Of<ProbeGoalData>(), std::move(id), std::move(rewardId), amount) {}
+
+    Engine::Task<std::shared_ptr<IEntityController>> CreateEntity(
+        std::shared_ptr<IDependencyContainer> container) override;
+
+    // The target the goal would compute now; none: the record's amount.
+    std::optional<double> computedTarget;
+    std::vector<std::string> watched;
+
+private:
+    ENGINE_JSON_FIELDS(ProbeGoalData, GoalData)
+};
+ENGINE_CLASS(ProbeGoalData, GoalData);
+
+class ProbeGoal : public Goal<ProbeGoalData> {
+public:
+    ProbeGoal(std::string instanceId, std::shared_ptr<ProbeGoalData> goalData,
+              std::shared_ptr<IGoalSavedData> goalSavedData, std::shared_ptr<IEventManager> eventManager,
+              std::shared_ptr<IEntityCache> entityCache)
+        : Goal(Engine::Types::Of<ProbeGoal>(), std::move(instanceId), std::move(goalData), std::move(goalSavedData),
+               std::move(eventManager), std::move(entityCache)) {}
+
+    double targetProgression() const override {
+        return _goalData->computedTarget ? *_goalData->computedTarget : Goal::targetProgression();
+    }
+
+    void Activate() override {
+        Goal::Activate();
+        MakeTargets();
+        if (std::shared_ptr<IEntityCache> cache = _entityCache.lock())
+            for (const std::string& id : _goalData->watched)
+                if (auto currency = cache->GetEntity<ICurrency>(id))
+                    AddTarget(currency);
+    }
+
+    using Goal::ProgressGoal;
+    using Goal::SetProgressGoal;
+
+protected:
+    void SubscribeEventListener(const std::shared_ptr<IEntityController>& target) override {
+        _eventManager->Subscribe<CurrencyChangedEvent>(Engine::MakeDelegate(this, &ProbeGoal::OnChanged),
+                                                       EventInstance(target));
+    }
+    void UnsubscribeEventListener(const std::shared_ptr<IEntityController>& target) override {
+        _eventManager->Unsubscribe<CurrencyChangedEvent>(Engine::MakeDelegate(this, &ProbeGoal::OnChanged),
+                                                         EventInstance(target));
+    }
+
+private:
+    void OnChanged(CurrencyChangedEvent& changed) { ProgressGoal(changed.difference()); }
+};
+ENGINE_CLASS(ProbeGoal, IGoal);
+
+inline Engine::Task<std::shared_ptr<IEntityController>> ProbeGoalData::CreateEntity(
+    std::shared_ptr<IDependencyContainer> container) {
+    GoalServices services = ResolveGoalServices(*container);
+    std::shared_ptr<IEntityController> goal = std::make_shared<ProbeGoal>(
+        id(), SharedAs<ProbeGoalData>(), services.goalSavedData, services.eventManager, services.entityCache);
+    return Engine::Task<std::shared_ptr<IEntityController>>::FromResult(std::move(goal));
+}
+
+// Every goal command and reward grant on the bus, globally, as short lines.
+class GoalJournal {
+public:
+    explicit GoalJournal(IEventManager& bus) : _bus(bus) {
+        _bus.Subscribe<CreateGoalPlayerEvent>(Engine::MakeDelegate(this, &GoalJournal::OnCreate));
+        _bus.Subscribe<ProgressGoalPlayerEvent>(Engine::MakeDelegate(this, &GoalJournal::OnProgress));
+        _bus.Subscribe<ClaimGoalPlayerEvent>(Engine::MakeDelegate(this, &GoalJournal::OnClaim));
+        _bus.Subscribe<RewardGrantedEvent>(Engine::MakeDelegate(this, &GoalJournal::OnGranted));
+    }
+    ~GoalJournal() {
+        _bus.Unsubscribe<CreateGoalPlayerEvent>(Engine::MakeDelegate(this, &GoalJournal::OnCreate));
+        _bus.Unsubscribe<ProgressGoalPlayerEvent>(Engine::MakeDelegate(this, &GoalJournal::OnProgress));
+        _bus.Unsubscribe<ClaimGoalPlayerEvent>(Engine::MakeDelegate(this, &GoalJournal::OnClaim));
+        _bus.Unsubscribe<RewardGrantedEvent>(Engine::MakeDelegate(this, &GoalJournal::OnGranted));
+    }
+    GoalJournal(const GoalJournal&) = delete;
+    GoalJournal& operator=(const GoalJournal&) = delete;
+
+    static std::string N(double value) { return GoalText::Number(value); }
+
+    Lines lines;
+
+private:
+    static std::string Id(const std::shared_ptr<IGoal>& goal) { return goal ? goal->instanceId() : "<none>"; }
+
+    // The saved target as Apply left it.
+    void OnCreate(CreateGoalPlayerEvent& e) {
+        lines.push_back("create " + Id(e.goal()) + " " + N(e.goal()->goalSavedData()->targetProgression()));
+    }
+    void OnProgress(ProgressGoalPlayerEvent& e) {
+        const bool set = dynamic_cast<SetGoalProgressPlayerEvent*>(&e) != nullptr;
+        lines.push_back(std::string(set ? "set " : "progress ") + Id(e.goal()) + " " + N(e.progress()) + " -> " +
+                        N(e.goal()->currentProgression()));
+    }
+    void OnClaim(ClaimGoalPlayerEvent& e) {
+        std::string line = "claim " + Id(e.goal());
+        for (const CurrencyAmount& amount : e.rewardResults())
+            line += " " + amount.currencyId() + "+" + N(amount.currencyAmount());
+        lines.push_back(line);
+    }
+    void OnGranted(RewardGrantedEvent& e) {
+        lines.push_back("granted " + (e.reward() ? e.reward()->staticDataId() : std::string("<none>")));
+    }
+
+    IEventManager& _bus;
+};
+
+// The goal events dispatched for one goal instance, by type.
+class GoalListener {
+public:
+    GoalListener(IEventManager& bus, std::shared_ptr<IGoal> goal) : _bus(bus), _goal(std::move(goal)) {
+        _bus.Subscribe<CreateGoalPlayerEvent>(Engine::MakeDelegate(this, &GoalListener::OnCreate), _goal);
+        _bus.Subscribe<ProgressGoalPlayerEvent>(Engine::MakeDelegate(this, &GoalListener::OnProgress), _goal);
+        _bus.Subscribe<SetGoalProgressPlayerEvent>(Engine::MakeDelegate(this, &GoalListener::OnSet), _goal);
+        _bus.Subscribe<ClaimGoalPlayerEvent>(Engine::MakeDelegate(this, &GoalListener::OnClaim), _goal);
+    }
+    ~GoalListener() {
+        _bus.Unsubscribe<CreateGoalPlayerEvent>(Engine::MakeDelegate(this, &GoalListener::OnCreate), _goal);
+        _bus.Unsubscribe<ProgressGoalPlayerEvent>(Engine::MakeDelegate(this, &GoalListener::OnProgress), _goal);
+        _bus.Unsubscribe<SetGoalProgressPlayerEvent>(Engine::MakeDelegate(this, &GoalListener::OnSet), _goal);
+        _bus.Unsubscribe<ClaimGoalPlayerEvent>(Engine::MakeDelegate(this, &GoalListener::OnClaim), _goal);
+    }
+    GoalListener(const GoalListener&) = delete;
+    GoalListener& operator=(const GoalListener&) = delete;
+
+    Lines lines;
+
+private:
+    static std::string Id(const std::shared_ptr<IGoal>& goal) { return goal ? goal->instanceId() : "<none>"; }
+    void OnCreate(CreateGoalPlayerEvent& e) { lines.push_back("create " + Id(e.goal())); }
+    void OnProgress(ProgressGoalPlayerEvent& e) { lines.push_back("progress " + Id(e.goal())); }
+    void OnSet(SetGoalProgressPlayerEvent& e) { lines.push_back("set " + Id(e.goal())); }
+    void OnClaim(ClaimGoalPlayerEvent& e) { lines.push_back("claim " + Id(e.goal())); }
+
+    IEventManager& _bus;
+    std::shared_ptr<IGoal> _goal;
+};
+
+} // namespace GoalTestSupport
