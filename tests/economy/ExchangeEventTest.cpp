@@ -18,6 +18,15 @@ public:
     std::string staticDataId() const override { return "goal"; }
     std::string instanceId() const override { return "goal"; }
     void Cleanup(const std::shared_ptr<IEntityCache>&) override {}
+    std::shared_ptr<IGoalData> goalData() const override { return nullptr; }
+    std::shared_ptr<IGoalSavedData> goalSavedData() const override { return nullptr; }
+    double currentProgression() const override { return 0; }
+    double targetProgression() const override { return 0; }
+    float normalizedProgress() const override { return 0; }
+    bool canClaim() const override { return false; }
+    void Activate() override {}
+    void Deactivate() override {}
+    std::string ToString() const override { return "goal"; }
 };
 ENGINE_CLASS(StubGoal, IGoal);
 
