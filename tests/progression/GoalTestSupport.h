@@ -14,6 +14,7 @@
 
 #include "economy/CurrencyEvents.h"
 #include "economy/CurrencyGameLayer.h"
+#include "economy/ExchangeEvents.h"
 #include "economy/ModifierEvents.h"
 #include "economy/UpgradeCurrencyPlayerEvent.h"
 #include "economy/UpgradeableCurrencyManager.h"
@@ -126,6 +127,40 @@ constexpr std::string_view Database = R"({
   ]
 })";
 
+// Trades for the trade goals, loaded after Database: two currencies with
+// exchange values (a scale is worth 1, a pearl 5), a standard rate, three
+// trades (scales for pearls, pearls for scales, either for the other) and one
+// authored goal of each trade kind.
+constexpr std::string_view TradeDatabase = R"({
+  "_tagData": [
+    {"type": "TagDataAsset", "_data": {"_id": "scale"}},
+    {"type": "TagDataAsset", "_data": {"_id": "pearl"}},
+    {"type": "TagDataAsset", "_data": {"_id": "tradeable"}}
+  ],
+  "_currencyData": [
+    {"type": "CurrencyDataAsset", "_data": {"_id": "scales", "_tagIds": ["scale", "tradeable"],
+      "_customExchangeValue": 1, "_defaultAvailable": true}},
+    {"type": "CurrencyDataAsset", "_data": {"_id": "pearls", "_tagIds": ["pearl", "tradeable"],
+      "_customExchangeValue": 5, "_defaultAvailable": true}}
+  ],
+  "_exchangeRateData": [
+    {"type": "ExchangeRateDataAsset", "_data": {"_id": "standard"}}
+  ],
+  "_tradeData": [
+    {"type": "TradeDataAsset", "_data": {"_id": "scales_for_pearls", "_inputCurrencyTagIds": ["scale"],
+      "_outputCurrencyTagIds": ["pearl"], "_exchangeRateId": "standard", "_inputAmount": 10}},
+    {"type": "TradeDataAsset", "_data": {"_id": "pearls_for_scales", "_inputCurrencyTagIds": ["pearl"],
+      "_outputCurrencyTagIds": ["scale"], "_exchangeRateId": "standard", "_inputAmount": 1}},
+    {"type": "TradeDataAsset", "_data": {"_id": "market", "_inputCurrencyTagIds": ["tradeable"],
+      "_outputCurrencyTagIds": ["tradeable"], "_exchangeRateId": "standard", "_inputAmount": 5}}
+  ],
+  "_goalData": [
+    {"type": "MakeAnyTradeGoalDataAsset", "_data": {"_id": "trade_any", "_amount": 2, "_rewardId": "coins_10"}},
+    {"type": "MakeTradeTypeGoalDataAsset", "_data": {"_id": "trade_scales", "_amount": 3, "_rewardId": "gems_5",
+      "_tradeId": "scales_for_pearls"}}
+  ]
+})";
+
 // The goal terms of one language: every description pattern and the names
 // the placeholders take.
 constexpr std::string_view Terms = R"({
@@ -139,6 +174,8 @@ constexpr std::string_view Terms = R"({
     "UpgradeCurrenciesWithTagsGoalData": {"en": "Upgrade a {0} dragon"},
     "CollectCurrenciesWithTagsGoalData": {"en": "never shown: this kind has no text of its own"},
     "CollectRewardTypeGoalData": {"en": "Open {0} twice"},
+    "MakeAnyTradeGoalData": {"en": "Trade {{0}} times at the market"},
+    "MakeTradeTypeGoalData": {"en": "never shown: this kind has no text of its own"},
     "coins": {"en": "Coins"},
     "gems": {"en": "Gems"},
     "fire": {"en": "Fire"},
@@ -331,6 +368,15 @@ private:
             [userRecord] { return std::make_shared<ClearContentPlayerEvent>(userRecord.lock()); });
         pools->AddEventToPool<UpgradeCurrencyPlayerEvent>(
             [currencyManager] { return std::make_shared<UpgradeCurrencyPlayerEvent>(currencyManager.lock()); });
+        // The exchange command keeps the currency manager it is given. An owning
+        // pointer would close a cycle (bus -> pools -> command -> manager -> bus)
+        // that outlives the world, so it gets one that does not own: the world
+        // keeps the manager alive as long as its bus can dispatch.
+        pools->AddEventToPool<MakeExchangePlayerEvent>([currencyManager] {
+            std::shared_ptr<ICurrencyManager> manager = currencyManager.lock();
+            return std::make_shared<MakeExchangePlayerEvent>(
+                std::shared_ptr<ICurrencyManager>(std::shared_ptr<void>(), manager.get()));
+        });
         pools->AddEventToPool<ToggleAvailablePlayerEvent>();
         pools->AddEventToPool<LogLastActiveTimePlayerEvent>();
         pools->AddEventToPool<EntityAddedEvent>();
