@@ -6,9 +6,9 @@
 namespace Ticwork {
 
 MakeExchangePlayerEvent::MakeExchangePlayerEvent(std::shared_ptr<ICurrencyManager> currencyManager)
-    : _currencyManager(std::move(currencyManager)) {
+    : _currencyManager(currencyManager) {
     _typesToDispatchAs = EventTypes<MakeExchangePlayerEvent>();
-    if (!_currencyManager)
+    if (!currencyManager)
         TicworkLog::LogException(ArgumentNullException("MakeExchangePlayerEvent was given no currency manager."));
 }
 
@@ -18,14 +18,15 @@ void MakeExchangePlayerEvent::Initialize(CurrencyAmount input, CurrencyAmount ou
 }
 
 void MakeExchangePlayerEvent::Apply() {
-    if (!_currencyManager) {
+    std::shared_ptr<ICurrencyManager> currencyManager = _currencyManager.lock();
+    if (!currencyManager) {
         TicworkLog::LogException(InvalidOperationException(
             "MakeExchangePlayerEvent has no currency manager; <b>" + _inputAmount.currencyId() + "</b> is not traded for <b>" +
             _outputAmount.currencyId() + "</b>."));
         return;
     }
-    _currencyManager->RemoveCurrencyAmount(_inputAmount.currencyId(), _inputAmount.currencyAmount());
-    _currencyManager->AddCurrencyAmount(_outputAmount.currencyId(), _outputAmount.currencyAmount());
+    currencyManager->RemoveCurrencyAmount(_inputAmount.currencyId(), _inputAmount.currencyAmount());
+    currencyManager->AddCurrencyAmount(_outputAmount.currencyId(), _outputAmount.currencyAmount());
 }
 
 void MakeExchangePlayerEvent::OnReturnToPool() {

@@ -27,7 +27,8 @@ ENGINE_CLASS(ExchangeEvent, GoalEvent);
 // currency manager; then the handlers run. Dispatched only as itself.
 class MakeExchangePlayerEvent : public ExchangeEvent, public IPlayerStateEvent {
 public:
-    // The currency manager comes with the event's blueprint.
+    // The currency manager comes with the event's blueprint. It is held weakly:
+    // the event lives in the bus's pools, and the manager holds the bus.
     explicit MakeExchangePlayerEvent(std::shared_ptr<ICurrencyManager> currencyManager);
 
     const CurrencyAmount& inputAmount() const override { return _inputAmount; }
@@ -40,7 +41,7 @@ public:
 private:
     CurrencyAmount _inputAmount;
     CurrencyAmount _outputAmount;
-    std::shared_ptr<ICurrencyManager> _currencyManager;
+    std::weak_ptr<ICurrencyManager> _currencyManager;
 };
 ENGINE_CLASS(MakeExchangePlayerEvent, ExchangeEvent, IPlayerStateEvent);
 

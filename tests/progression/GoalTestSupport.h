@@ -368,15 +368,8 @@ private:
             [userRecord] { return std::make_shared<ClearContentPlayerEvent>(userRecord.lock()); });
         pools->AddEventToPool<UpgradeCurrencyPlayerEvent>(
             [currencyManager] { return std::make_shared<UpgradeCurrencyPlayerEvent>(currencyManager.lock()); });
-        // The exchange command keeps the currency manager it is given. An owning
-        // pointer would close a cycle (bus -> pools -> command -> manager -> bus)
-        // that outlives the world, so it gets one that does not own: the world
-        // keeps the manager alive as long as its bus can dispatch.
-        pools->AddEventToPool<MakeExchangePlayerEvent>([currencyManager] {
-            std::shared_ptr<ICurrencyManager> manager = currencyManager.lock();
-            return std::make_shared<MakeExchangePlayerEvent>(
-                std::shared_ptr<ICurrencyManager>(std::shared_ptr<void>(), manager.get()));
-        });
+        pools->AddEventToPool<MakeExchangePlayerEvent>(
+            [currencyManager] { return std::make_shared<MakeExchangePlayerEvent>(currencyManager.lock()); });
         pools->AddEventToPool<ToggleAvailablePlayerEvent>();
         pools->AddEventToPool<LogLastActiveTimePlayerEvent>();
         pools->AddEventToPool<EntityAddedEvent>();
