@@ -1,5 +1,7 @@
 #include "economy/ProducerData.h"
 
+#include "economy/CollectorEntity.h"
+#include "economy/GeneratorEntity.h"
 #include "economy/ICharacter.h"
 #include "economy/ICurrency.h"
 #include "economy/ProducerSavedData.h"
@@ -32,12 +34,6 @@ void DeclareRequirementReferences(const std::string& field, const UpgradeableCur
     for (size_t i = 0; i < requirements.size(); ++i)
         references.Add(field + "[" + std::to_string(i) + "]._upgradeableCurrencyId",
                        requirements[i].upgradeableCurrencyId(), upgradeable);
-}
-
-template <class Builder>
-Builder& BuilderSlot() {
-    static Builder builder;
-    return builder;
 }
 
 } // namespace
@@ -173,14 +169,6 @@ void GeneratorEntityData::InitializeModifierData(IStaticDataManager& staticDataM
     InitializeModifierDatas(modifierDatas, staticDataManager);
 }
 
-GeneratorEntityData::EntityBuilder& GeneratorEntityData::Builder() {
-    return BuilderSlot<EntityBuilder>();
-}
-
-void GeneratorEntityData::SetEntityBuilder(EntityBuilder builder) {
-    Builder() = std::move(builder);
-}
-
 Engine::Task<std::shared_ptr<IEntityController>> GeneratorEntityData::CreateEntity(
     std::shared_ptr<IDependencyContainer> container) {
     auto loader = container->Resolve<ILoaderService>();
@@ -214,11 +202,8 @@ Engine::Task<std::shared_ptr<IEntityController>> GeneratorEntityData::CreateEnti
     parameters.currencyManager = container->Resolve<ICurrencyManager>();
     parameters.timerService = container->Resolve<ITimerService>();
 
-    const EntityBuilder& builder = Builder();
-    if (!builder)
-        throw NotImplementedException("No entity is built for the generator <b>" + id() +
-                                      "</b>: the generator entities have not installed their builder.");
-    co_return builder(std::move(parameters));
+    std::shared_ptr<IEntityController> generator = std::make_shared<GeneratorEntity>(std::move(parameters));
+    co_return generator;
 }
 
 void GeneratorEntityData::DeclareGuidReferences(GuidReferences& references) const {
@@ -232,14 +217,6 @@ void GeneratorEntityData::DeclareGuidReferences(GuidReferences& references) cons
 std::shared_ptr<ISavedData> CollectorEntityData::CreateSavedData(const std::string& savedId,
                                                                  const IDependencyContainer& container) {
     return std::make_shared<CollectorEntitySavedData>(savedId, container);
-}
-
-CollectorEntityData::EntityBuilder& CollectorEntityData::Builder() {
-    return BuilderSlot<EntityBuilder>();
-}
-
-void CollectorEntityData::SetEntityBuilder(EntityBuilder builder) {
-    Builder() = std::move(builder);
 }
 
 Engine::Task<std::shared_ptr<IEntityController>> CollectorEntityData::CreateEntity(
@@ -268,11 +245,8 @@ Engine::Task<std::shared_ptr<IEntityController>> CollectorEntityData::CreateEnti
     parameters.currencyManager = container->Resolve<ICurrencyManager>();
     parameters.timerService = container->Resolve<ITimerService>();
 
-    const EntityBuilder& builder = Builder();
-    if (!builder)
-        throw NotImplementedException("No entity is built for the collector <b>" + id() +
-                                      "</b>: the collector entities have not installed their builder.");
-    co_return builder(std::move(parameters));
+    std::shared_ptr<IEntityController> collector = std::make_shared<CollectorEntity>(std::move(parameters));
+    co_return collector;
 }
 
 void CollectorEntityData::DeclareGuidReferences(GuidReferences& references) const {

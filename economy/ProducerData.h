@@ -25,11 +25,9 @@
 //
 // An entity record's Create loads what the producer needs (its data and
 // balance records, its unit-target sequence, its saved record, its
-// characters) and hands it all in one parameter bundle to the entity
-// builder, which the producer entities install (SetEntityBuilder). Without a
-// builder the task fails with NotImplementedException after those steps.
+// characters) and constructs the producer (GeneratorEntity or
+// CollectorEntity) from one parameter bundle holding it all.
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -268,9 +266,6 @@ ENGINE_CLASS(BaseCollectorEntityData, IBaseCollectorEntityData);
 
 class GeneratorEntityData : public BaseCollectorEntityData, public virtual IGeneratorEntityData {
 public:
-    // Constructs the generator entity from the filled bundle.
-    using EntityBuilder = std::function<std::shared_ptr<IGeneratorEntity>(GeneratorEntityParameters parameters)>;
-
     GeneratorEntityData() = default;
     GeneratorEntityData(std::string id, bool isContentSpecific, std::string generatorDataId,
                         std::string generatorBalanceId, std::string generatorUnitTargetSequenceId)
@@ -293,20 +288,16 @@ public:
     // unit-target sequence through the loader; the saved record; the
     // characters; the balance record's modifier records get their
     // categories; the bundle with the economy, bus, currency manager and
-    // clock from the container; the builder. A failing step fails the task.
+    // clock from the container; the GeneratorEntity. A failing step fails
+    // the task.
     Engine::Task<std::shared_ptr<IEntityController>> CreateEntity(
         std::shared_ptr<IDependencyContainer> container) override;
     // Resolves each record's category by its id.
     virtual void InitializeModifierData(IStaticDataManager& staticDataManager, const ModifierDataList& modifierDatas);
 
-    // Replaces the builder; an empty one removes it.
-    static void SetEntityBuilder(EntityBuilder builder);
-
     void DeclareGuidReferences(GuidReferences& references) const;
 
 private:
-    static EntityBuilder& Builder();
-
     std::string _generatorDataId;
     std::string _generatorBalanceId;
     std::string _generatorUnitTargetSequenceId;
@@ -318,8 +309,6 @@ ENGINE_CLASS(GeneratorEntityData, BaseCollectorEntityData, IGeneratorEntityData)
 
 class CollectorEntityData : public BaseCollectorEntityData, public virtual ICollectorEntityData {
 public:
-    using EntityBuilder = std::function<std::shared_ptr<ICollectorEntity>(CollectorEntityParameters parameters)>;
-
     CollectorEntityData() = default;
     CollectorEntityData(std::string id, bool isContentSpecific, std::string collectorDataId,
                         std::string collectorBalanceId)
@@ -335,17 +324,14 @@ public:
     // A new CollectorEntitySavedData.
     std::shared_ptr<ISavedData> CreateSavedData(const std::string& savedId,
                                                 const IDependencyContainer& container) override;
-    // As a generator's, without the sequence and the modifier records.
+    // As a generator's, without the sequence and the modifier records; the
+    // CollectorEntity.
     Engine::Task<std::shared_ptr<IEntityController>> CreateEntity(
         std::shared_ptr<IDependencyContainer> container) override;
-
-    static void SetEntityBuilder(EntityBuilder builder);
 
     void DeclareGuidReferences(GuidReferences& references) const;
 
 private:
-    static EntityBuilder& Builder();
-
     std::string _collectorDataId;
     std::string _collectorBalanceId;
 

@@ -122,7 +122,6 @@ TEST_F(CharacterWorldTest, ACharactersSavedRecordNeverRestoresStoredTimes) {
 }
 
 TEST_F(CharacterWorldTest, ProducersAreHandedTheCharactersTheirDataRecordLists) {
-    TestBuilders builders;
     struct ProducerCase {
         const char* id;
         Lines characters;

@@ -296,7 +296,6 @@ TEST_F(EconomyFormulaTest, AGeneratorPaysItsUnitsTimesTheBasePayoutACollectorIts
     EXPECT_EQ(world->economy->GetPayout(*generator), 7.5);
     EXPECT_EQ(world->economy->GetPayout(*Generator(GeneratorBalance("b", 10, 1.07, 2.5), 0)), 0);
 
-    TestBuilders builders;
     auto tree = world->Load<ICollectorEntity, ICollectorEntityData>("tree_1");
     ASSERT_NE(tree, nullptr);
     EXPECT_EQ(world->economy->GetPayout(*tree), 7);
@@ -318,7 +317,6 @@ TEST_F(EconomyFormulaTest, AGeneratorPaysItsUnitsTimesTheBasePayoutACollectorIts
 // ---- durations ----
 
 TEST_F(EconomyFormulaTest, ACollectorLastsItsInitialDurationUntilItsFirstCollection) {
-    TestBuilders builders;
     auto tree = world->Load<ICollectorEntity, ICollectorEntityData>("tree_1");
     ASSERT_NE(tree, nullptr);
     EXPECT_EQ(world->economy->GetDuration(*tree), 2000);
@@ -393,7 +391,6 @@ TEST_F(EconomyFormulaTest, AscensionPowerIsModifiedOnlyWhenAsked) {
 // ---- a producer without its balance record ----
 
 TEST_F(EconomyFormulaTest, AProducerWithoutItsBalanceRecordGetsReportedZeroesAndTheShortestDuration) {
-    TestBuilders builders;
     auto lost = world->Load<IGeneratorEntity, IGeneratorEntityData>("lost_nest");
     ASSERT_NE(lost, nullptr);
     EXPECT_EQ(lost->baseCollectorBalanceData(), nullptr);

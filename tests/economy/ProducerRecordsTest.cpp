@@ -2,8 +2,10 @@
 // in, how static records read (durations in ms, the former modifier key,
 // defaults and copies) and which ids they name for the validator; the saved
 // records' stored form, their former production-start key and their
-// operations; and the entity records' Create up to the entity builder.
+// operations; and the entity records' Create, which builds the real producers.
 #include "economy/CharacterData.h"
+#include "economy/CollectorEntity.h"
+#include "economy/GeneratorEntity.h"
 #include "economy/ProducerData.h"
 #include "economy/ProducerExceptions.h"
 #include "economy/ProducerSavedData.h"
@@ -481,66 +483,75 @@ TEST_F(ProducerWorldTest, AscendingAGeneratorStartsItOverAndTheNextFlushStoresTh
 
 // ---- the entity records' Create ----
 
-TEST_F(ProducerWorldTest, AGeneratorRecordLoadsItsRecordsSequenceSavedRecordAndCharactersBeforeTheBuilder) {
-    TestBuilders builders;
-    auto nest = world->Load<TestGenerator, IGeneratorEntityData>("nest_1");
+TEST_F(ProducerWorldTest, AGeneratorRecordLoadsItsRecordsSequenceSavedRecordAndCharactersIntoItsGenerator) {
+    auto nest = world->Load<GeneratorEntity, IGeneratorEntityData>("nest_1");
     ASSERT_NE(nest, nullptr);
-    const GeneratorEntityParameters& p = nest->parameters();
-    EXPECT_EQ(p.instanceId, "nest_1");
-    EXPECT_EQ(p.generatorEntityData(), Data<IGeneratorEntityData>("nest_1"));
-    EXPECT_EQ(p.generatorData(), Data<IGeneratorData>("nest"));
-    EXPECT_EQ(p.generatorBalanceData(), Data<IGeneratorBalanceData>("nest_balance"));
+    EXPECT_EQ(nest->instanceId(), "nest_1");
+    EXPECT_EQ(nest->staticDataId(), "nest_1");
+    EXPECT_EQ(nest->generatorEntityData(), Data<IGeneratorEntityData>("nest_1"));
+    EXPECT_EQ(nest->baseCollectorEntityData(), Data<IGeneratorEntityData>("nest_1"));
+    EXPECT_EQ(nest->generatorData(), Data<IGeneratorData>("nest"));
+    EXPECT_EQ(nest->modifiableData(), Data<IGeneratorData>("nest"));
+    EXPECT_EQ(nest->generatorBalanceData(), Data<IGeneratorBalanceData>("nest_balance"));
+    EXPECT_EQ(nest->modifierDataCollection(), Data<IGeneratorBalanceData>("nest_balance"));
     // The saved record is the manager's.
-    EXPECT_EQ(p.generatorEntitySavedData(), world->savedData->GetSavedData<IGeneratorEntitySavedData>(
-                                                "nest_1", Data<IGeneratorEntityData>("nest_1")));
+    EXPECT_EQ(nest->generatorEntitySavedData(), world->savedData->GetSavedData<IGeneratorEntitySavedData>(
+                                                    "nest_1", Data<IGeneratorEntityData>("nest_1")));
+    EXPECT_EQ(nest->baseCollectorEntitySavedData(), nest->generatorEntitySavedData());
     // The sequence and the characters are loaded (and cached) first.
-    ASSERT_NE(p.generatorUnitTargetSequence, nullptr);
-    EXPECT_EQ(p.generatorUnitTargetSequence->staticDataId(), "nest_targets");
-    EXPECT_EQ(p.generatorUnitTargetSequence->generatorUnitTargets().size(), 3u);
-    EXPECT_EQ(world->Entity<IGeneratorUnitTargetSequence>("nest_targets"), p.generatorUnitTargetSequence);
+    auto sequence = nest->generatorUnitTargetSequence();
+    ASSERT_NE(sequence, nullptr);
+    EXPECT_EQ(sequence->staticDataId(), "nest_targets");
+    EXPECT_EQ(sequence->generatorUnitTargets().size(), 3u);
+    EXPECT_EQ(world->Entity<IGeneratorUnitTargetSequence>("nest_targets"), sequence);
     std::vector<std::string> characters;
-    for (const auto& character : p.characters)
+    for (const auto& character : nest->characters())
         characters.push_back(character->staticDataId());
     EXPECT_EQ(characters, (Lines{"hatchling", "elder"}));
-    EXPECT_EQ(world->Entity<ICharacter>("hatchling"), p.characters[0]);
+    EXPECT_EQ(world->Entity<ICharacter>("hatchling"), nest->characters()[0]);
     // The balance record's modifier records have their categories.
-    ASSERT_EQ(p.generatorBalanceData()->modifierDatas().size(), 1u);
-    ASSERT_NE(p.generatorBalanceData()->modifierDatas()[0]->modifierCategoryData(), nullptr);
-    EXPECT_EQ(p.generatorBalanceData()->modifierDatas()[0]->modifierCategoryData()->id(), "payout_mul");
+    ASSERT_EQ(nest->generatorBalanceData()->modifierDatas().size(), 1u);
+    ASSERT_NE(nest->generatorBalanceData()->modifierDatas()[0]->modifierCategoryData(), nullptr);
+    EXPECT_EQ(nest->generatorBalanceData()->modifierDatas()[0]->modifierCategoryData()->id(), "payout_mul");
     // The services are the container's.
-    EXPECT_EQ(p.economy, world->container->Resolve<IEconomy>());
-    EXPECT_EQ(p.eventManager, world->container->Resolve<IEventManager>());
-    EXPECT_EQ(p.currencyManager, world->container->Resolve<ICurrencyManager>());
-    EXPECT_EQ(p.timerService, world->container->Resolve<ITimerService>());
+    EXPECT_EQ(nest->economy(), world->container->Resolve<IEconomy>());
+    EXPECT_EQ(nest->eventManager(), world->container->Resolve<IEventManager>());
+    EXPECT_EQ(nest->currencyManager(), world->container->Resolve<ICurrencyManager>());
+    EXPECT_EQ(nest->timerService(), world->container->Resolve<ITimerService>());
+    // Built, not yet initialised: no state and nothing cached.
+    EXPECT_EQ(nest->generatorState(), nullptr);
+    EXPECT_EQ(nest->duration(), 0);
+    EXPECT_EQ(nest->payout(), 0);
 
     // A second generator shares the cached sequence and characters.
-    auto second = world->Load<TestGenerator, IGeneratorEntityData>("nest_2");
+    auto second = world->Load<GeneratorEntity, IGeneratorEntityData>("nest_2");
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->generatorUnitTargetSequence(), nest->generatorUnitTargetSequence());
     EXPECT_EQ(second->characters(), nest->characters());
     EXPECT_TRUE(log->lines.empty()) << log->lines.front();
 }
 
-TEST_F(ProducerWorldTest, ACollectorRecordLoadsItsRecordsSavedRecordAndCharacters) {
-    TestBuilders builders;
-    auto tree = world->Load<TestCollector, ICollectorEntityData>("tree_1");
+TEST_F(ProducerWorldTest, ACollectorRecordLoadsItsRecordsSavedRecordAndCharactersIntoItsCollector) {
+    auto tree = world->Load<CollectorEntity, ICollectorEntityData>("tree_1");
     ASSERT_NE(tree, nullptr);
-    const CollectorEntityParameters& p = tree->parameters();
-    EXPECT_EQ(p.instanceId, "tree_1");
-    EXPECT_EQ(p.collectorData(), Data<ICollectorData>("tree"));
-    EXPECT_EQ(p.collectorBalanceData(), Data<ICollectorBalanceData>("tree_balance"));
-    EXPECT_EQ(p.collectorEntityData(), Data<ICollectorEntityData>("tree_1"));
-    ASSERT_NE(p.collectorEntitySavedData(), nullptr);
-    ASSERT_EQ(p.characters.size(), 1u);
-    EXPECT_EQ(p.characters[0]->staticDataId(), "elder");
-    EXPECT_EQ(p.economy, world->container->Resolve<IEconomy>());
+    EXPECT_EQ(tree->instanceId(), "tree_1");
+    EXPECT_EQ(tree->collectorData(), Data<ICollectorData>("tree"));
+    EXPECT_EQ(tree->modifiableData(), Data<ICollectorData>("tree"));
+    EXPECT_EQ(tree->collectorBalanceData(), Data<ICollectorBalanceData>("tree_balance"));
+    EXPECT_EQ(tree->collectorEntityData(), Data<ICollectorEntityData>("tree_1"));
+    ASSERT_NE(tree->collectorEntitySavedData(), nullptr);
+    EXPECT_EQ(tree->baseCollectorEntitySavedData(), tree->collectorEntitySavedData());
+    ASSERT_EQ(tree->characters().size(), 1u);
+    EXPECT_EQ(tree->characters()[0]->staticDataId(), "elder");
+    EXPECT_EQ(tree->economy(), world->container->Resolve<IEconomy>());
+    // A collector is no modifier.
+    EXPECT_EQ(std::dynamic_pointer_cast<IModifier>(tree), nullptr);
     EXPECT_TRUE(log->lines.empty()) << log->lines.front();
 }
 
 TEST_F(ProducerWorldTest, MissingRecordsAreReportedAndOnlyAMissingSequenceFailsTheCreation) {
-    TestBuilders builders;
     // Without its balance record: reported by the store, built anyway.
-    auto lost = world->Load<TestGenerator, IGeneratorEntityData>("lost_nest");
+    auto lost = world->Load<GeneratorEntity, IGeneratorEntityData>("lost_nest");
     ASSERT_NE(lost, nullptr);
     EXPECT_EQ(lost->generatorBalanceData(), nullptr);
     EXPECT_NE(lost->generatorData(), nullptr);
@@ -556,24 +567,38 @@ TEST_F(ProducerWorldTest, MissingRecordsAreReportedAndOnlyAMissingSequenceFailsT
 
     // A data record without characters asks the store for none.
     log->lines.clear();
-    auto bare = world->Load<TestGenerator, IGeneratorEntityData>("bare_nest_1");
+    auto bare = world->Load<GeneratorEntity, IGeneratorEntityData>("bare_nest_1");
     ASSERT_NE(bare, nullptr);
     EXPECT_TRUE(bare->characters().empty());
     EXPECT_TRUE(log->lines.empty()) << log->lines.front();
 }
 
-TEST_F(ProducerWorldTest, WithoutABuilderCreationFailsAfterTheStepsBeforeIt) {
-    auto nest = world->loader->LoadEntity<IGeneratorEntity, IGeneratorEntityData>("nest_1");
-    ASSERT_TRUE(nest.IsFaulted());
-    EXPECT_THROW(std::rethrow_exception(nest.Exception()), NotImplementedException);
-    // The children were loaded and cached before the builder was asked for.
+TEST_F(ProducerWorldTest, CreationCachesTheProducersWhichTheModifierSystemRegisters) {
+    auto task = world->loader->LoadEntity<IGeneratorEntity, IGeneratorEntityData>("nest_1");
+    ASSERT_TRUE(task.IsCompletedSuccessfully());
+    std::shared_ptr<IGeneratorEntity> nest = task.Result();
+    ASSERT_NE(std::dynamic_pointer_cast<GeneratorEntity>(nest), nullptr);
+    // The children were loaded and cached before the generator.
     EXPECT_NE(world->Entity<IGeneratorUnitTargetSequence>("nest_targets"), nullptr);
     EXPECT_NE(world->Entity<ICharacter>("hatchling"), nullptr);
-    EXPECT_EQ(world->Entity<IGeneratorEntity>("nest_1"), nullptr);
+    EXPECT_EQ(world->Entity<IGeneratorEntity>("nest_1"), nest);
+    // A generator is a modifier (under its entity record id) and a modifiable (under its data record id).
+    EXPECT_EQ(world->modifiers->GetModifier<IGeneratorEntity>("nest_1"), nest);
+    EXPECT_EQ(world->modifiers->GetModifiable<IGeneratorEntity>("nest"), nest);
+    // Loaded again: the cached one.
+    EXPECT_EQ((world->Load<IGeneratorEntity, IGeneratorEntityData>("nest_1")), nest);
 
     auto tree = world->loader->LoadEntity<ICollectorEntity, ICollectorEntityData>("tree_1");
-    ASSERT_TRUE(tree.IsFaulted());
-    EXPECT_THROW(std::rethrow_exception(tree.Exception()), NotImplementedException);
+    ASSERT_TRUE(tree.IsCompletedSuccessfully());
+    ASSERT_NE(std::dynamic_pointer_cast<CollectorEntity>(tree.Result()), nullptr);
+    EXPECT_EQ(world->modifiers->GetModifiable<ICollectorEntity>("tree"), tree.Result());
+
+    // Cleaned up, the generator leaves the cache (its sequence first) and the modifier system.
+    nest->Cleanup(world->entityCache);
+    EXPECT_EQ(world->Entity<IGeneratorEntity>("nest_1"), nullptr);
+    EXPECT_EQ(world->Entity<IGeneratorUnitTargetSequence>("nest_targets"), nullptr);
+    EXPECT_EQ(world->modifiers->GetModifier<IGeneratorEntity>("nest_1"), nullptr);
+    EXPECT_EQ(log->lines, Lines{"Log: Could not find IModifier: nest_1"});
 }
 
 TEST(ProducerParametersTest, TheTypedViewsReadTheBaseSlotsAsTheirKind) {

@@ -1,8 +1,10 @@
 #pragma once
 // Shared pieces of the producer tests: test producers that hold real records
-// (built from the parameter bundle an entity record fills, so the entity
-// records' builders can make them), a world of framework services with the
-// economy bound and the producer database loaded, and small record makers.
+// (built from the parameter bundle an entity record fills, for formulas that
+// need a producer in a given state without its commands), a world of
+// framework services with the economy bound and the producer database
+// loaded, and small record makers. The entity records themselves build the
+// real GeneratorEntity and CollectorEntity.
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,7 +31,7 @@ inline std::filesystem::path ProducerDatabaseFile() {
 }
 
 // What both test producers answer from their bundle. Commands and states are
-// the producer entities' business: here they do nothing.
+// the real producers' business: here they do nothing.
 template <class TParameters>
 class TestProducerBase : public virtual Ticwork::IBaseCollectorEntity {
 public:
@@ -161,25 +163,6 @@ public:
     std::shared_ptr<Ticwork::ICollectorData> collectorData() const override { return parameters().collectorData(); }
 };
 ENGINE_CLASS(TestCollector, Ticwork::ICollectorEntity);
-
-// The entity records build test producers while one of these lives.
-class TestBuilders {
-public:
-    TestBuilders() {
-        Ticwork::GeneratorEntityData::SetEntityBuilder([](Ticwork::GeneratorEntityParameters parameters) {
-            return std::make_shared<TestGenerator>(std::move(parameters));
-        });
-        Ticwork::CollectorEntityData::SetEntityBuilder([](Ticwork::CollectorEntityParameters parameters) {
-            return std::make_shared<TestCollector>(std::move(parameters));
-        });
-    }
-    ~TestBuilders() {
-        Ticwork::GeneratorEntityData::SetEntityBuilder(nullptr);
-        Ticwork::CollectorEntityData::SetEntityBuilder(nullptr);
-    }
-    TestBuilders(const TestBuilders&) = delete;
-    TestBuilders& operator=(const TestBuilders&) = delete;
-};
 
 // The economy's world with the economy service bound, the unit-target hit
 // event pooled and the producer database loaded, on content "main".

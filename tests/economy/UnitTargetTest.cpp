@@ -186,8 +186,7 @@ TEST_F(UnitTargetWorldTest, ASequenceRecordBuildsItsTargetsInTheOrderOfItsIds) {
 }
 
 TEST_F(UnitTargetWorldTest, AGeneratorWithoutTargetsNeverBecomesAnApplicableModifier) {
-    TestBuilders builders;
-    auto bare = world->Load<TestGenerator, IGeneratorEntityData>("bare_nest_1");
+    auto bare = world->Load<IGeneratorEntity, IGeneratorEntityData>("bare_nest_1");
     ASSERT_NE(bare, nullptr);
     auto sequence = bare->generatorUnitTargetSequence();
     ASSERT_NE(sequence, nullptr);
@@ -199,7 +198,6 @@ TEST_F(UnitTargetWorldTest, AGeneratorWithoutTargetsNeverBecomesAnApplicableModi
 }
 
 TEST_F(UnitTargetWorldTest, TheHitNotificationIsAlsoAModifierIndexChangeAndIsClearedInThePool) {
-    TestBuilders builders;
     auto nest = world->Load<IGeneratorEntity, IGeneratorEntityData>("nest_1");
     ASSERT_NE(nest, nullptr);
 
