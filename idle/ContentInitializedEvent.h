@@ -4,14 +4,14 @@
 // that run per content (timed live events, saved-data stamping) start their
 // work here.
 #include "engine/TypeRegistry.h"
-#include "idle/EntityEvent.h"
+#include "idle/ContentEvent.h"
 
 namespace Ticwork {
 
-class ContentInitializedEvent : public EntityEvent {
+class ContentInitializedEvent : public ContentEvent {
 public:
     ContentInitializedEvent() { _typesToDispatchAs = EventTypes<ContentInitializedEvent>(); }
 };
-ENGINE_CLASS(ContentInitializedEvent, EntityEvent);
+ENGINE_CLASS(ContentInitializedEvent, ContentEvent);
 
 } // namespace Ticwork
