@@ -27,7 +27,7 @@ TEST(ContentTest, TheFirstStartGrantsTheStartingCurrenciesOnce) {
                          "stage initialized day1 new"}));
         // Collectors, then the content, are cached and initialised.
         EXPECT_EQ(w.journal.Only({"added tree_1", "added main"}), (Lines{"added tree_1", "added main"}));
-        EXPECT_EQ(ProducerCalls(), (Lines{"init tree_1", "init nest_1"}));
+        EXPECT_EQ(w.producers.calls, (Lines{"init tree_1", "init nest_1"}));
         w.world.Take("coins", 30);
     }
     StageWorld again(serializer);
@@ -96,7 +96,7 @@ TEST(ContentTest, ClearingTheContentEmptiesTheCacheFirstThenCleansUp) {
     StageWorld w;
     w.Start();
     w.journal.lines.clear();
-    ProducerCalls().clear();
+    w.producers.calls.clear();
     const size_t cached = w.world.entityCache->size();
     ASSERT_GT(cached, 0u);
 
@@ -104,7 +104,8 @@ TEST(ContentTest, ClearingTheContentEmptiesTheCacheFirstThenCleansUp) {
 
     // No removal is announced: the cache was emptied before the clean-up.
     EXPECT_EQ(w.journal.lines, (Lines{"pre-clear main cached " + std::to_string(cached), "clear main cached 0"}));
-    EXPECT_EQ(ProducerCalls(), (Lines{"cleanup nest_1", "cleanup tree_1"}));
+    w.producers.NoteCleanups();
+    EXPECT_EQ(w.producers.calls, (Lines{"cleanup tree_1", "cleanup nest_1"})) << "every producer stopped";
     EXPECT_EQ(w.content->currentStage(), nullptr);
     EXPECT_TRUE(w.content->collectorEntities().empty());
     EXPECT_EQ(w.world.entityCache->size(), 0u);
@@ -117,7 +118,7 @@ TEST(ContentTest, AdvancingCleansTheStageUpAndBeginsTheNextOne) {
     w.Start();
     w.CompleteAndClaim(0);
     w.journal.lines.clear();
-    ProducerCalls().clear();
+    w.producers.calls.clear();
 
     w.content->AdvanceStage();
 
@@ -126,7 +127,8 @@ TEST(ContentTest, AdvancingCleansTheStageUpAndBeginsTheNextOne) {
     EXPECT_EQ(w.journal.Only({"removed", "advance", "stage selected", "new stage", "stage initialized", "added"}),
               (Lines{"removed nest_1", "removed coins_b", "removed gems_a", "removed day1", "advance main", "added nest_2",
                      "added day2", "stage selected main", "new stage day2", "stage initialized day2 new"}));
-    EXPECT_EQ(ProducerCalls(), (Lines{"cleanup nest_1", "init nest_2"}));
+    w.producers.NoteCleanups();
+    EXPECT_EQ(w.producers.calls, (Lines{"cleanup nest_1", "init nest_2"}));
     EXPECT_EQ(w.content->contentSavedData()->currentStageId(), "day2");
     EXPECT_EQ(w.world.log->entries, Lines{});
 }

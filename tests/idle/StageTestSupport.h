@@ -6,9 +6,7 @@
 // journal of the life-cycle events, and a snapshot of everything the content
 // saves, to compare across a restart.
 //
-// The producer side (which generator and collector classes the records
-// build) is kept in StageProducers below, so the real producer entities can
-// replace the stand-ins there alone.
+// The producers are the real generators and collectors (StageProducers).
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -16,14 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "economy/IEconomy.h"
+#include "economy/Economy.h"
+#include "economy/ProducerEventPools.h"
+#include "economy/ProducerEvents.h"
 #include "idle/ClearContentPlayerEvent.h"
 #include "idle/Content.h"
 #include "idle/ContentEvents.h"
 #include "idle/Stage.h"
 #include "idle/StageEvents.h"
 
-#include "economy/ProducerTestSupport.h"
 #include "progression/GoalTestSupport.h"
 
 namespace StageTestSupport {
@@ -33,53 +32,62 @@ using GoalTestSupport::GoalWorld;
 using GoalTestSupport::Lines;
 using ProgressionTestSupport::MemorySerializer;
 
-// What the stand-in producers did, in order ("init nest_1", "cleanup tree_1").
-inline Lines& ProducerCalls() {
-    static Lines calls;
-    return calls;
-}
-
 // ---- producer side ---------------------------------------------------------
 
-class JournalGenerator : public ProducerTestSupport::TestGenerator {
-public:
-    using TestGenerator::TestGenerator;
-    using TestGenerator::Cleanup;
-    void Initialize() override { ProducerCalls().push_back("init " + instanceId()); }
-    void Cleanup() override { ProducerCalls().push_back("cleanup " + instanceId()); }
-};
-ENGINE_CLASS(JournalGenerator, ProducerTestSupport::TestGenerator);
-
-class JournalCollector : public ProducerTestSupport::TestCollector {
-public:
-    using TestCollector::TestCollector;
-    using TestCollector::Cleanup;
-    void Initialize() override { ProducerCalls().push_back("init " + instanceId()); }
-    void Cleanup() override { ProducerCalls().push_back("cleanup " + instanceId()); }
-};
-ENGINE_CLASS(JournalCollector, ProducerTestSupport::TestCollector);
-
-// The producer records build journal producers while one of these lives.
+// The real generators and collectors the producer records build: an economy
+// (without modifiers) and the producer events' pools, and a record of which
+// producers were initialised ("init nest_1") and cleaned up ("cleanup
+// tree_1"). A clean-up is seen as the producer letting go of its state; it
+// is noted before the next initialisation and when a test asks
+// (NoteCleanups), so clean-ups between two checks appear in the order the
+// producers were initialised, not necessarily the order they ran in.
 class StageProducers {
 public:
-    StageProducers() {
-        ProducerCalls().clear();
-        GeneratorEntityData::SetEntityBuilder([](GeneratorEntityParameters parameters) {
-            return std::make_shared<JournalGenerator>(std::move(parameters));
-        });
-        CollectorEntityData::SetEntityBuilder([](CollectorEntityParameters parameters) {
-            return std::make_shared<JournalCollector>(std::move(parameters));
-        });
+    void Bind(GoalWorld& world) {
+        _events = world.events;
+        auto economy = std::make_shared<Economy>(world.currencies, nullptr);
+        world.container->Bind<IEconomy>(std::static_pointer_cast<IEconomy>(economy));
+        ProducerEventPools::AddEventsToPools(*world.pools, world.currencies, world.timer, economy, world.rewards,
+                                             world.events);
+        _events->Subscribe<BaseCollectorInitializedEvent>(Engine::MakeDelegate(this, &StageProducers::OnInitialized));
     }
     ~StageProducers() {
-        GeneratorEntityData::SetEntityBuilder(nullptr);
-        CollectorEntityData::SetEntityBuilder(nullptr);
+        if (_events)
+            _events->Unsubscribe<BaseCollectorInitializedEvent>(
+                Engine::MakeDelegate(this, &StageProducers::OnInitialized));
     }
-    StageProducers(const StageProducers&) = delete;
-    StageProducers& operator=(const StageProducers&) = delete;
 
-    // The stand-ins need no economy service.
-    static void Bind(IDependencyContainer& container) { container.Bind<IEconomy>(nullptr); }
+    // Notes every producer that has no state any more since it was last seen running.
+    void NoteCleanups() {
+        for (Watched& watched : _watched) {
+            std::shared_ptr<IBaseCollectorEntity> producer = watched.producer.lock();
+            const bool running = producer && producer->generatorState() != nullptr;
+            if (watched.running && !running)
+                calls.push_back("cleanup " + watched.id);
+            watched.running = running;
+        }
+    }
+
+    Lines calls;
+
+private:
+    struct Watched {
+        std::string id;
+        std::weak_ptr<IBaseCollectorEntity> producer;
+        bool running = true;
+    };
+
+    void OnInitialized(BaseCollectorInitializedEvent& e) {
+        std::shared_ptr<IBaseCollectorEntity> producer = e.baseCollectorEntity();
+        if (!producer)
+            return;
+        NoteCleanups();
+        calls.push_back("init " + producer->instanceId());
+        _watched.push_back({producer->instanceId(), producer, true});
+    }
+
+    std::shared_ptr<IEventManager> _events;
+    std::vector<Watched> _watched;
 };
 
 // ---- world -----------------------------------------------------------------
@@ -183,7 +191,7 @@ class StageWorld {
 public:
     explicit StageWorld(std::shared_ptr<MemorySerializer> serializer = nullptr)
         : world(std::move(serializer)), journal(*world.events, world.entityCache) {
-        StageProducers::Bind(*world.container);
+        producers.Bind(world);
         ContentEventPools::AddEventsToPools(*world.pools, world.rewards, world.currencies, world.events);
         problems = world.LoadDatabase(DatabaseText());
         world.SetContent("main");
