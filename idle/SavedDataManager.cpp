@@ -80,6 +80,23 @@ void SavedDataManager::OnContentInitialized(const std::shared_ptr<ILastActiveCon
     _content = content;
 }
 
+void SavedDataManager::SubscribeContentEvents() {
+    if (_eventManager)
+        _eventManager->Subscribe<ContentInitializedEvent>(
+            Engine::MakeDelegate(this, &SavedDataManager::OnContentInitializedEvent));
+}
+
+void SavedDataManager::UnsubscribeContentEvents() {
+    if (_eventManager)
+        _eventManager->Unsubscribe<ContentInitializedEvent>(
+            Engine::MakeDelegate(this, &SavedDataManager::OnContentInitializedEvent));
+}
+
+void SavedDataManager::OnContentInitializedEvent(ContentInitializedEvent& event) {
+    if (auto content = std::dynamic_pointer_cast<ILastActiveContent>(event.entity()))
+        OnContentInitialized(content);
+}
+
 EventHandler<ClearContentPlayerEvent> SavedDataManager::ClearContentHandler() {
     return Engine::MakeDelegate(this, &SavedDataManager::OnClearContent);
 }

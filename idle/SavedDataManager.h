@@ -21,6 +21,7 @@
 #include "idle/EventManager.h"
 #include "idle/Exceptions.h"
 #include "idle/IService.h"
+#include "idle/ContentInitializedEvent.h"
 #include "idle/ILastActiveContent.h"
 #include "idle/ISavedDataProvider.h"
 #include "idle/ITimerListener.h"
@@ -98,10 +99,10 @@ public:
     const std::shared_ptr<ILastActiveContent>& content() const { return _content; }
 
 protected:
-    // Where the content-initialised notification is subscribed and
-    // unsubscribed once contents exist; its handler calls OnContentInitialized.
-    virtual void SubscribeContentEvents() {}
-    virtual void UnsubscribeContentEvents() {}
+    // The content-initialised notification; its handler remembers the
+    // content (OnContentInitialized) when it keeps a last-active record.
+    virtual void SubscribeContentEvents();
+    virtual void UnsubscribeContentEvents();
 
     std::shared_ptr<IDependencyContainer> dependencyContainer() const { return _dependencyContainer.lock(); }
     const std::shared_ptr<IEventManager>& eventManager() const { return _eventManager; }
@@ -110,6 +111,7 @@ protected:
 
 private:
     EventHandler<ClearContentPlayerEvent> ClearContentHandler();
+    void OnContentInitializedEvent(ContentInitializedEvent& event);
     void RemoveEngineHandlers();
     template <class T>
     void DispatchSerializationEvent();

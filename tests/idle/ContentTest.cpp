@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "StageTestSupport.h"
+#include "engine/Runtime.h"
 
 using namespace Ticwork;
 using namespace StageTestSupport;
@@ -90,6 +91,25 @@ TEST(ContentTest, AContentWithoutStagesLogsEachRead) {
     const std::string entry = "DataException: This contentData <b>empty</b> contains no stageIds.";
     EXPECT_EQ(w.world.log->entries, (Lines{entry, entry}));
     EXPECT_THROW(content->Ascend(), NotImplementedException);
+}
+
+TEST(ContentTest, EachFlushStampsTheInitialisedContentUntilItIsCleared) {
+    StageWorld w;
+    w.Start();
+    const std::shared_ptr<ISavedData> record = std::dynamic_pointer_cast<ISavedData>(w.content->contentSavedData());
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(w.world.savedData->content(), std::dynamic_pointer_cast<ILastActiveContent>(w.content))
+        << "the saved-data manager remembers the content once it is initialised";
+
+    // The timers start as a game start starts them; this world's engine events are raised by hand.
+    w.world.timer->BeginUpdates();
+    const int64_t before = record->timeModified();
+    Engine::Runtime::Instance().Step(500);
+    std::static_pointer_cast<EngineEvents>(w.world.engineListener)->RaiseUpdate(0.5f, 0.5f);
+    EXPECT_EQ(record->timeModified(), before + 500) << "the flush stamped the content's record";
+
+    w.ClearContent();
+    EXPECT_EQ(w.world.savedData->content(), nullptr);
 }
 
 TEST(ContentTest, ClearingTheContentEmptiesTheCacheFirstThenCleansUp) {
