@@ -14,6 +14,13 @@
 
 #include "economy/CurrencyEvents.h"
 #include "economy/CurrencyGameLayer.h"
+#include "economy/Economy.h"
+#include "economy/GeneratorEntity.h"
+#include "economy/GeneratorUnitTargetEvents.h"
+#include "economy/ProducerPlayerEvents.h"
+#include "economy/ModifierCache.h"
+#include "economy/ModifierManager.h"
+#include "economy/ProducerEventPools.h"
 #include "economy/ExchangeEvents.h"
 #include "economy/ModifierEvents.h"
 #include "economy/UpgradeCurrencyPlayerEvent.h"
@@ -161,6 +168,60 @@ constexpr std::string_view TradeDatabase = R"({
   ]
 })";
 
+// Generators for the generator goals, loaded after Database. Three nests
+// share the generator record "nest" (1000 coins a unit per second: 1 coin a
+// millisecond), two caves share "cave" (500 coins a unit per second) and one
+// mine of "mine" pays gems (4000 a unit per second). Buying costs coins,
+// automating gems, a unit 1 coin. A nest passes unit targets at 10 and 20
+// units, a cave at 2, 5 and 8, a mine has none.
+constexpr std::string_view GeneratorDatabase = R"({
+  "_generatorData": [
+    {"type": "GeneratorDataAsset", "_data": {"_id": "nest"}},
+    {"type": "GeneratorDataAsset", "_data": {"_id": "cave"}},
+    {"type": "GeneratorDataAsset", "_data": {"_id": "mine"}}
+  ],
+  "_generatorBalanceData": [
+    {"type": "GeneratorBalanceDataAsset", "_data": {"_id": "nest_balance", "_costToBuy": 10, "_buyCurrencyId": "coins",
+      "_basePayout": 1000, "_baseDurationInSeconds": 1, "_payoutCurrencyId": "coins",
+      "_costToAutomate": 5, "_automateCurrencyId": "gems",
+      "_baseGeneratorUnitCost": 1, "_generatorUnitCurrencyId": "coins", "_rampingCoefficient": 1}},
+    {"type": "GeneratorBalanceDataAsset", "_data": {"_id": "cave_balance", "_costToBuy": 10, "_buyCurrencyId": "coins",
+      "_basePayout": 500, "_baseDurationInSeconds": 1, "_payoutCurrencyId": "coins",
+      "_costToAutomate": 5, "_automateCurrencyId": "gems",
+      "_baseGeneratorUnitCost": 1, "_generatorUnitCurrencyId": "coins", "_rampingCoefficient": 1}},
+    {"type": "GeneratorBalanceDataAsset", "_data": {"_id": "mine_balance", "_costToBuy": 10, "_buyCurrencyId": "coins",
+      "_basePayout": 4000, "_baseDurationInSeconds": 1, "_payoutCurrencyId": "gems",
+      "_costToAutomate": 5, "_automateCurrencyId": "gems",
+      "_baseGeneratorUnitCost": 1, "_generatorUnitCurrencyId": "coins", "_rampingCoefficient": 1}}
+  ],
+  "_generatorUnitTargetData": [
+    {"type": "GeneratorUnitTargetDataAsset", "_data": {"_id": "units_2", "_generatorUnitAmount": 2, "_rewardId": "coins_10"}},
+    {"type": "GeneratorUnitTargetDataAsset", "_data": {"_id": "units_5", "_generatorUnitAmount": 5, "_rewardId": "coins_10"}},
+    {"type": "GeneratorUnitTargetDataAsset", "_data": {"_id": "units_8", "_generatorUnitAmount": 8, "_rewardId": "coins_10"}},
+    {"type": "GeneratorUnitTargetDataAsset", "_data": {"_id": "units_10", "_generatorUnitAmount": 10, "_rewardId": "coins_10"}},
+    {"type": "GeneratorUnitTargetDataAsset", "_data": {"_id": "units_20", "_generatorUnitAmount": 20, "_rewardId": "coins_10"}}
+  ],
+  "_generatorUnitTargetSequenceData": [
+    {"type": "GeneratorUnitTargetSequenceDataAsset", "_data": {"_id": "nest_targets", "_generatorUnitTargetIds": ["units_10", "units_20"]}},
+    {"type": "GeneratorUnitTargetSequenceDataAsset", "_data": {"_id": "cave_targets", "_generatorUnitTargetIds": ["units_2", "units_5", "units_8"]}},
+    {"type": "GeneratorUnitTargetSequenceDataAsset", "_data": {"_id": "no_targets", "_generatorUnitTargetIds": []}}
+  ],
+  "_generatorEntityData": [
+    {"type": "GeneratorEntityDataAsset", "_data": {"_id": "nest_1", "_generatorDataId": "nest", "_generatorBalanceId": "nest_balance", "_generatorUnitTargetSequenceId": "nest_targets"}},
+    {"type": "GeneratorEntityDataAsset", "_data": {"_id": "nest_2", "_generatorDataId": "nest", "_generatorBalanceId": "nest_balance", "_generatorUnitTargetSequenceId": "nest_targets"}},
+    {"type": "GeneratorEntityDataAsset", "_data": {"_id": "nest_3", "_generatorDataId": "nest", "_generatorBalanceId": "nest_balance", "_generatorUnitTargetSequenceId": "nest_targets"}},
+    {"type": "GeneratorEntityDataAsset", "_data": {"_id": "cave_1", "_generatorDataId": "cave", "_generatorBalanceId": "cave_balance", "_generatorUnitTargetSequenceId": "cave_targets"}},
+    {"type": "GeneratorEntityDataAsset", "_data": {"_id": "cave_2", "_generatorDataId": "cave", "_generatorBalanceId": "cave_balance", "_generatorUnitTargetSequenceId": "cave_targets"}},
+    {"type": "GeneratorEntityDataAsset", "_data": {"_id": "mine_1", "_generatorDataId": "mine", "_generatorBalanceId": "mine_balance", "_generatorUnitTargetSequenceId": "no_targets"}}
+  ]
+})";
+
+// The generators of GeneratorDatabase in the order they are built.
+inline const std::vector<std::string>& AllGenerators() {
+    static const std::vector<std::string> ids = {"nest_1", "nest_2", "nest_3", "cave_1", "cave_2", "mine_1"};
+    return ids;
+}
+
 // The goal terms of one language: every description pattern and the names
 // the placeholders take.
 constexpr std::string_view Terms = R"({
@@ -176,6 +237,21 @@ constexpr std::string_view Terms = R"({
     "CollectRewardTypeGoalData": {"en": "Open {0} twice"},
     "MakeAnyTradeGoalData": {"en": "Trade {{0}} times at the market"},
     "MakeTradeTypeGoalData": {"en": "never shown: this kind has no text of its own"},
+    "BuyGeneratorTypeGoalData": {"en": "Buy a {0}"},
+    "AutomateGeneratorTypeGoalData": {"en": "Automate a {0}"},
+    "AutomateGeneratorsGoalData": {"en": "Automate {{any}} generator"},
+    "CollectFromGeneratorTypeGoalData": {"en": "Collect {0} times from a {1}"},
+    "GetGeneratorUnitsForAllGeneratorsGoalData": {"en": "never shown: this kind has no text of its own"},
+    "GetGeneratorUnitsForGeneratorsGoalData": {"en": "Get {0} units on {1} generators"},
+    "GetGeneratorUnitsForGeneratorTypeGoalData": {"en": "Get {0} units on a {1}"},
+    "GetTotalGeneratorUnitsGoalData": {"en": "Get {0} units in all"},
+    "HitGeneratorUnitTargetsGoalData": {"en": "Reach {{unit}} targets"},
+    "GetUpgradesForCurrencyTypeGoalData": {"en": "Raise {1} to level {0}"},
+    "DynamicCollectCurrencyTypeGoalData": {"en": "Earn {0} {1}"},
+    "DynamicCollectCurrenciesWithTagsGoalData": {"en": "never shown: this kind has no text of its own"},
+    "nest": {"en": "Nest"},
+    "cave": {"en": "Cave"},
+    "ember": {"en": "Ember"},
     "coins": {"en": "Coins"},
     "gems": {"en": "Gems"},
     "fire": {"en": "Fire"},
@@ -220,10 +296,11 @@ ENGINE_CLASS(ChestContent, ITimerTrunkContent);
 
 // The framework services goals run on, bound and loaded in the framework
 // context's order. A serializer given keeps what an earlier world stored (the
-// game closed and started again).
+// game closed and started again). `withProducers` adds what generators need:
+// the modifier cache and manager, the economy and the producers' commands.
 class GoalWorld {
 public:
-    explicit GoalWorld(std::shared_ptr<MemorySerializer> sharedSerializer = nullptr)
+    explicit GoalWorld(std::shared_ptr<MemorySerializer> sharedSerializer = nullptr, bool withProducers = false)
         : serializer(sharedSerializer ? std::move(sharedSerializer) : std::make_shared<MemorySerializer>()) {
         Engine::Runtime::Instance().UseSteppedClock(ProgressionTestSupport::T0);
         TicworkLog::RegisterLogger(log);
@@ -239,6 +316,14 @@ public:
         currencies = std::make_shared<UpgradeableCurrencyManager>(events, loader, tags);
         currencies->SetLocalizationTerms(std::make_shared<ScriptTermsForCurrencies>());
         rewards = std::make_shared<RewardManager>(events, loader);
+        if (withProducers) {
+            modifierCache = std::make_shared<ModifierCache>(staticData);
+            modifiers = std::make_shared<ModifierManager>(container);
+            economy = std::make_shared<Economy>(currencies, modifiers);
+            container->Bind<IModifierCache>(std::static_pointer_cast<IModifierCache>(modifierCache));
+            container->Bind<IModifierManager>(std::static_pointer_cast<IModifierManager>(modifiers));
+            container->Bind<IEconomy>(std::static_pointer_cast<IEconomy>(economy));
+        }
 
         container->Bind<IEngineEventListener>(engineListener);
         container->Bind<IEventPools>(std::static_pointer_cast<IEventPools>(pools));
@@ -260,7 +345,11 @@ public:
         timer->Load({});
         events->Load({});
         staticData->Load({});
+        if (modifiers)
+            modifiers->Load({});
         currencies->Load({});
+        if (economy)
+            economy->Load({});
         rewards->Load({});
         loader->Load({});
         tags->Load({});
@@ -273,7 +362,11 @@ public:
         timer->Cleanup();
         events->Cleanup();
         staticData->Cleanup();
+        if (modifiers)
+            modifiers->Cleanup();
         currencies->Cleanup();
+        if (economy)
+            economy->Cleanup();
         rewards->Cleanup();
         loader->Cleanup();
         tags->Cleanup();
@@ -357,6 +450,10 @@ public:
     std::shared_ptr<SavedDataManager> savedData;
     std::shared_ptr<UpgradeableCurrencyManager> currencies;
     std::shared_ptr<RewardManager> rewards;
+    // Only in a world with producers.
+    std::shared_ptr<ModifierCache> modifierCache;
+    std::shared_ptr<ModifierManager> modifiers;
+    std::shared_ptr<Economy> economy;
 
 private:
     void RegisterBlueprints() {
@@ -382,6 +479,11 @@ private:
         pools->AddEventToPool<PostSerializationEvent>();
         RewardEventPools::AddEventsToPools(*pools, rewards, currencies, events, timer);
         GoalEventPools::AddEventsToPools(*pools, rewards, currencies, events);
+        if (economy) {
+            pools->AddEventToPool<ModifierRegisteredEvent>();
+            pools->AddEventToPool<ModifierUnregisteredEvent>();
+            ProducerEventPools::AddEventsToPools(*pools, currencies, timer, economy, rewards, events);
+        }
     }
 
     bool _contentSet = false;
@@ -651,6 +753,88 @@ private:
 
     IEventManager& _bus;
     std::shared_ptr<IGoal> _goal;
+};
+
+// A goal world with the generators of GeneratorDatabase built and
+// initialised, and the player owning them as a test says, through the
+// generators' own commands (buy, add units, automate).
+class GeneratorGoalWorld {
+public:
+    // A world on `serializer` (a new one the first time) with both
+    // databases, `extra` goal records, the content set, every generator built
+    // and initialised (unless told otherwise: a stage without generators),
+    // and plenty of coins and gems; the log cleared.
+    void Start(const std::vector<std::shared_ptr<IGoalData>>& extra = {}, bool withGenerators = true) {
+        world = std::make_unique<GoalWorld>(serializer, true);
+        serializer = world->serializer;
+        problems = world->LoadDatabase();
+        Lines more = world->LoadDatabase(GeneratorDatabase);
+        problems.insert(problems.end(), more.begin(), more.end());
+        if (!extra.empty())
+            world->AddRecords<IGoalData>(extra);
+        world->SetContent("main");
+        auto built = withGenerators ? world->loader->LoadAllEntitiesOfType<IGeneratorEntity, IGeneratorEntityData>()
+                                    : Engine::Task<std::vector<std::shared_ptr<IGeneratorEntity>>>::FromResult({});
+        if (built.IsCompletedSuccessfully())
+            for (const std::shared_ptr<IGeneratorEntity>& generator : built.Result())
+                generator->Initialize();
+        world->currencies->SetCurrencyAmount("coins", 1e9);
+        world->currencies->SetCurrencyAmount("gems", 1e6);
+        world->log->entries.clear();
+    }
+    // The game closes: the saved records are flushed, the serializer kept.
+    void Stop() { world.reset(); }
+
+    std::shared_ptr<IGeneratorEntity> Generator(const std::string& id) const {
+        return world->entityCache->GetEntity<IGeneratorEntity>(id);
+    }
+    int32_t Units(const std::string& id) const { return Generator(id)->generatorEntitySavedData()->generatorUnit(); }
+
+    // Buys the generator (its first unit), adds units up to `units` and automates it when told.
+    void Own(const std::string& id, int32_t units, bool automated = false) {
+        std::shared_ptr<IGeneratorEntity> generator = Generator(id);
+        if (!generator->IsBought())
+            generator->Buy();
+        if (units > Units(id))
+            generator->IncrementGeneratorUnit(units - Units(id));
+        if (automated)
+            generator->Automate();
+    }
+    // The generator's collection of `count` cycles at once, as its collect sends it.
+    void Collect(const std::string& id, int64_t count) {
+        std::shared_ptr<IGeneratorEntity> generator = Generator(id);
+        auto collect = world->events->Get<CollectFromGeneratorPlayerEvent>();
+        collect->Initialize(generator, count);
+        world->events->Dispatch(collect, EventInstance(generator));
+    }
+
+    // For each generator, in build order, the producer events some handler
+    // listens to for it: "nest_1:buy+units".
+    Lines Listened() const {
+        Lines lines;
+        for (const std::string& id : AllGenerators()) {
+            if (!Generator(id))
+                continue;
+            EventInstance instance(Generator(id));
+            std::string kinds;
+            auto note = [&kinds](size_t count, const char* kind) {
+                if (count > 0)
+                    kinds += (kinds.empty() ? "" : "+") + std::string(kind);
+            };
+            note(world->events->InstanceHandlers<BuyGeneratorPlayerEvent>(instance), "buy");
+            note(world->events->InstanceHandlers<AutomateGeneratorPlayerEvent>(instance), "automate");
+            note(world->events->InstanceHandlers<CollectFromGeneratorPlayerEvent>(instance), "collect");
+            note(world->events->InstanceHandlers<IncrementGeneratorUnitPlayerEvent>(instance), "units");
+            note(world->events->InstanceHandlers<GeneratorUnitTargetHitEvent>(instance), "hit");
+            if (!kinds.empty())
+                lines.push_back(id + ":" + kinds);
+        }
+        return lines;
+    }
+
+    std::shared_ptr<MemorySerializer> serializer;
+    std::unique_ptr<GoalWorld> world;
+    Lines problems;
 };
 
 } // namespace GoalTestSupport
