@@ -589,3 +589,205 @@ public:
 };
 
 } // namespace ProgressionTestSupport
+
+// ---- event contents and milestones ----
+
+#include "economy/CurrencyEvents.h"
+#include "economy/PayoutProjection.h"
+#include "economy/ProjectionCalculator.h"
+#include "idle/ContentEvents.h"
+#include "idle/StageEvents.h"
+#include "progression/events/EventContent.h"
+#include "progression/events/EventContentData.h"
+#include "progression/events/EventContentEvents.h"
+#include "progression/events/EventContentService.h"
+#include "progression/events/Milestone.h"
+#include "progression/events/MilestoneData.h"
+
+namespace ProgressionTestSupport {
+
+// A payout projection of constant rates (currency per second) that never
+// ends; the time to a target goes through the real projection arithmetic.
+// Every time question is recorded as "<currency> <amount> from <start> refresh <0|1>".
+class RateProjectionService : public Ticwork::IProjectionService {
+public:
+    void Load(LoadCallback callback) override {
+        if (callback)
+            callback(*this);
+    }
+    void Cleanup() override {}
+
+    Ticwork::PayoutProjectionList GetPayoutProjections(bool) override {
+        std::vector<Ticwork::CurrencyAmount> perMillisecond;
+        for (const auto& [id, perSecond] : ratesPerSecond)
+            perMillisecond.emplace_back(id, perSecond / 1000.0);
+        return {std::make_shared<Ticwork::PayoutProjection>(Ticwork::IPayoutProjection::NEVER, perMillisecond)};
+    }
+    int64_t GetTimeToTargetAmount(const Ticwork::CurrencyAmount& target, bool refresh) override {
+        return GetTimeToTargetAmount(target, 0, refresh);
+    }
+    int64_t GetTimeToTargetAmount(const Ticwork::CurrencyAmount& target, int64_t start, bool refresh) override {
+        asked.push_back(target.currencyId() + " " + std::to_string(static_cast<int64_t>(target.currencyAmount())) +
+                        " from " + std::to_string(start) + " refresh " + (refresh ? "1" : "0"));
+        Ticwork::PayoutProjectionList segments = GetPayoutProjections(refresh);
+        return _calculator.CalculateTimeToTarget(segments, target, start);
+    }
+    std::vector<int64_t> GetTimesToTargetAmounts(const std::vector<Ticwork::CurrencyAmount>&, bool) override {
+        return {};
+    }
+    std::vector<int64_t> GetTimesToTargetAmounts(const std::vector<Ticwork::CurrencyAmount>&, int64_t, bool) override {
+        return {};
+    }
+    Ticwork::CurrencyAmount GetProjectedEarnings(const std::shared_ptr<Ticwork::ICurrency>&, int64_t, bool) override {
+        return {};
+    }
+    Ticwork::CurrencyAmount GetProjectedEarnings(const std::shared_ptr<Ticwork::ICurrency>&, int64_t, int64_t,
+                                                 bool) override {
+        return {};
+    }
+    std::vector<Ticwork::CurrencyAmount> GetProjectedEarnings(const CurrencyList&, int64_t, bool) override {
+        return {};
+    }
+    std::vector<Ticwork::CurrencyAmount> GetProjectedEarnings(const CurrencyList&, int64_t, int64_t, bool) override {
+        return {};
+    }
+    std::vector<Ticwork::CurrencyAmount> GetProjectedEarnings(int64_t, bool) override { return {}; }
+    std::vector<Ticwork::CurrencyAmount> GetProjectedEarnings(int64_t, int64_t, bool) override { return {}; }
+
+    std::map<std::string, double> ratesPerSecond;
+    std::vector<std::string> asked;
+
+private:
+    Ticwork::ProjectionCalculator _calculator;
+};
+ENGINE_CLASS(RateProjectionService, Ticwork::IProjectionService);
+
+// One milestone of a scene: id, currency, target.
+struct MilestoneRow {
+    std::string id;
+    std::string currencyId;
+    double target;
+};
+
+// A world with the currencies "gold" and "gems", the event "halloween"
+// (plays in "ev_halloween", claimed in "mg01", one hour, every milestone of
+// the rows mapped to a reward), the milestones of the rows, the event
+// content "ev_halloween" and the framework's event content service, loaded
+// and bound. Every milestone completion is journaled as "<id>#<index> +<extra>".
+class EventContentScene {
+public:
+    explicit EventContentScene(World& world, std::vector<MilestoneRow> rows, std::vector<std::string> unmapped = {})
+        : world(world) {
+        ContentEventPools::AddEventsToPools(*world.pools, world.rewardManager, world.wallet, world.events);
+        EventSettingsEventPools::AddEventsToPools(*world.pools, world.rewardManager, world.wallet, world.events);
+        EventContentEventPools::AddEventsToPools(*world.pools);
+        world.pools->AddEventToPool<CurrencyChangedEvent>();
+        world.AddCurrencies({{"gold"}, {"gems"}});
+
+        std::vector<MilestoneRewardPair> pairs;
+        std::vector<std::shared_ptr<IMilestoneData>> milestones;
+        std::vector<std::string> ids;
+        for (const MilestoneRow& row : rows) {
+            milestones.push_back(std::make_shared<MilestoneData>(row.id, row.currencyId, row.target));
+            ids.push_back(row.id);
+            if (std::find(unmapped.begin(), unmapped.end(), row.id) == unmapped.end())
+                pairs.emplace_back(row.id, "r_" + row.id);
+        }
+        settingsData = std::make_shared<EventSettingsData>("halloween", "ev_halloween", "mg01", pairs, 3600);
+        contentData = std::make_shared<EventContentData>("ev_halloween", std::vector<std::string>{"ev_day1"},
+                                                         std::vector<CurrencyAmount>{}, std::vector<std::string>{},
+                                                         ids);
+        world.AddRecords<IEventSettingsData>({settingsData});
+        world.AddRecords<IMilestoneData>(milestones);
+        world.AddRecords<IContentData>({contentData});
+
+        service = std::make_shared<EventContentService>(world.events, world.entityCache, world.loader, projection,
+                                                        world.timerService, world.engineEvents);
+        world.container->Bind<IEventContentService>(service);
+        service->Load({});
+        world.events->Subscribe<MilestoneCompletedPlayerEvent>(
+            Engine::MakeDelegate(this, &EventContentScene::OnCompleted));
+        // The wallet's tag look-ups of currencies without tags warn; not the subject here.
+        world.log->entries.clear();
+    }
+    ~EventContentScene() {
+        world.events->Unsubscribe<MilestoneCompletedPlayerEvent>(
+            Engine::MakeDelegate(this, &EventContentScene::OnCompleted));
+        service->Cleanup();
+    }
+    EventContentScene(const EventContentScene&) = delete;
+    EventContentScene& operator=(const EventContentScene&) = delete;
+
+    // Sets the event content (its settings load and register), loads the
+    // content, initialises it and begins a stage: the milestone at the saved
+    // index becomes active.
+    std::shared_ptr<EventContent> Start() {
+        world.SetContent("ev_halloween");
+        auto load = world.loader->LoadEntity<IEventContent, IContentData>("ev_halloween");
+        if (!load.IsCompletedSuccessfully())
+            return nullptr;
+        content = std::dynamic_pointer_cast<EventContent>(load.Result());
+        if (!content)
+            return nullptr;
+        content->Initialize();
+        BeginStage();
+        return content;
+    }
+    void BeginStage() {
+        content->BeginStage(nullptr);
+        world.events->Dispatch(world.events->Get<StageInitializedEvent>());
+    }
+
+    // A change of the currency's amount by `difference`.
+    void Change(const std::string& currencyId, double difference) {
+        std::shared_ptr<ICurrency> currency = world.wallet->GetCurrency(currencyId);
+        auto changed = world.events->Get<CurrencyChangedEvent>();
+        changed->Initialize(currency, 0, difference, difference);
+        world.events->Dispatch(changed, currency);
+    }
+
+    std::shared_ptr<IMilestone> Milestone(const std::string& id) {
+        return world.entityCache->GetEntity<IMilestone>(id);
+    }
+    double Progress(const std::string& id) {
+        auto milestone = Milestone(id);
+        return milestone && milestone->milestoneSavedData() ? milestone->milestoneSavedData()->progress() : -1;
+    }
+    std::shared_ptr<IEventSettings> Settings() {
+        return world.entityCache->GetEntity<IEventSettings>("halloween");
+    }
+    int64_t CompletionTime(const std::string& id) {
+        auto settings = Settings();
+        auto info = settings ? settings->GetMilestoneCompletionInfo(id) : std::nullopt;
+        return info ? info->completionTime : -1;
+    }
+    std::string ActiveId() const {
+        return content && content->activeMilestone() ? content->activeMilestone()->instanceId() : "(none)";
+    }
+    // The log without the store's warnings about record kinds the scene has none of.
+    std::vector<std::string> Problems() const {
+        std::vector<std::string> problems;
+        for (const std::string& entry : world.log->entries)
+            if (entry.rfind("Warning: No data of requested type", 0) != 0)
+                problems.push_back(entry);
+        return problems;
+    }
+    int32_t Index() const { return content->eventContentSavedData()->milestoneIndex(); }
+
+    World& world;
+    std::shared_ptr<RateProjectionService> projection = std::make_shared<RateProjectionService>();
+    std::shared_ptr<EventSettingsData> settingsData;
+    std::shared_ptr<EventContentData> contentData;
+    std::shared_ptr<EventContentService> service;
+    std::shared_ptr<EventContent> content;
+    std::vector<std::string> completions;
+
+private:
+    void OnCompleted(MilestoneCompletedPlayerEvent& event) {
+        completions.push_back((event.milestone() ? event.milestone()->instanceId() : "(none)") + "#" +
+                              std::to_string(event.milestoneIndex()) + " +" +
+                              std::to_string(static_cast<int64_t>(event.extraProgress())));
+    }
+};
+
+} // namespace ProgressionTestSupport
