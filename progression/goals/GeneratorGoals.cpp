@@ -142,49 +142,60 @@ void BuyGeneratorTypeGoal::OnBuyGenerator(BuyGeneratorPlayerEvent& playerEvent) 
     ProgressGoal(1);
 }
 
-// Automate one type: the generators of the type; those automated count at once.
-AutomateGeneratorTypeGoal::AutomateGeneratorTypeGoal(std::string instanceId,
-                                                     std::shared_ptr<AutomateGeneratorTypeGoalData> goalData,
-                                                     std::shared_ptr<IGoalSavedData> goalSavedData,
-                                                     std::shared_ptr<IEventManager> eventManager,
-                                                     std::shared_ptr<IEntityCache> entityCache)
-    : Goal(Engine::Types::Of<AutomateGeneratorTypeGoal>(), std::move(instanceId), std::move(goalData),
-           std::move(goalSavedData), std::move(eventManager), std::move(entityCache)) {}
-
-void AutomateGeneratorTypeGoal::Activate() {
-    Goal::Activate();
-    MakeTargets();
+template <class TData>
+void AutomateGoal<TData>::Activate() {
+    Goal<TData>::Activate();
+    this->MakeTargets();
     int32_t matching = 0;
     int32_t automated = 0;
-    if (std::shared_ptr<IEntityCache> cache = _entityCache.lock())
+    if (std::shared_ptr<IEntityCache> cache = this->_entityCache.lock())
         for (const std::shared_ptr<IGeneratorEntity>& generator : cache->GetEntities<IGeneratorEntity>()) {
-            if (!_goalData || !IsGeneratorOfType(generator, _goalData->generatorId()))
+            if (!generator || !IsCandidate(generator))
                 continue;
             ++matching;
             std::shared_ptr<IGeneratorEntitySavedData> saved = SavedRecordOf(generator);
             if (saved && saved->isAutomated())
                 ++automated;
             else
-                AddTarget(generator);
+                this->AddTarget(generator);
         }
-    if (_goalData && _goalData->amount() > matching)
-        LogInvalid(NotEnoughGeneratorsMessage(std::to_string(matching), _goalData->amount()));
-    SetProgressGoal(automated);
+    if (this->_goalData && this->_goalData->amount() > matching)
+        this->LogInvalid(NotEnoughGeneratorsMessage(std::to_string(matching), this->_goalData->amount()));
+    this->SetProgressGoal(automated);
 }
 
-void AutomateGeneratorTypeGoal::SubscribeEventListener(const std::shared_ptr<IEntityController>& target) {
-    _eventManager->Subscribe<AutomateGeneratorPlayerEvent>(
-        Engine::MakeDelegate(this, &AutomateGeneratorTypeGoal::OnAutomateGenerator), EventInstance(target));
+template <class TData>
+void AutomateGoal<TData>::SubscribeEventListener(const std::shared_ptr<IEntityController>& target) {
+    this->_eventManager->template Subscribe<AutomateGeneratorPlayerEvent>(
+        Engine::MakeDelegate(this, &AutomateGoal::OnAutomateGenerator), EventInstance(target));
 }
 
-void AutomateGeneratorTypeGoal::UnsubscribeEventListener(const std::shared_ptr<IEntityController>& target) {
-    _eventManager->Unsubscribe<AutomateGeneratorPlayerEvent>(
-        Engine::MakeDelegate(this, &AutomateGeneratorTypeGoal::OnAutomateGenerator), EventInstance(target));
+template <class TData>
+void AutomateGoal<TData>::UnsubscribeEventListener(const std::shared_ptr<IEntityController>& target) {
+    this->_eventManager->template Unsubscribe<AutomateGeneratorPlayerEvent>(
+        Engine::MakeDelegate(this, &AutomateGoal::OnAutomateGenerator), EventInstance(target));
 }
 
-void AutomateGeneratorTypeGoal::OnAutomateGenerator(AutomateGeneratorPlayerEvent& playerEvent) {
+template <class TData>
+void AutomateGoal<TData>::OnAutomateGenerator(AutomateGeneratorPlayerEvent& playerEvent) {
     UnsubscribeEventListener(playerEvent.generatorEntity());
-    ProgressGoal(1);
+    this->ProgressGoal(1);
+}
+
+template class AutomateGoal<AutomateGeneratorTypeGoalData>;
+template class AutomateGoal<AutomateGeneratorsGoalData>;
+
+// Automate of a type: the generators of the type; those automated count at once.
+AutomateGeneratorTypeGoal::AutomateGeneratorTypeGoal(std::string instanceId,
+                                                     std::shared_ptr<AutomateGeneratorTypeGoalData> goalData,
+                                                     std::shared_ptr<IGoalSavedData> goalSavedData,
+                                                     std::shared_ptr<IEventManager> eventManager,
+                                                     std::shared_ptr<IEntityCache> entityCache)
+    : AutomateGoal(Engine::Types::Of<AutomateGeneratorTypeGoal>(), std::move(instanceId), std::move(goalData),
+                   std::move(goalSavedData), std::move(eventManager), std::move(entityCache)) {}
+
+bool AutomateGeneratorTypeGoal::IsCandidate(const std::shared_ptr<IGeneratorEntity>& generator) const {
+    return _goalData && IsGeneratorOfType(generator, _goalData->generatorId());
 }
 
 // Automate any: every generator; those automated count at once.
@@ -193,43 +204,11 @@ AutomateGeneratorsGoal::AutomateGeneratorsGoal(std::string instanceId,
                                                std::shared_ptr<IGoalSavedData> goalSavedData,
                                                std::shared_ptr<IEventManager> eventManager,
                                                std::shared_ptr<IEntityCache> entityCache)
-    : Goal(Engine::Types::Of<AutomateGeneratorsGoal>(), std::move(instanceId), std::move(goalData),
-           std::move(goalSavedData), std::move(eventManager), std::move(entityCache)) {}
+    : AutomateGoal(Engine::Types::Of<AutomateGeneratorsGoal>(), std::move(instanceId), std::move(goalData),
+                   std::move(goalSavedData), std::move(eventManager), std::move(entityCache)) {}
 
-void AutomateGeneratorsGoal::Activate() {
-    Goal::Activate();
-    MakeTargets();
-    int32_t matching = 0;
-    int32_t automated = 0;
-    if (std::shared_ptr<IEntityCache> cache = _entityCache.lock())
-        for (const std::shared_ptr<IGeneratorEntity>& generator : cache->GetEntities<IGeneratorEntity>()) {
-            if (!generator)
-                continue;
-            ++matching;
-            std::shared_ptr<IGeneratorEntitySavedData> saved = SavedRecordOf(generator);
-            if (saved && saved->isAutomated())
-                ++automated;
-            else
-                AddTarget(generator);
-        }
-    if (_goalData && _goalData->amount() > matching)
-        LogInvalid(NotEnoughGeneratorsMessage(std::to_string(matching), _goalData->amount()));
-    SetProgressGoal(automated);
-}
-
-void AutomateGeneratorsGoal::SubscribeEventListener(const std::shared_ptr<IEntityController>& target) {
-    _eventManager->Subscribe<AutomateGeneratorPlayerEvent>(
-        Engine::MakeDelegate(this, &AutomateGeneratorsGoal::OnAutomateGenerator), EventInstance(target));
-}
-
-void AutomateGeneratorsGoal::UnsubscribeEventListener(const std::shared_ptr<IEntityController>& target) {
-    _eventManager->Unsubscribe<AutomateGeneratorPlayerEvent>(
-        Engine::MakeDelegate(this, &AutomateGeneratorsGoal::OnAutomateGenerator), EventInstance(target));
-}
-
-void AutomateGeneratorsGoal::OnAutomateGenerator(AutomateGeneratorPlayerEvent& playerEvent) {
-    UnsubscribeEventListener(playerEvent.generatorEntity());
-    ProgressGoal(1);
+bool AutomateGeneratorsGoal::IsCandidate(const std::shared_ptr<IGeneratorEntity>&) const {
+    return true;
 }
 
 // Collect: every generator of the type, whatever its state; no initial progress.

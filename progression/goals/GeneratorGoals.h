@@ -163,35 +163,45 @@ protected:
 };
 ENGINE_CLASS(BuyGeneratorTypeGoal, IGoal);
 
-class AutomateGeneratorTypeGoal : public Goal<AutomateGeneratorTypeGoalData> {
+// What the two automate kinds share: the candidates are the generators the
+// kind accepts; those already automated count at once, the others are
+// listened to until they are automated.
+template <class TData>
+class AutomateGoal : public Goal<TData> {
 public:
-    AutomateGeneratorTypeGoal(std::string instanceId, std::shared_ptr<AutomateGeneratorTypeGoalData> goalData,
-                              std::shared_ptr<IGoalSavedData> goalSavedData,
-                              std::shared_ptr<IEventManager> eventManager, std::shared_ptr<IEntityCache> entityCache);
-
     void Activate() override;
 
 protected:
+    using Goal<TData>::Goal;
+    // Whether the generator is one the goal counts.
+    virtual bool IsCandidate(const std::shared_ptr<IGeneratorEntity>& generator) const = 0;
     void SubscribeEventListener(const std::shared_ptr<IEntityController>& target) override;
     void UnsubscribeEventListener(const std::shared_ptr<IEntityController>& target) override;
     // The generator is automated: it is no longer listened to, and counts 1.
     virtual void OnAutomateGenerator(AutomateGeneratorPlayerEvent& playerEvent);
 };
+
+class AutomateGeneratorTypeGoal : public AutomateGoal<AutomateGeneratorTypeGoalData> {
+public:
+    AutomateGeneratorTypeGoal(std::string instanceId, std::shared_ptr<AutomateGeneratorTypeGoalData> goalData,
+                              std::shared_ptr<IGoalSavedData> goalSavedData,
+                              std::shared_ptr<IEventManager> eventManager, std::shared_ptr<IEntityCache> entityCache);
+
+protected:
+    // The generators of the record's type.
+    bool IsCandidate(const std::shared_ptr<IGeneratorEntity>& generator) const override;
+};
 ENGINE_CLASS(AutomateGeneratorTypeGoal, IGoal);
 
-class AutomateGeneratorsGoal : public Goal<AutomateGeneratorsGoalData> {
+class AutomateGeneratorsGoal : public AutomateGoal<AutomateGeneratorsGoalData> {
 public:
     AutomateGeneratorsGoal(std::string instanceId, std::shared_ptr<AutomateGeneratorsGoalData> goalData,
                            std::shared_ptr<IGoalSavedData> goalSavedData, std::shared_ptr<IEventManager> eventManager,
                            std::shared_ptr<IEntityCache> entityCache);
 
-    void Activate() override;
-
 protected:
-    void SubscribeEventListener(const std::shared_ptr<IEntityController>& target) override;
-    void UnsubscribeEventListener(const std::shared_ptr<IEntityController>& target) override;
-    // The generator is automated: it is no longer listened to, and counts 1.
-    virtual void OnAutomateGenerator(AutomateGeneratorPlayerEvent& playerEvent);
+    // Every generator.
+    bool IsCandidate(const std::shared_ptr<IGeneratorEntity>& generator) const override;
 };
 ENGINE_CLASS(AutomateGeneratorsGoal, IGoal);
 
