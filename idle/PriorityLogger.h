@@ -5,6 +5,8 @@
 #include <exception>
 #include <string_view>
 
+#include "engine/TypeRegistry.h"
+
 namespace Ticwork {
 
 struct LoggerPriority {
@@ -26,6 +28,7 @@ public:
     virtual void LogException(const std::exception& exception) = 0;
     virtual void SetMinPriority(int32_t priority) = 0;
 };
+ENGINE_INTERFACE(IPriorityLogger);
 
 // Discards everything; the base of every framework logger.
 class NullLogger : public IPriorityLogger {

@@ -50,6 +50,8 @@ void EventContentService::SubscribeBus() {
         Engine::MakeDelegate(this, &EventContentService::OnClearContent));
     _eventManager->Subscribe<PreClearContentEvent>(
         Engine::MakeDelegate(this, &EventContentService::OnPreClearContent));
+    _eventManager->Subscribe<TicworkInitializedEvent>(
+        Engine::MakeDelegate(this, &EventContentService::OnTicworkInitialized));
 }
 
 void EventContentService::UnsubscribeBus() {
@@ -61,6 +63,8 @@ void EventContentService::UnsubscribeBus() {
         Engine::MakeDelegate(this, &EventContentService::OnClearContent));
     _eventManager->Unsubscribe<PreClearContentEvent>(
         Engine::MakeDelegate(this, &EventContentService::OnPreClearContent));
+    _eventManager->Unsubscribe<TicworkInitializedEvent>(
+        Engine::MakeDelegate(this, &EventContentService::OnTicworkInitialized));
 }
 
 void EventContentService::UnsubscribeTimer() {
@@ -99,7 +103,7 @@ bool EventContentService::isEventContent() const {
                        [&](const auto& entry) { return entry.first == _currentContentId; });
 }
 
-void EventContentService::OnTicworkInitialized() {
+void EventContentService::OnTicworkInitialized(TicworkInitializedEvent&) {
     if (!isEventContent())
         return;
     if (_engineEventListener) {

@@ -35,6 +35,7 @@
 #include "idle/ITimerListener.h"
 #include "idle/LoaderService.h"
 #include "idle/SetContentPlayerEvent.h"
+#include "idle/TicworkInitializedEvent.h"
 #include "idle/TimerService.h"
 #include "progression/events/IEventContent.h"
 
@@ -91,7 +92,7 @@ public:
 
     // The framework's initialised notice: in an event content, starts the
     // projection timer and the pause handler.
-    virtual void OnTicworkInitialized();
+    virtual void OnTicworkInitialized(TicworkInitializedEvent& event);
 
     const std::string& currentContentId() const { return _currentContentId; }
 

@@ -30,7 +30,7 @@ TEST_F(EventContentServiceTest, TheTimerProjectsEachMilestoneFromTheOneBefore) {
     ASSERT_TRUE(scene.Start());
     scene.Change("gold", 50);
     scene.projection->ratesPerSecond = {{"gold", 10}, {"gems", 1}};
-    scene.service->OnTicworkInitialized();
+    world.events->Dispatch(world.events->Get<TicworkInitializedEvent>());
     EXPECT_TRUE(world.timerService->IsSubscribed(scene.service.get()));
 
     Engine::Runtime::Instance().RunFor(PERIOD);
@@ -47,7 +47,7 @@ TEST_F(EventContentServiceTest, TheTimerProjectsEachMilestoneFromTheOneBefore) {
 TEST_F(EventContentServiceTest, AMilestoneNeverReachedSetsItAndEveryLaterOneToNever) {
     ASSERT_TRUE(scene.Start());
     scene.projection->ratesPerSecond = {{"gold", 10}, {"gems", 1}};
-    scene.service->OnTicworkInitialized();
+    world.events->Dispatch(world.events->Get<TicworkInitializedEvent>());
     Engine::Runtime::Instance().RunFor(PERIOD);
     ASSERT_NE(scene.CompletionTime("m3"), NEVER);
 
@@ -80,7 +80,7 @@ TEST_F(EventContentServiceTest, BeforeClearingTheTimerAndPauseHandlerStopAfterAL
     ASSERT_TRUE(scene.Start());
     scene.projection->ratesPerSecond = {{"gold", 10}};
     const size_t pauseHandlers = world.engineEvents->PauseHandlerCount();
-    scene.service->OnTicworkInitialized();
+    world.events->Dispatch(world.events->Get<TicworkInitializedEvent>());
     EXPECT_EQ(world.engineEvents->PauseHandlerCount(), pauseHandlers + 1);
     world.events->Dispatch(world.events->Get<PreClearContentEvent>());
     EXPECT_FALSE(world.timerService->IsSubscribed(scene.service.get()));
@@ -94,7 +94,7 @@ TEST_F(EventContentServiceTest, BeforeClearingTheTimerAndPauseHandlerStopAfterAL
 
 TEST_F(EventContentServiceTest, InTheMainContentNothingIsTrackedAndTheProjectionOnlyWarns) {
     world.SetContent("mg01");
-    scene.service->OnTicworkInitialized();
+    world.events->Dispatch(world.events->Get<TicworkInitializedEvent>());
     EXPECT_FALSE(world.timerService->IsSubscribed(scene.service.get()));
     world.log->entries.clear();
     scene.service->CalculateMilestoneCompletionTime();

@@ -682,6 +682,7 @@ public:
         EventSettingsEventPools::AddEventsToPools(*world.pools, world.rewardManager, world.wallet, world.events);
         EventContentEventPools::AddEventsToPools(*world.pools);
         world.pools->AddEventToPool<CurrencyChangedEvent>();
+        world.pools->AddEventToPool<TicworkInitializedEvent>();
         world.AddCurrencies({{"gold"}, {"gems"}});
 
         std::vector<MilestoneRewardPair> pairs;
