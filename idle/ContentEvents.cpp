@@ -46,26 +46,4 @@ void AdvanceStagePlayerEvent::Apply() {
         saved->SetCurrentStageId(_content->nextStageId());
 }
 
-void ContentEventPools::AddEventsToPools(IEventPools& pools, const std::shared_ptr<IRewardManager>& rewardManager,
-                                         const std::shared_ptr<ICurrencyManager>& currencyManager,
-                                         const std::shared_ptr<IEventManager>& eventManager) {
-    std::weak_ptr<IRewardManager> rewards = rewardManager;
-    std::weak_ptr<ICurrencyManager> wallet = currencyManager;
-    std::weak_ptr<IEventManager> bus = eventManager;
-
-    pools.AddEventToPool<ContentInitializedEvent>();
-    pools.AddEventToPool<StageSelectedEvent>();
-    pools.AddEventToPool<AscensionStartEvent>();
-    pools.AddEventToPool<PreClearContentEvent>();
-    pools.AddEventToPool<NewContentPlayerEvent>(
-        [wallet] { return std::make_shared<NewContentPlayerEvent>(wallet.lock()); });
-    pools.AddEventToPool<AdvanceStagePlayerEvent>();
-    pools.AddEventToPool<StageInitializedEvent>();
-    pools.AddEventToPool<AscensionAvailableEvent>();
-    pools.AddEventToPool<NewStagePlayerEvent>([wallet] { return std::make_shared<NewStagePlayerEvent>(wallet.lock()); });
-    pools.AddEventToPool<AscensionCompletePlayerEvent>([rewards, wallet, bus] {
-        return std::make_shared<AscensionCompletePlayerEvent>(rewards.lock(), wallet.lock(), bus.lock());
-    });
-}
-
 } // namespace Ticwork

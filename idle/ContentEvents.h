@@ -89,14 +89,4 @@ private:
 };
 ENGINE_CLASS(AdvanceStagePlayerEvent, IPlayerStateEvent);
 
-class ContentEventPools {
-public:
-    // The content and stage events of this folder (not SetContentPlayerEvent
-    // and ClearContentPlayerEvent, which the user record's owner pools); the
-    // commands' blueprints keep the services weakly.
-    static void AddEventsToPools(IEventPools& pools, const std::shared_ptr<IRewardManager>& rewardManager,
-                                 const std::shared_ptr<ICurrencyManager>& currencyManager,
-                                 const std::shared_ptr<IEventManager>& eventManager);
-};
-
 } // namespace Ticwork

@@ -31,9 +31,4 @@ void MilestoneCompletedPlayerEvent::Apply() {
                                                         "</b> has no event settings to record its completion time."));
 }
 
-void EventContentEventPools::AddEventsToPools(IEventPools& pools) {
-    pools.AddEventToPool<MilestoneProgressEvent>();
-    pools.AddEventToPool<MilestoneCompletedPlayerEvent>();
-}
-
 } // namespace Ticwork

@@ -91,12 +91,4 @@ private:
 };
 ENGINE_CLASS(MilestoneCompletedPlayerEvent, IPlayerStateEvent);
 
-// The pooled events of event contents, for the composition root that fills
-// the bus's pools.
-class EventContentEventPools {
-public:
-    // MilestoneProgressEvent and MilestoneCompletedPlayerEvent.
-    static void AddEventsToPools(IEventPools& pools);
-};
-
 } // namespace Ticwork

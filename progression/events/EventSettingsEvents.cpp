@@ -37,18 +37,4 @@ void ClaimEventRewardsPlayerEvent::OnReturnToPool() {
     _eventSettings.reset();
 }
 
-void EventSettingsEventPools::AddEventsToPools(IEventPools& pools, const std::shared_ptr<IRewardManager>& rewardManager,
-                                               const std::shared_ptr<ICurrencyManager>& currencyManager,
-                                               const std::shared_ptr<IEventManager>& eventManager) {
-    std::weak_ptr<IRewardManager> rewards = rewardManager;
-    std::weak_ptr<ICurrencyManager> wallet = currencyManager;
-    std::weak_ptr<IEventManager> bus = eventManager;
-
-    pools.AddEventToPool<EventStartedEvent>();
-    pools.AddEventToPool<EventEndedEvent>();
-    pools.AddEventToPool<ClaimEventRewardsPlayerEvent>([rewards, wallet, bus] {
-        return std::make_shared<ClaimEventRewardsPlayerEvent>(rewards.lock(), wallet.lock(), bus.lock());
-    });
-}
-
 } // namespace Ticwork

@@ -70,15 +70,4 @@ private:
 };
 ENGINE_CLASS(ClaimEventRewardsPlayerEvent, GrantRewardPlayerEvent);
 
-// The pooled events of live-event settings, for the composition root that
-// fills the bus's pools. The claim's blueprint keeps the services weakly: the
-// pools belong to the bus, which the services themselves hold.
-class EventSettingsEventPools {
-public:
-    // EventStartedEvent, EventEndedEvent and ClaimEventRewardsPlayerEvent.
-    static void AddEventsToPools(IEventPools& pools, const std::shared_ptr<IRewardManager>& rewardManager,
-                                 const std::shared_ptr<ICurrencyManager>& currencyManager,
-                                 const std::shared_ptr<IEventManager>& eventManager);
-};
-
 } // namespace Ticwork

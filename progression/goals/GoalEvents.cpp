@@ -104,19 +104,4 @@ void ClaimGoalPlayerEvent::OnReturnToPool() {
     _stage.reset();
 }
 
-void GoalEventPools::AddEventsToPools(IEventPools& pools, const std::shared_ptr<IRewardManager>& rewardManager,
-                                      const std::shared_ptr<ICurrencyManager>& currencyManager,
-                                      const std::shared_ptr<IEventManager>& eventManager) {
-    std::weak_ptr<IRewardManager> rewards = rewardManager;
-    std::weak_ptr<ICurrencyManager> wallet = currencyManager;
-    std::weak_ptr<IEventManager> bus = eventManager;
-
-    pools.AddEventToPool<CreateGoalPlayerEvent>();
-    pools.AddEventToPool<ProgressGoalPlayerEvent>();
-    pools.AddEventToPool<SetGoalProgressPlayerEvent>();
-    pools.AddEventToPool<ClaimGoalPlayerEvent>([rewards, wallet, bus] {
-        return std::make_shared<ClaimGoalPlayerEvent>(rewards.lock(), wallet.lock(), bus.lock());
-    });
-}
-
 } // namespace Ticwork

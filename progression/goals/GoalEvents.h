@@ -112,14 +112,4 @@ private:
 };
 ENGINE_CLASS(ClaimGoalPlayerEvent, GrantRewardPlayerEvent);
 
-class GoalEventPools {
-public:
-    // CreateGoalPlayerEvent, ProgressGoalPlayerEvent, SetGoalProgressPlayerEvent
-    // and ClaimGoalPlayerEvent; the claim's blueprint keeps the services weakly
-    // (the pools belong to the bus, which the services hold).
-    static void AddEventsToPools(IEventPools& pools, const std::shared_ptr<IRewardManager>& rewardManager,
-                                 const std::shared_ptr<ICurrencyManager>& currencyManager,
-                                 const std::shared_ptr<IEventManager>& eventManager);
-};
-
 } // namespace Ticwork

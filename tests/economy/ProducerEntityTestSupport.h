@@ -15,7 +15,7 @@
 #include "economy/GeneratorEntity.h"
 #include "economy/GeneratorStates.h"
 #include "economy/GeneratorUnitTargetEvents.h"
-#include "economy/ProducerEventPools.h"
+#include "support/FrameworkEventPools.h"
 #include "economy/ProducerEvents.h"
 #include "economy/ProducerPlayerEvents.h"
 #include "engine/GameObject.h"
@@ -23,7 +23,6 @@
 #include "engine/Ref.h"
 #include "engine/Runtime.h"
 #include "idle/EngineEventListener.h"
-#include "progression/rewards/RewardEventPools.h"
 #include "progression/rewards/RewardEvents.h"
 #include "progression/rewards/RewardManager.h"
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "economy/Economy.h"
-#include "economy/ProducerEventPools.h"
+#include "support/FrameworkEventPools.h"
 #include "economy/ProducerEvents.h"
 #include "idle/ClearContentPlayerEvent.h"
 #include "idle/Content.h"

@@ -20,7 +20,7 @@
 #include "economy/ProducerPlayerEvents.h"
 #include "economy/ModifierCache.h"
 #include "economy/ModifierManager.h"
-#include "economy/ProducerEventPools.h"
+#include "support/FrameworkEventPools.h"
 #include "economy/ExchangeEvents.h"
 #include "economy/ModifierEvents.h"
 #include "economy/UpgradeCurrencyPlayerEvent.h"
@@ -54,7 +54,6 @@
 #include "progression/goals/GoalText.h"
 #include "progression/goals/ITimerTrunkContent.h"
 #include "progression/rewards/GrantRewardPlayerEvent.h"
-#include "progression/rewards/RewardEventPools.h"
 #include "progression/rewards/RewardEvents.h"
 #include "progression/rewards/RewardManager.h"
 

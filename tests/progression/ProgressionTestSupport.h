@@ -45,7 +45,7 @@
 #include "idle/TicworkLog.h"
 #include "idle/TimerService.h"
 #include "idle/UserSavedData.h"
-#include "progression/rewards/RewardEventPools.h"
+#include "support/FrameworkEventPools.h"
 #include "progression/rewards/RewardManager.h"
 #include "progression/rewards/TimerTrunk.h"
 
