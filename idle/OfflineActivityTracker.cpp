@@ -114,13 +114,21 @@ int64_t OfflineActivityTracker::ActivityTimestamp() const {
 }
 
 bool OfflineActivityTracker::HasActivityTimestamp() const {
-    return ActivityTimestamp() != 0;
+    const int64_t timestamp = ActivityTimestamp();
+    return timestamp != 0 && timestamp != _startStamp;
 }
 
 void OfflineActivityTracker::OnContentInitialized(ContentInitializedEvent& event) {
     _content = event.content();
+    _startStamp = 0;
     if (!_timerService)
         return;
+    // A content starting for the first time (or again after a session that
+    // was never flushed) saves its record during its own start, stamped with
+    // the clock as it stands now: that is no time away, and no welcome back.
+    const int64_t stamped = ActivityTimestamp();
+    if (stamped != 0 && stamped == _timerService->timestamp())
+        _startStamp = stamped;
     if (HasActivityTimestamp()) {
         const int64_t lastActive = ActivityTimestamp();
         _timerService->SetLastSaveTime(lastActive);

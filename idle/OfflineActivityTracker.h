@@ -64,7 +64,8 @@ public:
     // On resume: the last save is the flush made at the pause; evaluates the
     // time away (fromPause true). A pause does nothing here.
     virtual void OnPauseChanged(bool paused);
-    // A content is remembered and its record has been flushed at least once.
+    // A content is remembered and its record has been flushed at least once:
+    // its modification time is set and is not the stamp its own start made.
     virtual bool HasActivityTimestamp() const;
     virtual void EvaluateOfflineActivity(bool fromPause);
     // The subscribed timers whose end lies at or before `endTimestamp`, in the
@@ -89,6 +90,9 @@ private:
     std::shared_ptr<TimerService> _timerService;
     std::shared_ptr<IEngineEventListener> _engineEventListener;
     std::shared_ptr<IContent> _content;
+    // The content record's stamp when it was made by the content's own start
+    // (first start, or after a session never flushed); 0 otherwise.
+    int64_t _startStamp = 0;
     bool _loaded = false;
 };
 ENGINE_CLASS(OfflineActivityTracker, IService);

@@ -312,11 +312,10 @@ TEST_F(OfflineStartTest, AResumeAfterAPauseReportsTheMinutesAwayFromThePauseAndP
 }
 
 // Starts with nothing stored from an earlier session: a new content's record is
-// stamped by its first save during the start, so the catch-up sees an absence
-// of 0 ms. It is announced as such (not from a pause), pays nothing and leaves
-// the clock at the present, also when the system clock has moved on since a
-// session that never flushed.
-TEST_F(OfflineStartTest, AStartWithNothingStoredCatchesUpNoTime) {
+// stamped by its first save during the start, which is no time away. Nothing
+// is announced or paid and the clock stays at the present, also when the
+// system clock has moved on since a session that never flushed.
+TEST_F(OfflineStartTest, AStartWithNothingStoredAnnouncesNoTimeAway) {
     struct Case {
         const char* name;
         bool earlierSession;
@@ -338,8 +337,8 @@ TEST_F(OfflineStartTest, AStartWithNothingStoredCatchesUpNoTime) {
         }
         const int64_t now = Engine::Clock::UtcNowMs();
         Start();
-        EXPECT_EQ(main->lines, (Lines{"stage meadow_1 @0", "progress 0, timers waiting @0",
-                                      "end 0 at start, timers waiting @0", "initialized, timers waiting @0"}));
+        // No time away is announced: the record was only stamped by this start.
+        EXPECT_EQ(main->lines, (Lines{"stage meadow_1 @0", "initialized, timers waiting @0"}));
         EXPECT_EQ(Clock(), now);
         EXPECT_EQ(Coins(), 100) << "a new player's coins, nothing bought, nothing paid";
         for (const std::shared_ptr<IGeneratorEntity>& sprout : Sprouts())
