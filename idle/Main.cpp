@@ -45,8 +45,13 @@ std::vector<std::string> Main::contentIds() const {
 }
 
 IContext* Main::context() {
-    if (!_context && gameObject())
+    // The handle notices a context component destroyed before this one.
+    if (!_contextComponent.Get())
+        _context = nullptr;
+    if (!_context && gameObject()) {
         _context = gameObject()->GetComponent<IContext>();
+        _contextComponent = Engine::Ref<Engine::Component>(dynamic_cast<Engine::Component*>(_context));
+    }
     return _context;
 }
 
@@ -90,7 +95,9 @@ void Main::Terminate() {
     if (!_contextBound)
         return;
     _contextBound = false;
-    context()->UnBind();
+    // A context destroyed first has unbound itself.
+    if (IContext* owner = context())
+        owner->UnBind();
 }
 
 void Main::OnDestroy() { Terminate(); }

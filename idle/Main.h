@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Ref.h"
 #include "engine/Task.h"
 #include "engine/TypeRegistry.h"
 #include "idle/Context.h"
@@ -110,6 +111,7 @@ private:
     Engine::Task<void> AdvanceStageAsync();
 
     IContext* _context = nullptr;
+    Engine::Ref<Engine::Component> _contextComponent;
     bool _contextBound = false;
 };
 ENGINE_CLASS(Main);

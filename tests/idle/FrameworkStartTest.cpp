@@ -630,3 +630,18 @@ TEST_F(FrameworkStartTest, AfterTheMainObjectIsDestroyedOnlyItsOwnAndTheContents
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FrameworkStartTest, AContextDestroyedBeforeTheMainObjectUnbindsItselfOnce) {
+    main->Initialize();
+    Engine::Runtime::Instance().Step(16);
+    std::shared_ptr<IDependencyContainer> kept = container();
+    Engine::Object::DestroyImmediate(context);
+    EXPECT_EQ(ResolveAll(*kept).missing, 22);
+    // The main object no longer reaches a context and does not unbind again.
+    Engine::Object::DestroyImmediate(main);
+    EXPECT_TRUE(kept->IsBound<IContent>());
+}
+
+} // namespace
