@@ -16,7 +16,7 @@ protected:
         ASSERT_EQ(w.problems, Lines{});
         w.Start();
         ASSERT_NE(w.stage(), nullptr);
-        w.world.log->entries.clear();
+        w.log->entries.clear();
         w.journal.lines.clear();
     }
 
@@ -58,7 +58,7 @@ TEST_F(StageTest, ClaimsRefillSlotsAndAscensionBecomesAvailableExactlyOnce) {
     EXPECT_EQ(w.stage()->stageSavedData()->GetNumberOfCompletedGoals(), 5);
     // The exhausted track's slot answers none without an error entry.
     EXPECT_EQ(w.stage()->GetActiveGoal(1), nullptr);
-    EXPECT_EQ(w.world.log->entries, Lines{});
+    EXPECT_EQ(w.log->entries, Lines{});
 }
 
 TEST_F(StageTest, GetGoalAnswersTheGoalShownInThatGoalsTrack) {
@@ -74,12 +74,12 @@ TEST_F(StageTest, GetGoalAnswersTheGoalShownInThatGoalsTrack) {
         EXPECT_EQ(goal ? goal->instanceId() : std::string("none"), c.answered ? c.answered : "none") << c.asked;
     }
     // Goals of the tracks not shown stay cached (the loader finds them).
-    EXPECT_NE(w.world.entityCache->GetEntity<IGoal>("coins_c"), nullptr);
+    EXPECT_NE(w.entityCache()->GetEntity<IGoal>("coins_c"), nullptr);
 }
 
 TEST_F(StageTest, InvalidClaimsAndQueriesAreLoggedAndChangeNothing) {
     std::shared_ptr<Stage> stage = w.stage();
-    std::shared_ptr<IGoal> unshown = w.world.entityCache->GetEntity<IGoal>("coins_b");
+    std::shared_ptr<IGoal> unshown = w.entityCache()->GetEntity<IGoal>("coins_b");
     std::shared_ptr<IGoal> unfinished = stage->GetActiveGoal(0);
     ASSERT_NE(unshown, nullptr);
     ASSERT_FALSE(unfinished->canClaim());
@@ -93,7 +93,7 @@ TEST_F(StageTest, InvalidClaimsAndQueriesAreLoggedAndChangeNothing) {
     EXPECT_EQ(stage->GetGenerator("nest_1")->instanceId(), "nest_1");
 
     const std::string claimError = "GoalNotFoundException: Invalid attempt to claim IGoal on Stage Id: day1";
-    EXPECT_EQ(w.world.log->entries,
+    EXPECT_EQ(w.log->entries,
               (Lines{claimError, claimError, claimError,
                      "GoalNotFoundException: Invalid Goal Slot index 2 passed to Stage id: day1",
                      "GoalNotFoundException: Invalid Goal Slot index -1 passed to Stage id: day1",
@@ -108,7 +108,7 @@ TEST_F(StageTest, TheStartCurrencyIsSetOnceAndAReinitialisedStageIsNotNew) {
     EXPECT_EQ(w.Amount("leaves"), 20);
     EXPECT_TRUE(w.stage()->stageSavedData()->hasStarted());
 
-    w.world.Give("leaves", 480);
+    w.Give("leaves", 480);
     w.stage()->Initialize();
     EXPECT_EQ(w.Amount("leaves"), 500) << "a started stage leaves its start currency alone";
     EXPECT_EQ(w.journal.Only({"new stage", "stage initialized"}), Lines{"stage initialized day1 again"});
@@ -135,19 +135,19 @@ TEST_F(StageTest, AscensionGrantsTheRewardForTheScoreAndResetsTheStage) {
         fresh.Start();
         for (int32_t slot : {0, 1, 0, 1})
             fresh.CompleteAndClaim(slot);
-        fresh.world.Give("coins", 4);  // progress on the shown goal coins_c
+        fresh.Give("coins", 4);  // progress on the shown goal coins_c
         ASSERT_TRUE(fresh.stage()->CanAscend());
         std::shared_ptr<Stage> stage = fresh.stage();
         std::shared_ptr<IGoal> shown = stage->GetActiveGoal(0);
         auto nest = stage->GetGenerator("nest_1");
         nest->generatorEntitySavedData()->Buy(3);
-        fresh.world.savedData->SerializeSavedData();
-        ASSERT_NE(fresh.world.serializer->stored.count("main_day1"), 0u);
+        fresh.savedData()->SerializeSavedData();
+        ASSERT_TRUE(fresh.IsStored("main_day1"));
 
         fresh.content->EndAscension(c.score);
 
         EXPECT_EQ(fresh.Amount("shells"), c.shells);
-        EXPECT_EQ(fresh.world.serializer->stored.count("main_day1"), 0u) << "the stage record is deleted";
+        EXPECT_FALSE(fresh.IsStored("main_day1")) << "the stage record is deleted";
         EXPECT_FALSE(stage->stageSavedData()->hasStarted());
         EXPECT_EQ(stage->stageSavedData()->activeGoalIndices(), (std::vector<int32_t>{0, 0}));
         EXPECT_EQ(nest->generatorEntitySavedData()->generatorUnit(), 0);
@@ -164,12 +164,12 @@ TEST_F(StageTest, AStageWithoutAnAscensionRewardWarnsAndStillResets) {
     ASSERT_EQ(w.stage()->instanceId(), "day2");
     w.CompleteAndClaim(0);
     ASSERT_TRUE(w.stage()->CanAscend());
-    w.world.log->entries.clear();
+    w.log->entries.clear();
     const double shells = w.Amount("shells");
 
     w.content->BeginAscension();
 
-    EXPECT_EQ(w.world.log->entries, Lines{"Warning: Empty ascension reward id found for IStage [day2]."});
+    EXPECT_EQ(w.log->entries, Lines{"Warning: Empty ascension reward id found for IStage [day2]."});
     EXPECT_EQ(w.Amount("shells"), shells);
     EXPECT_EQ(w.stage()->stageSavedData()->activeGoalIndices(), (std::vector<int32_t>{0}));
     EXPECT_EQ(w.journal.Only({"ascension"}),

@@ -1,27 +1,47 @@
 #pragma once
-// Shared pieces of the stage and content tests: the framework world of the
-// goal tests with the content and stage events pooled and the two-stage
-// database loaded, a stand-in of the main object (loads the content and its
-// current stage, follows stage advances, clears the content in order), a
-// journal of the life-cycle events, and a snapshot of everything the content
-// saves, to compare across a restart.
+// Shared pieces of the stage and content tests: the framework's scene object
+// (engine event listener, a context saving into a folder of its own, and the
+// main object on the two-stage database) on the stepped runtime, a journal of
+// the life-cycle events, a record of the producers, and a snapshot of
+// everything the content saves, to compare across a restart.
 //
-// The producers are the real generators and collectors (StageProducers).
+// The services, the start, the stage advances and the clearing of the content
+// are the framework's own; the producers are the real generators and
+// collectors the producer records build.
+#include <atomic>
 #include <filesystem>
-#include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <system_error>
+#include <unistd.h>
 #include <vector>
 
-#include "economy/Economy.h"
-#include "support/FrameworkEventPools.h"
+#include "economy/ICurrencyManager.h"
 #include "economy/ProducerEvents.h"
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "engine/Ref.h"
+#include "engine/Runtime.h"
+#include "engine/Task.h"
 #include "idle/ClearContentPlayerEvent.h"
 #include "idle/Content.h"
 #include "idle/ContentEvents.h"
+#include "idle/Context.h"
+#include "idle/EngineEventListener.h"
+#include "idle/EntitiesDatabase.h"
+#include "idle/EntityCache.h"
+#include "idle/EventManager.h"
+#include "idle/JsonSerializer.h"
+#include "idle/LoaderService.h"
+#include "idle/Main.h"
+#include "idle/SavedDataManager.h"
 #include "idle/Stage.h"
 #include "idle/StageEvents.h"
+#include "idle/StaticDataManager.h"
+#include "idle/TicworkLog.h"
+#include "idle/UserSavedData.h"
 
 #include "progression/GoalTestSupport.h"
 
@@ -31,30 +51,38 @@ using namespace Ticwork;
 using GoalTestSupport::GoalWorld;
 using GoalTestSupport::Lines;
 using ProgressionTestSupport::MemorySerializer;
+using ProgressionTestSupport::RecordingLogger;
 
 // ---- producer side ---------------------------------------------------------
 
-// The real generators and collectors the producer records build: an economy
-// (without modifiers) and the producer events' pools, and a record of which
-// producers were initialised ("init nest_1") and cleaned up ("cleanup
-// tree_1"). A clean-up is seen as the producer letting go of its state; it
-// is noted before the next initialisation and when a test asks
-// (NoteCleanups), so clean-ups between two checks appear in the order the
-// producers were initialised, not necessarily the order they ran in.
+// A record of which producers were initialised ("init nest_1") and cleaned
+// up ("cleanup tree_1") on the bus it is attached to. A clean-up is seen as
+// the producer letting go of its state; it is noted before the next
+// initialisation and when a test asks (NoteCleanups), so clean-ups between
+// two checks appear in the order the producers were initialised, not
+// necessarily the order they ran in.
 class StageProducers {
 public:
-    void Bind(GoalWorld& world) {
-        _events = world.events;
-        auto economy = std::make_shared<Economy>(world.currencies, nullptr);
-        world.container->Bind<IEconomy>(std::static_pointer_cast<IEconomy>(economy));
-        ProducerEventPools::AddEventsToPools(*world.pools, world.currencies, world.timer, economy, world.rewards,
-                                             world.events);
+    StageProducers() = default;
+    ~StageProducers() { Detach(); }
+    StageProducers(const StageProducers&) = delete;
+    StageProducers& operator=(const StageProducers&) = delete;
+
+    void Attach(std::shared_ptr<IEventManager> events) {
+        Detach();
+        _events = std::move(events);
         _events->Subscribe<BaseCollectorInitializedEvent>(Engine::MakeDelegate(this, &StageProducers::OnInitialized));
     }
-    ~StageProducers() {
-        if (_events)
-            _events->Unsubscribe<BaseCollectorInitializedEvent>(
-                Engine::MakeDelegate(this, &StageProducers::OnInitialized));
+    void Detach() {
+        if (!_events)
+            return;
+        _events->Unsubscribe<BaseCollectorInitializedEvent>(Engine::MakeDelegate(this, &StageProducers::OnInitialized));
+        _events.reset();
+    }
+    // Forgets every call and every producer seen, as a record made anew.
+    void Forget() {
+        calls.clear();
+        _watched.clear();
     }
 
     // Notes every producer that has no state any more since it was last seen running.
@@ -92,52 +120,55 @@ private:
 
 // ---- world -----------------------------------------------------------------
 
-inline std::string DatabaseText() {
-    std::ifstream in(std::filesystem::path(CINDERVALE_SOURCE_DIR) /
-                     "tests/idle/data/Resources/Databases/StageEntitiesDatabase.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Every life-cycle event of contents and stages, and the entity cache's.
+// Every life-cycle event of contents and stages, and the entity cache's, on
+// the bus it is attached to.
 class LifeJournal {
 public:
-    explicit LifeJournal(IEventManager& bus, std::shared_ptr<IEntityCache> cache)
-        : _bus(bus), _cache(std::move(cache)) {
-        _bus.Subscribe<EntityAddedEvent>(Engine::MakeDelegate(this, &LifeJournal::OnAdded));
-        _bus.Subscribe<EntityRemovedEvent>(Engine::MakeDelegate(this, &LifeJournal::OnRemoved));
-        _bus.Subscribe<NewContentPlayerEvent>(Engine::MakeDelegate(this, &LifeJournal::OnNewContent));
-        _bus.Subscribe<ContentInitializedEvent>(Engine::MakeDelegate(this, &LifeJournal::OnContentInitialized));
-        _bus.Subscribe<StageSelectedEvent>(Engine::MakeDelegate(this, &LifeJournal::OnSelected));
-        _bus.Subscribe<NewStagePlayerEvent>(Engine::MakeDelegate(this, &LifeJournal::OnNewStage));
-        _bus.Subscribe<StageInitializedEvent>(Engine::MakeDelegate(this, &LifeJournal::OnStageInitialized));
-        _bus.Subscribe<ClaimGoalPlayerEvent>(Engine::MakeDelegate(this, &LifeJournal::OnClaim));
-        _bus.Subscribe<AscensionAvailableEvent>(Engine::MakeDelegate(this, &LifeJournal::OnAvailable));
-        _bus.Subscribe<AscensionStartEvent>(Engine::MakeDelegate(this, &LifeJournal::OnStart));
-        _bus.Subscribe<AscensionCompletePlayerEvent>(Engine::MakeDelegate(this, &LifeJournal::OnComplete));
-        _bus.Subscribe<AdvanceStagePlayerEvent>(Engine::MakeDelegate(this, &LifeJournal::OnAdvance));
-        _bus.Subscribe<PreClearContentEvent>(Engine::MakeDelegate(this, &LifeJournal::OnPreClear));
-        _bus.Subscribe<ClearContentPlayerEvent>(Engine::MakeDelegate(this, &LifeJournal::OnClear));
-    }
-    ~LifeJournal() {
-        _bus.Unsubscribe<EntityAddedEvent>(Engine::MakeDelegate(this, &LifeJournal::OnAdded));
-        _bus.Unsubscribe<EntityRemovedEvent>(Engine::MakeDelegate(this, &LifeJournal::OnRemoved));
-        _bus.Unsubscribe<NewContentPlayerEvent>(Engine::MakeDelegate(this, &LifeJournal::OnNewContent));
-        _bus.Unsubscribe<ContentInitializedEvent>(Engine::MakeDelegate(this, &LifeJournal::OnContentInitialized));
-        _bus.Unsubscribe<StageSelectedEvent>(Engine::MakeDelegate(this, &LifeJournal::OnSelected));
-        _bus.Unsubscribe<NewStagePlayerEvent>(Engine::MakeDelegate(this, &LifeJournal::OnNewStage));
-        _bus.Unsubscribe<StageInitializedEvent>(Engine::MakeDelegate(this, &LifeJournal::OnStageInitialized));
-        _bus.Unsubscribe<ClaimGoalPlayerEvent>(Engine::MakeDelegate(this, &LifeJournal::OnClaim));
-        _bus.Unsubscribe<AscensionAvailableEvent>(Engine::MakeDelegate(this, &LifeJournal::OnAvailable));
-        _bus.Unsubscribe<AscensionStartEvent>(Engine::MakeDelegate(this, &LifeJournal::OnStart));
-        _bus.Unsubscribe<AscensionCompletePlayerEvent>(Engine::MakeDelegate(this, &LifeJournal::OnComplete));
-        _bus.Unsubscribe<AdvanceStagePlayerEvent>(Engine::MakeDelegate(this, &LifeJournal::OnAdvance));
-        _bus.Unsubscribe<PreClearContentEvent>(Engine::MakeDelegate(this, &LifeJournal::OnPreClear));
-        _bus.Unsubscribe<ClearContentPlayerEvent>(Engine::MakeDelegate(this, &LifeJournal::OnClear));
-    }
+    LifeJournal() = default;
+    ~LifeJournal() { Detach(); }
     LifeJournal(const LifeJournal&) = delete;
     LifeJournal& operator=(const LifeJournal&) = delete;
+
+    // Listens on a bus from now on; the cache answers the "cached" counts.
+    void Attach(std::shared_ptr<IEventManager> bus, std::shared_ptr<IEntityCache> cache) {
+        Detach();
+        _bus = std::move(bus);
+        _cache = std::move(cache);
+        _bus->Subscribe<EntityAddedEvent>(Engine::MakeDelegate(this, &LifeJournal::OnAdded));
+        _bus->Subscribe<EntityRemovedEvent>(Engine::MakeDelegate(this, &LifeJournal::OnRemoved));
+        _bus->Subscribe<NewContentPlayerEvent>(Engine::MakeDelegate(this, &LifeJournal::OnNewContent));
+        _bus->Subscribe<ContentInitializedEvent>(Engine::MakeDelegate(this, &LifeJournal::OnContentInitialized));
+        _bus->Subscribe<StageSelectedEvent>(Engine::MakeDelegate(this, &LifeJournal::OnSelected));
+        _bus->Subscribe<NewStagePlayerEvent>(Engine::MakeDelegate(this, &LifeJournal::OnNewStage));
+        _bus->Subscribe<StageInitializedEvent>(Engine::MakeDelegate(this, &LifeJournal::OnStageInitialized));
+        _bus->Subscribe<ClaimGoalPlayerEvent>(Engine::MakeDelegate(this, &LifeJournal::OnClaim));
+        _bus->Subscribe<AscensionAvailableEvent>(Engine::MakeDelegate(this, &LifeJournal::OnAvailable));
+        _bus->Subscribe<AscensionStartEvent>(Engine::MakeDelegate(this, &LifeJournal::OnStart));
+        _bus->Subscribe<AscensionCompletePlayerEvent>(Engine::MakeDelegate(this, &LifeJournal::OnComplete));
+        _bus->Subscribe<AdvanceStagePlayerEvent>(Engine::MakeDelegate(this, &LifeJournal::OnAdvance));
+        _bus->Subscribe<PreClearContentEvent>(Engine::MakeDelegate(this, &LifeJournal::OnPreClear));
+        _bus->Subscribe<ClearContentPlayerEvent>(Engine::MakeDelegate(this, &LifeJournal::OnClear));
+    }
+    void Detach() {
+        if (!_bus)
+            return;
+        _bus->Unsubscribe<EntityAddedEvent>(Engine::MakeDelegate(this, &LifeJournal::OnAdded));
+        _bus->Unsubscribe<EntityRemovedEvent>(Engine::MakeDelegate(this, &LifeJournal::OnRemoved));
+        _bus->Unsubscribe<NewContentPlayerEvent>(Engine::MakeDelegate(this, &LifeJournal::OnNewContent));
+        _bus->Unsubscribe<ContentInitializedEvent>(Engine::MakeDelegate(this, &LifeJournal::OnContentInitialized));
+        _bus->Unsubscribe<StageSelectedEvent>(Engine::MakeDelegate(this, &LifeJournal::OnSelected));
+        _bus->Unsubscribe<NewStagePlayerEvent>(Engine::MakeDelegate(this, &LifeJournal::OnNewStage));
+        _bus->Unsubscribe<StageInitializedEvent>(Engine::MakeDelegate(this, &LifeJournal::OnStageInitialized));
+        _bus->Unsubscribe<ClaimGoalPlayerEvent>(Engine::MakeDelegate(this, &LifeJournal::OnClaim));
+        _bus->Unsubscribe<AscensionAvailableEvent>(Engine::MakeDelegate(this, &LifeJournal::OnAvailable));
+        _bus->Unsubscribe<AscensionStartEvent>(Engine::MakeDelegate(this, &LifeJournal::OnStart));
+        _bus->Unsubscribe<AscensionCompletePlayerEvent>(Engine::MakeDelegate(this, &LifeJournal::OnComplete));
+        _bus->Unsubscribe<AdvanceStagePlayerEvent>(Engine::MakeDelegate(this, &LifeJournal::OnAdvance));
+        _bus->Unsubscribe<PreClearContentEvent>(Engine::MakeDelegate(this, &LifeJournal::OnPreClear));
+        _bus->Unsubscribe<ClearContentPlayerEvent>(Engine::MakeDelegate(this, &LifeJournal::OnClear));
+        _bus.reset();
+        _cache.reset();
+    }
 
     // The lines that start with one of the prefixes, in order.
     Lines Only(const std::vector<std::string>& prefixes) const {
@@ -180,34 +211,106 @@ private:
         lines.push_back("clear " + e.unloadedContentId() + " cached " + std::to_string(_cache->size()));
     }
 
-    IEventManager& _bus;
+    std::shared_ptr<IEventManager> _bus;
     std::shared_ptr<IEntityCache> _cache;
 };
 
-// The goal world on content "main" with the stage database loaded, and the
-// main object's part: start the content, begin its current stage, follow
-// stage advances and clear the content.
+// The framework context saving into the world's folder. The recording logger
+// takes over from the framework logger once the services are loaded, so the
+// tests see warnings as well as exceptions.
+class StageContext : public Context {
+public:
+    std::filesystem::path folder;
+    std::shared_ptr<RecordingLogger> log;
+
+    void LoadServices() override {
+        Context::LoadServices();
+        TicworkLog::RegisterLogger(log);
+    }
+
+protected:
+    std::filesystem::path saveFolder() const override { return folder; }
+};
+
+// The framework main object with its binding step and its own content
+// clean-up open to the tests; `onBound` runs once the context is bound.
+class StageMain : public Main {
+public:
+    using Main::ClearContent;
+    using Main::SetUser;
+
+    std::function<void()> onBound;
+
+    void Init() override {
+        Main::Init();
+        if (onBound)
+            onBound();
+    }
+};
+
+// The framework's scene object on content "main" of the two-stage database,
+// bound when the world is made (the services resolve before the start).
+// Start runs the game start; Restart quits the game (flushing the saved
+// records), destroys the scene object and builds it again on the same folder.
 class StageWorld {
 public:
-    explicit StageWorld(std::shared_ptr<MemorySerializer> serializer = nullptr)
-        : world(std::move(serializer)), journal(*world.events, world.entityCache) {
-        producers.Bind(world);
-        ContentEventPools::AddEventsToPools(*world.pools, world.rewards, world.currencies, world.events);
-        problems = world.LoadDatabase(DatabaseText());
-        world.SetContent("main");
-        world.events->Subscribe<AdvanceStagePlayerEvent>(Engine::MakeDelegate(this, &StageWorld::OnAdvance));
+    StageWorld() : _folder(MakeFolder()) {
+        // The runtime lives as long as the worlds alive at once.
+        if (LiveWorlds()++ == 0)
+            Engine::Runtime::Instance().UseSteppedClock(ProgressionTestSupport::T0);
+        Build();
     }
     ~StageWorld() {
-        world.events->Unsubscribe<AdvanceStagePlayerEvent>(Engine::MakeDelegate(this, &StageWorld::OnAdvance));
-        // The entity cache lets go of the entities with the content.
-        content.reset();
+        Destroy();
+        if (--LiveWorlds() == 0) {
+            TicworkLog::Cleanup();
+            Engine::Runtime::Instance().Shutdown();
+        }
+        std::error_code ignored;
+        std::filesystem::remove_all(_folder, ignored);
     }
     StageWorld(const StageWorld&) = delete;
     StageWorld& operator=(const StageWorld&) = delete;
 
+    // Through the main object: the user, then StartGame("main") to its end on
+    // the stepped runtime. The content is loaded, bound and initialised and
+    // its current stage begun; the main object follows its stage advances.
+    void Start() {
+        main->SetUser();
+        Engine::Task<void> start = main->StartGame("main");
+        if (!start.IsCompleted())
+            Engine::Runtime::Instance().RunUntil([&] { return start.IsCompleted(); }, 1000);
+        if (!start.IsCompletedSuccessfully()) {
+            std::string why = "the start did not end";
+            if (start.IsFaulted()) {
+                try {
+                    std::rethrow_exception(start.Exception());
+                } catch (const std::exception& e) {
+                    why = e.what();
+                }
+            }
+            ADD_FAILURE() << "starting main: " << why;
+            return;
+        }
+        content = main->content();
+    }
+
+    // The game quits and is opened again on the same save folder; not started.
+    void Restart() {
+        engineEvents->RaiseApplicationTerminate();
+        Destroy();
+        journal.lines.clear();
+        producers.Forget();
+        Build();
+    }
+
+    // The main object's clean-up: PreClearContentEvent, ClearContentPlayerEvent,
+    // then the content's clean-up.
+    void ClearContent() { main->ClearContent(); }
+
     template <class T, class TData>
     std::shared_ptr<T> Load(const std::string& id) {
-        auto task = world.loader->LoadEntity<T, TData>(id);
+        auto task = main->loaderService()->LoadEntity<T, TData>(id);
         if (!task.IsCompletedSuccessfully()) {
             try {
                 task.Result();
@@ -219,37 +322,41 @@ public:
         return task.Result();
     }
 
-    // The content loaded, bound and initialised, and its current stage begun.
-    void Start() {
-        content = Load<IContent, IContentData>("main");
-        world.container->Bind<IContent>(content);
-        content->Initialize();
-        BeginCurrentStage();
+    std::shared_ptr<IDependencyContainer> container() { return main->dependencyContainer(); }
+    template <class T>
+    std::shared_ptr<T> Resolve() {
+        return container()->Resolve<T>();
     }
-
-    void BeginCurrentStage() {
-        std::shared_ptr<IStage> stage = Load<IStage, IStageData>(content->currentStageId());
-        content->BeginStage(stage);
+    std::shared_ptr<IEventManager> events() { return main->eventManager(); }
+    std::shared_ptr<IEntityCache> entityCache() { return Resolve<IEntityCache>(); }
+    std::shared_ptr<ICurrencyManager> currencies() { return Resolve<ICurrencyManager>(); }
+    std::shared_ptr<SavedDataManager> savedData() {
+        return std::dynamic_pointer_cast<SavedDataManager>(Resolve<ISavedDataManager>());
     }
-
-    // PreClearContentEvent, ClearContentPlayerEvent, then the content's clean-up.
-    void ClearContent() {
-        auto preClear = world.events->Get<PreClearContentEvent>();
-        preClear->SetContent(content);
-        world.events->Dispatch(preClear);
-        world.ClearContent();
-        content->Cleanup(world.entityCache);
+    // Whether the save folder holds a record under the saved id.
+    bool IsStored(const std::string& savedId) {
+        auto serializer = std::dynamic_pointer_cast<JsonSerializer>(Resolve<ISerializer>());
+        if (!serializer) {
+            ADD_FAILURE() << "the framework serializer is not the file serializer";
+            return false;
+        }
+        const std::optional<std::filesystem::path> file = serializer->FileOf(savedId);
+        return file && std::filesystem::exists(*file);
     }
 
     std::shared_ptr<Stage> stage() const { return std::dynamic_pointer_cast<Stage>(content->currentStage()); }
-    double Amount(const std::string& currencyId) { return world.currencies->GetCurrencyAmount(currencyId); }
+    double Amount(const std::string& currencyId) { return currencies()->GetCurrencyAmount(currencyId); }
+    void Give(const std::string& currencyId, double amount) { currencies()->AddCurrencyAmount(currencyId, amount); }
+    void Take(const std::string& currencyId, double amount) {
+        currencies()->RemoveCurrencyAmount(currencyId, amount);
+    }
 
     // Fills the shown goal of a slot and claims it.
     void CompleteAndClaim(int32_t slot) {
         std::shared_ptr<IGoal> goal = stage()->GetActiveGoal(slot);
         ASSERT_NE(goal, nullptr) << "slot " << slot << " shows no goal";
         const std::string currency = goal->staticDataId().rfind("coins", 0) == 0 ? "coins" : "gems";
-        world.Give(currency, goal->targetProgression());
+        Give(currency, goal->targetProgression());
         ASSERT_TRUE(goal->canClaim()) << goal->instanceId();
         stage()->ClaimGoal(goal);
     }
@@ -277,18 +384,61 @@ public:
         return text.str();
     }
 
+    std::shared_ptr<RecordingLogger> log = std::make_shared<RecordingLogger>();
     StageProducers producers;
-    GoalWorld world;
     LifeJournal journal;
+    // What reading the database found wrong.
     Lines problems;
+    std::shared_ptr<EngineEvents> engineEvents;
+    StageMain* main = nullptr;
+    // The main object's content once started.
     std::shared_ptr<IContent> content;
 
 private:
-    // Only for the content this world started.
-    void OnAdvance(AdvanceStagePlayerEvent& e) {
-        if (content && e.content() == content)
-            BeginCurrentStage();
+    static int& LiveWorlds() {
+        static int live = 0;
+        return live;
     }
+    static std::filesystem::path MakeFolder() {
+        static std::atomic<int> counter{0};
+        return std::filesystem::temp_directory_path() /
+               ("cindervale-stage-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+    }
+
+    // The scene object: listener, context, main object; bound at once, the
+    // journal and the producer record attached to the new bus.
+    void Build() {
+        Engine::GameObject* host = Engine::GameObject::Create("Ticwork");
+        _host = Engine::Ref<Engine::GameObject>(host);
+        engineEvents = host->AddComponent<EngineEventListener>()->events();
+        auto* context = host->AddComponent<StageContext>();
+        context->folder = _folder;
+        context->log = log;
+        main = host->AddComponent<StageMain>();
+        main->onBound = [this] {
+            journal.Attach(main->eventManager(), entityCache());
+            producers.Attach(main->eventManager());
+        };
+        main->SetDefaultContentId("main");
+        std::shared_ptr<EntitiesDatabase> database = EntitiesDatabase::FromFile(
+            std::filesystem::path(CINDERVALE_SOURCE_DIR) / "tests/idle/data/Resources/Databases/StageEntitiesDatabase.json");
+        problems = database ? database->problems() : Lines{"the database could not be read"};
+        main->SetEntitiesDatabases({database});
+        main->Init();
+    }
+    // The entities go with the content; the scene object unbinds its context.
+    void Destroy() {
+        content.reset();
+        journal.Detach();
+        producers.Detach();
+        if (Engine::GameObject* alive = _host.Get())
+            Engine::Object::DestroyImmediate(alive);
+        _host = nullptr;
+        main = nullptr;
+    }
+
+    std::filesystem::path _folder;
+    Engine::Ref<Engine::GameObject> _host;
 };
 
 } // namespace StageTestSupport
