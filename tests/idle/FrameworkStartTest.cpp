@@ -4,14 +4,13 @@
 // and advancing contents from real entities databases.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "economy/CurrencyData.h"
+#include "idle/FrameworkSceneSupport.h"
 #include "economy/ICurrencyManager.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -78,7 +77,7 @@ fs::path DatabaseFile(const std::string& name) {
 
 // A context that saves into the test's own folder and writes down every
 // service step as "create timer service", "load economy", ...
-class RecordingContext : public Context {
+class RecordingContext : public FrameworkSceneSupport::FolderContext {
 public:
     using Context::ServiceStep;
 
@@ -113,13 +112,11 @@ public:
     void ReplaceCurrencyManager(std::shared_ptr<ICurrencyManager> manager) { _currencyManager = std::move(manager); }
     const std::shared_ptr<ICurrencyManager>& currencyManagerSlot() const { return _currencyManager; }
 
-    fs::path folder;
     std::vector<std::pair<ServiceStep, std::string>> steps;
     // Logs a warning and an exception through TicworkLog at every step.
     bool logEachStep = false;
 
 protected:
-    fs::path saveFolder() const override { return folder; }
     void OnServiceStep(ServiceStep step, std::string_view service) override {
         steps.emplace_back(step, std::string(service));
         if (logEachStep) {
@@ -195,11 +192,6 @@ public:
     std::shared_ptr<EngineEvents> _engineEvents;
 };
 
-fs::path MakeTempFolder() {
-    static std::atomic<int> counter{0};
-    return fs::temp_directory_path() /
-           ("cindervale-start-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-}
 
 // The framework's scene object (listener, context, main object) on the
 // stepped runtime, saving into a folder of its own; `Restart` destroys it and
@@ -209,7 +201,7 @@ protected:
     void SetUp() override {
         Engine::Log::SetStderrEnabled(false);
         Engine::Runtime::Instance().UseSteppedClock(T0);
-        folder = MakeTempFolder();
+        folder = FrameworkSceneSupport::MakeTempFolder("start");
         Build();
     }
     void TearDown() override {

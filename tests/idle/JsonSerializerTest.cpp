@@ -1,6 +1,7 @@
 // The JSON serializer: the saved-record text format, tolerant reading, safe
 // file names, atomic writes, unreadable files kept aside, and the dirty set.
 #include "idle/JsonSerializer.h"
+#include "idle/FrameworkSceneSupport.h"
 #include "idle/SavedData.h"
 
 #include "engine/Files.h"
@@ -9,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
@@ -17,7 +17,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace Ticwork;
@@ -78,11 +77,7 @@ public:
 };
 ENGINE_CLASS(FactorySavedData, ProducerSavedData);
 
-fs::path MakeTempFolder() {
-    static std::atomic<int> counter{0};
-    return fs::temp_directory_path() /
-           ("cindervale-json-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-}
+fs::path MakeTempFolder() { return FrameworkSceneSupport::MakeTempFolder("json"); }
 
 std::vector<std::string> Names(const fs::path& folder) {
     std::vector<std::string> names;

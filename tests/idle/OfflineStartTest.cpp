@@ -6,14 +6,13 @@
 // and starts that have nothing to catch up.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "economy/Boost.h"
+#include "idle/FrameworkSceneSupport.h"
 #include "economy/BoostEvents.h"
 #include "economy/ICurrencyManager.h"
 #include "economy/IProducerEntities.h"
@@ -54,13 +53,7 @@ constexpr int64_t HOUR = 60 * MINUTE;
 constexpr double SUNSHINE = 2;
 constexpr double RAIN = 3;
 
-class FolderContext : public Context {
-public:
-    fs::path folder;
-
-protected:
-    fs::path saveFolder() const override { return folder; }
-};
+using FrameworkSceneSupport::FolderContext;
 
 // The game's part of a start, and a journal of what the start announces, each
 // line stamped with the framework clock relative to `origin`.
@@ -111,11 +104,6 @@ private:
     void OnInitialized(TicworkInitializedEvent&) { Note("initialized, timers " + Timers()); }
 };
 
-fs::path MakeTempFolder() {
-    static std::atomic<int> counter{0};
-    return fs::temp_directory_path() /
-           ("cindervale-offline-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-}
 
 // The framework's scene object on the meadow content; Quit and Start model a
 // closed and reopened game on the same save folder.
@@ -124,7 +112,7 @@ protected:
     void SetUp() override {
         Engine::Log::SetStderrEnabled(false);
         Engine::Runtime::Instance().UseSteppedClock(T0);
-        folder = MakeTempFolder();
+        folder = FrameworkSceneSupport::MakeTempFolder("offline");
     }
     void TearDown() override {
         Destroy();

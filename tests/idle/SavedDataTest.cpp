@@ -2,6 +2,7 @@
 // stamping and dirtying, and the flush on the framework timer, on pause, on
 // quit and on content clear; plus the framework container they resolve from.
 #include "idle/ClearContentPlayerEvent.h"
+#include "idle/FrameworkSceneSupport.h"
 #include "idle/DependencyContainer.h"
 #include "idle/EngineEventListener.h"
 #include "idle/EventManager.h"
@@ -23,13 +24,11 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace Ticwork;
@@ -114,11 +113,7 @@ public:
     std::vector<std::string> lines;
 };
 
-fs::path MakeTempFolder() {
-    static std::atomic<int> counter{0};
-    return fs::temp_directory_path() /
-           ("cindervale-saved-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-}
+fs::path MakeTempFolder() { return FrameworkSceneSupport::MakeTempFolder("saved"); }
 
 // The services the manager resolves, bound as the framework context binds them.
 struct World {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "economy/ICurrencyManager.h"
+#include "idle/FrameworkSceneSupport.h"
 #include "economy/ProducerEvents.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
@@ -218,18 +219,14 @@ private:
 // The framework context saving into the world's folder. The recording logger
 // takes over from the framework logger once the services are loaded, so the
 // tests see warnings as well as exceptions.
-class StageContext : public Context {
+class StageContext : public FrameworkSceneSupport::FolderContext {
 public:
-    std::filesystem::path folder;
     std::shared_ptr<RecordingLogger> log;
 
     void LoadServices() override {
         Context::LoadServices();
         TicworkLog::RegisterLogger(log);
     }
-
-protected:
-    std::filesystem::path saveFolder() const override { return folder; }
 };
 
 // The framework main object with its binding step and its own content
@@ -399,11 +396,7 @@ private:
         static int live = 0;
         return live;
     }
-    static std::filesystem::path MakeFolder() {
-        static std::atomic<int> counter{0};
-        return std::filesystem::temp_directory_path() /
-               ("cindervale-stage-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-    }
+    static std::filesystem::path MakeFolder() { return FrameworkSceneSupport::MakeTempFolder("stage"); }
 
     // The scene object: listener, context, main object; bound at once, the
     // journal and the producer record attached to the new bus.
