@@ -114,9 +114,9 @@ GetGeneratorUnitsForAllGeneratorsGoal::GetGeneratorUnitsForAllGeneratorsGoal(
     std::string instanceId, std::shared_ptr<GetGeneratorUnitsForAllGeneratorsGoalData> goalData,
     std::shared_ptr<IGoalSavedData> goalSavedData, std::shared_ptr<IEventManager> eventManager,
     std::shared_ptr<IEntityCache> entityCache)
-    : GeneratorUnitGoal(Engine::Types::Of<GetGeneratorUnitsForAllGeneratorsGoal>(), std::move(instanceId),
-                        std::move(goalData), std::move(goalSavedData), std::move(eventManager),
-                        std::move(entityCache)) {}
+    : GeneratorsAtUnitsGoal(Engine::Types::Of<GetGeneratorUnitsForAllGeneratorsGoal>(), std::move(instanceId),
+                            std::move(goalData), std::move(goalSavedData), std::move(eventManager),
+                            std::move(entityCache)) {}
 
 double GetGeneratorUnitsForAllGeneratorsGoal::targetProgression() const {
     if (_targetProgression == 0)
@@ -129,37 +129,7 @@ void GetGeneratorUnitsForAllGeneratorsGoal::Activate() {
     const std::vector<std::shared_ptr<IGeneratorEntity>> generators = CachedGenerators(_entityCache);
     if (generators.empty())
         LogInvalid("No generator in this stage");
-    MakeTargets();
-    int32_t reached = 0;
-    for (const std::shared_ptr<IGeneratorEntity>& generator : generators) {
-        if (!generator)
-            continue;
-        if (_goalData && GeneratorUnitsOf(generator) >= _goalData->amount())
-            ++reached;
-        else
-            AddTarget(generator);
-    }
-    SetProgressGoal(reached);
-}
-
-void GetGeneratorUnitsForAllGeneratorsGoal::OnBuyGenerator(BuyGeneratorPlayerEvent& playerEvent) {
-    GeneratorUnitIncreased(playerEvent.generatorEntity());
-}
-
-void GetGeneratorUnitsForAllGeneratorsGoal::OnIncrementGeneratorUnit(IncrementGeneratorUnitPlayerEvent& playerEvent) {
-    GeneratorUnitIncreased(playerEvent.generatorEntity());
-}
-
-void GetGeneratorUnitsForAllGeneratorsGoal::GeneratorUnitIncreased(
-    const std::shared_ptr<IGeneratorEntity>& generatorEntity) {
-    if (!generatorEntity || !_goalData || GeneratorUnitsOf(generatorEntity) < _goalData->amount())
-        return;
-    if (_targets) {
-        const std::shared_ptr<IEntityController> target = generatorEntity;
-        std::erase(*_targets, target);
-    }
-    UnsubscribeEventListener(generatorEntity);
-    ProgressGoal(1);
+    CountGeneratorsAtUnits(generators, INT64_MAX);
 }
 
 // ---- Some generators to the units ---------------------------------------------------
@@ -168,9 +138,9 @@ GetGeneratorUnitsForGeneratorsGoal::GetGeneratorUnitsForGeneratorsGoal(
     std::string instanceId, std::shared_ptr<GetGeneratorUnitsForGeneratorsGoalData> goalData,
     std::shared_ptr<IGoalSavedData> goalSavedData, std::shared_ptr<IEventManager> eventManager,
     std::shared_ptr<IEntityCache> entityCache)
-    : GeneratorUnitGoal(Engine::Types::Of<GetGeneratorUnitsForGeneratorsGoal>(), std::move(instanceId),
-                        std::move(goalData), std::move(goalSavedData), std::move(eventManager),
-                        std::move(entityCache)) {}
+    : GeneratorsAtUnitsGoal(Engine::Types::Of<GetGeneratorUnitsForGeneratorsGoal>(), std::move(instanceId),
+                            std::move(goalData), std::move(goalSavedData), std::move(eventManager),
+                            std::move(entityCache)) {}
 
 double GetGeneratorUnitsForGeneratorsGoal::targetProgression() const {
     return _goalData ? _goalData->generatorAmount() : 0;
@@ -182,39 +152,7 @@ void GetGeneratorUnitsForGeneratorsGoal::Activate() {
     const int32_t wanted = _goalData ? _goalData->generatorAmount() : 0;
     if (static_cast<int64_t>(generators.size()) < wanted)
         LogInvalid("The generatorAmount from the goal data must be less or equal to the number of generators.");
-    MakeTargets();
-    int32_t reached = 0;
-    for (const std::shared_ptr<IGeneratorEntity>& generator : generators) {
-        if (reached >= wanted)
-            break;
-        if (!generator)
-            continue;
-        if (GeneratorUnitsOf(generator) >= _goalData->amount())
-            ++reached;
-        else
-            AddTarget(generator);
-    }
-    SetProgressGoal(reached);
-}
-
-void GetGeneratorUnitsForGeneratorsGoal::OnBuyGenerator(BuyGeneratorPlayerEvent& playerEvent) {
-    GeneratorUnitIncreased(playerEvent.generatorEntity());
-}
-
-void GetGeneratorUnitsForGeneratorsGoal::OnIncrementGeneratorUnit(IncrementGeneratorUnitPlayerEvent& playerEvent) {
-    GeneratorUnitIncreased(playerEvent.generatorEntity());
-}
-
-void GetGeneratorUnitsForGeneratorsGoal::GeneratorUnitIncreased(
-    const std::shared_ptr<IGeneratorEntity>& generatorEntity) {
-    if (!generatorEntity || !_goalData || GeneratorUnitsOf(generatorEntity) < _goalData->amount())
-        return;
-    if (_targets) {
-        const std::shared_ptr<IEntityController> target = generatorEntity;
-        std::erase(*_targets, target);
-    }
-    UnsubscribeEventListener(generatorEntity);
-    ProgressGoal(1);
+    CountGeneratorsAtUnits(generators, wanted);
 }
 
 // ---- The most developed generator of a type ----------------------------------------

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "economy/GeneratorUnitTargetEvents.h"
 #include "economy/IProducerEntities.h"
@@ -186,7 +187,51 @@ protected:
     virtual void OnIncrementGeneratorUnit(IncrementGeneratorUnitPlayerEvent& playerEvent) = 0;
 };
 
-class GetGeneratorUnitsForAllGeneratorsGoal : public GeneratorUnitGoal<GetGeneratorUnitsForAllGeneratorsGoalData> {
+// The base of the two kinds that count generators reaching `amount` units:
+// a generator at the units counts 1 and is no longer listened to.
+template <class T>
+class GeneratorsAtUnitsGoal : public GeneratorUnitGoal<T> {
+protected:
+    using GeneratorUnitGoal<T>::GeneratorUnitGoal;
+
+    // Counts the generators already at the units, up to `limit`, and listens
+    // to each one below them (those after the limit is reached are left out).
+    void CountGeneratorsAtUnits(const std::vector<std::shared_ptr<IGeneratorEntity>>& generators, int64_t limit) {
+        this->MakeTargets();
+        int32_t reached = 0;
+        for (const std::shared_ptr<IGeneratorEntity>& generator : generators) {
+            if (reached >= limit)
+                break;
+            if (!generator)
+                continue;
+            if (this->_goalData && GeneratorUnitsOf(generator) >= this->_goalData->amount())
+                ++reached;
+            else
+                this->AddTarget(generator);
+        }
+        this->SetProgressGoal(reached);
+    }
+
+    void OnBuyGenerator(BuyGeneratorPlayerEvent& playerEvent) override {
+        GeneratorUnitIncreased(playerEvent.generatorEntity());
+    }
+    void OnIncrementGeneratorUnit(IncrementGeneratorUnitPlayerEvent& playerEvent) override {
+        GeneratorUnitIncreased(playerEvent.generatorEntity());
+    }
+    // A generator that reached the units stops being listened to and counts 1.
+    virtual void GeneratorUnitIncreased(const std::shared_ptr<IGeneratorEntity>& generatorEntity) {
+        if (!generatorEntity || !this->_goalData || GeneratorUnitsOf(generatorEntity) < this->_goalData->amount())
+            return;
+        if (this->_targets) {
+            const std::shared_ptr<IEntityController> target = generatorEntity;
+            std::erase(*this->_targets, target);
+        }
+        this->UnsubscribeEventListener(generatorEntity);
+        this->ProgressGoal(1);
+    }
+};
+
+class GetGeneratorUnitsForAllGeneratorsGoal : public GeneratorsAtUnitsGoal<GetGeneratorUnitsForAllGeneratorsGoalData> {
 public:
     GetGeneratorUnitsForAllGeneratorsGoal(std::string instanceId,
                                           std::shared_ptr<GetGeneratorUnitsForAllGeneratorsGoalData> goalData,
@@ -200,16 +245,11 @@ public:
     void Activate() override;
 
 protected:
-    void OnBuyGenerator(BuyGeneratorPlayerEvent& playerEvent) override;
-    void OnIncrementGeneratorUnit(IncrementGeneratorUnitPlayerEvent& playerEvent) override;
-    // A generator that reached the units stops being listened to and counts 1.
-    virtual void GeneratorUnitIncreased(const std::shared_ptr<IGeneratorEntity>& generatorEntity);
-
     mutable double _targetProgression = 0;
 };
 ENGINE_CLASS(GetGeneratorUnitsForAllGeneratorsGoal, IGoal);
 
-class GetGeneratorUnitsForGeneratorsGoal : public GeneratorUnitGoal<GetGeneratorUnitsForGeneratorsGoalData> {
+class GetGeneratorUnitsForGeneratorsGoal : public GeneratorsAtUnitsGoal<GetGeneratorUnitsForGeneratorsGoalData> {
 public:
     GetGeneratorUnitsForGeneratorsGoal(std::string instanceId,
                                        std::shared_ptr<GetGeneratorUnitsForGeneratorsGoalData> goalData,
@@ -220,12 +260,6 @@ public:
     // The record's generatorAmount.
     double targetProgression() const override;
     void Activate() override;
-
-protected:
-    void OnBuyGenerator(BuyGeneratorPlayerEvent& playerEvent) override;
-    void OnIncrementGeneratorUnit(IncrementGeneratorUnitPlayerEvent& playerEvent) override;
-    // A generator that reached the units stops being listened to and counts 1.
-    virtual void GeneratorUnitIncreased(const std::shared_ptr<IGeneratorEntity>& generatorEntity);
 };
 ENGINE_CLASS(GetGeneratorUnitsForGeneratorsGoal, IGoal);
 
