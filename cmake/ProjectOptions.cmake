@@ -1,13 +1,19 @@
 # Compile options shared by every target of the project's own code.
 add_library(cindervale_options INTERFACE)
 target_compile_options(cindervale_options INTERFACE
-  -Wall -Wextra -Wpedantic -Werror
+  -Wall -Wextra -Wpedantic
   -Wno-missing-field-initializers
   # Economy numbers must come out the same on every build: no fused multiply-add.
-  -ffp-contract=off
-  # GCC 12's optimiser reports false positives inside libstdc++'s string code at -O2/-O3;
-  # they stay warnings there instead of failing the optimised build.
-  $<$<NOT:$<CONFIG:Debug>>:-Wno-error=stringop-overflow -Wno-error=restrict -Wno-error=array-bounds -Wno-error=maybe-uninitialized>)
+  -ffp-contract=off)
+# Warnings fail the build only where asked (the dev preset and CI): another compiler's new
+# warnings must not stop a user's build.
+if(CINDERVALE_WARNINGS_AS_ERRORS)
+  target_compile_options(cindervale_options INTERFACE
+    -Werror
+    # GCC 12's optimiser reports false positives inside libstdc++'s string code at -O2/-O3;
+    # they stay warnings there instead of failing the optimised build.
+    $<$<NOT:$<CONFIG:Debug>>:-Wno-error=stringop-overflow -Wno-error=restrict -Wno-error=array-bounds -Wno-error=maybe-uninitialized>)
+endif()
 if(CINDERVALE_SANITIZE)
   target_compile_options(cindervale_options INTERFACE
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

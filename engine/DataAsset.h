@@ -82,6 +82,13 @@ protected:
 
 private:
     using IsA = bool (*)(const DataAsset&);
+    // Every asset is a DataAsset; casting to the class itself would compare a reference's
+    // address with null, which optimised builds warn about.
+    template <class T>
+    static bool Is(const DataAsset& asset) {
+        if constexpr (std::is_same_v<T, DataAsset>) return true;
+        else return dynamic_cast<const T*>(&asset) != nullptr;
+    }
     static std::shared_ptr<const DataAsset> LoadChecked(std::string_view path, IsA isA, const std::type_info& want);
     static std::vector<std::string> CandidatesFor(std::string_view folder, IsA isA);
     static bool AddClass(DataAssetClass entry);
@@ -123,8 +130,7 @@ void ReleaseAssets(T& value) {
 template <class T>
 std::shared_ptr<const T> DataAsset::Load(std::string_view path) {
     static_assert(std::is_base_of_v<DataAsset, T>, "Load<T> needs a DataAsset type");
-    auto asset = LoadChecked(
-        path, [](const DataAsset& a) { return dynamic_cast<const T*>(&a) != nullptr; }, typeid(T));
+    auto asset = LoadChecked(path, &DataAsset::Is<T>, typeid(T));
     return std::dynamic_pointer_cast<const T>(asset);
 }
 
@@ -132,8 +138,7 @@ template <class T>
 std::vector<std::shared_ptr<const T>> DataAsset::LoadAll(std::string_view folder) {
     static_assert(std::is_base_of_v<DataAsset, T>, "LoadAll<T> needs a DataAsset type");
     std::vector<std::shared_ptr<const T>> out;
-    for (const std::string& path :
-         CandidatesFor(folder, [](const DataAsset& a) { return dynamic_cast<const T*>(&a) != nullptr; }))
+    for (const std::string& path : CandidatesFor(folder, &DataAsset::Is<T>))
         if (auto asset = Load<T>(path)) out.push_back(std::move(asset));
     return out;
 }
