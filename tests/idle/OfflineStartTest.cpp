@@ -275,7 +275,8 @@ TEST_F(OfflineStartTest, ThreeHoursAwayArePaidSegmentBySegmentInsideTheStart) {
 TEST_F(OfflineStartTest, AResumeAfterAPauseReportsTheMinutesAwayFromThePauseAndPaysThem) {
     Start();
     BuyAndAutomate();
-    Engine::Runtime::Instance().RunFor(5 * MINUTE);
+    // A few seconds of play are enough: every half-second flush writes real files.
+    Engine::Runtime::Instance().RunFor(10 * SECOND);
     main->lines.clear();
 
     Engine::Runtime::Instance().SetPaused(true);
