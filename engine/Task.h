@@ -273,8 +273,11 @@ public:
 protected:
     TaskBase() = default;
     explicit TaskBase(std::shared_ptr<State<T>> state) : _state(std::move(state)) {}
-    void RequireState(const char* operation) const {
+    // The state, or std::logic_error for an empty task. Callers use the answer rather than
+    // `_state`, so the optimiser sees that the null case never reaches a member call.
+    State<T>& RequireState(const char* operation) const {
         if (!_state) throw std::logic_error(std::string(operation) + " on an empty Task");
+        return *_state;
     }
     std::shared_ptr<State<T>> _state;
 };
@@ -294,8 +297,7 @@ public:
 
     // Precondition: completed (else std::logic_error). Rethrows a stored failure.
     const T& Result() const {
-        this->RequireState("Result()");
-        return this->_state->Value();
+        return this->RequireState("Result()").Value();
     }
 
     static Task FromResult(T value) {
@@ -325,8 +327,7 @@ public:
 
     // Precondition: completed (else std::logic_error). Rethrows a stored failure.
     void Result() const {
-        RequireState("Result()");
-        _state->RethrowIfFaulted();
+        RequireState("Result()").RethrowIfFaulted();
     }
 
     static Task CompletedTask() {
