@@ -395,6 +395,8 @@ struct FlushCrash {
     std::vector<double> afterReload;
 };
 
+void PrintTo(const FlushCrash& c, std::ostream* os) { *os << c.name; }
+
 class FlushCrashTest : public BackgroundWritesTest, public ::testing::WithParamInterface<FlushCrash> {};
 
 TEST_P(FlushCrashTest, EveryRecordOfTheFlushIsOldOrEveryOneNew) {
