@@ -19,6 +19,8 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t MaxFileNameBytes = 255;
 constexpr std::string_view TempMarker = ".tmp-";
+// The renames a batch committed to; hidden, and never a name SanitizeFileName makes.
+constexpr const char* JournalName = ".batch-journal";
 
 struct FileState {
     std::mutex mutex;
@@ -105,6 +107,64 @@ int RemoveTemporaries(const fs::path& folder, const std::string& prefix) {
     return removed;
 }
 
+// A new temporary named `prefix`<pid>-<n> in `folder`, registered as in flight and added to
+// `temps`; -1 (with `err`, 0 when no name was free) when none could be made.
+int OpenTemporary(const fs::path& folder, const std::string& prefix, std::vector<fs::path>& temps, int& err) {
+    err = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        fs::path temp = folder / (prefix + std::to_string(::getpid()) + "-" + std::to_string(++State().counter));
+        {
+            // Registered before it exists, so a concurrent clean never sees it unregistered.
+            std::lock_guard lock(State().mutex);
+            State().inFlight.insert(temp.string());
+        }
+        int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            temps.push_back(std::move(temp));
+            return fd;
+        }
+        err = errno;
+        {
+            std::lock_guard lock(State().mutex);
+            State().inFlight.erase(temp.string());
+        }
+        if (err != EEXIST) return -1;
+    }
+    err = 0;
+    return -1;
+}
+
+// Writes, syncs and renames a batch's journal into place: the batch's commit.
+bool WriteJournal(const fs::path& folder, const fs::path& journal, const std::string& entries, std::string& why) {
+    std::vector<fs::path> temp;
+    int err = 0;
+    const int fd = OpenTemporary(folder, TempPrefix(journal.filename().string()), temp, err);
+    if (fd < 0) {
+        why = err ? ErrnoText(err) : "no free temporary name";
+        return false;
+    }
+    bool ok = WriteFully(fd, entries.data(), entries.size(), err);
+    if (ok && ::fsync(fd) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (ok && ::rename(temp[0].c_str(), journal.c_str()) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        ::unlink(temp[0].c_str());
+        why = ErrnoText(err);
+    }
+    std::lock_guard lock(State().mutex);
+    State().inFlight.erase(temp[0].string());
+    return ok;
+}
+
 bool IsSafeByte(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
            c == '.';
@@ -125,6 +185,8 @@ const char* Files::WriteStepName(WriteStep step) {
     case WriteStep::Fsync: return "fsync";
     case WriteStep::Rename: return "rename";
     case WriteStep::DirSync: return "dirsync";
+    case WriteStep::Journal: return "journal";
+    case WriteStep::JournalRemove: return "journal-remove";
     }
     return "?";
 }
@@ -190,26 +252,11 @@ bool Files::WriteAllTextAtomic(const fs::path& path, std::string_view text, std:
     const std::string injected = "injected fault";
 
     if (RunHook(WriteStep::Open, path) != FaultAction::Proceed) return failStep(WriteStep::Open, injected);
-    fs::path temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = folder / (prefix + std::to_string(::getpid()) + "-" + std::to_string(++State().counter));
-        {
-            // Registered before it exists, so a concurrent clean never sees it unregistered.
-            std::lock_guard lock(State().mutex);
-            State().inFlight.insert(temp.string());
-        }
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd < 0) {
-            int err = errno;
-            {
-                std::lock_guard lock(State().mutex);
-                State().inFlight.erase(temp.string());
-            }
-            if (err != EEXIST) return failStep(WriteStep::Open, ErrnoText(err));
-        }
-    }
-    if (fd < 0) return failStep(WriteStep::Open, "no free temporary name");
+    std::vector<fs::path> made;
+    int openErr = 0;
+    int fd = OpenTemporary(folder, prefix, made, openErr);
+    if (fd < 0) return failStep(WriteStep::Open, openErr ? ErrnoText(openErr) : "no free temporary name");
+    const fs::path temp = made[0];
 
     // Ends the attempt; a stop (the process dying) leaves the temporary where it is.
     auto abandon = [&](bool removeTemp) {
@@ -295,7 +342,7 @@ std::vector<fs::path> Files::List(const fs::path& folder, std::string_view exten
         std::error_code typeEc;
         if (!entry.is_regular_file(typeEc)) continue;
         const fs::path& p = entry.path();
-        if (IsTemporaryName(p.filename().string())) continue;
+        if (IsTemporaryName(p.filename().string()) || p.filename() == JournalName) continue;
         if (!wanted.empty() && p.extension().string() != wanted) continue;
         result.push_back(p);
     }
@@ -333,6 +380,179 @@ bool Files::Move(const fs::path& from, const fs::path& to, std::string* error) {
 }
 
 int Files::RemoveStaleTemporaries(const fs::path& folder) { return RemoveTemporaries(folder, {}); }
+
+bool Files::WriteAllTextsAtomic(const fs::path& folder, std::vector<BatchFile>& files, bool syncEachFile,
+                                std::string* error) {
+    for (BatchFile& file : files) {
+        file.written = false;
+        file.error.clear();
+    }
+    if (files.empty()) return true;
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) return Fail(error, "cannot write into " + Quoted(folder) + ": cannot create it: " + ec.message());
+    for (const BatchFile& file : files) {
+        const std::string name = file.path.filename().string();
+        if ((FolderOf(file.path) / "").lexically_normal() != (folder / "").lexically_normal() || name.empty() || name == "." || name == ".." ||
+            name.find('\n') != std::string::npos)
+            return Fail(error, "cannot write " + Quoted(file.path) + ": not a file of " + Quoted(folder));
+    }
+    const std::string injected = "injected fault";
+    const fs::path journal = folder / JournalName;
+
+    // Each file's temporary; registered while it may be renamed so no clean removes it.
+    std::vector<fs::path> temps;
+    temps.reserve(files.size());
+    auto release = [&](bool removeTemps) {
+        std::lock_guard lock(State().mutex);
+        for (const fs::path& temp : temps) {
+            if (removeTemps) ::unlink(temp.c_str());
+            State().inFlight.erase(temp.string());
+        }
+    };
+    // A failure before the commit: nothing is renamed, every file reports it.
+    auto failAll = [&](const fs::path& target, WriteStep step, const std::string& why) {
+        const std::string text =
+            "cannot write " + Quoted(target) + ": " + WriteStepName(step) + " failed: " + why;
+        for (BatchFile& file : files) file.error = text;
+        return Fail(error, text);
+    };
+    // A stop: the process dies here and nothing is cleaned up.
+    auto stopAt = [&](const fs::path& target, WriteStep step) {
+        release(false);
+        return failAll(target, step, injected);
+    };
+
+    for (const BatchFile& file : files) {
+        FaultAction action = RunHook(WriteStep::Open, file.path);
+        if (action == FaultAction::Stop) return stopAt(file.path, WriteStep::Open);
+        if (action == FaultAction::Fail) {
+            release(true);
+            return failAll(file.path, WriteStep::Open, injected);
+        }
+        int err = 0;
+        const int fd = OpenTemporary(folder, TempPrefix(file.path.filename().string()), temps, err);
+        if (fd < 0) {
+            release(true);
+            return failAll(file.path, WriteStep::Open, err ? ErrnoText(err) : "no free temporary name");
+        }
+        action = RunHook(WriteStep::Write, file.path);
+        if (action == FaultAction::Stop) {
+            WriteFully(fd, file.text.data(), file.text.size() / 2, err);
+            ::close(fd);
+            return stopAt(file.path, WriteStep::Write);
+        }
+        bool ok = action == FaultAction::Proceed && WriteFully(fd, file.text.data(), file.text.size(), err);
+        WriteStep failed = WriteStep::Write;
+        if (ok && syncEachFile) {
+            failed = WriteStep::Fsync;
+            action = RunHook(WriteStep::Fsync, file.path);
+            if (action == FaultAction::Stop) {
+                ::close(fd);
+                return stopAt(file.path, WriteStep::Fsync);
+            }
+            ok = action == FaultAction::Proceed && ::fsync(fd) == 0;
+            if (!ok && action == FaultAction::Proceed) err = errno;
+        }
+        if (::close(fd) != 0 && ok) {
+            ok = false;
+            err = errno;
+        }
+        if (!ok) {
+            release(true);
+            return failAll(file.path, failed, action != FaultAction::Proceed ? injected : ErrnoText(err));
+        }
+    }
+
+    // The commit: once the journal is in place, the batch is new.
+    std::string entries;
+    for (std::size_t i = 0; i < files.size(); ++i)
+        entries += temps[i].filename().string() + "/" + files[i].path.filename().string() + "\n";
+    FaultAction action = RunHook(WriteStep::Journal, journal);
+    if (action == FaultAction::Stop) {
+        std::vector<fs::path> journalTemp;
+        int err = 0;
+        const int fd = OpenTemporary(folder, TempPrefix(JournalName), journalTemp, err);
+        if (fd >= 0) {
+            WriteFully(fd, entries.data(), entries.size() / 2, err);
+            ::close(fd);
+        }
+        temps.insert(temps.end(), journalTemp.begin(), journalTemp.end());
+        return stopAt(journal, WriteStep::Journal);
+    }
+    std::string why;
+    if (action == FaultAction::Fail || !WriteJournal(folder, journal, entries, why)) {
+        release(true);
+        return failAll(journal, WriteStep::Journal, action == FaultAction::Fail ? injected : why);
+    }
+    action = RunHook(WriteStep::DirSync, folder);
+    if (action == FaultAction::Stop) return stopAt(folder, WriteStep::DirSync);
+    if (int syncErr = action == FaultAction::Proceed ? SyncFolder(folder) : EIO; syncErr != 0) {
+        ::unlink(journal.c_str());
+        release(true);
+        return failAll(folder, WriteStep::DirSync, action == FaultAction::Fail ? injected : ErrnoText(syncErr));
+    }
+
+    bool all = true;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        BatchFile& file = files[i];
+        action = RunHook(WriteStep::Rename, file.path);
+        if (action == FaultAction::Stop) {
+            release(false);
+            for (std::size_t j = i; j < files.size(); ++j)
+                files[j].error = "cannot write " + Quoted(files[j].path) + ": rename failed: " + injected;
+            return Fail(error, files[i].error);
+        }
+        if (action == FaultAction::Proceed && ::rename(temps[i].c_str(), file.path.c_str()) == 0) {
+            file.written = true;
+            continue;
+        }
+        // This target stays old; the journal must not put the temporary back later.
+        const std::string reason = action == FaultAction::Fail ? injected : ErrnoText(errno);
+        ::unlink(temps[i].c_str());
+        file.error = "cannot write " + Quoted(file.path) + ": rename failed: " + reason;
+        if (all) Fail(error, file.error);
+        all = false;
+    }
+    release(false);
+    if (syncEachFile) SyncFolder(folder);
+
+    action = RunHook(WriteStep::JournalRemove, journal);
+    if (action == FaultAction::Stop) return all;
+    // A journal left behind is harmless: none of its temporaries is left to rename.
+    if (action == FaultAction::Proceed) ::unlink(journal.c_str());
+    return all;
+}
+
+int Files::RollForwardWrites(const fs::path& folder, std::string* error) {
+    const fs::path journal = folder / JournalName;
+    if (!Exists(journal)) return 0;
+    std::string why;
+    std::optional<std::string> entries = ReadAllText(journal, &why, 1u << 24);
+    int renamed = 0;
+    if (!entries) {
+        Fail(error, "cannot finish the interrupted writes in " + Quoted(folder) + ": " + why);
+    } else {
+        std::size_t at = 0;
+        while (at < entries->size()) {
+            std::size_t end = entries->find('\n', at);
+            if (end == std::string::npos) end = entries->size();
+            const std::string line = entries->substr(at, end - at);
+            at = end + 1;
+            const std::size_t slash = line.find('/');
+            if (slash == std::string::npos) continue;
+            const fs::path temp = folder / line.substr(0, slash);
+            const fs::path target = folder / line.substr(slash + 1);
+            if (!IsTemporaryName(temp.filename().string()) || target.filename().empty()) continue;
+            // A temporary already gone was renamed before the crash.
+            if (Exists(temp) && ::rename(temp.c_str(), target.c_str()) == 0) ++renamed;
+        }
+        SyncFolder(folder);
+    }
+    ::unlink(journal.c_str());
+    SyncFolder(folder);
+    return renamed;
+}
 
 std::optional<std::string> Files::SanitizeFileName(std::string_view id) {
     if (id.empty()) return std::nullopt;

@@ -4,6 +4,9 @@
 // and then the folder is fsynced. A crash at any point leaves the target with either its old or
 // its new content; temporaries left by a crash are removed by the next write to that target.
 //
+// WriteAllTextsAtomic writes several files of one folder as one: a crash leaves either all of
+// them old or all of them new, once RollForwardWrites has run on the folder at the next start.
+//
 // Errors never throw: calls answer false / nullopt and, when asked, an error text.
 #include <cstddef>
 #include <filesystem>
@@ -43,6 +46,27 @@ public:
     // Removes temporaries left in the folder by interrupted writes; answers how many.
     static int RemoveStaleTemporaries(const std::filesystem::path& folder);
 
+    // One file of a batch; `written` and `error` are the answer.
+    struct BatchFile {
+        std::filesystem::path path; // directly inside the batch's folder
+        std::string text;
+        bool written = false;
+        std::string error;
+    };
+    // Writes every file of the batch into `folder` all-or-nothing: each text goes to a temporary,
+    // the list of renames is committed in a journal (synced, then one folder sync), the temporaries
+    // are renamed over their targets and the journal goes. A crash before the commit leaves every
+    // target old; after it, RollForwardWrites finishes the renames. `syncEachFile` also fsyncs
+    // every temporary and the folder after the renames (for a write that must survive a power
+    // loss, not only a crash). A failure before the commit writes nothing; a rename that fails
+    // after it leaves that one target old. Answers whether every file was written. Stale
+    // temporaries are not looked for: RemoveStaleTemporaries once per folder does that.
+    static bool WriteAllTextsAtomic(const std::filesystem::path& folder, std::vector<BatchFile>& files,
+                                    bool syncEachFile, std::string* error = nullptr);
+    // Finishes the renames of a batch a crash interrupted after its commit; answers how many
+    // files it put in place. Run before reading the folder's files.
+    static int RollForwardWrites(const std::filesystem::path& folder, std::string* error = nullptr);
+
     // File names made from ids (record ids, player ids, keys). The encoding is reversible, so
     // distinct ids always give distinct names, and no id can leave its folder:
     //   - bytes A-Z a-z 0-9 '-' '_' '.' stand for themselves, except a leading '.';
@@ -59,8 +83,9 @@ public:
     static std::optional<std::filesystem::path> SafeJoin(const std::filesystem::path& folder, std::string_view id,
                                                          std::string_view extension = {});
 
-    // Fault injection for tests of the atomic write. The hook runs before each step.
-    enum class WriteStep { Open, Write, Fsync, Rename, DirSync };
+    // Fault injection for tests of the atomic writes. The hook runs before each step, with the
+    // file the step is for (the folder for a batch's folder sync, the journal for its steps).
+    enum class WriteStep { Open, Write, Fsync, Rename, DirSync, Journal, JournalRemove };
     enum class FaultAction {
         Proceed,
         Fail, // the step fails; the write cleans up and reports the error

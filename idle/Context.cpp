@@ -112,7 +112,7 @@ void Context::CreateServices() {
 
     _engineEventListener = FindEngineEventListener();
     step("engine event listener");
-    _serializer = std::make_shared<JsonSerializer>(saveFolder());
+    _serializer = std::make_shared<JsonSerializer>(saveFolder(), JsonSerializer::Writes::Background);
     step("serializer");
     _eventPools = std::make_shared<EventPools>(EventPools::DEFAULT_POOL_SIZE);
     step("event pools");

@@ -1,5 +1,9 @@
 #include "idle/JsonSerializer.h"
 
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 #include "engine/Files.h"
 #include "engine/JsonLimits.h"
 #include "engine/Log.h"
@@ -17,10 +21,105 @@ std::string Bold(const std::string& text) {
 
 } // namespace
 
-JsonSerializer::JsonSerializer(std::filesystem::path path) : _path(std::move(path)) {
+// Writes the batches it is handed, one at a time and in order, on its own
+// thread. It holds only file names and texts.
+class JsonSerializer::Writer {
+public:
+    struct Batch {
+        std::vector<Engine::Files::BatchFile> files;
+        bool durable = false;
+    };
+    // Per file of a batch: empty when written, else why not.
+    using Result = std::vector<std::string>;
+
+    explicit Writer(std::filesystem::path folder) : _folder(std::move(folder)), _thread([this] { Run(); }) {}
+    ~Writer() {
+        {
+            std::lock_guard lock(_mutex);
+            _stopping = true;
+        }
+        _wake.notify_all();
+        _thread.join();
+    }
+
+    void Push(Batch batch) {
+        {
+            std::lock_guard lock(_mutex);
+            _queue.push_back(std::move(batch));
+            ++_pushed;
+        }
+        _wake.notify_all();
+    }
+    void Wait() {
+        std::unique_lock lock(_mutex);
+        _done.wait(lock, [this] { return _finished == _pushed; });
+    }
+    std::vector<Result> TakeResults() {
+        std::lock_guard lock(_mutex);
+        return std::exchange(_results, {});
+    }
+
+private:
+    void Run() {
+        bool cleaned = false;
+        std::unique_lock lock(_mutex);
+        while (true) {
+            _wake.wait(lock, [this] { return _stopping || !_queue.empty(); });
+            // Stopping only once everything handed over is written.
+            if (_queue.empty())
+                return;
+            Batch batch = std::move(_queue.front());
+            _queue.pop_front();
+            lock.unlock();
+            if (!cleaned) {
+                // Once per folder and run: no write of ours is in flight yet.
+                Engine::Files::RemoveStaleTemporaries(_folder);
+                cleaned = true;
+            }
+            Engine::Files::WriteAllTextsAtomic(_folder, batch.files, batch.durable);
+            Result result;
+            result.reserve(batch.files.size());
+            for (Engine::Files::BatchFile& file : batch.files)
+                result.push_back(file.written ? std::string() : file.error.empty() ? "not written" : std::move(file.error));
+            lock.lock();
+            _results.push_back(std::move(result));
+            ++_finished;
+            _done.notify_all();
+        }
+    }
+
+    const std::filesystem::path _folder;
+    std::mutex _mutex;
+    std::condition_variable _wake;
+    std::condition_variable _done;
+    std::deque<Batch> _queue;
+    std::vector<Result> _results;
+    uint64_t _pushed = 0;
+    uint64_t _finished = 0;
+    bool _stopping = false;
+    // Last: it starts once everything above is made.
+    std::thread _thread;
+};
+
+JsonSerializer::JsonSerializer(std::filesystem::path path, Writes writes) : _path(std::move(path)) {
     std::string error;
     if (!Engine::Files::Exists(_path) && !Engine::Files::CreateDirectories(_path, &error))
         Engine::Log::Error("The save folder " + Bold(_path.string()) + " could not be created: " + error);
+    // Before any record is read: a flush a crash cut short lands whole.
+    error.clear();
+    Engine::Files::RollForwardWrites(_path, &error);
+    if (!error.empty())
+        Engine::Log::Error("An interrupted save in " + Bold(_path.string()) + " could not be finished: " + error);
+    if (writes == Writes::Background)
+        _writer = std::make_unique<Writer>(_path);
+}
+
+JsonSerializer::~JsonSerializer() {
+    if (!_writer)
+        return;
+    _writer->Wait();
+    CollectWrites();
+    _writer.reset();
 }
 
 std::vector<std::shared_ptr<ISavedData>> JsonSerializer::dirtyData() const {
@@ -41,6 +140,11 @@ void JsonSerializer::MarkDirty(const std::string& savedId, const std::shared_ptr
 }
 
 void JsonSerializer::SerializeDirty() {
+    if (_writer) {
+        HandOver(true);
+        WaitForWrites();
+        return;
+    }
     if (_dirtyData.empty())
         return;
     // A write that throws leaves the whole set for the next flush.
@@ -58,6 +162,72 @@ void JsonSerializer::SerializeDirty() {
             kept.push_back(std::move(entry));
     }
     _dirtyData = std::move(kept);
+}
+
+void JsonSerializer::SerializeDirtyInBackground() {
+    if (!_writer) {
+        SerializeDirty();
+        return;
+    }
+    HandOver(false);
+}
+
+void JsonSerializer::WaitForWrites() {
+    if (!_writer)
+        return;
+    _writer->Wait();
+    CollectWrites();
+}
+
+void JsonSerializer::HandOver(bool durable) {
+    CollectWrites();
+    if (_dirtyData.empty())
+        return;
+    Writer::Batch batch;
+    batch.durable = durable;
+    batch.files.reserve(_dirtyData.size());
+    DirtyList handed;
+    DirtyList kept;
+    for (auto& entry : _dirtyData) {
+        std::optional<std::filesystem::path> file = FileOf(entry.first);
+        if (!file) {
+            kept.push_back(std::move(entry));
+            continue;
+        }
+        // The text is the snapshot: later changes make the record dirty again.
+        batch.files.push_back({std::move(*file), ToText(*entry.second)});
+        _dirtyIds.erase(entry.first);
+        ++_idsWithWriter[entry.first];
+        handed.push_back(std::move(entry));
+    }
+    _dirtyData = std::move(kept);
+    if (handed.empty())
+        return;
+    _handedOver.push_back(std::move(handed));
+    _writer->Push(std::move(batch));
+}
+
+void JsonSerializer::CollectWrites() {
+    if (!_writer)
+        return;
+    for (Writer::Result& result : _writer->TakeResults()) {
+        DirtyList records = std::move(_handedOver.front());
+        _handedOver.pop_front();
+        for (size_t i = 0; i < records.size(); ++i) {
+            auto& [savedId, record] = records[i];
+            if (auto found = _idsWithWriter.find(savedId); found != _idsWithWriter.end() && --found->second == 0)
+                _idsWithWriter.erase(found);
+            if (i >= result.size() || result[i].empty())
+                continue;
+            Engine::Log::Error("Saved record " + Bold(savedId) + " could not be written: " + result[i]);
+            MarkDirty(savedId, record);
+        }
+    }
+}
+
+void JsonSerializer::WaitForWritesOf(const std::string& savedId) {
+    if (_writer && _idsWithWriter.count(savedId) != 0)
+        WaitForWrites();
 }
 
 std::optional<std::filesystem::path> JsonSerializer::FileOf(const std::string& savedId) const {
@@ -88,6 +258,7 @@ bool JsonSerializer::FromText(std::string_view text, ISavedData& record, std::st
 }
 
 bool JsonSerializer::Serialize(const std::string& savedId, const ISavedData& record) {
+    WaitForWritesOf(savedId);
     std::optional<std::filesystem::path> file = FileOf(savedId);
     if (!file)
         return false;
@@ -100,6 +271,7 @@ bool JsonSerializer::Serialize(const std::string& savedId, const ISavedData& rec
 }
 
 bool JsonSerializer::Deserialize(const std::string& savedId, ISavedData& record) {
+    WaitForWritesOf(savedId);
     std::optional<std::filesystem::path> file = FileOf(savedId);
     if (!file || !Engine::Files::Exists(*file))
         return false;
@@ -129,6 +301,7 @@ void JsonSerializer::KeepUnreadable(const std::string& savedId, const std::files
 }
 
 void JsonSerializer::Delete(const std::string& savedId) {
+    WaitForWritesOf(savedId);
     std::optional<std::filesystem::path> file = FileOf(savedId);
     if (!file)
         return;

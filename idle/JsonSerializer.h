@@ -5,12 +5,23 @@
 // a file that cannot be read is moved aside to "<savedId>.corrupt" (with an
 // error in the engine log) before the record starts fresh, so the next save
 // never destroys the only copy of a player's data.
+//
+// With background writes (the framework's), a flush only turns the dirty
+// records into their texts on the calling thread; a writer thread of the
+// serializer writes each flush as one batch (Files::WriteAllTextsAtomic), so
+// a crash leaves every record of a flush old or every one new, and flushes
+// land in the order they were made. The writer sees only those texts, never
+// a record. A batch a crash interrupted is finished when the serializer is
+// made, and stale temporaries are removed before the writer's first batch.
 #include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -25,14 +36,26 @@ public:
     // Larger texts are refused as unreadable.
     static constexpr size_t MAX_RECORD_BYTES = 4u * 1024u * 1024u;
 
-    // Creates the folder (and missing parents) when it does not exist.
-    explicit JsonSerializer(std::filesystem::path path);
+    enum class Writes {
+        Immediate,  // every flush writes through Serialize before it returns
+        Background, // flushes are written by the serializer's writer thread
+    };
+
+    // Creates the folder (and missing parents) when it does not exist, and
+    // finishes a batch of writes a crash interrupted.
+    explicit JsonSerializer(std::filesystem::path path, Writes writes = Writes::Immediate);
+    // Writes what was handed over before it goes.
+    ~JsonSerializer() override;
+    JsonSerializer(const JsonSerializer&) = delete;
+    JsonSerializer& operator=(const JsonSerializer&) = delete;
 
     const std::filesystem::path& path() const { return _path; }
 
     std::vector<std::shared_ptr<ISavedData>> dirtyData() const override;
     void MarkDirty(const std::string& savedId, const std::shared_ptr<ISavedData>& record) override;
     void SerializeDirty() override;
+    void SerializeDirtyInBackground() override;
+    void WaitForWrites() override;
     bool Serialize(const std::string& savedId, const ISavedData& record) override;
     using ISerializer::Deserialize;
     bool Deserialize(const std::string& savedId, ISavedData& record) override;
@@ -52,7 +75,22 @@ protected:
     void KeepUnreadable(const std::string& savedId, const std::filesystem::path& file, const std::string& error) const;
 
 private:
+    class Writer;
+    using DirtyList = std::vector<std::pair<std::string, std::shared_ptr<ISavedData>>>;
+
+    // Background writes: the dirty texts go to the writer as one batch.
+    void HandOver(bool durable);
+    // Logs the failed writes of finished batches and marks their records dirty again.
+    void CollectWrites();
+    // Waits when a write of the id is still with the writer, so reads, writes
+    // and deletes on this thread come after it.
+    void WaitForWritesOf(const std::string& savedId);
+
     std::filesystem::path _path;
+    std::unique_ptr<Writer> _writer;
+    // The records of each batch with the writer, oldest first; only this thread touches them.
+    std::deque<DirtyList> _handedOver;
+    std::unordered_map<std::string, int> _idsWithWriter;
     // In the order marked.
     std::vector<std::pair<std::string, std::shared_ptr<ISavedData>>> _dirtyData;
     std::unordered_set<std::string> _dirtyIds;

@@ -25,7 +25,7 @@ void SavedDataManager::UpdateProgression(float progression) {
 
 void SavedDataManager::OnTimerEnded(int64_t count) {
     (void)count;
-    SerializeSavedData();
+    SerializeSavedDataInBackground();
 }
 
 void SavedDataManager::Load(LoadCallback callback) {
@@ -128,6 +128,14 @@ void SavedDataManager::DispatchSerializationEvent() {
 }
 
 void SavedDataManager::SerializeSavedData() {
+    Flush(true);
+}
+
+void SavedDataManager::SerializeSavedDataInBackground() {
+    Flush(false);
+}
+
+void SavedDataManager::Flush(bool wait) {
     if (!_serializer) {
         TicworkLog::LogException(InvalidOperationException("Saved records cannot be flushed before SavedDataManager is loaded."));
         return;
@@ -144,7 +152,10 @@ void SavedDataManager::SerializeSavedData() {
             record->Save();
         }
     }
-    _serializer->SerializeDirty();
+    if (wait)
+        _serializer->SerializeDirty();
+    else
+        _serializer->SerializeDirtyInBackground();
     DispatchSerializationEvent<PostSerializationEvent>();
 }
 

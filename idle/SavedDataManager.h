@@ -3,7 +3,9 @@
 // manager's life) and flushes the dirty ones: every 500 ms of the framework
 // clock, when the application is paused (not on resume), when it quits and
 // when the content is cleared. Every flush first stamps the current content's
-// record, whose modification time is the player's last active time.
+// record, whose modification time is the player's last active time. The
+// periodic flush hands the records to the serializer's writer and returns;
+// the others return once everything is on disk.
 //
 // Content-specific records are keyed "<contentId>_<instanceId>", the content
 // id being the user record's.
@@ -76,7 +78,7 @@ public:
     std::shared_ptr<ISerializer> serializer() const override { return _serializer; }
     std::shared_ptr<ITimerSubscription> timerSubscription() const override { return _timerSubscription; }
     void UpdateProgression(float progression) override;
-    // One flush, whatever the count.
+    // One periodic flush, whatever the count.
     void OnTimerEnded(int64_t count) override;
 
     // Resolves the services, starts the flush timer and listens for pause and quit.
@@ -90,7 +92,10 @@ public:
     virtual void OnClearContent(ClearContentPlayerEvent& event);
     virtual void OnPauseChanged(bool paused);
     virtual void OnApplicationTerminated();
+    // A flush that returns once every record is written and synced.
     virtual void SerializeSavedData();
+    // The periodic flush: the records are written without waiting for them.
+    virtual void SerializeSavedDataInBackground();
 
     using ISavedDataManager::GetSavedData;
     std::shared_ptr<ISavedData> GetSavedData(const std::string& instanceId, bool isContentSpecific,
@@ -113,6 +118,7 @@ private:
     EventHandler<ClearContentPlayerEvent> ClearContentHandler();
     void OnContentInitializedEvent(ContentInitializedEvent& event);
     void RemoveEngineHandlers();
+    void Flush(bool wait);
     template <class T>
     void DispatchSerializationEvent();
 

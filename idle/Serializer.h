@@ -24,8 +24,16 @@ public:
     // Adds the record unless its id is dirty already.
     virtual void MarkDirty(const std::string& savedId, const std::shared_ptr<ISavedData>& record) = 0;
     // Writes every dirty record; those written leave the dirty set, those that
-    // could not be written stay for the next flush.
+    // could not be written stay for the next flush. Returns once they are on
+    // disk (pause, quit and content clear rely on that).
     virtual void SerializeDirty() = 0;
+    // The periodic flush: hands the dirty records over to be written without
+    // waiting for them. A serializer without a writer of its own writes them
+    // at once.
+    virtual void SerializeDirtyInBackground() { SerializeDirty(); }
+    // Returns once every record handed over is written; a record that could
+    // not be written is logged and dirty again.
+    virtual void WaitForWrites() {}
     // Writes one record now; false when it could not be stored.
     virtual bool Serialize(const std::string& savedId, const ISavedData& record) = 0;
     // Reads the stored text of the id into `record`; false when there is none

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <future>
 #include <limits>
 #include <memory>
 #include <string>
@@ -347,6 +349,182 @@ TEST_F(JsonSerializerTest, ARecordLoadsThroughItsSerializer) {
 
     wallet->Save();
     EXPECT_EQ(serializer->dirtyData().size(), 1u);
+}
+
+// ---- background writes: the writer thread and whole flushes ----
+
+using Step = Engine::Files::WriteStep;
+using Action = Engine::Files::FaultAction;
+
+class BackgroundWritesTest : public JsonSerializerTest {
+protected:
+    void SetUp() override {
+        JsonSerializerTest::SetUp();
+        serializer = std::make_shared<JsonSerializer>(folder, JsonSerializer::Writes::Background);
+        for (const char* id : {"gold", "gems", "nest"})
+            wallets.push_back(Wallet(id));
+    }
+    // Every wallet at `amount`, marked dirty.
+    void Change(double amount) {
+        for (const auto& wallet : wallets) {
+            wallet->_amount = amount;
+            serializer->MarkDirty(wallet->savedId(), wallet);
+        }
+    }
+    // The amounts a fresh serializer (a new run) reads, -1 where none is stored whole.
+    std::vector<double> Reload() {
+        serializer.reset();
+        serializer = std::make_shared<JsonSerializer>(folder, JsonSerializer::Writes::Background);
+        std::vector<double> amounts;
+        for (const auto& wallet : wallets) {
+            std::shared_ptr<WalletSavedData> read;
+            amounts.push_back(serializer->Deserialize(wallet->savedId(), read) ? read->_amount : -1);
+        }
+        return amounts;
+    }
+
+    std::vector<std::shared_ptr<WalletSavedData>> wallets;
+};
+
+struct FlushCrash {
+    const char* name;
+    Step step;
+    const char* file; // the file the step is for; null: the first time the step comes
+    Action action;
+    bool durable;
+    std::vector<double> afterReload;
+};
+
+void PrintTo(const FlushCrash& c, std::ostream* os) { *os << c.name; }
+
+class FlushCrashTest : public BackgroundWritesTest, public ::testing::WithParamInterface<FlushCrash> {};
+
+TEST_P(FlushCrashTest, EveryRecordOfTheFlushIsOldOrEveryOneNew) {
+    const FlushCrash& c = GetParam();
+    Change(1);
+    serializer->SerializeDirty();
+    ASSERT_EQ(Reload(), (std::vector<double>{1, 1, 1}));
+
+    Change(2);
+    bool hit = false;
+    Engine::Files::SetFaultHook([&](Step step, const fs::path& target) {
+        if (hit || step != c.step || (c.file && target.filename() != c.file))
+            return Action::Proceed;
+        hit = true;
+        return c.action;
+    });
+    if (c.durable)
+        serializer->SerializeDirty();
+    else
+        serializer->SerializeDirtyInBackground();
+    serializer->WaitForWrites();
+    Engine::Files::SetFaultHook({});
+    ASSERT_TRUE(hit) << "the step never came";
+    if (c.step != Step::JournalRemove) {
+        EXPECT_FALSE(errors.empty()) << "the failed write reaches the log";
+    }
+    if (c.action == Action::Fail) {
+        const auto old = std::count(c.afterReload.begin(), c.afterReload.end(), 1.0);
+        EXPECT_EQ(serializer->dirtyData().size(), static_cast<size_t>(old)) << "what was not written stays dirty";
+    }
+
+    // A stop is the process dying there: the next run reads every record whole.
+    EXPECT_EQ(Reload(), c.afterReload);
+    Change(3);
+    serializer->SerializeDirtyInBackground();
+    serializer->WaitForWrites();
+    EXPECT_EQ(Names(folder), (FileList{"gems.json", "gold.json", "nest.json"})) << "no temporary or journal is left";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryStep, FlushCrashTest,
+    ::testing::Values(
+        FlushCrash{"OpenFirstStop", Step::Open, "gold.json", Action::Stop, false, {1, 1, 1}},
+        FlushCrash{"WriteLastStop", Step::Write, "nest.json", Action::Stop, false, {1, 1, 1}},
+        FlushCrash{"FsyncLastStop", Step::Fsync, "nest.json", Action::Stop, true, {1, 1, 1}},
+        FlushCrash{"JournalStop", Step::Journal, nullptr, Action::Stop, false, {1, 1, 1}},
+        FlushCrash{"DirSyncStop", Step::DirSync, nullptr, Action::Stop, false, {2, 2, 2}},
+        FlushCrash{"RenameFirstStop", Step::Rename, "gold.json", Action::Stop, false, {2, 2, 2}},
+        FlushCrash{"RenameLastStop", Step::Rename, "nest.json", Action::Stop, true, {2, 2, 2}},
+        FlushCrash{"JournalRemoveStop", Step::JournalRemove, nullptr, Action::Stop, false, {2, 2, 2}},
+        FlushCrash{"WriteFail", Step::Write, "gems.json", Action::Fail, false, {1, 1, 1}},
+        FlushCrash{"JournalFail", Step::Journal, nullptr, Action::Fail, true, {1, 1, 1}},
+        // An error after the commit (the process lives): that record stays old and dirty.
+        FlushCrash{"RenameFail", Step::Rename, "gems.json", Action::Fail, false, {2, 1, 2}}),
+    [](const ::testing::TestParamInfo<FlushCrash>& info) { return std::string(info.param.name); });
+
+TEST_F(BackgroundWritesTest, AFlushOnlyTakesTextsAndTheWriterIsNotToldOfLaterChanges) {
+    // The writer is held at its first step until the record has changed again.
+    std::promise<void> changed;
+    std::shared_future<void> released = changed.get_future().share();
+    Engine::Files::SetFaultHook([released](Step step, const fs::path&) {
+        if (step == Step::Open)
+            released.wait();
+        return Action::Proceed;
+    });
+    auto gold = wallets[0];
+    gold->_amount = 1;
+    serializer->MarkDirty("gold", gold);
+    serializer->SerializeDirtyInBackground();
+    EXPECT_TRUE(serializer->dirtyData().empty()) << "handed over";
+
+    gold->_amount = 2;
+    serializer->MarkDirty("gold", gold);
+    changed.set_value();
+    serializer->WaitForWrites();
+    EXPECT_NE(Text("gold.json").find("\"_amount\":1.0"), std::string::npos) << Text("gold.json");
+    EXPECT_EQ(serializer->dirtyData(), (std::vector<std::shared_ptr<ISavedData>>{gold}));
+
+    serializer->SerializeDirtyInBackground();
+    serializer->WaitForWrites();
+    EXPECT_NE(Text("gold.json").find("\"_amount\":2.0"), std::string::npos);
+}
+
+TEST_F(BackgroundWritesTest, FlushesLandInTheirOrderAndReadsAndDeletesComeAfterThem) {
+    auto gold = wallets[0];
+    for (double amount : {1.0, 2.0, 3.0}) {
+        gold->_amount = amount;
+        serializer->MarkDirty("gold", gold);
+        serializer->SerializeDirtyInBackground();
+    }
+    std::shared_ptr<WalletSavedData> read;
+    ASSERT_TRUE(serializer->Deserialize("gold", read)) << "a read waits for the record's writes";
+    EXPECT_EQ(read->_amount, 3);
+
+    gold->_amount = 4;
+    serializer->MarkDirty("gold", gold);
+    serializer->SerializeDirtyInBackground();
+    serializer->Delete("gold");
+    serializer->WaitForWrites();
+    EXPECT_TRUE(Names(folder).empty()) << "the delete came after the write";
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(BackgroundWritesTest, StaleTemporariesGoBeforeTheFirstFlushOfTheRunOnly) {
+    Put("keep.json", "{}");
+    const auto stale = [&](const std::string& name) {
+        std::ofstream(folder / name) << "half";
+    };
+    stale(".gold.json.tmp-1-1");
+    auto gold = wallets[0];
+    serializer->MarkDirty("gold", gold);
+    serializer->SerializeDirtyInBackground();
+    serializer->WaitForWrites();
+    EXPECT_EQ(Names(folder), (FileList{"gold.json", "keep.json"}));
+
+    stale(".gems.json.tmp-1-2");
+    serializer->MarkDirty("gold", gold);
+    serializer->SerializeDirtyInBackground();
+    serializer->WaitForWrites();
+    EXPECT_EQ(Names(folder), (FileList{".gems.json.tmp-1-2", "gold.json", "keep.json"})) << "not looked for again";
+}
+
+TEST_F(BackgroundWritesTest, TheWriterWritesWhatItWasHandedBeforeTheSerializerGoes) {
+    Change(5);
+    serializer->SerializeDirtyInBackground();
+    serializer.reset();
+    EXPECT_EQ(Names(folder), (FileList{"gems.json", "gold.json", "nest.json"}));
+    EXPECT_NE(Text("nest.json").find("\"_amount\":5.0"), std::string::npos);
 }
 
 } // namespace

@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -117,8 +118,9 @@ fs::path MakeTempFolder() { return FrameworkSceneSupport::MakeTempFolder("saved"
 
 // The services the manager resolves, bound as the framework context binds them.
 struct World {
-    explicit World(const fs::path& folder, bool withEventBlueprints = true) {
-        serializer = std::make_shared<WriteRecordingSerializer>(folder);
+    explicit World(const fs::path& folder, bool withEventBlueprints = true,
+                   JsonSerializer::Writes writes = JsonSerializer::Writes::Immediate) {
+        serializer = std::make_shared<WriteRecordingSerializer>(folder, writes);
         pools = std::make_shared<EventPools>(2);
         if (withEventBlueprints) {
             pools->AddEventToPool<PreSerializationEvent>();
@@ -298,6 +300,49 @@ TEST_F(SavedDataTest, PausingFlushesResumingDoesNotQuittingDoes) {
     EXPECT_EQ(world->serializer->writes.size(), 2u);
     // The manager flushes on the terminate list, not the pre-terminate one.
     EXPECT_EQ(world->events->TerminateHandlerCount(), 1u);
+}
+
+TEST_F(SavedDataTest, ThePeriodicFlushDoesNotWaitForTheDiskButPauseClearAndQuitDo) {
+    world.reset();
+    world = std::make_unique<World>(folder, true, JsonSerializer::Writes::Background);
+    world->user->SetContentId("mg01");
+    auto content = std::make_shared<StubContent>();
+    content->record = world->Coin("mg01", global);
+    world->manager->OnContentInitialized(content);
+    auto gold = world->Coin("gold", global);
+
+    // The writer is held at its first step until the frame has gone on.
+    std::promise<void> frameDone;
+    std::shared_future<void> released = frameDone.get_future().share();
+    Engine::Files::SetFaultHook([released](Engine::Files::WriteStep step, const fs::path&) {
+        if (step == Engine::Files::WriteStep::Open)
+            released.wait();
+        return Engine::Files::FaultAction::Proceed;
+    });
+    gold->SetAmount(1);
+    At(500);
+    EXPECT_EQ(Stored("gold"), "<missing>");
+    EXPECT_EQ(world->flushes, (Lines{"pre:2", "post:0"})) << "the records were handed to the writer";
+    frameDone.set_value();
+
+    const auto holds = [&](const std::string& savedId, const std::string& key) {
+        return Stored(savedId).find(key) != std::string::npos;
+    };
+    gold->SetAmount(2);
+    world->events->RaisePauseChanged(true);
+    EXPECT_TRUE(holds("gold", "\"_amount\":2.0")) << Stored("gold");
+
+    At(600);
+    gold->SetAmount(3);
+    world->eventManager->Dispatch(world->eventManager->Get<ClearContentPlayerEvent>());
+    EXPECT_TRUE(holds("gold", "\"_amount\":3.0")) << Stored("gold");
+    EXPECT_TRUE(holds("mg01", "\"_timeModified\":" + std::to_string(T0 + 600) + ",")) << Stored("mg01");
+
+    gold->SetAmount(4);
+    world->events->RaiseApplicationTerminate();
+    EXPECT_TRUE(holds("gold", "\"_amount\":4.0")) << Stored("gold");
+    EXPECT_TRUE(world->serializer->dirtyData().empty());
+    EXPECT_TRUE(log->lines.empty());
 }
 
 TEST_F(SavedDataTest, ARecordWithoutStoredTextKeepsItsDefaultsAndIsNotWrittenUntilChanged) {
