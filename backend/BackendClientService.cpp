@@ -97,15 +97,12 @@ Engine::Preferences& BackendClientService::Prefs() const { return _prefs ? *_pre
 
 std::string BackendClientService::CustomId() const { return _vantoraService ? _vantoraService->VantoraGamerID() : ""; }
 
-std::shared_ptr<const Authenticate::CustomIdAuthenticationSource> BackendClientService::CustomIdSource() {
-    if (!_customIdSourceLoaded) {
-        _customIdAuthenticationSource = Engine::DataAsset::Load<Authenticate::CustomIdAuthenticationSource>(CustomIdSourceResource);
-        _customIdSourceLoaded = true;
-        if (!_customIdAuthenticationSource)
-            Engine::Log::Error(std::string("[BackendClientService] No custom-id authentication source at \"") +
-                               CustomIdSourceResource + "\"");
-    }
-    return _customIdAuthenticationSource;
+std::shared_ptr<const Authenticate::CustomIdAuthenticationSource> BackendClientService::CustomIdSource() const {
+    const std::shared_ptr<const Authenticate::CustomIdAuthenticationSource>& source =
+        Config().customIdAuthenticationSource.shared();
+    if (!source)
+        Engine::Log::Error("[BackendClientService] The backend configuration names no customIdAuthenticationSource");
+    return source;
 }
 
 // Login ------------------------------------------------------------------------

@@ -54,8 +54,6 @@ public:
     static constexpr int32_t TIMEOUT_IN_SECONDS = 10;
     static constexpr int32_t DEFAULT_TITLE_COUNT = 10;
     static constexpr const char* SAVE_USER_DATA_DIRTY_KEY = "Save_User_Data_Dirty";
-    // Where the shipped custom-id source asset lives.
-    static constexpr const char* CustomIdSourceResource = "Backend/CustomIdAuthenticationSource";
 
     BackendClientService();
     BackendClientService(const BackendClientService&) = delete;
@@ -186,11 +184,6 @@ public:
     void SetPlatformService(std::shared_ptr<IPlatformService> service) { _platformService = std::move(service); }
     // The store of "Backend-LoginType"; the engine's default store unless set.
     void SetPreferences(Engine::Preferences& prefs) { _prefs = &prefs; }
-    // The source the login uses; the shipped asset unless set.
-    void SetCustomIdAuthenticationSource(std::shared_ptr<const Authenticate::CustomIdAuthenticationSource> source) {
-        _customIdAuthenticationSource = std::move(source);
-        _customIdSourceLoaded = true;
-    }
     // Where the login puts the server's time (UTC milliseconds); the trusted clock
     // (DateTimeUtility) unless replaced.
     void SetTrustedClock(Engine::Delegate<void(int64_t)> setUtcTime) { _setTrustedUtcTime = std::move(setUtcTime); }
@@ -201,7 +194,8 @@ protected:
     // The configuration asset, or the class defaults when none is loaded.
     const BackendConfig& Config() const;
     Engine::Preferences& Prefs() const;
-    std::shared_ptr<const Authenticate::CustomIdAuthenticationSource> CustomIdSource();
+    // The configuration's customIdAuthenticationSource; none (logged) when it names none.
+    std::shared_ptr<const Authenticate::CustomIdAuthenticationSource> CustomIdSource() const;
 
     // A restart after a lost player session was asked for and no login ran since.
     bool _restarting = false;
@@ -234,8 +228,6 @@ private:
     std::string _benchmarkKey;
 
     Engine::Preferences* _prefs = nullptr;
-    std::shared_ptr<const Authenticate::CustomIdAuthenticationSource> _customIdAuthenticationSource;
-    bool _customIdSourceLoaded = false;
     Engine::Delegate<void(int64_t)> _setTrustedUtcTime;
     // The API whose events this service is subscribed to.
     std::shared_ptr<Halvix::IHalvixClientApi> _subscribedApi;

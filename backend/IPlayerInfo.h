@@ -11,7 +11,14 @@
 #include <string>
 #include <vector>
 
+namespace Brasswick::Core::Store {
+class IStoreProduct;
+}
+
 namespace Brasswick::Core::Backend {
+
+// A product catalog the session may hold; the game sets none.
+class ICatalog;
 
 class IPlayerInfo {
 public:
@@ -28,6 +35,12 @@ public:
     virtual bool IsNewUser() const = 0;
     virtual std::string Name() const = 0;
     virtual void SetName(std::string name) = 0;
+    // None unless someone sets one: the login does not.
+    virtual std::shared_ptr<ICatalog> Catalog() const = 0;
+    virtual void SetCatalog(std::shared_ptr<ICatalog> catalog) = 0;
+    // The purchasable products, kept by the store service; empty until it sets them.
+    virtual std::vector<std::shared_ptr<Store::IStoreProduct>> Offers() const = 0;
+    virtual void SetOffers(std::vector<std::shared_ptr<Store::IStoreProduct>> offers) = 0;
     // The title news of the last login or news call, in the backend's order.
     virtual std::vector<std::shared_ptr<NewsInfo>> News() const = 0;
     virtual void SetNews(std::vector<std::shared_ptr<NewsInfo>> news) = 0;

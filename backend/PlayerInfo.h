@@ -22,6 +22,10 @@ public:
     bool IsNewUser() const override { return _isNewUser; }
     std::string Name() const override { return _name; }
     void SetName(std::string name) override { _name = std::move(name); }
+    std::shared_ptr<ICatalog> Catalog() const override { return _catalog; }
+    void SetCatalog(std::shared_ptr<ICatalog> catalog) override { _catalog = std::move(catalog); }
+    std::vector<std::shared_ptr<Store::IStoreProduct>> Offers() const override { return _offers; }
+    void SetOffers(std::vector<std::shared_ptr<Store::IStoreProduct>> offers) override { _offers = std::move(offers); }
     std::vector<std::shared_ptr<NewsInfo>> News() const override { return _news; }
     void SetNews(std::vector<std::shared_ptr<NewsInfo>> news) override { _news = std::move(news); }
     std::vector<std::shared_ptr<CompensationInfo>> Compensations() const override { return _compensations; }
@@ -37,6 +41,8 @@ private:
     std::optional<std::string> _sessionTicket;
     bool _isNewUser = false;
     std::string _name;
+    std::shared_ptr<ICatalog> _catalog;
+    std::vector<std::shared_ptr<Store::IStoreProduct>> _offers;
     std::vector<std::shared_ptr<NewsInfo>> _news;
     std::vector<std::shared_ptr<CompensationInfo>> _compensations;
     std::optional<std::string> _contentVersion;

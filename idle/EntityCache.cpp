@@ -90,6 +90,9 @@ bool EntityCache::AddEntity(const Entity& entity) {
 bool EntityCache::RemoveEntity(const Entity& entity) {
     if (!entity)
         return false;
+    // Removal is the entity's clean-up: what was subscribed for it goes too.
+    if (_eventManager)
+        _eventManager->UnsubscribeAll(entity);
     const std::string instanceId = entity->instanceId();
     for (Engine::TypeId type : GetAssociatedTypes(entity))
         RemoveFromIndex(_typeIndexes, type, instanceId);

@@ -26,12 +26,43 @@ IEventPools& EventManager::Pools() {
     return *_eventPools;
 }
 
+EventManager::InstanceHandlers* EventManager::FindLive(InstanceMap& instances, const void* address) {
+    auto found = instances.find(address);
+    if (found == instances.end())
+        return nullptr;
+    if (found->second.Stale()) {
+        instances.erase(found);
+        return nullptr;
+    }
+    return &found->second;
+}
+
+void EventManager::EraseStale(InstanceMap& instances) {
+    std::erase_if(instances, [](const auto& entry) { return entry.second.Stale(); });
+}
+
 EventManager::HandlersPtr EventManager::FindOrAddHandlers(Engine::TypeId type, EventInstance instance,
                                                           MakeHandlersFn make) {
-    HandlersPtr& slot = instance ? _instancedDelegates[type][instance.Address()] : _globalDelegates[type];
-    if (!slot)
-        slot = make();
-    return slot;
+    if (!instance) {
+        HandlersPtr& slot = _globalDelegates[type];
+        if (!slot)
+            slot = make();
+        return slot;
+    }
+    InstanceMap& instances = _instancedDelegates[type];
+    InstanceHandlers* entry = FindLive(instances, instance.Address());
+    if (!entry) {
+        // A new instance: entries of objects freed meanwhile go first.
+        EraseStale(instances);
+        entry = &instances[instance.Address()];
+    }
+    if (!entry->tracked && instance.Tracked()) {
+        entry->owner = instance.Owner();
+        entry->tracked = true;
+    }
+    if (!entry->handlers)
+        entry->handlers = make();
+    return entry->handlers;
 }
 
 EventManager::HandlersPtr EventManager::FindHandlers(Engine::TypeId type, EventInstance instance) const {
@@ -43,7 +74,14 @@ EventManager::HandlersPtr EventManager::FindHandlers(Engine::TypeId type, EventI
     if (byType == _instancedDelegates.end())
         return nullptr;
     auto found = byType->second.find(instance.Address());
-    return found == byType->second.end() ? nullptr : found->second;
+    if (found == byType->second.end() || found->second.Stale())
+        return nullptr;
+    return found->second.handlers;
+}
+
+void EventManager::DropInstance(EventInstance instance) {
+    for (auto& [type, instances] : _instancedDelegates)
+        instances.erase(instance.Address());
 }
 
 void EventManager::InvokeIfAccepted(const HandlersPtr& handlers, Engine::TypeId handlerType, Engine::TypeId staticType,
@@ -86,10 +124,10 @@ void EventManager::DispatchEvent(Engine::TypeId staticType, void* object, const 
             auto byType = _instancedDelegates.find(type);
             if (byType == _instancedDelegates.end())
                 continue;
-            auto found = byType->second.find(instance.Address());
-            if (found == byType->second.end())
+            InstanceHandlers* entry = FindLive(byType->second, instance.Address());
+            if (!entry)
                 continue;
-            HandlersPtr handlers = found->second;
+            HandlersPtr handlers = entry->handlers;
             InvokeIfAccepted(handlers, type, staticType, object);
         }
     }

@@ -18,19 +18,30 @@ namespace Ticwork {
 // Identity of the object a subscription or dispatch is about. Made from any
 // pointer to it (or a shared_ptr), always naming the whole object, so a
 // generator passed as its interface and as its class is the same instance.
-// The address is the identity: unsubscribe before the object goes.
+// An object owned by a shared_ptr (given as one, or through
+// enable_shared_from_this) also carries its owner's liveness: its handlers
+// end with it, and never pass to a later object at the same address. An
+// object no shared_ptr owns is known by address only: unsubscribe it, or drop
+// its entries with UnsubscribeAll, before it goes.
 class EventInstance {
 public:
     EventInstance() = default;
     EventInstance(std::nullptr_t) {}
     template <class U>
-    EventInstance(const U* object) : _address(MostDerived(object)) {}
+    EventInstance(const U* object) : _address(MostDerived(object)), _owner(OwnerOf(object)) {
+        _tracked = !_owner.expired();
+    }
     template <class U>
-    EventInstance(const std::shared_ptr<U>& object) : _address(MostDerived(object.get())) {}
+    EventInstance(const std::shared_ptr<U>& object) : _address(MostDerived(object.get())), _owner(object) {
+        _tracked = !_owner.expired();
+    }
 
     const void* Address() const { return _address; }
+    // The owner's liveness; meaningful only when Tracked().
+    const std::weak_ptr<const void>& Owner() const { return _owner; }
+    bool Tracked() const { return _tracked; }
     explicit operator bool() const { return _address != nullptr; }
-    friend bool operator==(EventInstance a, EventInstance b) { return a._address == b._address; }
+    friend bool operator==(const EventInstance& a, const EventInstance& b) { return a._address == b._address; }
 
 private:
     template <class U>
@@ -42,8 +53,18 @@ private:
         else
             return static_cast<const void*>(object);
     }
+    template <class U>
+    static std::weak_ptr<const void> OwnerOf(const U* object) {
+        if constexpr (requires { object->weak_from_this(); }) {
+            if (object != nullptr)
+                return object->weak_from_this();
+        }
+        return {};
+    }
 
     const void* _address = nullptr;
+    std::weak_ptr<const void> _owner;
+    bool _tracked = false;
 };
 
 namespace EventBusDetail {
@@ -124,6 +145,13 @@ public:
             list->RemoveLast(handler);
     }
 
+    // Drops every handler subscribed for the instance, of every type. Entity
+    // clean-up calls it, so nothing outlives the object it was subscribed for.
+    void UnsubscribeAll(EventInstance instance) {
+        if (instance)
+            DropInstance(instance);
+    }
+
     // The event must not be read or kept once this returns: it is back in its pool.
     template <class T>
     void Dispatch(const std::shared_ptr<T>& event, EventInstance instance = {}) {
@@ -149,6 +177,7 @@ protected:
     // The list of (type, instance), created on demand; instance null = global.
     virtual HandlersPtr FindOrAddHandlers(Engine::TypeId type, EventInstance instance, MakeHandlersFn make) = 0;
     virtual HandlersPtr FindHandlers(Engine::TypeId type, EventInstance instance) const = 0;
+    virtual void DropInstance(EventInstance instance) = 0;
     // `object` points at the T subobject of `event`, T being `staticType`.
     virtual void DispatchEvent(Engine::TypeId staticType, void* object, const std::shared_ptr<IEvent>& event,
                                EventInstance instance) = 0;
@@ -168,6 +197,7 @@ public:
 protected:
     HandlersPtr FindOrAddHandlers(Engine::TypeId type, EventInstance instance, MakeHandlersFn make) override;
     HandlersPtr FindHandlers(Engine::TypeId type, EventInstance instance) const override;
+    void DropInstance(EventInstance instance) override;
     void DispatchEvent(Engine::TypeId staticType, void* object, const std::shared_ptr<IEvent>& event,
                        EventInstance instance) override;
     IEventPools& Pools() override;
@@ -177,9 +207,25 @@ private:
     static void InvokeIfAccepted(const HandlersPtr& handlers, Engine::TypeId handlerType, Engine::TypeId staticType,
                                  void* object);
 
+    // The handlers of one instance, with the liveness of the object they were
+    // subscribed for: once that object is gone the entry is stale, whatever
+    // now lives at its address.
+    struct InstanceHandlers {
+        std::weak_ptr<const void> owner;
+        bool tracked = false;
+        HandlersPtr handlers;
+
+        bool Stale() const { return tracked && owner.expired(); }
+    };
+    using InstanceMap = std::unordered_map<const void*, InstanceHandlers>;
+
+    // The live entry of the instance, or null (a stale one is erased).
+    static InstanceHandlers* FindLive(InstanceMap& instances, const void* address);
+    static void EraseStale(InstanceMap& instances);
+
     std::shared_ptr<IEventPools> _eventPools;
     std::unordered_map<Engine::TypeId, HandlersPtr> _globalDelegates;
-    std::unordered_map<Engine::TypeId, std::unordered_map<const void*, HandlersPtr>> _instancedDelegates;
+    std::unordered_map<Engine::TypeId, InstanceMap> _instancedDelegates;
 };
 ENGINE_CLASS(EventManager, IEventManager);
 

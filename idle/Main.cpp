@@ -87,8 +87,18 @@ void Main::Init() {
         throw NullReferenceException("The main object has no context on its scene object.");
     _contextBound = true;
     owner->Bind();
-    // Not owned: the component lives with its scene object.
-    dependencyContainer()->Bind<Main>(std::shared_ptr<Main>(std::shared_ptr<Main>(), this));
+    // Not owned: the component lives with its scene object, and OnDestroy
+    // takes the registration back.
+    std::shared_ptr<IDependencyContainer> container = dependencyContainer();
+    container->Bind<Main>(std::shared_ptr<Main>(std::shared_ptr<Main>(), this));
+    _registeredIn = container;
+}
+
+void Main::Unregister() {
+    std::shared_ptr<IDependencyContainer> container = _registeredIn.lock();
+    _registeredIn.reset();
+    if (container && container->IsBound<Main>() && container->Resolve<Main>().get() == this)
+        container->UnBind<Main>();
 }
 
 void Main::Terminate() {
@@ -100,7 +110,10 @@ void Main::Terminate() {
         owner->UnBind();
 }
 
-void Main::OnDestroy() { Terminate(); }
+void Main::OnDestroy() {
+    Terminate();
+    Unregister();
+}
 
 void Main::SetUser() {
     if (!userSavedData()->isNew())

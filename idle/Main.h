@@ -78,6 +78,7 @@ public:
     virtual void CleanupUI() {}
     virtual void OnStageLoadComplete() {}
 
+    // Terminates, then removes this object's registration under Main.
     void OnDestroy() override;
 
 protected:
@@ -110,9 +111,14 @@ private:
     Engine::Task<void> InitializeAsync();
     Engine::Task<void> AdvanceStageAsync();
 
+    // Drops the registration Init made, when it still names this object.
+    void Unregister();
+
     IContext* _context = nullptr;
     Engine::Ref<Engine::Component> _contextComponent;
     bool _contextBound = false;
+    // Where Init registered this object; the container may outlive the context.
+    std::weak_ptr<IDependencyContainer> _registeredIn;
 };
 ENGINE_CLASS(Main);
 

@@ -1,9 +1,11 @@
 #pragma once
 // The backend behaviour asset "Config/BackendConfig": how often dirty user data
-// is uploaded and what the login asks the backend for. The authentication
-// source assets it also names belong to the backend client.
+// is uploaded, the authentication source assets the login and the account
+// links go through, and what the login asks the backend for.
 #include <cstdint>
 
+#include "backend/AuthenticationSources.h"
+#include "engine/DataAsset.h"
 #include "engine/JsonRecord.h"
 #include "engine/TypeRegistry.h"
 #include "kernel/BaseConfig.h"
@@ -14,6 +16,11 @@ class BackendConfig : public BaseConfig {
 public:
     // Container ticks between uploads of dirty user data.
     int32_t ticksForUpdate = 1800;
+    // The login's source; the others serve account links only.
+    Engine::AssetRef<Backend::Authenticate::CustomIdAuthenticationSource> customIdAuthenticationSource;
+    Engine::AssetRef<Backend::Authenticate::GameCenterAuthenticationSource> gameCenterAuthenticationSource;
+    Engine::AssetRef<Backend::Authenticate::GooglePlayAuthenticationSource> googlePlayAuthenticationSource;
+    Engine::AssetRef<Backend::Authenticate::FacebookAuthenticationSource> facebookAuthenticationSource;
     bool getTime = false;
     bool getUrls = false;
     bool getPlayerCompensations = false;
@@ -28,7 +35,8 @@ public:
     bool getContentVersion = false;
     bool getDefaultCatalog = false;
 
-    ENGINE_JSON_FIELDS(BackendConfig, BaseConfig, ticksForUpdate, getTime, getUrls, getPlayerCompensations,
+    ENGINE_JSON_FIELDS(BackendConfig, BaseConfig, ticksForUpdate, customIdAuthenticationSource,
+                       gameCenterAuthenticationSource, googlePlayAuthenticationSource, facebookAuthenticationSource, getTime, getUrls, getPlayerCompensations,
                        getPlayerProfile, getPlayerStatistics, getTitleData, getNews, getUserAccountInfo, getUserData,
                        getUserInventory, getUserVirtualCurrency, getContentVersion, getDefaultCatalog)
 };

@@ -1,17 +1,14 @@
 #include "kernel/RewardData.h"
 
 #include "engine/Localization.h"
+#include "idle/NumberFormatter.h"
 
-#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 
 namespace Cindervale {
 namespace {
-
-std::atomic<RewardData::LargeNumberFormatter> g_largeNumberFormatter{nullptr};
-std::atomic<bool> g_warnedNoFormatter{false};
 
 // Plain notation for decimal exponents in [-4, 15), as the platform's
 // default number text does; exponent form beyond.
@@ -36,16 +33,13 @@ std::string RewardData::GetRewardImageId() const {
     return RewardID;
 }
 
-void RewardData::SetLargeNumberFormatter(LargeNumberFormatter formatter) {
-    g_largeNumberFormatter.store(formatter);
-}
-
 std::string RewardData::LargeAmountText(double amount) {
-    if (LargeNumberFormatter formatter = g_largeNumberFormatter.load())
-        return formatter(amount);
-    if (!g_warnedNoFormatter.exchange(true))
-        Engine::Log::Warning("[RewardData] No large-number formatter installed; amounts are shown plain");
-    return PlainAmountText(amount);
+    try {
+        return Ticwork::Tools::Common::NumberFormatter::FormatDouble(amount, true);
+    } catch (const Ticwork::Tools::Common::NumberFormatterException& error) {
+        Engine::Log::Error(std::string("[RewardData] ") + error.what());
+        return PlainAmountText(amount);
+    }
 }
 
 std::string RewardData::PlainAmountText(double amount) {

@@ -73,9 +73,6 @@ std::string Text(const T& value) {
 
 class RewardData : public Brasswick::Core::RewardBaseData {
 public:
-    // The framework's large-number text of an amount, rounded down.
-    using LargeNumberFormatter = std::string (*)(double amount);
-
     using List = std::vector<std::shared_ptr<RewardData>>;
 
     // The translation of RewardTypeString (right-to-left fixed), or the term
@@ -89,9 +86,8 @@ public:
     const std::shared_ptr<Ticwork::ICurrency>& Currency() const { return _currency; }
     void SetCurrency(std::shared_ptr<Ticwork::ICurrency> currency) { _currency = std::move(currency); }
 
-    // Installed by the framework (NumberFormatter.FormatDouble with roundDown).
-    static void SetLargeNumberFormatter(LargeNumberFormatter formatter);
-    // The large-number text; without a formatter installed, the plain text.
+    // The framework's large-number text (NumberFormatter::FormatDouble, rounded
+    // down); a non-finite amount, which has none, is logged and shown plain.
     static std::string LargeAmountText(double amount);
     // The amount's default text: the shortest digits that read back, "." as
     // the decimal point, no grouping, exponent form from 1E+15 on.

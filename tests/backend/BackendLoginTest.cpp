@@ -317,3 +317,55 @@ TEST_F(BackendLoginTest, NewsSeenMarksLiveInThePreferenceStore) {
 }
 
 } // namespace
+
+namespace {
+
+class BackendConfigSourceTest : public BackendServiceFixture {};
+
+TEST_F(BackendConfigSourceTest, TheLoginGoesThroughTheConfiguredCustomIdSource) {
+    namespace Auth = Brasswick::Core::Backend::Authenticate;
+    // A source of the configuration's own, not the shipped one.
+    auto strict = std::make_shared<Auth::CustomIdAuthenticationSource>();
+    strict->allowAccountCreation = false;
+    config->customIdAuthenticationSource = Engine::AssetRef<Auth::CustomIdAuthenticationSource>("Test/Strict", strict);
+    router.Succeed("LoginWithCustomID", LoginData("null"));
+    auto login = service->Login();
+    Finish(login);
+    ASSERT_TRUE(login.IsCompletedSuccessfully());
+    const auto sent = router.Sent("LoginWithCustomID");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(BodyJson(sent[0])["CreateAccount"], false);
+
+    // A configuration naming none sends nothing and fails the login.
+    config->customIdAuthenticationSource = {};
+    auto cancellation = CancellationOf(service->Login());
+    ASSERT_TRUE(cancellation);
+    EXPECT_EQ(cancellation->Source(), CancelSource::BackendLoginFail);
+    EXPECT_EQ(router.Sent("LoginWithCustomID").size(), 1u);
+}
+
+TEST(BackendConfigAssetTest, TheShippedConfigurationNamesTheShippedSources) {
+    ScratchFolder scratch{"backend-config"};
+    EngineFolders folders(scratch.path, EngineFolders::ShippedData());
+    auto config = Engine::DataAsset::Load<Brasswick::Core::BackendConfig>("Config/BackendConfig");
+    ASSERT_TRUE(config);
+    EXPECT_EQ(config->customIdAuthenticationSource.path(), "Backend/CustomIdAuthenticationSource");
+    EXPECT_EQ(config->gameCenterAuthenticationSource.path(), "Backend/GameCenterAuthenticationSource");
+    EXPECT_EQ(config->googlePlayAuthenticationSource.path(), "Backend/GooglePlayAuthenticationSource");
+    EXPECT_EQ(config->facebookAuthenticationSource.path(), "Backend/FacebookAuthenticationSource");
+    ASSERT_TRUE(config->customIdAuthenticationSource);
+    EXPECT_TRUE(config->customIdAuthenticationSource->allowAccountCreation);
+    EXPECT_TRUE(config->gameCenterAuthenticationSource);
+    EXPECT_TRUE(config->googlePlayAuthenticationSource);
+    EXPECT_TRUE(config->facebookAuthenticationSource);
+}
+
+TEST(PlayerInfoTest, CatalogAndOffersStartEmptyAndKeepWhatIsSet) {
+    Brasswick::Core::Backend::PlayerInfo info;
+    EXPECT_EQ(info.Catalog(), nullptr);
+    EXPECT_TRUE(info.Offers().empty());
+    info.SetOffers(std::vector<std::shared_ptr<Brasswick::Core::Store::IStoreProduct>>(2));
+    EXPECT_EQ(info.Offers().size(), 2u);
+}
+
+} // namespace

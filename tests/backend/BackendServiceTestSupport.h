@@ -214,6 +214,8 @@ public:
         api->SetHttpClient(http.client);
         configService = std::make_shared<Brasswick::Core::ConfigService>();
         config = std::make_shared<Brasswick::Core::BackendConfig>();
+        config->customIdAuthenticationSource = ShippedSource<Brasswick::Core::Backend::Authenticate::CustomIdAuthenticationSource>(
+            "Backend/CustomIdAuthenticationSource");
         configService->BackendConfig = config;
         prefs = std::make_unique<Engine::Preferences>(scratch.path / "test-prefs.json");
         service = MakeService();
@@ -237,6 +239,12 @@ public:
         auto initialized = made->Initialize();
         EXPECT_TRUE(initialized.IsCompletedSuccessfully());
         return made;
+    }
+
+    // The shipped source asset, as the shipped configuration names it.
+    template <class T>
+    static Engine::AssetRef<T> ShippedSource(const std::string& path) {
+        return Engine::AssetRef<T>(path, Engine::DataAsset::Load<T>(path));
     }
 
     // A successful login answer: the ticket, the player and the payload JSON ("null" for none).

@@ -30,7 +30,8 @@ public:
         fs::copy(EngineFolders::ShippedData() / "Resources" / "Config", resources / "Config",
                  fs::copy_options::recursive);
         std::ofstream(resources / "Config" / "BackendConfig.json")
-            << R"({"type":"BackendConfig","fields":{"ticksForUpdate":1800,"getUserData":true,"getTime":true}})";
+            << R"({"type":"BackendConfig","fields":{"ticksForUpdate":1800,"getUserData":true,"getTime":true,)"
+               R"("customIdAuthenticationSource":{"asset":"Backend/CustomIdAuthenticationSource"}}})";
         std::ofstream(resources / "HalvixEnv.json")
             << R"({"type":"HalvixEnvironmentConfig","fields":{"Config":0,"developmentEnvironment":{"asset":"Halvix/Local"}}})";
     }

@@ -282,6 +282,30 @@ TEST_F(EntityCacheTest, ARemovedEntityLeavesEveryIndexAndIsAnnouncedOnce) {
     EXPECT_EQ(announced.removed, (std::vector<std::string>{"g", "t"}));
 }
 
+TEST_F(EntityCacheTest, AnEntitysCleanUpDropsWhatWasSubscribedForItAndNothingElse) {
+    auto gadget = std::make_shared<Gadget>("g", "gizmo");
+    auto thing = std::make_shared<Thing>("t", "gizmo");
+    cache->AddEntity(gadget);
+    cache->AddEntity(thing);
+    std::vector<std::string> heard;
+    auto listenFor = [&](const std::shared_ptr<TestEntity>& entity) {
+        bus.events->Subscribe<EntityAddedEvent>(
+            EventHandler<EntityAddedEvent>([&heard, id = entity->instanceId()](EntityAddedEvent&) { heard.push_back(id); }),
+            entity);
+    };
+    listenFor(gadget);
+    listenFor(thing);
+
+    gadget->Cleanup(cache);
+    // Still alive (held here), yet no longer heard.
+    for (const std::shared_ptr<TestEntity>& entity : {std::shared_ptr<TestEntity>(gadget), std::shared_ptr<TestEntity>(thing)}) {
+        auto notice = bus.events->Get<EntityAddedEvent>();
+        notice->SetEntity(entity);
+        bus.events->Dispatch(notice, entity);
+    }
+    EXPECT_EQ(heard, std::vector<std::string>{"t"});
+}
+
 TEST_F(EntityCacheTest, EntitiesByDataIdAreThoseOfTheAskedTypeBuiltFromTheRecord) {
     cache->AddEntity(std::make_shared<Gadget>("g1", "gizmo"));
     cache->AddEntity(std::make_shared<Thing>("t1", "gizmo"));

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -233,6 +235,70 @@ TEST_F(EventBusTest, HandlersOfTypesThatDoNotAcceptTheStaticTypeAreSkipped) {
     asBase->text = "y";
     bus.Dispatch(asBase);
     EXPECT_EQ(Trace(), (std::vector<std::string>{"first notice y"}));
+}
+
+// An entity that knows its owner, as the game's entities do.
+class SharedEntity : public Entity, public std::enable_shared_from_this<SharedEntity> {};
+ENGINE_CLASS(SharedEntity, Entity);
+
+// Entities built one after another in the same storage, so a freed one's
+// address is certainly the next one's.
+class ReusedStorage {
+public:
+    template <class E>
+    std::shared_ptr<E> Make() {
+        static_assert(sizeof(E) <= sizeof(_bytes));
+        return std::shared_ptr<E>(new (_bytes) E, [](E* entity) { entity->~E(); });
+    }
+
+private:
+    alignas(std::max_align_t) unsigned char _bytes[64];
+};
+
+TEST_F(EventBusTest, AnEntityFreedWithoutUnsubscribingTakesItsHandlersAlong) {
+    struct Case {
+        const char* name;
+        // How the subscription and the dispatch name the entity.
+        bool bySharedPointer;
+    };
+    for (const Case& c : {Case{"shared pointer", true}, Case{"raw pointer of an owned entity", false}}) {
+        SCOPED_TRACE(c.name);
+        Trace().clear();
+        ReusedStorage storage;
+        auto instanceOf = [&](const std::shared_ptr<SharedEntity>& entity) {
+            return c.bySharedPointer ? EventInstance(entity) : EventInstance(entity.get());
+        };
+        std::shared_ptr<SharedEntity> freed = storage.Make<SharedEntity>();
+        bus.Subscribe<PingEvent>(Engine::MakeDelegate(&first, &Listener::OnPing), instanceOf(freed));
+        freed.reset();
+
+        std::shared_ptr<SharedEntity> next = storage.Make<SharedEntity>();
+        bus.Dispatch(bus.Get<PingEvent>(), instanceOf(next));
+        EXPECT_EQ(Trace(), (std::vector<std::string>{"returned ping 0"}));
+
+        // The newcomer's own subscriptions work, and start empty.
+        Trace().clear();
+        bus.Subscribe<PingEvent>(Engine::MakeDelegate(&second, &Listener::OnPing), instanceOf(next));
+        auto ping = bus.Get<PingEvent>();
+        ping->Initialize(3);
+        bus.Dispatch(ping, instanceOf(next));
+        EXPECT_EQ(Trace(), (std::vector<std::string>{"second ping 3", "returned ping 3"}));
+        bus.UnsubscribeAll(instanceOf(next));
+    }
+}
+
+TEST_F(EventBusTest, UnsubscribeAllDropsEveryTypeOfOneInstanceOnly) {
+    Entity mine;
+    Entity other;
+    bus.Subscribe<PingEvent>(Engine::MakeDelegate(&first, &Listener::OnPing), &mine);
+    bus.Subscribe<NoticeEvent>(Engine::MakeDelegate(&first, &Listener::OnNotice), &mine);
+    bus.Subscribe<PingEvent>(Engine::MakeDelegate(&second, &Listener::OnPing), &other);
+    bus.UnsubscribeAll(&mine);
+
+    bus.Dispatch(bus.Get<PingEvent>(), &mine);
+    bus.Dispatch(bus.Get<NoticeEvent>(), &mine);
+    bus.Dispatch(bus.Get<PingEvent>(), &other);
+    EXPECT_EQ(Trace(), (std::vector<std::string>{"returned ping 0", "second ping 0", "returned ping 0"}));
 }
 
 TEST_F(EventBusTest, InstanceHandlersHearOnlyTheirInstanceWhateverPointerNamesIt) {

@@ -610,7 +610,7 @@ TEST_F(FrameworkStartTest, WithoutAGlobalDatabaseOnlyTheMatchingContentDatabaseI
     context->UnBind();
 }
 
-TEST_F(FrameworkStartTest, AfterTheMainObjectIsDestroyedOnlyItsOwnAndTheContentsRegistrationsResolve) {
+TEST_F(FrameworkStartTest, AfterTheMainObjectIsDestroyedOnlyTheContentsRegistrationResolves) {
     main->Initialize();
     Engine::Runtime::Instance().Step(16);
     std::shared_ptr<IDependencyContainer> kept = container();
@@ -618,7 +618,8 @@ TEST_F(FrameworkStartTest, AfterTheMainObjectIsDestroyedOnlyItsOwnAndTheContents
     Engine::Object::DestroyImmediate(main);
     EXPECT_EQ(ResolveAll(*kept).missing, 22);
     EXPECT_NE(kept->Resolve<IContent>(), nullptr);
-    EXPECT_TRUE(kept->IsBound<Main>());
+    // No dangling registration of the freed object.
+    EXPECT_FALSE(kept->IsBound<Main>());
 }
 
 } // namespace
@@ -631,9 +632,11 @@ TEST_F(FrameworkStartTest, AContextDestroyedBeforeTheMainObjectUnbindsItselfOnce
     std::shared_ptr<IDependencyContainer> kept = container();
     Engine::Object::DestroyImmediate(context);
     EXPECT_EQ(ResolveAll(*kept).missing, 22);
-    // The main object no longer reaches a context and does not unbind again.
+    // The main object no longer reaches a context and does not unbind again,
+    // but still takes its own registration back.
     Engine::Object::DestroyImmediate(main);
     EXPECT_TRUE(kept->IsBound<IContent>());
+    EXPECT_FALSE(kept->IsBound<Main>());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <optional>
@@ -87,18 +88,12 @@ struct FakeStage {
     std::shared_ptr<FakeStageData> stageData() const { return data; }
 };
 
-std::string MarkedLarge(double amount) {
-    return "large(" + RewardData::PlainAmountText(amount) + ")";
-}
-
 class RewardDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RewardData::SetLargeNumberFormatter(&MarkedLarge);
         _manager->currencies = {{"gold", _gold}, {"hearts", _hearts}, {"gems", _gems}};
         _database->upgradeables = {{"hearts", "dragon_spring"}, {"potions", ""}};
     }
-    void TearDown() override { RewardData::SetLargeNumberFormatter(nullptr); }
 
     std::shared_ptr<Ticwork::ICurrency> _gold = CurrencyHandle();
     std::shared_ptr<Ticwork::ICurrency> _hearts = CurrencyHandle();
@@ -140,7 +135,7 @@ TEST_F(RewardDataTest, CreateRewardFillsTheRecordFromTheManagerAndTheDatabase) {
     auto gold = RewardData::CreateReward("gold", 1234, "gold", _manager, _database);
     EXPECT_EQ(gold->Currency(), _gold);
     EXPECT_EQ(gold->RewardTypeString, "gold");
-    EXPECT_EQ(gold->RewardAmountString, "large(1234)");
+    EXPECT_EQ(gold->RewardAmountString, "1.23K");
     EXPECT_EQ(_manager->asked, (std::vector<std::string>{"hearts", "gold"}));
 }
 
@@ -171,9 +166,9 @@ TEST_F(RewardDataTest, FromTicworkRewardListFormatsTheStageStartCurrencyOnly) {
     auto stage = std::make_shared<FakeStage>();
     stage->data = std::make_shared<FakeStageData>(FakeStageData{"gold"});
     ExpectRecords(RewardData::FromTicworkRewardList(amounts, _manager, _database, stage),
-                  {{"gold", "gold", "large(1500)", 1500},
+                  {{"gold", "gold", "1.5K", 1500},
                    {"hearts", "dragon_spring", "25", 25},
-                   {"gold", "gold", "large(7)", 7}});
+                   {"gold", "gold", "7", 7}});
 
     // A stage without data, and an empty source.
     ExpectRecords(RewardData::FromTicworkRewardList(amounts, _manager, _database, std::make_shared<FakeStage>()),
@@ -187,7 +182,7 @@ TEST_F(RewardDataTest, FromStoreOfferRewardsUsesTheGivenGameCurrency) {
         std::make_shared<FakeStoreReward>(FakeStoreReward{"currency", "hearts", 40}),
     };
     ExpectRecords(RewardData::FromStoreOfferRewards(rewards, "gems", _manager, _database),
-                  {{"gems", "gems", "large(2500000)", 2500000}, {"hearts", "dragon_spring", "40", 40}});
+                  {{"gems", "gems", "2.5M", 2500000}, {"hearts", "dragon_spring", "40", 40}});
     EXPECT_TRUE(RewardData::FromStoreOfferRewards(std::vector<FakeStoreReward>{}, "gems", _manager, _database).empty());
 }
 
@@ -237,13 +232,26 @@ TEST(RewardDataText, PlainAmountTextIsTheShortestRoundTripDefaultText) {
         EXPECT_EQ(RewardData::PlainAmountText(c.amount), c.text) << c.amount;
 }
 
-TEST(RewardDataText, WithoutAFormatterTheGameCurrencyIsShownPlain) {
-    RewardData::SetLargeNumberFormatter(nullptr);
+TEST_F(RewardDataTest, TheGameCurrencyGetsTheFrameworksLargeNumberTextRoundedDown) {
+    struct Case {
+        double amount;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {999, "999"}, {1000, "1K"}, {1999, "1.99K"}, {1234567, "1.23M"}, {2.5e9, "2.5B"}, {7.891e15, "7.89aa"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RewardData::CreateReward("gold", c.amount, "gold", _manager, _database)->RewardAmountString, c.text)
+            << c.amount;
+        // Any other currency keeps the plain text.
+        EXPECT_EQ(RewardData::CreateReward("hearts", c.amount, "gold", _manager, _database)->RewardAmountString,
+                  RewardData::PlainAmountText(c.amount));
+    }
+    // The formatter has no text for infinity: logged, and shown plain.
     Engine::Log::SetStderrEnabled(false);
-    auto manager = std::make_shared<FakeCurrencyManager>();
-    auto record = RewardData::CreateReward("gold", 1234, "gold", manager, std::make_shared<FakeDatabase>());
+    auto endless = RewardData::CreateReward("gold", HUGE_VAL, "gold", _manager, _database);
     Engine::Log::SetStderrEnabled(true);
-    EXPECT_EQ(record->RewardAmountString, "1234");
+    EXPECT_EQ(endless->RewardAmountString, "Infinity");
 }
 
 TEST(RewardDataTitle, TheTitleIsTheTermsTranslationOrTheTermItself) {

@@ -1,0 +1,50 @@
+#pragma once
+// Holds the currency tag ids that player texts name and the framework
+// managers a text needs to look currencies and rewards up. Nothing in the game
+// makes one yet; it is kept for the texts that will.
+#include <memory>
+#include <string>
+
+#include "engine/Task.h"
+#include "engine/TypeRegistry.h"
+#include "kernel/DatabaseService.h"
+#include "kernel/InjectAttribute.h"
+
+namespace Ticwork {
+class ICurrencyManager;
+class IDependencyContainer;
+class IRewardManager;
+} // namespace Ticwork
+
+namespace Brasswick::Core {
+
+class LocalizationUtility {
+public:
+    // The names of the hard, game and soft currency tag categories.
+    std::string gameTag = "shrd_tag_currency_game";
+    std::string softTag = "shrd_tag_currency_soft";
+    std::string hardTag = "shrd_tag_currency_hard";
+
+    std::shared_ptr<Ticwork::IRewardManager> rewardManager;
+    std::shared_ptr<Ticwork::ICurrencyManager> currencyManager;
+    std::shared_ptr<Ticwork::IDependencyContainer> dependencyContainer;
+
+    // Fills the injected fields from the live kernel container; missing
+    // bindings are left empty without a log line.
+    void Initialize();
+    // Keeps the framework container and resolves the reward manager, then the
+    // currency manager, from it (KeyNotFoundException for a missing one).
+    Engine::Task<void> InitializeTicwork(std::shared_ptr<Ticwork::IDependencyContainer> container);
+
+    const std::shared_ptr<DatabaseService>& databaseService() const { return _databaseService; }
+
+    static void DeclareInjectedFields(InjectedFields<LocalizationUtility>& fields) {
+        INJECT_PRIVATE_FIELD(fields, LocalizationUtility, _databaseService);
+    }
+
+private:
+    std::shared_ptr<DatabaseService> _databaseService;
+};
+ENGINE_CLASS(LocalizationUtility);
+
+} // namespace Brasswick::Core
