@@ -31,6 +31,11 @@ public:
         if (object != nullptr) _alive = static_cast<const Object*>(object)->_alive;
     }
     Ref(T& object) : Ref(&object) {}
+    // A part of `owner` (an interface it implements, a subobject) that lives
+    // exactly as long as owner: null once owner is destroyed.
+    Ref(T* part, const Object& owner) : _ptr(part) {
+        if (part != nullptr) _alive = owner._alive;
+    }
     template <class U>
         requires std::is_convertible_v<U*, T*>
     Ref(const Ref<U>& other) : _ptr(other._ptr), _alive(other._alive) {}

@@ -353,8 +353,13 @@ void Types::ReportUndeclared(const std::type_info& dynamic, TypeId fallback) {
                std::string(fallback.QualifiedName()));
 }
 
+bool InjectableField::IsFilledOn(void* object, TypeId objectType) const {
+    void* target = Types::Cast(object, objectType, DeclaringType());
+    return target != nullptr && IsFilled(target);
+}
+
 bool InjectableField::SetOn(void* object, TypeId objectType, const std::shared_ptr<void>& value,
-                            TypeId valueType) const {
+                            TypeId valueType, const Object* owner) const {
     void* target = Types::Cast(object, objectType, DeclaringType());
     if (target == nullptr) {
         Log::Error("Types: cannot inject " + _name + ": the object is not a " + std::string(DeclaringType().QualifiedName()));
@@ -364,13 +369,18 @@ bool InjectableField::SetOn(void* object, TypeId objectType, const std::shared_p
         Set(target, nullptr);
         return true;
     }
+    if (_needsOwner && owner == nullptr) {
+        Log::Error("Types: cannot inject " + _name + ": a Ref field needs an engine object, and the " +
+                   std::string(valueType.QualifiedName()) + " given is not one");
+        return false;
+    }
     std::shared_ptr<void> adjusted = Types::Cast(value, valueType, Type());
     if (!adjusted) {
         Log::Error("Types: cannot inject " + _name + ": " + std::string(valueType.QualifiedName()) + " is not a " +
                    std::string(Type().QualifiedName()));
         return false;
     }
-    Set(target, adjusted);
+    Set(target, adjusted, owner);
     return true;
 }
 

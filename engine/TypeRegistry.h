@@ -26,8 +26,10 @@
 //     }
 // A private field is injected only into objects whose type declares it, never
 // into objects of derived classes (as reflection on a derived type cannot see
-// its bases' private fields). Field types: std::shared_ptr<X>, std::weak_ptr<X>
-// or X*, where X is a declared type. All queries are thread-safe.
+// its bases' private fields). Field types: std::shared_ptr<X>, std::weak_ptr<X>,
+// X* or Engine::Ref<X>, where X is a declared type; a Ref field takes only a
+// value owned by an engine object and reads as null once that object is
+// destroyed. All queries are thread-safe.
 #include <compare>
 #include <concepts>
 #include <cstddef>
@@ -40,6 +42,8 @@
 #include <typeinfo>
 #include <utility>
 #include <vector>
+
+#include "engine/Ref.h"
 
 namespace Engine {
 
@@ -93,10 +97,14 @@ struct InjectOptions {
 
 class InjectableField {
 public:
-    using Setter = std::function<void(void* object, const std::shared_ptr<void>& value)>;
+    // `owner` is the engine object whose destruction ends the value, or null.
+    using Setter = std::function<void(void* object, const std::shared_ptr<void>& value, const Object* owner)>;
+    using Reader = std::function<bool(const void* object)>;
 
-    InjectableField(std::string name, TypeId (*type)(), TypeId (*declaringType)(), InjectOptions options, Setter setter)
-        : _name(std::move(name)), _type(type), _declaringType(declaringType), _options(options), _setter(std::move(setter)) {}
+    InjectableField(std::string name, TypeId (*type)(), TypeId (*declaringType)(), InjectOptions options,
+                    bool needsOwner, Setter setter, Reader isFilled)
+        : _name(std::move(name)), _type(type), _declaringType(declaringType), _options(options),
+          _needsOwner(needsOwner), _setter(std::move(setter)), _isFilled(std::move(isFilled)) {}
 
     const std::string& Name() const { return _name; }
     // The declared type of what the field points at.
@@ -105,20 +113,33 @@ public:
     TypeId DeclaringType() const { return _declaringType(); }
     bool IsPrivate() const { return _options.isPrivate; }
     bool IsOptional() const { return _options.optional; }
+    // An Engine::Ref field: it can hold only a value owned by an engine object.
+    bool NeedsOwner() const { return _needsOwner; }
 
     // object must point at a DeclaringType() subobject and value at a Type() one.
-    void Set(void* object, const std::shared_ptr<void>& value) const { _setter(object, value); }
+    void Set(void* object, const std::shared_ptr<void>& value, const Object* owner = nullptr) const {
+        _setter(object, value, owner);
+    }
     // Adjusts both pointers through the registry first (an object of a derived
     // type, a service bound as its concrete class); logs and answers false when
-    // object is not a DeclaringType() or value not a Type(). A null value clears the field.
-    bool SetOn(void* object, TypeId objectType, const std::shared_ptr<void>& value, TypeId valueType) const;
+    // object is not a DeclaringType() or value not a Type(), or when a Ref field
+    // is given a value without an owner. A null value clears the field.
+    bool SetOn(void* object, TypeId objectType, const std::shared_ptr<void>& value, TypeId valueType,
+               const Object* owner = nullptr) const;
+    // Whether the field of that object (pointing at a DeclaringType()
+    // subobject) holds a live value.
+    bool IsFilled(const void* object) const { return _isFilled(object); }
+    // The same for an object of objectType; false when it is not a DeclaringType().
+    bool IsFilledOn(void* object, TypeId objectType) const;
 
 private:
     std::string _name;
     TypeId (*_type)();
     TypeId (*_declaringType)();
     InjectOptions _options;
+    bool _needsOwner = false;
     Setter _setter;
+    Reader _isFilled;
 };
 
 namespace TypeRegistration {
@@ -150,21 +171,42 @@ struct FieldPointer;
 template <class X>
 struct FieldPointer<std::shared_ptr<X>> {
     using Target = std::remove_cv_t<X>;
-    static void Assign(std::shared_ptr<X>& field, const std::shared_ptr<void>& value) {
+    static constexpr bool needsOwner = false;
+    static void Assign(std::shared_ptr<X>& field, const std::shared_ptr<void>& value, const Object*) {
         field = std::shared_ptr<X>(value, static_cast<X*>(value.get()));
     }
+    static bool Filled(const std::shared_ptr<X>& field) { return field != nullptr; }
 };
 template <class X>
 struct FieldPointer<std::weak_ptr<X>> {
     using Target = std::remove_cv_t<X>;
-    static void Assign(std::weak_ptr<X>& field, const std::shared_ptr<void>& value) {
+    static constexpr bool needsOwner = false;
+    static void Assign(std::weak_ptr<X>& field, const std::shared_ptr<void>& value, const Object*) {
         field = std::shared_ptr<X>(value, static_cast<X*>(value.get()));
     }
+    static bool Filled(const std::weak_ptr<X>& field) { return !field.expired(); }
 };
 template <class X>
 struct FieldPointer<X*> {
     using Target = std::remove_cv_t<X>;
-    static void Assign(X*& field, const std::shared_ptr<void>& value) { field = static_cast<X*>(value.get()); }
+    static constexpr bool needsOwner = false;
+    static void Assign(X*& field, const std::shared_ptr<void>& value, const Object*) {
+        field = static_cast<X*>(value.get());
+    }
+    static bool Filled(X* field) { return field != nullptr; }
+};
+// Follows the owning engine object's life, so a destroyed component service reads as null.
+template <class X>
+struct FieldPointer<Ref<X>> {
+    using Target = std::remove_cv_t<X>;
+    static constexpr bool needsOwner = true;
+    static void Assign(Ref<X>& field, const std::shared_ptr<void>& value, const Object* owner) {
+        if (!value || owner == nullptr)
+            field.Reset();
+        else
+            field = Ref<X>(static_cast<X*>(value.get()), *owner);
+    }
+    static bool Filled(const Ref<X>& field) { return static_cast<bool>(field); }
 };
 
 } // namespace TypeRegistration
@@ -264,10 +306,12 @@ InjectedFields<T>& InjectedFields<T>::Inject(std::string name, F T::*member, Inj
     using Pointer = TypeRegistration::FieldPointer<F>;
     using Target = typename Pointer::Target;
     static_assert(DeclaredType<Target>, "an injected field must point at a declared type");
-    _out.emplace_back(std::move(name), &Types::Of<Target>, &Types::Of<T>, options,
-                      [member](void* object, const std::shared_ptr<void>& value) {
-                          Pointer::Assign(static_cast<T*>(object)->*member, value);
-                      });
+    _out.emplace_back(
+        std::move(name), &Types::Of<Target>, &Types::Of<T>, options, Pointer::needsOwner,
+        [member](void* object, const std::shared_ptr<void>& value, const Object* owner) {
+            Pointer::Assign(static_cast<T*>(object)->*member, value, owner);
+        },
+        [member](const void* object) { return Pointer::Filled(static_cast<const T*>(object)->*member); });
     return *this;
 }
 

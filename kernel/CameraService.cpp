@@ -6,8 +6,7 @@
 
 namespace Brasswick::Core {
 
-void CameraService::SetSources(std::shared_ptr<IUICanvasCameras> uiCanvas,
-                               std::shared_ptr<IGameplayCameras> gameplayService,
+void CameraService::SetSources(Engine::Ref<IUICanvasCameras> uiCanvas, Engine::Ref<IGameplayCameras> gameplayService,
                                std::shared_ptr<GameStateService> gameStateService) {
     _uiCanvas = std::move(uiCanvas);
     _gameplayService = std::move(gameplayService);
@@ -17,13 +16,13 @@ void CameraService::SetSources(std::shared_ptr<IUICanvasCameras> uiCanvas,
 const IUICanvasCameras* CameraService::UiCanvas() const {
     if (!_uiCanvas)
         Engine::Log::Error("[CameraService] No UI canvas is bound");
-    return _uiCanvas.get();
+    return _uiCanvas.Get();
 }
 
 const IGameplayCameras* CameraService::Gameplay() const {
     if (!_gameplayService)
         Engine::Log::Error("[CameraService] No gameplay service is bound");
-    return _gameplayService.get();
+    return _gameplayService.Get();
 }
 
 Engine::Camera* CameraService::GetCamera(eCameraType cameraType) const {

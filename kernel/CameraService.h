@@ -1,11 +1,13 @@
 #pragma once
 // Which camera to use for world-to-screen work: a camera by role, or the one
 // that is active in the current app state. A source that is not bound is
-// logged and answers no camera.
+// logged and answers no camera. The UI canvas and the gameplay service are
+// engine components: held by Ref, a destroyed one reads as not bound.
 #include <cstdint>
 #include <memory>
 
 #include "engine/Camera.h"
+#include "engine/Ref.h"
 #include "engine/TypeRegistry.h"
 #include "kernel/GameStateService.h"
 #include "kernel/ICameraSources.h"
@@ -29,15 +31,15 @@ public:
         INJECT_PRIVATE_FIELD(fields, CameraService, _gameplayService);
         INJECT_PRIVATE_FIELD(fields, CameraService, _gameStateService);
     }
-    void SetSources(std::shared_ptr<IUICanvasCameras> uiCanvas, std::shared_ptr<IGameplayCameras> gameplayService,
+    void SetSources(Engine::Ref<IUICanvasCameras> uiCanvas, Engine::Ref<IGameplayCameras> gameplayService,
                     std::shared_ptr<GameStateService> gameStateService);
 
 private:
     const IUICanvasCameras* UiCanvas() const;
     const IGameplayCameras* Gameplay() const;
 
-    std::shared_ptr<IUICanvasCameras> _uiCanvas;
-    std::shared_ptr<IGameplayCameras> _gameplayService;
+    Engine::Ref<IUICanvasCameras> _uiCanvas;
+    Engine::Ref<IGameplayCameras> _gameplayService;
     std::shared_ptr<GameStateService> _gameStateService;
 };
 ENGINE_CLASS(CameraService);

@@ -44,10 +44,10 @@ Engine::Task<void> DatabaseService::BuildPropDB() {
 void DatabaseService::BuildUnitDB() {}
 
 ObjectPoolService* DatabaseService::PoolService() const {
-    // The injected service is an engine component: trust it only while it is
-    // still the live one.
-    ObjectPoolService* live = ObjectPoolService::instance();
-    return _objectPoolService && _objectPoolService.get() == live ? _objectPoolService.get() : live;
+    // The injected one while it exists, else whichever service is live now.
+    if (ObjectPoolService* injected = _objectPoolService.Get())
+        return injected;
+    return ObjectPoolService::instance();
 }
 
 Engine::Task<Engine::Ref<Objects::PropInstanceBase>> DatabaseService::GetProp(std::string propId) {

@@ -58,13 +58,14 @@ public:
         INJECT_FIELD(fields, DatabaseService, _objectPoolService);
     }
     void SetAssetBundleService(std::shared_ptr<IAssetBundleService> service) { _assetBundleService = std::move(service); }
-    void SetObjectPoolService(std::shared_ptr<ObjectPoolService> service) { _objectPoolService = std::move(service); }
+    void SetObjectPoolService(Engine::Ref<ObjectPoolService> service) { _objectPoolService = std::move(service); }
 
 protected:
     ObjectPoolService* PoolService() const;
 
     std::shared_ptr<IAssetBundleService> _assetBundleService;
-    std::shared_ptr<ObjectPoolService> _objectPoolService;
+    // An engine component on the container's object: gone with it.
+    Engine::Ref<ObjectPoolService> _objectPoolService;
 };
 ENGINE_CLASS(DatabaseService);
 

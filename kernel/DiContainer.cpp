@@ -75,6 +75,9 @@ void DiContainer::ResolveDependenciesInternal(void* obj, Engine::TypeId objType,
         Engine::TypeId fieldType = field.Type();
         auto found = _index.find(fieldType);
         if (found == _index.end()) {
+            // An optional dependency may simply not be bound in this build.
+            if (field.IsOptional())
+                continue;
             if (logError)
                 throw Exception(ErrorResolving(fieldType));
             Engine::Log::Error("Couldn't resolve dependencies for " + std::string(fieldType.QualifiedName()));
@@ -83,7 +86,9 @@ void DiContainer::ResolveDependenciesInternal(void* obj, Engine::TypeId objType,
         const Binding& binding = _dependencies[found->second].second;
         if (!binding.HasValue())
             continue;
-        field.SetOn(obj, objType, binding.object, binding.type);
+        // A component service's fields are tied to its scene object's life.
+        const Engine::Object* owner = binding.isComponent ? binding.component.Get() : nullptr;
+        field.SetOn(obj, objType, binding.object, binding.type, owner);
     }
 }
 

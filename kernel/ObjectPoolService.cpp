@@ -129,7 +129,11 @@ void ObjectPoolService::Destroy(Engine::GameObject* object) {
 void ObjectPoolService::Destroy(Engine::GameObject* object, float duration) {
     if (Missing(object))
         return;
-    _pendingDestroys.push_back(PendingDestroy{Engine::Ref<Engine::GameObject>(object), duration, Engine::Time::frameCount()});
+    PendingDestroy wait;
+    wait.lease.Set(object->transform(), true);
+    wait.remaining = duration;
+    wait.requestFrame = Engine::Time::frameCount();
+    _pendingDestroys.push_back(std::move(wait));
 }
 
 void ObjectPoolService::Update() {
@@ -142,13 +146,13 @@ void ObjectPoolService::Update() {
     _pendingDestroys.clear();
     std::vector<Engine::Ref<Engine::GameObject>> due;
     for (PendingDestroy& wait : pending) {
-        if (!wait.object)
+        if (wait.lease.Get() == nullptr)
             continue;
         if (frame > wait.requestFrame)
             wait.remaining -= delta;
         // Float steps that nominally add up to the wait must not run a frame over.
         if (wait.remaining <= 1e-5f)
-            due.push_back(wait.object);
+            due.emplace_back(wait.lease.Get()->gameObject());
         else
             _pendingDestroys.push_back(std::move(wait));
     }

@@ -19,6 +19,7 @@
 #include "engine/TypeRegistry.h"
 #include "kernel/BWObjectPool.h"
 #include "kernel/BWPoolableObject.h"
+#include "kernel/BWPoolableReference.h"
 #include "kernel/BaseBehaviour.h"
 
 namespace Brasswick::Core {
@@ -49,7 +50,8 @@ public:
     // children first given the same treatment (so pooled children go back
     // to their pools). A missing object does nothing.
     void Destroy(Engine::GameObject* object);
-    // Destroy after `duration` seconds of game time; dropped when the service goes first.
+    // Destroy after `duration` seconds of game time; dropped when the service goes
+    // first, or when a pooled object is returned or handed out again meanwhile.
     void Destroy(Engine::GameObject* object, float duration);
 
     // Tops the template's pool up to its preloadCount available instances.
@@ -70,7 +72,10 @@ private:
     friend class BWObjectPool;
 
     struct PendingDestroy {
-        Engine::Ref<Engine::GameObject> object;
+        // The hand-out the wait was asked for: once the object is returned or
+        // handed out again the wait lapses, so it never takes the object from
+        // its next owner.
+        BWPoolableReference<Engine::Transform> lease;
         float remaining = 0;
         // Time counts from the frame after the request.
         int64_t requestFrame = 0;

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/Ref.h"
 #include "engine/TypeRegistry.h"
 #include "kernel/DatabaseService.h"
 #include "kernel/IActiveGameplayParams.h"
@@ -73,7 +74,7 @@ public:
     const std::string& DataKey() const { return _dataKey; }
 
     // For composition without a container.
-    void SetGameplayService(std::shared_ptr<IActiveGameplayParams> service) { _gameplayService = std::move(service); }
+    void SetGameplayService(Engine::Ref<IActiveGameplayParams> service) { _gameplayService = std::move(service); }
     void SetDatabaseService(std::shared_ptr<DatabaseService> service) { _databaseService = std::move(service); }
     void SetStoreService(std::shared_ptr<IArcadeStoreProducts> service) { _storeService = std::move(service); }
     void SetBackendClientService(std::shared_ptr<IUserDataStore> service) { _backendClientService = std::move(service); }
@@ -82,7 +83,8 @@ protected:
     // Reads the text into `record` (freshly created by the caller).
     static void PopulateOrThrow(UserBaseData& record, const std::string& userDataString);
 
-    std::shared_ptr<IActiveGameplayParams> _gameplayService;
+    // An engine component: a destroyed one reads as absent.
+    Engine::Ref<IActiveGameplayParams> _gameplayService;
     std::shared_ptr<DatabaseService> _databaseService;
     std::shared_ptr<IArcadeStoreProducts> _storeService;
     std::shared_ptr<IUserDataStore> _backendClientService;

@@ -20,12 +20,13 @@ using namespace Brasswick::Core;
 using CameraType = CameraService::eCameraType;
 using State = GameStateService::eState;
 
-struct FakeCanvas : IUICanvasCameras {
+// Both sources are engine components, as the canvas and the gameplay service are.
+struct FakeCanvas : Engine::ComponentImpl<FakeCanvas>, IUICanvasCameras {
     Engine::Camera* ui = nullptr;
     Engine::Camera* UICamera() const override { return ui; }
 };
 
-struct FakeGameplay : IGameplayCameras {
+struct FakeGameplay : Engine::ComponentImpl<FakeGameplay>, IGameplayCameras {
     Engine::Camera* gameplay = nullptr;
     Engine::Camera* nis = nullptr;
     bool gameplayEnabled = true;
@@ -37,20 +38,23 @@ struct FakeGameplay : IGameplayCameras {
 class CameraServiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        canvas = Engine::GameObject::Create("Canvas")->AddComponent<FakeCanvas>();
+        gameplay = Engine::GameObject::Create("Gameplay")->AddComponent<FakeGameplay>();
         canvas->ui = MakeCamera("UICamera");
         gameplay->gameplay = MakeCamera("GameplayCamera");
         gameplay->nis = MakeCamera("NISCamera");
         mainCamera = MakeCamera("Main");
         mainCamera->gameObject()->SetTag("MainCamera");
-        service.SetSources(canvas, gameplay, state);
+        service.SetSources(Engine::Ref<IUICanvasCameras>(canvas, *canvas),
+                           Engine::Ref<IGameplayCameras>(gameplay, *gameplay), state);
     }
     static Engine::Camera* MakeCamera(const std::string& name) {
         return Engine::GameObject::Create(name)->AddComponent<Engine::Camera>();
     }
 
     SteppedRuntime runtime;
-    std::shared_ptr<FakeCanvas> canvas = std::make_shared<FakeCanvas>();
-    std::shared_ptr<FakeGameplay> gameplay = std::make_shared<FakeGameplay>();
+    FakeCanvas* canvas = nullptr;
+    FakeGameplay* gameplay = nullptr;
     std::shared_ptr<GameStateService> state = std::make_shared<GameStateService>();
     Engine::Camera* mainCamera = nullptr;
     CameraService service;
@@ -83,6 +87,16 @@ TEST_F(CameraServiceTest, TheActiveCameraFollowsTheAppState) {
         Engine::Camera* expected = c.expectMain ? mainCamera : c.expectUi ? canvas->ui : (*gameplay).*c.expectedFromGameplay;
         EXPECT_EQ(service.GetActiveCamera(), expected) << static_cast<int>(c.state) << " " << c.gameplayEnabled;
     }
+}
+
+TEST_F(CameraServiceTest, ADestroyedSourceReadsAsUnbound) {
+    LogRecorder log;
+    Engine::Object::DestroyImmediate(canvas->gameObject());
+    Engine::Object::DestroyImmediate(gameplay->gameObject());
+    EXPECT_EQ(service.GetCamera(CameraType::UI), nullptr);
+    EXPECT_EQ(service.GetCamera(CameraType::NIS), nullptr);
+    EXPECT_TRUE(log.Has(Engine::LogLevel::Error, "[CameraService] No UI canvas is bound"));
+    EXPECT_TRUE(log.Has(Engine::LogLevel::Error, "[CameraService] No gameplay service is bound"));
 }
 
 TEST(CameraServiceUnboundTest, MissingSourcesAreLoggedAndAnswerNoCamera) {

@@ -110,7 +110,7 @@ protected:
         pools = GameObject::Create("Container")->AddComponent<ObjectPoolService>();
         archive = std::make_shared<InMemoryAssetBundleService>();
         database.SetAssetBundleService(archive);
-        database.SetObjectPoolService(std::shared_ptr<ObjectPoolService>(pools, [](ObjectPoolService*) {}));
+        database.SetObjectPoolService(pools);
     }
 
     static std::shared_ptr<LevelBaseData> Level(const std::string& guid, const std::string& scene) {

@@ -157,6 +157,32 @@ public:
 };
 ENGINE_CLASS(TickingComponent, BaseBehaviour, ITickable);
 
+// Fields that follow an engine-component service's life.
+class ComponentUser {
+public:
+    static void DeclareInjectedFields(InjectedFields<ComponentUser>& fields) {
+        INJECT_FIELD(fields, ComponentUser, ticker);
+        INJECT_FIELD(fields, ComponentUser, behaviour);
+        INJECT_FIELD(fields, ComponentUser, plain);
+    }
+    Engine::Ref<TickingComponent> ticker;
+    Engine::Ref<BaseBehaviour> behaviour;
+    // A plain service has no scene object to follow.
+    Engine::Ref<Leaf> plain;
+};
+ENGINE_CLASS(ComponentUser);
+
+class OptionalUser {
+public:
+    static void DeclareInjectedFields(InjectedFields<OptionalUser>& fields) {
+        fields.Inject("maybe", &OptionalUser::maybe, {.optional = true});
+        INJECT_FIELD(fields, OptionalUser, leaf);
+    }
+    std::shared_ptr<NeverBound> maybe;
+    std::shared_ptr<Leaf> leaf;
+};
+ENGINE_CLASS(OptionalUser);
+
 class FailingInit : public IInitializable, public ITickable {
 public:
     bool throwNow = true;
@@ -501,6 +527,25 @@ TEST_F(DiContainerTest, InjectingTheTableLinksServicesWhateverTheirBindOrder) {
     EXPECT_EQ(late->early.lock(), early);
 }
 
+TEST_F(DiContainerTest, AMissingOptionalDependencyIsLeftEmptySilently) {
+    auto leaf = container->Bind<Leaf>();
+    for (bool logError : {false, true}) {
+        log.lines.clear();
+        OptionalUser user;
+        EXPECT_NO_THROW(Utilities::ResolveDependencies(&user, logError)) << logError;
+        EXPECT_EQ(user.maybe, nullptr);
+        EXPECT_EQ(user.leaf, leaf) << "the field after the optional one";
+        EXPECT_FALSE(log.Contains(NameOf<NeverBound>())) << logError;
+    }
+    // A missing required one is still reported.
+    container->UnBind<Leaf>();
+    OptionalUser user;
+    Utilities::ResolveDependencies(&user, false);
+    EXPECT_TRUE(log.Has("Couldn't resolve dependencies for " + NameOf<Leaf>()));
+    EXPECT_EQ(ThrownMessage([&] { Utilities::ResolveDependencies(&user, true); }),
+              "[DiContainer] Error resolving the dependency type " + NameOf<Leaf>());
+}
+
 // ---- Engine-component services ----------------------------------------------
 
 TEST_F(DiContainerTest, BindFromTemplateClonesUnderTheContainerAndTicksTheClone) {
@@ -533,6 +578,26 @@ TEST_F(DiContainerTest, BindFromTemplateClonesUnderTheContainerAndTicksTheClone)
     EXPECT_EQ(DiContainer::Resolve<BaseBehaviour>(), nullptr);
     Step();
     EXPECT_EQ(Take(), (std::vector<std::string>{"tick component added"}));
+}
+
+TEST_F(DiContainerTest, RefFieldsOfAComponentServiceReadAsNullOnceItIsDestroyed) {
+    std::unique_ptr<Engine::GameObject> prefab = Engine::GameObject::CreateDetached("TickerTemplate");
+    prefab->AddComponent<TickingComponent>();
+    TickingComponent* clone =
+        container->BindFromTemplate(prefab->GetComponent<TickingComponent>(), nullptr, false, false, true);
+    container->Bind<Leaf>();
+    ComponentUser user;
+    Utilities::ResolveDependencies(&user, false);
+
+    EXPECT_EQ(user.ticker.Get(), clone);
+    EXPECT_EQ(user.behaviour.Get(), static_cast<BaseBehaviour*>(clone));
+    EXPECT_EQ(user.plain.Get(), nullptr);
+    EXPECT_TRUE(log.Contains("a Ref field needs an engine object"));
+
+    Engine::Object::DestroyImmediate(clone->gameObject());
+    EXPECT_EQ(user.ticker.Get(), nullptr);
+    EXPECT_EQ(user.behaviour.Get(), nullptr);
+    EXPECT_TRUE(user.ticker.IsDestroyed());
 }
 
 } // namespace DiContainerTest

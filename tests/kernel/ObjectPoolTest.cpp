@@ -322,6 +322,45 @@ TEST_F(ObjectPoolTest, DelayedDestroyWaitsForGameTime) {
     EXPECT_EQ(pools->PendingDestroyCount(), 0u);
 }
 
+// The wait belongs to the hand-out it was asked for: the instance returned
+// early and handed to someone else is not taken from its new owner, while
+// that owner's own wait still returns it.
+TEST_F(ObjectPoolTest, ADelayedDestroyLapsesWhenItsHandOutEnds) {
+    auto spark = MakeTemplate("Spark");
+    GameObject* taken = pools->Instantiate(spark.get());
+    pools->Destroy(taken, 0.5f);
+    runtime.Step(100);
+    pools->Destroy(taken);
+    GameObject* again = pools->Instantiate(spark.get());
+    ASSERT_EQ(again, taken);
+    pools->Destroy(again, 1.0f);
+
+    runtime.Step(600);
+    EXPECT_FALSE(Poolable(again)->IsDeactivated()) << "the first hand-out's wait took the object back";
+    EXPECT_EQ(Poolable(again)->GetUsageCount(), 2);
+    EXPECT_EQ(pools->PendingDestroyCount(), 1u);
+
+    runtime.Step(500);
+    EXPECT_TRUE(Poolable(again)->IsDeactivated());
+    EXPECT_EQ(pools->PendingDestroyCount(), 0u);
+}
+
+// A wait on an instance that is already back in its pool changes nothing.
+TEST_F(ObjectPoolTest, ADelayedDestroyOfAnInstanceReturnedMeanwhileLapses) {
+    auto spark = MakeTemplate("Spark");
+    GameObject* taken = pools->Instantiate(spark.get());
+    pools->Destroy(taken, 0.2f);
+    pools->Destroy(taken);
+    const int deactivatedBefore = Hooks(taken)->deactivated;
+    const int teardownBefore = Hooks(taken)->teardown;
+
+    runtime.Step(500);
+    EXPECT_TRUE(Poolable(taken)->IsDeactivated());
+    EXPECT_EQ(Hooks(taken)->deactivated, deactivatedBefore);
+    EXPECT_EQ(Hooks(taken)->teardown, teardownBefore);
+    EXPECT_EQ(pools->PendingDestroyCount(), 0u);
+}
+
 TEST_F(ObjectPoolTest, DelayedDestroysAreDroppedWithTheService) {
     auto plain = MakeTemplate("Rock", false);
     GameObject* rock = pools->Instantiate(plain.get());

@@ -30,12 +30,13 @@ public:
 };
 ENGINE_CLASS(FakeStore, IArcadeStoreProducts);
 
-class FakeGameplay : public IActiveGameplayParams {
+// An engine component, as the gameplay service is.
+class FakeGameplay : public Engine::ComponentImpl<FakeGameplay, BaseBehaviour>, public IActiveGameplayParams {
 public:
     std::vector<Commander> commanders;
     std::vector<Commander> ActiveCommanders() const override { return commanders; }
 };
-ENGINE_CLASS(FakeGameplay, IActiveGameplayParams);
+ENGINE_CLASS(FakeGameplay, BaseBehaviour, IActiveGameplayParams);
 
 const std::vector<std::string> UserRecordKeys = {
     "GUID", "Name", "AvailableUnits", "SelectedUnits", "AvailableLevels", "SelectedLevel", "LevelCompletionData",
@@ -82,7 +83,7 @@ protected:
         service.SetBackendClientService(_store);
         service.SetDatabaseService(_database);
         service.SetStoreService(_products);
-        service.SetGameplayService(_gameplay);
+        service.SetGameplayService(Engine::Ref<IActiveGameplayParams>(_gameplay, *_gameplay));
     }
     std::shared_ptr<Objects::UnitBaseData> AddUnit(const std::string& guid) {
         auto unit = std::make_shared<Objects::UnitBaseData>();
@@ -110,7 +111,8 @@ protected:
     std::shared_ptr<InMemoryUserDataStore> _store = std::make_shared<InMemoryUserDataStore>();
     std::shared_ptr<DatabaseService> _database = std::make_shared<DatabaseService>();
     std::shared_ptr<FakeStore> _products = std::make_shared<FakeStore>();
-    std::shared_ptr<FakeGameplay> _gameplay = std::make_shared<FakeGameplay>();
+    std::unique_ptr<Engine::GameObject> _gameplayObject = Engine::GameObject::CreateDetached("Gameplay");
+    FakeGameplay* _gameplay = _gameplayObject->AddComponent<FakeGameplay>();
     CindervaleUserService _service;
     std::vector<std::string> _errors;
     int _logId = 0;
@@ -431,7 +433,9 @@ TEST_F(UserServiceContainerTest, TheContainerInjectsTheServicesTheRecordNeeds) {
     auto store = _container->Bind<InMemoryUserDataStore>(true);
     _container->Bind<DatabaseService>();
     _container->Bind<FakeStore>(true);
-    _container->Bind<FakeGameplay>(true);
+    std::unique_ptr<Engine::GameObject> gameplayTemplate = Engine::GameObject::CreateDetached("GameplayTemplate");
+    gameplayTemplate->AddComponent<FakeGameplay>();
+    _container->BindFromTemplate(gameplayTemplate->GetComponent<FakeGameplay>(), nullptr, false, true);
     auto users = _container->Bind<CindervaleUserService>(false, true);
     // Only the user service's own fields: the content tables' services are
     // not the subject here.
