@@ -125,6 +125,7 @@ const char* Files::WriteStepName(WriteStep step) {
     case WriteStep::Fsync: return "fsync";
     case WriteStep::Rename: return "rename";
     case WriteStep::DirSync: return "dirsync";
+    case WriteStep::Move: return "move";
     }
     return "?";
 }
@@ -313,6 +314,8 @@ bool Files::CreateDirectories(const fs::path& path, std::string* error) {
 }
 
 bool Files::Move(const fs::path& from, const fs::path& to, std::string* error) {
+    if (RunHook(WriteStep::Move, to) != FaultAction::Proceed)
+        return Fail(error, "cannot move " + Quoted(from) + " to " + Quoted(to) + ": injected failure");
     std::error_code ec;
     fs::create_directories(FolderOf(to), ec);
     if (::rename(from.c_str(), to.c_str()) != 0) {

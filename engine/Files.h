@@ -59,8 +59,9 @@ public:
     static std::optional<std::filesystem::path> SafeJoin(const std::filesystem::path& folder, std::string_view id,
                                                          std::string_view extension = {});
 
-    // Fault injection for tests of the atomic write. The hook runs before each step.
-    enum class WriteStep { Open, Write, Fsync, Rename, DirSync };
+    // Fault injection for tests of the atomic write. The hook runs before each step, and with
+    // Move before every Move (the target as the path).
+    enum class WriteStep { Open, Write, Fsync, Rename, DirSync, Move };
     enum class FaultAction {
         Proceed,
         Fail, // the step fails; the write cleans up and reports the error
