@@ -84,7 +84,9 @@ void BackendClientService::Unsubscribe() {
 }
 
 void BackendClientService::Tick() {
-    _cache.Tick(_playerInfo && _playerInfo->IsLogged(), Config().ticksForUpdate);
+    // The simulator opens no session, yet its store is where a simulated run's progress lives.
+    const bool session = (_playerInfo && _playerInfo->IsLogged()) || _simulatedSession;
+    _cache.Tick(session, Config().ticksForUpdate);
 }
 
 const BackendConfig& BackendClientService::Config() const {
@@ -128,6 +130,7 @@ Engine::Task<void> BackendClientService::Login() {
         LoginSection section("ParseLoginResult", _benchmarkKey);
         ParseLoginResult(result);
     }
+    _simulatedSession = Halvix::SimulatedUserProgress::SimulationMode();
     {
         LoginSection section("PostLogin", _benchmarkKey);
         co_await PostLogin();
@@ -221,17 +224,11 @@ void BackendClientService::ParseLoginResult(const std::shared_ptr<LoginResult>& 
 }
 
 void BackendClientService::MergeLoginUserData(const std::map<std::string, std::shared_ptr<UserDataRecord>>& server) {
-    std::optional<std::string> localText;
     if (!Halvix::SimulatedUserProgress::SimulationMode()) {
         const std::filesystem::path path = SavedDirtyUserDataPath();
-        if (Engine::Files::Exists(path)) {
-            std::string error;
-            localText = Engine::Files::ReadAllText(path, &error);
-            if (!localText) Engine::Log::Warning("Not possible to get the local saved data");
-            Engine::Files::Delete(path);
-        }
+        if (!path.empty()) _cache.TakeDirtyFile(path, true);
     }
-    _cache.MergeLogin(server, localText);
+    _cache.MergeLogin(server, std::nullopt);
 }
 
 Engine::Task<void> BackendClientService::PostLogin() {
@@ -289,7 +286,12 @@ Engine::Task<void> BackendClientService::DownloadUserData(std::vector<std::strin
 Engine::Task<void> BackendClientService::SaveDirtyUserData() { return _cache.SaveDirtyUserData(); }
 
 std::filesystem::path BackendClientService::SavedDirtyUserDataPath() const {
-    return Halvix::UserDataCache::DirtyFilePath(Engine::Paths::PersistentDataPath(), CustomId());
+    auto path = Halvix::UserDataCache::DirtyFilePath(Engine::Paths::PersistentDataPath(), CustomId());
+    if (!path) {
+        Engine::Log::Error("[BackendClientService] The platform profile id is too long for a dirty-data file name");
+        return {};
+    }
+    return *path;
 }
 
 void BackendClientService::SaveDirtyDataToLocalSave() {
@@ -298,22 +300,26 @@ void BackendClientService::SaveDirtyDataToLocalSave() {
         SaveDirtyUserData();
         return;
     }
-    if (_localDirtyUserDataSaved) return;
-    _cache.SaveDirtyDataToLocalSave(SavedDirtyUserDataPath());
+    const std::filesystem::path path = SavedDirtyUserDataPath();
+    if (path.empty()) return;
+    // After the local save was given up only what was written since goes to the file.
+    _cache.SaveDirtyDataToLocalSave(path, _localDirtyUserDataSaved ? _givenUpAtSequence : 0);
 }
 
 void BackendClientService::LoadDirtyDataFromLocalSave() {
     if (Halvix::SimulatedUserProgress::SimulationMode()) return;
     const std::filesystem::path path = SavedDirtyUserDataPath();
-    if (!Engine::Files::Exists(path)) return;
+    if (path.empty() || !Engine::Files::Exists(path)) return;
     _localDirtyUserDataSaved = false;
+    _givenUpAtSequence = 0;
     _cache.LoadDirtyDataFromLocalSave(path);
 }
 
 void BackendClientService::RemoveLocalSave() {
     _localDirtyUserDataSaved = true;
+    _givenUpAtSequence = _cache.WriteSequence();
     const std::filesystem::path path = SavedDirtyUserDataPath();
-    if (Engine::Files::Exists(path)) Engine::Files::Delete(path);
+    if (!path.empty() && Engine::Files::Exists(path)) Engine::Files::Delete(path);
 }
 
 void BackendClientService::DeleteSavedDirtyUserDataPath() {

@@ -129,16 +129,20 @@ public:
     // One upload of every dirty value and pending removal.
     Engine::Task<void> SaveDirtyUserData();
 
-    // "<persistent data folder>/Save_User_Data_Dirty<profile id>.json".
+    // "<persistent data folder>/Save_User_Data_Dirty<profile id>.json", the
+    // name escaped reversibly (UserDataCache::DirtyFilePath); empty (logged)
+    // for an id too long for a file name.
     std::filesystem::path SavedDirtyUserDataPath() const;
     // On pause, quit and before a profile switch. Writes the unsent values to
-    // the local file, unless the local save was given up. In simulation
-    // mode no file is kept: the unsent values go to the simulator instead,
-    // whose store outlives the run, so a simulated run loses nothing at quit.
+    // the local file; after the local save was given up, only the values
+    // written since. In simulation mode no file is kept: the unsent values go
+    // to the simulator instead, whose store is on disk after every change.
     void SaveDirtyDataToLocalSave();
-    // On resume: takes the file's values back into the dirty map and deletes it.
+    // On resume: takes the file's values back into the dirty map and deletes
+    // it; a file that does not read whole is kept aside.
     void LoadDirtyDataFromLocalSave();
-    // Account linking chose the cloud save: delete the file and write no other.
+    // Account linking chose the cloud save: the file is deleted and the values
+    // unsent at this moment are never written to it again; later writes are.
     void RemoveLocalSave();
     // Deletes every profile's dirty-data file in the persistent data folder.
     static void DeleteSavedDirtyUserDataPath();
@@ -225,6 +229,10 @@ private:
     Halvix::Client::Models::List<std::shared_ptr<Halvix::Client::Models::ItemInstance>> _userInventory;
     std::map<std::string, std::shared_ptr<Halvix::Client::Models::StatisticValue>> _playerStatisticsDict;
     bool _localDirtyUserDataSaved = false;
+    // The last write given up with the local save (RemoveLocalSave).
+    uint64_t _givenUpAtSequence = 0;
+    // The last login was answered in simulation mode: uploads run without a session.
+    bool _simulatedSession = false;
     std::string _benchmarkKey;
 
     Engine::Preferences* _prefs = nullptr;

@@ -102,6 +102,7 @@ Engine::Task<std::shared_ptr<ResultCommon>> HalvixClientApiSimulator::ClearAllUs
     // Only the simulator's own entry: the application's other preferences
     // (settings, profile id, ...) are not user data.
     _prefs.DeleteKey(SimulatedUserProgress::EntryName(_prefix));
+    _prefs.Save();
     co_return std::make_shared<ResultCommon>();
 }
 

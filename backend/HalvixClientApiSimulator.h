@@ -1,7 +1,7 @@
 #pragma once
 // The in-process backend for developer starts: every login answers with the
 // one player "simulation" whose user data come from a local map kept in a
-// preference entry between runs; the time endpoint answers with the device
+// preference entry between runs, written to disk after every change; the time endpoint answers with the device
 // clock and every other endpoint at once with an empty result. Every task it
 // hands back is already completed. It checks no title id or session and
 // never raises its error events.

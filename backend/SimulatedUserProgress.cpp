@@ -41,6 +41,9 @@ void SimulatedUserProgress::Store(Engine::Preferences& prefs, std::string_view p
     Engine::Json::Value json = Engine::Json::Value::object();
     for (const auto& [key, value] : data) json[key] = value;
     prefs.SetString(EntryName(prefix), Engine::Json::Dump(json));
+    // On disk at once (an atomic write of the store): a simulated run that ends without a clean
+    // quit keeps its progress like a real account does.
+    prefs.Save();
 }
 
 bool SimulatedUserProgress::SetSavedUserProgress(Engine::Preferences& prefs, std::string_view snapshotName) {

@@ -24,7 +24,7 @@ public:
     // An absent or empty entry, or one that is not a JSON object of texts,
     // gives an empty map (the latter logged).
     static std::map<std::string, std::string> Load(const Engine::Preferences& prefs, std::string_view prefix);
-    // Replaces the whole entry.
+    // Replaces the whole entry and saves the store to disk at once.
     static void Store(Engine::Preferences& prefs, std::string_view prefix,
                       const std::map<std::string, std::string>& data);
     // Copies the text of the resource "UserData/<snapshotName>" into the entry

@@ -4,6 +4,7 @@
 #include "engine/JsonLimits.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "engine/UnreadableData.h"
 #include "kernel/TextUtility.h"
 
 #include <algorithm>
@@ -110,7 +111,7 @@ Engine::Task<void> UserDataCache::PeriodicUpload() {
 
 void UserDataCache::MergeLogin(const std::map<std::string, std::shared_ptr<Record>>& server,
                                const std::optional<std::string>& localFileText) {
-    if (localFileText && !localFileText->empty() && !MergeDirtyText(*localFileText, true))
+    if (localFileText && !localFileText->empty() && !MergeDirtyText(*localFileText, true).problem.empty())
         Engine::Log::Warning("Not possible to get the local saved data");
     for (const auto& [key, record] : server) {
         const std::string serverValue = record && record->Value ? *record->Value : std::string();
@@ -128,9 +129,10 @@ void UserDataCache::MergeLogin(const std::map<std::string, std::shared_ptr<Recor
     }
 }
 
-std::string UserDataCache::SerializeDirty() const {
+std::string UserDataCache::SerializeDirty(uint64_t afterSequence) const {
     Engine::Json::Value json = Engine::Json::Value::object();
     for (const auto& [key, entry] : _dirtyUserData) {
+        if (entry.sequence <= afterSequence) continue;
         Engine::Json::Value record = Engine::Json::Value::object();
         record["LastUpdated"] = entry.record->LastUpdated.ToString();
         if (entry.record->Value)
@@ -142,24 +144,37 @@ std::string UserDataCache::SerializeDirty() const {
     return Engine::Json::Dump(json);
 }
 
-bool UserDataCache::MergeDirtyText(std::string_view text, bool intoCache) {
+UserDataCache::DirtyTextMerge UserDataCache::MergeDirtyText(std::string_view text, bool intoCache) {
+    DirtyTextMerge outcome;
     auto parsed = Engine::Json::ParseLimited(text);
-    if (!parsed || !parsed.value.is_object()) return false;
-    std::map<std::string, Record> records;
-    for (const auto& [key, value] : parsed.value.items()) {
-        if (!value.is_object()) return false;
+    if (!parsed) {
+        outcome.problem = parsed.error;
+        return outcome;
+    }
+    if (!parsed.value.is_object()) {
+        outcome.problem = std::string("expected an object, got ") + parsed.value.type_name();
+        return outcome;
+    }
+    // Entry by entry: one unreadable record must not cost the others.
+    auto readRecord = [](const Engine::Json::Value& value, Record& record) -> std::string {
+        if (!value.is_object()) return std::string("expected an object, got ") + value.type_name();
         auto stamp = value.find("LastUpdated");
-        if (stamp == value.end() || !stamp->is_string()) return false;
+        if (stamp == value.end() || !stamp->is_string()) return "no \"LastUpdated\" text";
         auto when = HalvixDateTime::TryParse(stamp->get<std::string>());
-        if (!when) return false;
-        Record record;
+        if (!when) return "\"LastUpdated\" is not a date";
         record.LastUpdated = *when;
         auto found = value.find("Value");
         if (found != value.end() && found->is_string()) record.Value = found->get<std::string>();
-        else if (found != value.end() && !found->is_null()) return false;
-        records[key] = record;
-    }
-    for (const auto& [key, record] : records) {
+        else if (found != value.end() && !found->is_null()) return std::string("\"Value\" is a ") + found->type_name();
+        return {};
+    };
+    for (const auto& [key, value] : parsed.value.items()) {
+        Record record;
+        if (std::string bad = readRecord(value, record); !bad.empty()) {
+            Engine::Log::Warning("Not possible to get the local saved data of \"" + key + "\" (" + bad + "); skipped");
+            outcome.skipped.push_back(key);
+            continue;
+        }
         // Removed since the file was written (a removal drops the key from the dirty map).
         if (std::find(_dirtyRemoveUserData.begin(), _dirtyRemoveUserData.end(), key) != _dirtyRemoveUserData.end())
             continue;
@@ -167,45 +182,60 @@ bool UserDataCache::MergeDirtyText(std::string_view text, bool intoCache) {
         if (existing != _dirtyUserData.end() &&
             existing->second.record->LastUpdated.UtcTicks() >= record.LastUpdated.UtcTicks())
             continue;
-        const std::string value = record.Value.value_or(std::string());
-        MarkDirty(key, value, record.LastUpdated.ToUnixMs());
+        const std::string merged = record.Value.value_or(std::string());
+        MarkDirty(key, merged, record.LastUpdated.ToUnixMs());
         _dirtyUserData[key].record->LastUpdated = record.LastUpdated;
         _dirtyUserData[key].record->Value = record.Value;
-        if (intoCache) _userData[key] = value;
+        if (intoCache) _userData[key] = merged;
     }
-    return true;
+    return outcome;
 }
 
-std::filesystem::path UserDataCache::DirtyFilePath(const std::filesystem::path& folder, std::string_view profileId) {
-    std::string safe(profileId);
-    for (char& c : safe) {
-        const bool forbidden = c == '\0' || c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' || c == '"' ||
-                               c == '<' || c == '>' || c == '|' || static_cast<unsigned char>(c) < 0x20;
-        if (forbidden) c = '-';
+void UserDataCache::TakeDirtyFile(const std::filesystem::path& path, bool intoCache) {
+    if (!Engine::Files::Exists(path)) return;
+    std::string problem;
+    auto text = Engine::Files::ReadAllText(path, &problem);
+    DirtyTextMerge merge;
+    if (!text) merge.problem = problem;
+    else if (!text->empty()) merge = MergeDirtyText(*text, intoCache);
+    if (merge.Complete()) {
+        Engine::Files::Delete(path);
+        if (_stuckFile == path) _stuckFile.reset();
+        return;
     }
-    if (safe == "." || safe == "..") safe = std::string(safe.size(), '-');
-    return folder / ("Save_User_Data_Dirty" + safe + ".json");
+    if (!merge.problem.empty()) Engine::Log::Warning("Not possible to get the local saved data");
+    const std::string why = !merge.problem.empty() ? merge.problem
+                                                   : std::to_string(merge.skipped.size()) + " unreadable entries skipped";
+    // Kept aside rather than left in place: the next pause would write over it.
+    const auto kept = Engine::UnreadableData::MoveAside(path, "The dirty-data file", why, text.value_or(std::string()));
+    Engine::Log::Error(kept.message);
+    if (kept) {
+        if (_stuckFile == path) _stuckFile.reset();
+    } else {
+        _stuckFile = path;
+    }
 }
 
-bool UserDataCache::SaveDirtyDataToLocalSave(const std::filesystem::path& path) const {
-    if (_dirtyUserData.empty()) return false;
+std::optional<std::filesystem::path> UserDataCache::DirtyFilePath(const std::filesystem::path& folder,
+                                                                 std::string_view profileId) {
+    // The prefix is part of the escaped name, so an id starting with '.' keeps its plain name too.
+    return Engine::Files::SafeJoin(folder, "Save_User_Data_Dirty" + std::string(profileId), ".json");
+}
+
+bool UserDataCache::SaveDirtyDataToLocalSave(const std::filesystem::path& path, uint64_t afterSequence) const {
+    const bool any = std::any_of(_dirtyUserData.begin(), _dirtyUserData.end(),
+                                 [&](const auto& entry) { return entry.second.sequence > afterSequence; });
+    if (!any) return false;
+    if (_stuckFile == path) {
+        Engine::Log::Error("UserDataCache: not writing over " + path.string() + ", which is unreadable and still in place");
+        return false;
+    }
     std::string error;
-    if (!Engine::Files::WriteAllTextAtomic(path, SerializeDirty(), &error)) {
+    if (!Engine::Files::WriteAllTextAtomic(path, SerializeDirty(afterSequence), &error)) {
         Engine::Log::Error("UserDataCache: could not write " + path.string() + ": " + error);
         return false;
     }
     return true;
-}
-
-void UserDataCache::LoadDirtyDataFromLocalSave(const std::filesystem::path& path) {
-    if (!Engine::Files::Exists(path)) return;
-    auto text = Engine::Files::ReadAllText(path);
-    // A record that wins goes into the cache too, so what the game reads is what gets uploaded.
-    if (!text || !MergeDirtyText(*text, true)) {
-        Engine::Log::Warning("Not possible to get the local saved data");
-        return;
-    }
-    Engine::Files::Delete(path);
 }
 
 std::map<std::string, std::string> UserDataCache::DirtyValues() const {

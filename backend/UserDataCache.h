@@ -50,21 +50,40 @@ public:
     void MergeLogin(const std::map<std::string, std::shared_ptr<Record>>& server,
                     const std::optional<std::string>& localFileText);
 
-    // The dirty map as the dirty-data file holds it.
-    std::string SerializeDirty() const;
-    // Merges a dirty-data file's text into the dirty map (later LastUpdated
-    // wins; keys removed since are skipped) and, with `intoCache`, the
-    // winning values into the cache. False for a text that is not a JSON
-    // object of records; nothing changes then.
-    bool MergeDirtyText(std::string_view text, bool intoCache);
+    // The dirty map as the dirty-data file holds it (records written after `afterSequence`).
+    std::string SerializeDirty(uint64_t afterSequence = 0) const;
+    // What merging a dirty-data file's text gave.
+    struct DirtyTextMerge {
+        std::string problem;               // the text as a whole is not a JSON object
+        std::vector<std::string> skipped;  // entries that are not readable records, each logged
+        bool Complete() const { return problem.empty() && skipped.empty(); }
+    };
+    // Merges a dirty-data file's text into the dirty map entry by entry
+    // (later LastUpdated wins; keys removed since are skipped) and, with
+    // `intoCache`, the winning values into the cache. An entry that is not a
+    // readable record is skipped and logged; the others still merge. A text
+    // that is not a JSON object changes nothing.
+    DirtyTextMerge MergeDirtyText(std::string_view text, bool intoCache);
+    // Merges the dirty-data file at `path` (MergeDirtyText) and deletes it.
+    // A file that does not read whole, or has entries that were skipped, is
+    // kept aside instead (Engine::UnreadableData), so the values only it
+    // holds are never destroyed; one that cannot be moved aside is never
+    // written over by SaveDirtyDataToLocalSave. Nothing when there is no file.
+    void TakeDirtyFile(const std::filesystem::path& path, bool intoCache);
 
-    // "<folder>/Save_User_Data_Dirty<profile id>.json", the id made safe for a file name.
-    static std::filesystem::path DirtyFilePath(const std::filesystem::path& folder, std::string_view profileId);
-    // Writes the file when anything is dirty; answers whether it wrote.
-    bool SaveDirtyDataToLocalSave(const std::filesystem::path& path) const;
-    // Resume: merges the file into the dirty map (and the cache) and deletes
-    // it; a bad file stays for the next pause to overwrite.
-    void LoadDirtyDataFromLocalSave(const std::filesystem::path& path);
+    // "<folder>/Save_User_Data_Dirty<profile id>.json", the whole name escaped
+    // reversibly (Engine::Files::SanitizeFileName): distinct ids give distinct
+    // files inside the folder, and ids of letters, digits, '-', '_' and '.'
+    // keep their plain names. None when the name would be too long.
+    static std::optional<std::filesystem::path> DirtyFilePath(const std::filesystem::path& folder,
+                                                              std::string_view profileId);
+    // Writes the file when anything written after `afterSequence` is dirty
+    // (only those records); answers whether it wrote.
+    bool SaveDirtyDataToLocalSave(const std::filesystem::path& path, uint64_t afterSequence = 0) const;
+    // Resume: TakeDirtyFile into the dirty map and the cache.
+    void LoadDirtyDataFromLocalSave(const std::filesystem::path& path) { TakeDirtyFile(path, true); }
+    // The sequence number of the latest write: records written later have larger ones.
+    uint64_t WriteSequence() const { return _writeSequence; }
 
     // Sets a cached value as the backend holds it: not dirty (a download).
     void SetCachedValue(const std::string& key, std::string value) { _userData[key] = std::move(value); }
@@ -91,6 +110,8 @@ private:
     bool _performingSave = false;
     bool _periodicRunning = false;
     int32_t _tickCount = 0;
+    // An unreadable dirty-data file that could not be moved aside.
+    std::optional<std::filesystem::path> _stuckFile;
 };
 ENGINE_CLASS(UserDataCache, ::Brasswick::Core::IUserDataStore);
 

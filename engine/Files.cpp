@@ -187,6 +187,7 @@ const char* Files::WriteStepName(WriteStep step) {
     case WriteStep::DirSync: return "dirsync";
     case WriteStep::Journal: return "journal";
     case WriteStep::JournalRemove: return "journal-remove";
+    case WriteStep::Move: return "move";
     }
     return "?";
 }
@@ -360,6 +361,8 @@ bool Files::CreateDirectories(const fs::path& path, std::string* error) {
 }
 
 bool Files::Move(const fs::path& from, const fs::path& to, std::string* error) {
+    if (RunHook(WriteStep::Move, to) != FaultAction::Proceed)
+        return Fail(error, "cannot move " + Quoted(from) + " to " + Quoted(to) + ": injected failure");
     std::error_code ec;
     fs::create_directories(FolderOf(to), ec);
     if (::rename(from.c_str(), to.c_str()) != 0) {

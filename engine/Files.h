@@ -84,8 +84,9 @@ public:
                                                          std::string_view extension = {});
 
     // Fault injection for tests of the atomic writes. The hook runs before each step, with the
-    // file the step is for (the folder for a batch's folder sync, the journal for its steps).
-    enum class WriteStep { Open, Write, Fsync, Rename, DirSync, Journal, JournalRemove };
+    // file the step is for (the folder for a batch's folder sync, the journal for its steps), and
+    // before every Move with the target as the path.
+    enum class WriteStep { Open, Write, Fsync, Rename, DirSync, Journal, JournalRemove, Move };
     enum class FaultAction {
         Proceed,
         Fail, // the step fails; the write cleans up and reports the error

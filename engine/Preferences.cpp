@@ -4,6 +4,7 @@
 #include "engine/JsonLimits.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
+#include "engine/UnreadableData.h"
 #include "engine/Utf8.h"
 
 #include <cmath>
@@ -132,17 +133,9 @@ std::string Preferences::LoadLocked() {
         return {};
     }
 
-    fs::path aside = _filePath;
-    aside += ".corrupt";
-    std::string moveError;
-    std::string message = "Preferences: '" + _filePath.string() + "' is unreadable (" + problem + "); ";
-    if (Files::Move(_filePath, aside, &moveError)) {
-        message += "kept as '" + aside.string() + "', starting empty";
-    } else {
-        _saveBlocked = true;
-        message += "it could not be moved aside (" + moveError + ") and will not be overwritten";
-    }
-    return message;
+    const auto kept = UnreadableData::MoveAside(_filePath, "Preferences:", problem, text ? *text : std::string());
+    if (!kept) _saveBlocked = true;
+    return kept.message + (kept ? ", starting empty" : "");
 }
 
 bool Preferences::Load() {

@@ -8,8 +8,8 @@
 // The file is one JSON object, keys sorted:
 //     {"musicVolume": {"type": "float", "value": 0.5}, "playerName": {"type": "string", "value": "Ash"}}
 // with "type" one of "string", "int" (int32), "float". A file that cannot be read or does not
-// have that form is moved aside to "<file>.corrupt" with an error log and the store starts
-// empty; it is never overwritten in place.
+// have that form is moved aside to a free "<file>.corrupt" name (UnreadableData) with an error
+// log and the store starts empty; it is never overwritten in place.
 //
 // Getters answer the default for a missing key and for a key holding another type.
 #include <cstdint>

@@ -4,7 +4,10 @@
 #include <limits>
 
 #include "engine/JsonLimits.h"
+#include "engine/Files.h"
 #include "engine/Log.h"
+#include "engine/Paths.h"
+#include "engine/UnreadableData.h"
 #include "kernel/Exceptions.h"
 
 namespace Brasswick::Core {
@@ -81,10 +84,27 @@ void UserService::InitializeUser() {
             UserData = DeserializeData(text);
             return;
         } catch (const std::exception& e) {
-            Engine::Log::Error("Unable to deserialize user data: " + text + ", error: " + e.what());
+            KeepUnreadableRecord(text, e.what());
         }
     }
     CreateUserData();
+}
+
+void UserService::KeepUnreadableRecord(const std::string& text, const std::string& problem) {
+    // The new record saves over the stored text at once, so the text goes aside first.
+    const std::string name = Engine::Files::SanitizeFileName(_dataKey).value_or("UserData") + ".json";
+    const auto kept = Engine::UnreadableData::WriteAside(Engine::Paths::PersistentDataPath() / name, "The user record",
+                                                         problem, text);
+    std::string message =
+        "Unable to deserialize user data: " + Engine::UnreadableData::Excerpt(text) + ", error: " + problem;
+    if (kept) {
+        message += "; its text was kept as '" + kept.aside.string() + "'";
+    } else {
+        _saveBlocked = true;
+        message += "; its text could not be kept aside (" + kept.error +
+                   "), so a new record is played but not saved over it this run";
+    }
+    Engine::Log::Error(message);
 }
 
 void UserService::CreateDataObject() {
@@ -111,6 +131,11 @@ void UserService::SaveUser() {
     }
     if (!_backendClientService) {
         Engine::Log::Error("[UserService][SaveUser] No backend client to save the user record to");
+        return;
+    }
+    if (_saveBlocked) {
+        Engine::Log::Error("[UserService][SaveUser] Not saving over the stored user record, which is unreadable and "
+                           "could not be kept aside");
         return;
     }
     _backendClientService->UpdateUserData(_dataKey, UserData->ToJsonText(), false);

@@ -50,7 +50,10 @@ public:
     // Throws Exception for a text that is not a readable record.
     virtual std::shared_ptr<UserBaseData> DeserializeData(const std::string& userDataString);
     // Loads the stored record, or creates (and saves) a new one when there
-    // is none or it cannot be read.
+    // is none or it cannot be read. An unreadable text is first kept aside
+    // in the persistent data folder ("UserData.json.corrupt", numbered when
+    // taken, Engine::UnreadableData) with a bounded excerpt logged; when it
+    // cannot be kept, the new record is never saved over it.
     virtual void InitializeUser();
     // UserData := a new empty record of the service's type.
     virtual void CreateDataObject();
@@ -58,7 +61,8 @@ public:
     virtual void CreateUserData();
 
     // Writes the record's JSON under the data key (uncompressed); the backend
-    // client marks it dirty and uploads it later. No record: nothing written.
+    // client marks it dirty and uploads it later. No record, or a stored
+    // unreadable one that could not be kept aside: nothing written.
     void SaveUser();
     // Start-up repair: empty owned-unit or owned-level lists get their
     // initial entries again (each such step saves).
@@ -89,8 +93,10 @@ protected:
     std::shared_ptr<IArcadeStoreProducts> _storeService;
     std::shared_ptr<IUserDataStore> _backendClientService;
     std::string _dataKey;
+    bool _saveBlocked = false;
 
 private:
+    void KeepUnreadableRecord(const std::string& text, const std::string& problem);
     void InitialUnitStep();
     void InitialLevelStep();
 };

@@ -101,20 +101,43 @@ TEST_F(BackendCompositionTest, AFreshMachinePlaysOnTheSimulatorAndKeepsItsProgre
 
         service->UpdateUserData("UserData", R"({"Rated":true})", false);
         Engine::Runtime::Instance().RunFor(40 * kFrameMs, kFrameMs);
-        EXPECT_EQ(service->UserDataStore().TickCount(), 0) << "no periodic upload without a session";
+        EXPECT_GT(service->UserDataStore().TickCount(), 0) << "the periodic upload counts without a session";
         // Quitting hands the unsent values to the simulator, which keeps them in the preference store.
         service->SaveDirtyDataToLocalSave();
         EXPECT_FALSE(Engine::Files::Exists(service->SavedDirtyUserDataPath()));
         EXPECT_EQ(SimulatedUserProgress::Load(Engine::Preferences::Default(), ""),
                   (std::map<std::string, std::string>{{"UserData", R"({"Rated":true})"}}));
     }
-    // The next run (the gameplay session was disposed in between) starts from there.
+    // The next run (the gameplay session was disposed in between) is a new process: it knows
+    // only what is on disk.
     SimulatedUserProgress::Reset();
+    ASSERT_TRUE(Engine::Preferences::Default().Load());
     BackendInstaller next;
     runtime.Step();
     auto login = next.service->Login();
     ASSERT_TRUE(login.IsCompletedSuccessfully());
     EXPECT_EQ(next.service->GetUserData("UserData", false), R"({"Rated":true})");
+}
+
+TEST_F(BackendCompositionTest, ASimulatedRunThatNeverQuitsCleanlyKeepsItsProgress) {
+    EngineFolders folders(scratch.path / "persistent", EngineFolders::ShippedData());
+    BackendInstaller installer;
+    ASSERT_TRUE(dynamic_cast<HalvixClientApiSimulator*>(installer.api.get()));
+    runtime.Step();
+    auto login = installer.service->Login();
+    ASSERT_TRUE(login.IsCompletedSuccessfully());
+    installer.service->UpdateUserData("UserData", R"({"Rated":true})", false);
+    // Longer than the periodic upload's interval, and no pause or quit.
+    auto config = DiContainer::Resolve<ConfigService>();
+    ASSERT_TRUE(config && config->BackendConfig);
+    const int32_t interval = config->BackendConfig->ticksForUpdate;
+    Engine::Runtime::Instance().RunFor((interval + 5) * kFrameMs, kFrameMs);
+    EXPECT_TRUE(installer.service->UserDataStore().DirtyValues().empty()) << "the periodic upload ran";
+
+    // The process could die now: the file already holds the progress.
+    Engine::Preferences fromDisk(Engine::Preferences::Default().FilePath());
+    EXPECT_EQ(SimulatedUserProgress::Load(fromDisk, ""),
+              (std::map<std::string, std::string>{{"UserData", R"({"Rated":true})"}}));
 }
 
 TEST_F(BackendCompositionTest, TheShippedSnapshotSeedsASimulatedStart) {

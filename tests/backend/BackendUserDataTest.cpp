@@ -70,24 +70,50 @@ TEST_F(BackendUserDataTest, TheLoginMergeKeepsUnsentValuesTheFileLacks) {
     EXPECT_EQ(service->GetUserData("from_file", false), "f");
 }
 
-TEST_F(BackendUserDataTest, AnEmptyOrUnreadableFileIsDeletedAndTheLoginGoesOn) {
+TEST_F(BackendUserDataTest, AnUnreadableFileIsKeptAsideAndTheLoginGoesOn) {
     struct Case {
         const char* text;
-        bool warns;
+        bool keptAside;
     } cases[] = {{"", false}, {"null", true}, {"[1,2]", true}, {"{broken", true}, {R"({"A":{"Value":"no stamp"}})", true}};
+    const fs::path aside = fs::path(service->SavedDirtyUserDataPath()) += ".corrupt";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         service = MakeService();
         log.Clear();
+        Engine::Files::Delete(aside);
         WriteLocalFile(c.text);
         LogInWithUserData(R"({"A":)" + Record("2026-01-01T08:00:00Z", "server") + "}");
-        EXPECT_EQ(log.AnyContains("Not possible to get the local saved data"), c.warns);
+        EXPECT_EQ(log.AnyContains("Not possible to get the local saved data"), c.keptAside);
         EXPECT_EQ(service->GetUserData("A", false), "server");
         EXPECT_TRUE(service->UserDataStore().DirtyValues().empty());
-        EXPECT_FALSE(Engine::Files::Exists(service->SavedDirtyUserDataPath()));
+        EXPECT_FALSE(Engine::Files::Exists(service->SavedDirtyUserDataPath())) << "never read again as unsent values";
+        if (c.keptAside)
+            EXPECT_EQ(Engine::Files::ReadAllText(aside), c.text);
+        else
+            EXPECT_FALSE(Engine::Files::Exists(aside)) << "an empty file holds nothing to keep";
         EXPECT_EQ(loginReady, 1);
         loginReady = 0;
     }
+}
+
+TEST_F(BackendUserDataTest, OneBadEntryCostsNoOtherUnsentValue) {
+    const std::string text = R"({"good":)" + Record("2026-01-01T10:00:00Z", "kept") + R"(,"no_stamp":{"Value":"x"})" +
+                             R"(,"bad_date":)" + Record("2026-13-45T99:00:00Z", "x") + R"(,"not_a_record":5})";
+    WriteLocalFile(text);
+    LogInWithUserData("{}");
+    EXPECT_EQ(service->UserDataStore().DirtyValues(), (StringMap{{"good", "kept"}}));
+    EXPECT_EQ(service->GetUserData("good", false), "kept");
+    for (const char* key : {"no_stamp", "bad_date", "not_a_record"})
+        EXPECT_TRUE(log.AnyContains(std::string("Not possible to get the local saved data of \"") + key + "\"")) << key;
+    // The skipped values are only in that file: it is kept aside, and a second bad file gets its own copy.
+    const fs::path path = service->SavedDirtyUserDataPath();
+    EXPECT_EQ(Engine::Files::ReadAllText(fs::path(path) += ".corrupt"), text);
+    service = MakeService();
+    WriteLocalFile("{broken");
+    LogInWithUserData("{}");
+    EXPECT_EQ(Engine::Files::ReadAllText(fs::path(path) += ".corrupt"), text);
+    EXPECT_EQ(Engine::Files::ReadAllText(fs::path(path) += ".corrupt.2"), "{broken");
+    EXPECT_FALSE(Engine::Files::Exists(path));
 }
 
 TEST_F(BackendUserDataTest, SimulationModeNeitherReadsNorWritesTheFile) {
@@ -152,7 +178,7 @@ TEST_F(BackendUserDataTest, AResumeKeepsTheLaterOfTheFileAndTheValuesWrittenSinc
     EXPECT_FALSE(Engine::Files::Exists(service->SavedDirtyUserDataPath()));
 }
 
-TEST_F(BackendUserDataTest, GivingUpTheLocalSaveStopsTheFileUntilTheNextResume) {
+TEST_F(BackendUserDataTest, GivingUpTheLocalSaveDropsOnlyTheValuesUnsentAtThatMoment) {
     const fs::path path = service->SavedDirtyUserDataPath();
     service->UpdateUserData("k", "v", false);
     service->SaveDirtyDataToLocalSave();
@@ -163,6 +189,17 @@ TEST_F(BackendUserDataTest, GivingUpTheLocalSaveStopsTheFileUntilTheNextResume) 
     EXPECT_TRUE(service->LocalDirtyUserDataSaved());
     service->SaveDirtyDataToLocalSave();
     EXPECT_FALSE(Engine::Files::Exists(path));
+
+    // Play goes on: what is written from now on is kept in the file again, without the given-up value.
+    service->UpdateUserData("later", "l", false);
+    service->SaveDirtyDataToLocalSave();
+    ASSERT_TRUE(Engine::Files::Exists(path));
+    EXPECT_EQ(service->LocalDirtyUserDataSaved(), true);
+    {
+        auto resumed = MakeService();
+        resumed->LoadDirtyDataFromLocalSave();
+        EXPECT_EQ(resumed->UserDataStore().DirtyValues(), (StringMap{{"later", "l"}}));
+    }
 
     // A resume that finds a file clears the mark.
     WriteLocalFile(R"({"k":)" + Record("2026-01-01T10:00:00Z", "v") + "}");
@@ -178,8 +215,10 @@ TEST_F(BackendUserDataTest, TheFileBelongsToTheProfileUnderASafeName) {
         const char* fileName;
     } cases[] = {
         {"player-1", "Save_User_Data_Dirtyplayer-1.json"},
-        {"a/b", "Save_User_Data_Dirtya-b.json"},
-        {"../x", "Save_User_Data_Dirty..-x.json"},
+        {"a/b", "Save_User_Data_Dirtya%2Fb.json"},
+        {"a\\b", "Save_User_Data_Dirtya%5Cb.json"},
+        {"a:b", "Save_User_Data_Dirtya%3Ab.json"},
+        {"../x", "Save_User_Data_Dirty..%2Fx.json"},
         {"", "Save_User_Data_Dirty.json"},
     };
     for (const auto& c : cases) {

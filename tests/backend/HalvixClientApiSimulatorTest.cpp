@@ -84,10 +84,12 @@ TEST_F(SimulatorTest, UserDataPersistAcrossRunsUnderTheirPrefix) {
         HalvixClientApiSimulator sim(*_prefs, "evt1");
         Update(sim, std::map<std::string, std::string>{{"gold", "10"}, {"slots", "[1,2]"}});
     }
-    EXPECT_EQ(_prefs->GetString("evt1_user_data_dict"), R"({"gold":"10","slots":"[1,2]"})");
+    // On disk at once: a later process reads the file, not this run's memory.
+    Engine::Preferences fromDisk(_prefs->FilePath());
+    EXPECT_EQ(fromDisk.GetString("evt1_user_data_dict"), R"({"gold":"10","slots":"[1,2]"})");
 
     // A later run with the same prefix starts from what was stored; another prefix does not.
-    HalvixClientApiSimulator next(*_prefs, "evt1");
+    HalvixClientApiSimulator next(fromDisk, "evt1");
     _clock->SetUtc(kNowMs + 5000);
     auto login = Done(next.LoginWithAndroidDeviceID(std::make_shared<LoginWithAndroidDeviceIDRequest>()));
     auto& data = *login->InfoResultPayload->UserData;

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <random>
+#include <set>
 
 namespace {
 
@@ -202,13 +203,37 @@ TEST_F(UserDataCacheTest, FirstPeriodicUploadOnThe1801stCountedTick) {
     EXPECT_TRUE(_cache->DirtyValues().empty());
 }
 
-TEST_F(UserDataCacheTest, DirtyFileNameIsSafe) {
-    EXPECT_EQ(UserDataCache::DirtyFilePath("/d", "a/b\\c").filename(), "Save_User_Data_Dirtya-b-c.json");
-    EXPECT_EQ(UserDataCache::DirtyFilePath("/d", "..").filename(), "Save_User_Data_Dirty--.json");
+TEST_F(UserDataCacheTest, DirtyFileNamesAreDistinctAndStayInTheFolder) {
+    struct Case {
+        const char* id;
+        const char* fileName;
+    } cases[] = {
+        // Plain ids keep the names files already have on players' devices.
+        {"player-1", "Save_User_Data_Dirtyplayer-1.json"},
+        {"A1_b.c", "Save_User_Data_DirtyA1_b.c.json"},
+        {"", "Save_User_Data_Dirty.json"},
+        {"..", "Save_User_Data_Dirty...json"},
+        // Every other byte is escaped, so ids that once shared a name no longer do.
+        {"a/b", "Save_User_Data_Dirtya%2Fb.json"},
+        {"a\\b", "Save_User_Data_Dirtya%5Cb.json"},
+        {"a:b", "Save_User_Data_Dirtya%3Ab.json"},
+        {"a-b", "Save_User_Data_Dirtya-b.json"},
+        {"../../x", "Save_User_Data_Dirty..%2F..%2Fx.json"},
+    };
+    std::set<fs::path> names;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        const auto path = UserDataCache::DirtyFilePath("/d", c.id);
+        ASSERT_TRUE(path);
+        EXPECT_EQ(path->filename(), c.fileName);
+        EXPECT_EQ(path->parent_path(), "/d");
+        EXPECT_TRUE(names.insert(*path).second) << "distinct ids, distinct files";
+    }
+    EXPECT_FALSE(UserDataCache::DirtyFilePath("/d", std::string(300, 'x'))) << "too long for a file name";
 }
 
 TEST_F(UserDataCacheTest, PauseResumeOfTheDirtyFile) {
-    const fs::path path = UserDataCache::DirtyFilePath(_folder, "profile");
+    const fs::path path = *UserDataCache::DirtyFilePath(_folder, "profile");
     EXPECT_FALSE(_cache->SaveDirtyDataToLocalSave(path)); // nothing dirty, no file
     EXPECT_FALSE(fs::exists(path));
     _cache->UpdateUserData("a", "1", false);
@@ -219,15 +244,51 @@ TEST_F(UserDataCacheTest, PauseResumeOfTheDirtyFile) {
     EXPECT_EQ(resumed.DirtyValues(), (StringMap{{"a", "1"}}));
     EXPECT_FALSE(fs::exists(path));
 
-    Engine::Files::WriteAllTextAtomic(path, "[1]");
+    // A bad file is kept aside, not left for the next pause to write over; its readable entries still merge.
+    const std::string bad = R"({"b":{"LastUpdated":"2026-01-01T10:00:00Z","Value":"2"},"c":{"Value":"no stamp"}})";
+    Engine::Files::WriteAllTextAtomic(path, bad);
     resumed.LoadDirtyDataFromLocalSave(path);
-    EXPECT_TRUE(fs::exists(path)); // a bad file stays for the next pause to overwrite
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_EQ(Engine::Files::ReadAllText(fs::path(path) += ".corrupt"), bad);
+    EXPECT_EQ(resumed.DirtyValues(), (StringMap{{"a", "1"}, {"b", "2"}}));
+    EXPECT_EQ(resumed.GetUserData("b", false), "2");
+}
+
+TEST_F(UserDataCacheTest, AnUnreadableFileThatCannotBeMovedAsideIsNeverWrittenOver) {
+    const fs::path path = _folder / "dirty.json";
+    Engine::Files::WriteAllTextAtomic(path, "{broken");
+    Engine::Files::SetFaultHook([](Engine::Files::WriteStep step, const fs::path&) {
+        return step == Engine::Files::WriteStep::Move ? Engine::Files::FaultAction::Fail
+                                                      : Engine::Files::FaultAction::Proceed;
+    });
+    _cache->LoadDirtyDataFromLocalSave(path);
+    Engine::Files::SetFaultHook({});
+    _cache->UpdateUserData("a", "1", false);
+    EXPECT_FALSE(_cache->SaveDirtyDataToLocalSave(path));
+    EXPECT_EQ(Engine::Files::ReadAllText(path), "{broken");
+
+    // Once it could be kept aside, the file is written again.
+    _cache->LoadDirtyDataFromLocalSave(path);
+    EXPECT_EQ(Engine::Files::ReadAllText(fs::path(path) += ".corrupt"), "{broken");
+    EXPECT_TRUE(_cache->SaveDirtyDataToLocalSave(path));
+}
+
+TEST_F(UserDataCacheTest, TheFileAfterAGivenUpLocalSaveHoldsOnlyLaterWrites) {
+    const fs::path path = _folder / "dirty.json";
+    _cache->UpdateUserData("before", "1", false);
+    const uint64_t givenUp = _cache->WriteSequence();
+    EXPECT_FALSE(_cache->SaveDirtyDataToLocalSave(path, givenUp));
+    _cache->UpdateUserData("after", "2", false);
+    ASSERT_TRUE(_cache->SaveDirtyDataToLocalSave(path, givenUp));
+    UserDataCache resumed(_backend);
+    resumed.LoadDirtyDataFromLocalSave(path);
+    EXPECT_EQ(resumed.DirtyValues(), (StringMap{{"after", "2"}}));
 }
 
 // Play writes, the upload fails, the app quits; the next start merges the
 // file at login and uploads it.
 TEST_F(UserDataCacheTest, NothingIsLostAcrossAFailedUploadAndAQuit) {
-    const fs::path path = UserDataCache::DirtyFilePath(_folder, "player-1");
+    const fs::path path = *UserDataCache::DirtyFilePath(_folder, "player-1");
     _cache->UpdateUserData("UserData", R"({"gold":5})", false);
     _backend->mode = ScriptedBackend::Mode::Fail;
     Upload();

@@ -183,13 +183,35 @@ TEST_F(PreferencesTest, UnreadableFileIsKeptAsideAndTheStoreStartsEmpty) {
 
 TEST_F(PreferencesTest, CorruptFileThatCannotBeMovedAsideIsNeverOverwritten) {
     ASSERT_TRUE(Files::WriteAllTextAtomic(_file, "{broken"));
-    // A non-empty folder in the way makes the move aside fail.
-    ASSERT_TRUE(Files::WriteAllTextAtomic(_folder / "preferences.json.corrupt" / "x", "x"));
+    Files::SetFaultHook([](Files::WriteStep step, const fs::path&) {
+        return step == Files::WriteStep::Move ? Files::FaultAction::Fail : Files::FaultAction::Proceed;
+    });
     Preferences prefs(_file);
+    Files::SetFaultHook({});
     prefs.SetInt("a", 1);
     EXPECT_FALSE(prefs.Save());
     EXPECT_EQ(Files::ReadAllText(_file), "{broken");
     EXPECT_EQ(_errors.size(), 2u);
+}
+
+TEST_F(PreferencesTest, EveryCorruptFileKeepsItsOwnCopyAndOnlyAnExcerptIsLogged) {
+    // Something else already holds the first name: it is passed over, not replaced.
+    ASSERT_TRUE(Files::WriteAllTextAtomic(_folder / "preferences.json.corrupt" / "x", "x"));
+    const std::string huge = "{\"secret\": \"" + std::string(100000, 'z') + "\"";
+    const std::vector<std::string> texts = {"{first", huge, "[third]"};
+    for (const auto& text : texts) {
+        ASSERT_TRUE(Files::WriteAllTextAtomic(_file, text));
+        Preferences prefs(_file);
+        EXPECT_FALSE(Files::Exists(_file));
+    }
+    EXPECT_EQ(Files::ReadAllText(_folder / "preferences.json.corrupt" / "x"), "x");
+    EXPECT_EQ(Files::ReadAllText(_folder / "preferences.json.corrupt.2"), "{first");
+    EXPECT_EQ(Files::ReadAllText(_folder / "preferences.json.corrupt.3"), huge);
+    EXPECT_EQ(Files::ReadAllText(_folder / "preferences.json.corrupt.4"), "[third]");
+    ASSERT_EQ(_errors.size(), 3u);
+    EXPECT_NE(_errors[1].find("{\"secret\": \"zzz"), std::string::npos) << "the log shows how the text begins";
+    EXPECT_LT(_errors[1].size(), 1000u) << "never the whole text";
+    EXPECT_NE(_errors[1].find("preferences.json.corrupt.3"), std::string::npos) << _errors[1];
 }
 
 TEST_F(PreferencesTest, DefaultStoreFollowsThePersistentFolder) {

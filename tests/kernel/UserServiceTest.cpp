@@ -3,17 +3,23 @@
 #include "kernel/InMemoryUserDataStore.h"
 #include "kernel/UserService.h"
 
+#include "engine/Files.h"
 #include "engine/GameObject.h"
 #include "engine/Guid.h"
 #include "engine/Log.h"
+#include "engine/Paths.h"
 #include "engine/Runtime.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace UserServiceTest {
 
@@ -73,10 +79,23 @@ protected:
                 _errors.push_back(text);
         });
         Wire(_service);
+        // Unreadable records are kept aside in the persistent data folder.
+        static int counter = 0;
+        _folder = std::filesystem::temp_directory_path() /
+                  ("cindervale-user-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+        std::filesystem::remove_all(_folder);
+        Engine::Paths::SetPersistentDataPath(_folder);
     }
     void TearDown() override {
+        Engine::Files::SetFaultHook({});
+        Engine::Paths::SetPersistentDataPath({});
+        std::error_code ec;
+        std::filesystem::remove_all(_folder, ec);
         Engine::Log::RemoveListener(_logId);
         Engine::Log::SetStderrEnabled(true);
+    }
+    std::optional<std::string> KeptAside(const std::string& name) const {
+        return Engine::Files::ReadAllText(_folder / name);
     }
 
     void Wire(UserService& service) {
@@ -116,6 +135,7 @@ protected:
     CindervaleUserService _service;
     std::vector<std::string> _errors;
     int _logId = 0;
+    std::filesystem::path _folder;
 };
 
 TEST_F(UserServiceTest, FirstStartCreatesARecordThatIsSavedTwiceWithEveryKey) {
@@ -239,7 +259,7 @@ struct UnreadableCase {
 
 class UserServiceUnreadable : public UserServiceTest, public ::testing::WithParamInterface<UnreadableCase> {};
 
-TEST_P(UserServiceUnreadable, IsLoggedAndReplacedByANewRecord) {
+TEST_P(UserServiceUnreadable, IsKeptAsideLoggedAndReplacedByANewRecord) {
     const std::string text = GetParam().text;
     _store->SetStoredValue("UserData", text);
 
@@ -248,6 +268,7 @@ TEST_P(UserServiceUnreadable, IsLoggedAndReplacedByANewRecord) {
     ASSERT_EQ(_errors.size(), 1u);
     EXPECT_EQ(_errors[0].rfind("Unable to deserialize user data: " + text + ", error: ", 0), 0u) << _errors[0];
     EXPECT_GT(_errors[0].size(), ("Unable to deserialize user data: " + text + ", error: ").size());
+    EXPECT_EQ(KeptAside("UserData.json.corrupt"), text) << "kept before the new record is saved over it";
     ASSERT_EQ(_store->Writes().size(), 2u);
     EXPECT_TRUE(Engine::Guid::IsValidText(Stored()["GUID"].get<std::string>()));
 }
@@ -258,6 +279,41 @@ INSTANTIATE_TEST_SUITE_P(Texts, UserServiceUnreadable,
                                            UnreadableCase{"WrongType", R"({"GUID":"g","Rated":"yes"})"},
                                            UnreadableCase{"BadEntry", R"({"AvailableUnits":[5]})"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UserServiceTest, EveryUnreadableRecordKeepsItsOwnCopyAndOnlyAnExcerptIsLogged) {
+    const std::string huge = R"({"GUID":"g","Rated":"yes","Name":")" + std::string(50000, 'n') + R"("})";
+    const std::vector<std::string> texts = {R"({"Rated":"no"})", huge};
+    for (const auto& text : texts) {
+        CindervaleUserService service;
+        Wire(service);
+        _store->SetStoredValue("UserData", text);
+        service.InitializeUser();
+    }
+    EXPECT_EQ(KeptAside("UserData.json.corrupt"), texts[0]);
+    EXPECT_EQ(KeptAside("UserData.json.corrupt.2"), huge) << "the first copy is not written over";
+    ASSERT_EQ(_errors.size(), 2u);
+    EXPECT_EQ(_errors[1].rfind(R"(Unable to deserialize user data: {"GUID":"g","Rated":"yes","Name":"nnn)", 0), 0u);
+    EXPECT_LT(_errors[1].size(), 1000u) << "never the whole text";
+}
+
+TEST_F(UserServiceTest, AnUnreadableRecordThatCannotBeKeptAsideIsNeverSavedOver) {
+    const std::string text = R"({"GUID":"g","Rated":"yes"})";
+    _store->SetStoredValue("UserData", text);
+    Engine::Files::SetFaultHook([](Engine::Files::WriteStep step, const std::filesystem::path&) {
+        return step == Engine::Files::WriteStep::Open ? Engine::Files::FaultAction::Fail
+                                                      : Engine::Files::FaultAction::Proceed;
+    });
+    _service.InitializeUser();
+    Engine::Files::SetFaultHook({});
+
+    ASSERT_TRUE(_service.DragonUserData()) << "the run goes on with a new record";
+    AcceptTerms();
+    _service.Dispose();
+    EXPECT_TRUE(_store->Writes().empty());
+    EXPECT_EQ(_store->StoredValue("UserData"), text);
+    ASSERT_FALSE(_errors.empty());
+    EXPECT_NE(_errors[0].find("could not be kept aside"), std::string::npos) << _errors[0];
+}
 
 TEST_F(UserServiceTest, TheStoredTextNullCountsAsNoRecord) {
     _store->SetStoredValue("UserData", "null");
