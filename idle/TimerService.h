@@ -3,8 +3,7 @@
 // time once per frame after BeginUpdates, stops while the application is
 // paused, and can be set explicitly (the offline catch-up replays time away
 // that way). A frame never moves it back: set ahead of the system time, it
-// runs on from there by the system time that passes, keeping its lead until
-// the offline catch-up takes it up. Every advance evaluates every subscribed timer: progress while it
+// runs on from there by the system time that passes. Every advance evaluates every subscribed timer: progress while it
 // runs, an end once, or for a looping timer one end per pass with the number of
 // whole periods that passed.
 //
