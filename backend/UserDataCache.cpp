@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/UnreadableData.h"
+#include "kernel/DateTimeUtility.h"
 #include "kernel/TextUtility.h"
 
 #include <algorithm>
@@ -28,7 +29,9 @@ void UserDataCache::UpdateUserData(const std::string& key, const std::string& da
 }
 
 void UserDataCache::UpdateUserData(const std::map<std::string, std::string>& data, bool compress) {
-    const int64_t now = Engine::Clock::UtcNowMs();
+    // The trusted clock: the login merge weighs these stamps against the
+    // server's, and a device clock set back must not make local writes lose.
+    const int64_t now = ::Brasswick::Core::DateTimeUtility::GetUtcTime().ToUnixMs();
     for (const auto& [key, raw] : data) {
         const std::string value = compress ? ::Brasswick::Core::TextUtility::Zip(raw) : raw;
         MarkDirty(key, value, now);

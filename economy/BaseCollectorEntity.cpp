@@ -1,5 +1,6 @@
 #include "economy/BaseCollectorEntity.h"
 
+#include <exception>
 #include <string>
 
 #include "economy/GeneratorStates.h"
@@ -223,7 +224,8 @@ bool BaseCollectorEntity::MeetsUpgradeableCurrencyRequirements(
         std::shared_ptr<IUpgradeableCurrency> currency =
             _currencyManager ? _currencyManager->GetCurrency<IUpgradeableCurrency>(requirement.upgradeableCurrencyId())
                              : nullptr;
-        if (!currency || currency->level() < requirement.upgradeableCurrencyLevel())
+        // Obtained first: a level-0 requirement means "own it", which level alone cannot tell.
+        if (!currency || !currency->obtained() || currency->level() < requirement.upgradeableCurrencyLevel())
             return false;
     }
     return true;
@@ -275,12 +277,31 @@ void BaseCollectorEntity::ChangeState(GeneratorStateType type) {
     previous->Exit(next);
     _generatorStateType = type;
     _generatorState = next;
-    next->Enter(previous);
-    // Entering may have moved on at once (a cycle already over): that newer
-    // change is announced already, and this one would report a state the
-    // producer has left.
-    if (_generatorState == next)
-        SendStateChangedEvent(previousType, type);
+    // Entering may move on at once (a cycle already over): both changes are
+    // announced, this one first, once the outermost change is done.
+    _unannouncedStateChanges.emplace_back(previousType, type);
+    struct Depth {
+        BaseCollectorEntity& entity;
+        explicit Depth(BaseCollectorEntity& e) : entity(e) { ++entity._stateChangeDepth; }
+        ~Depth() {
+            // A throwing state leaves nothing queued for a later change to announce.
+            if (--entity._stateChangeDepth == 0 && std::uncaught_exceptions() > 0)
+                entity._unannouncedStateChanges.clear();
+        }
+    };
+    {
+        Depth entering(*this);
+        next->Enter(previous);
+    }
+    if (_stateChangeDepth != 0)
+        return;
+    // A handler that changes the state again queues behind the changes being announced.
+    Depth announcing(*this);
+    for (size_t i = 0; i < _unannouncedStateChanges.size(); ++i) {
+        const auto [from, to] = _unannouncedStateChanges[i];
+        SendStateChangedEvent(from, to);
+    }
+    _unannouncedStateChanges.clear();
 }
 
 } // namespace Ticwork

@@ -24,6 +24,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "economy/ICurrencyManager.h"
@@ -161,6 +162,10 @@ private:
     double _payoutCache = 0;
     std::shared_ptr<IGeneratorState> _generatorState;
     GeneratorStateType _generatorStateType = GeneratorStateType::WaitToBuy;
+    // State changes not yet announced: one made while a state is entered (a
+    // cycle already over) waits behind the change that entered it.
+    std::vector<std::pair<GeneratorStateType, GeneratorStateType>> _unannouncedStateChanges;
+    int _stateChangeDepth = 0;
     std::shared_ptr<IEventManager> _eventManager;
     std::shared_ptr<ICurrencyManager> _currencyManager;
     std::shared_ptr<IEconomy> _economy;

@@ -47,6 +47,7 @@ ENGINE_INTERFACE(ICurrencyPresentation);
 
 // The translation of a term in the current language (right-to-left text
 // fixed when asked), or the key itself when the term has no translation.
+// Unset, the manager asks the game's term data (ScriptLocalization).
 class ILocalizationTerms {
 public:
     virtual ~ILocalizationTerms() = default;

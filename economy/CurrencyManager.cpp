@@ -14,6 +14,7 @@
 #include "idle/TagService.h"
 #include "idle/TicworkLog.h"
 #include "kernel/CategoryEnums.h"
+#include "localization/ScriptLocalization.h"
 
 namespace Ticwork {
 
@@ -222,7 +223,9 @@ bool CurrencyManager::HasCurrencyAmount(const std::string& id, double amount) co
     return currency && currency->Get() >= amount;
 }
 
-std::string CurrencyManager::Term(const std::string& key) const { return _terms ? _terms->Get(key, true) : key; }
+std::string CurrencyManager::Term(const std::string& key) const {
+    return _terms ? _terms->Get(key, true) : Brasswick::Core::Localization::ScriptLocalization::Get(key, true);
+}
 
 std::string CurrencyManager::LocalizeCurrency(const std::string& currencyId) const {
     std::shared_ptr<ICurrencyAssetData> assetData = _presentation ? _presentation->activeCurrencyAssetData() : nullptr;

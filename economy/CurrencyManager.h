@@ -46,7 +46,8 @@ public:
     // Drops the lookup and stops listening.
     void Cleanup() override;
 
-    // The game layer's contracts; null restores the fall-back.
+    // The game layer's contracts; null restores the fall-back (for the
+    // terms: the game's term data).
     void SetCurrencyTagCategories(std::shared_ptr<ICurrencyTagCategories> tagCategories);
     void SetCurrencyPresentation(std::shared_ptr<ICurrencyPresentation> presentation);
     void SetLocalizationTerms(std::shared_ptr<ILocalizationTerms> terms);
@@ -88,7 +89,8 @@ protected:
     const std::shared_ptr<ILoaderService>& loaderService() const { return _loaderService; }
     const std::shared_ptr<ITagService>& tagService() const { return _tagService; }
 
-    // The translation of a term, or the key without a term lookup.
+    // The translation of a term through the term contract, by default the
+    // game's term data (ScriptLocalization); the key when it has none.
     std::string Term(const std::string& key) const;
 
 private:

@@ -219,8 +219,10 @@ int32_t Economy::GetMaxAffordableUnits(const IGeneratorEntity& generator, bool a
         const double price =
             GetSingleGeneratorUnitCost(static_cast<int32_t>(unit), generator, applyModifiers, excludedModifiers);
         // A price that is not a positive number never makes the sum pass the
-        // amount: the walk would not end.
-        if (!(price > 0) || !std::isfinite(price)) {
+        // amount: the walk would not end. A free unit under a cap is bought;
+        // the cap ends the walk.
+        const bool freeUnderCap = price == 0 && maxCap != -1;
+        if (!freeUnderCap && (!(price > 0) || !std::isfinite(price))) {
             // A unit count of 0 or less has reported itself already.
             if (unit > 0)
                 TicworkLog::LogException(InvalidGeneratorUnitException(

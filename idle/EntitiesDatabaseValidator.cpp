@@ -1,5 +1,10 @@
 #include "idle/EntitiesDatabaseValidator.h"
 
+#include <map>
+#include <utility>
+
+#include "economy/IModifier.h"
+
 namespace Ticwork {
 
 std::string StaticDataLocation::Text() const {
@@ -18,6 +23,11 @@ std::string DanglingReference::Text() const {
 std::string HiddenRecord::Text() const {
     return record.Text() + " is hidden by " + keptRecord.Text() + " under " + typeName +
            ": only the first record of an id is found";
+}
+
+std::string EqualPriorityCategories::Text() const {
+    return record.Text() + " has priority " + std::to_string(priority) + " like " + sameAs.Text() + ", both " + kind +
+           ": their records apply in the byte order of their ids";
 }
 
 EntitiesDatabaseValidator::EntitiesDatabaseValidator(std::vector<std::shared_ptr<const EntitiesDatabase>> databases)
@@ -126,12 +136,32 @@ std::vector<HiddenRecord> EntitiesDatabaseValidator::FindHiddenRecords() const {
     return _hidden;
 }
 
+std::vector<EqualPriorityCategories> EntitiesDatabaseValidator::FindEqualPriorityCategories() const {
+    std::vector<EqualPriorityCategories> found;
+    // (kind, priority) -> the first category placed with them.
+    std::map<std::pair<Engine::TypeId, int32_t>, const Placed*> first;
+    for (const Placed& placed : _placed) {
+        auto category = std::dynamic_pointer_cast<IModifierCategoryData>(placed.record);
+        if (!category)
+            continue;
+        const Engine::TypeId kind = Engine::Types::OfObject(*category);
+        auto [at, isNew] = first.emplace(std::make_pair(kind, category->priority()), &placed);
+        // A second record of the same id is hidden, reported as such.
+        if (!isNew && at->second->location.recordId != placed.location.recordId)
+            found.push_back({placed.location, at->second->location, std::string(kind.QualifiedName()),
+                             category->priority()});
+    }
+    return found;
+}
+
 std::vector<std::string> EntitiesDatabaseValidator::Report() const {
     std::vector<std::string> lines;
     for (const DanglingReference& reference : FindDanglingReferences())
         lines.push_back(reference.Text());
     for (const HiddenRecord& hidden : _hidden)
         lines.push_back(hidden.Text());
+    for (const EqualPriorityCategories& equal : FindEqualPriorityCategories())
+        lines.push_back(equal.Text());
     for (const auto& database : _databases)
         if (database)
             lines.insert(lines.end(), database->problems().begin(), database->problems().end());

@@ -7,10 +7,14 @@
 //  - dangling references: a record field names an id that no record of the
 //    field's types answers (or only one of an excluded type does);
 //  - hidden records: a record whose id is already taken under its own record
-//    type, so no lookup ever finds it (a tag sharing an id with a rarity).
+//    type, so no lookup ever finds it (a tag sharing an id with a rarity);
+//  - modifier categories of one kind with the same priority: their records
+//    then apply in the byte order of the category ids, which is rarely what
+//    the author meant.
 // The lookups themselves stay as they are: they warn about a missing id when
 // the game asks for it.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -50,6 +54,16 @@ struct HiddenRecord {
     std::string Text() const;
 };
 
+struct EqualPriorityCategories {
+    StaticDataLocation record;
+    // The first category of the same kind and priority.
+    StaticDataLocation sameAs;
+    std::string kind;
+    int32_t priority = 0;
+
+    std::string Text() const;
+};
+
 class EntitiesDatabaseValidator {
 public:
     // In load order (the global database first, as the game loads it).
@@ -57,6 +71,7 @@ public:
 
     std::vector<DanglingReference> FindDanglingReferences() const;
     std::vector<HiddenRecord> FindHiddenRecords() const;
+    std::vector<EqualPriorityCategories> FindEqualPriorityCategories() const;
     // Every problem above, one line each, then the reading problems of each database.
     std::vector<std::string> Report() const;
 

@@ -63,7 +63,9 @@ void LogNullSubscription(const ITimerListener& listener) {
 } // namespace
 
 TimerService::TimerService(std::shared_ptr<IEngineEventListener> engineEventListener)
-    : _now(Engine::DateTime::UtcNow().ToUnixMs()), _engineEventListener(std::move(engineEventListener)) {
+    : _now(Engine::DateTime::UtcNow().ToUnixMs()),
+      _systemAtLastMove(_now),
+      _engineEventListener(std::move(engineEventListener)) {
     _tempBuffer.reserve(TEMP_BUFFER_CAPACITY);
     if (!_engineEventListener)
         TicworkLog::LogException(ArgumentNullException("TimerService was given no engine event listener; its clock "
@@ -77,6 +79,7 @@ TimerService::~TimerService() {
 
 void TimerService::SetNowFromSystemTime() {
     _now = TimerUtil::ToTimestamp(systemTime());
+    _systemAtLastMove = _now;
 }
 
 int64_t TimerService::timestampInMilliseconds() const {
@@ -153,12 +156,21 @@ void TimerService::OnPauseChanged(bool paused) {
 void TimerService::OnUpdate(float deltaTime, float unscaledDeltaTime) {
     (void)deltaTime;
     (void)unscaledDeltaTime;
-    _now = TimerUtil::ToTimestamp(systemTime());
+    // A frame never moves the clock back. While it stands ahead of the system
+    // time (held at a last save stamped by a clock since set back), it runs on
+    // by the system time elapsed since it was last moved; a system clock set
+    // back meanwhile counts as no time.
+    const int64_t system = systemTimestamp();
+    const int64_t elapsed = std::max<int64_t>(0, SatSub(system, _systemAtLastMove));
+    _systemAtLastMove = system;
+    _now = std::max(system, SatAdd(_now, elapsed));
     EvaluateListeners();
 }
 
 void TimerService::SetTime(int64_t timestamp) {
     _now = TimerUtil::ToTimestamp(TimerUtil::ToDateTime(timestamp));
+    // The frames count on from here, not from the frame before.
+    _systemAtLastMove = systemTimestamp();
     EvaluateListeners();
 }
 

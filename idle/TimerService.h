@@ -2,7 +2,8 @@
 // The framework clock and its timers. The clock (`now`) advances to the system
 // time once per frame after BeginUpdates, stops while the application is
 // paused, and can be set explicitly (the offline catch-up replays time away
-// that way). Every advance evaluates every subscribed timer: progress while it
+// that way). A frame never moves it back: set ahead of the system time, it
+// runs on from there by the system time that passes. Every advance evaluates every subscribed timer: progress while it
 // runs, an end once, or for a looping timer one end per pass with the number of
 // whole periods that passed.
 //
@@ -74,7 +75,9 @@ public:
     bool Unsubscribe(const ITimerListener* listener) override;
     bool IsSubscribed(const ITimerListener* listener) const override;
 
-    // The frame times are not used: timers follow the system clock.
+    // The frame times are not used: timers follow the system clock, and never
+    // go back with it (ahead of it, the clock advances by the system time
+    // elapsed since it was last moved).
     virtual void OnUpdate(float deltaTime, float unscaledDeltaTime);
     // Pausing stops the frame updates, resuming restarts them.
     virtual void OnPauseChanged(bool paused);
@@ -103,6 +106,8 @@ private:
     uint64_t SerialOf(const ITimerListener* listener) const;
 
     int64_t _now = 0;
+    // The system time when the clock was last moved (a frame or SetTime).
+    int64_t _systemAtLastMove = 0;
     std::vector<std::shared_ptr<ITimerListener>> _listeners;
     std::unordered_map<const ITimerListener*, uint64_t> _subscribed;
     uint64_t _lastSerial = 0;

@@ -4,6 +4,7 @@
 #include "engine/Files.h"
 #include "engine/Preferences.h"
 #include "engine/Time.h"
+#include "kernel/DateTimeUtility.h"
 
 #include <gtest/gtest.h>
 
@@ -180,6 +181,24 @@ TEST_F(UserDataCacheTest, LoginMergeAgainstServerStamps) {
     const auto before = _cache->DirtyValues();
     _cache->MergeLogin({}, std::string("null"));
     EXPECT_EQ(_cache->DirtyValues(), before);
+}
+
+TEST_F(UserDataCacheTest, UnsentWritesCarryTheTrustedTimeNotTheDeviceClock) {
+    struct TrustedClock {
+        TrustedClock() { Brasswick::Core::DateTimeUtility::SetUtcTime(Engine::DateTime::FromUnixMs(kNowMs)); }
+        ~TrustedClock() { Brasswick::Core::DateTimeUtility::Reset(); }
+    } trusted;
+    constexpr int64_t kHourMs = 3600 * 1000;
+    _clock->SetUtc(kNowMs - 5 * kHourMs);
+    _cache->UpdateUserData("UserData", "local", false);
+
+    // The server's copy lies between the device clock and the trusted time.
+    auto server = std::make_shared<UserDataRecord>();
+    server->Value = "srv";
+    server->LastUpdated = HalvixDateTime::FromUnixMs(kNowMs - 2 * kHourMs);
+    _cache->MergeLogin({{"UserData", server}}, std::nullopt);
+    EXPECT_EQ(_cache->GetUserData("UserData", false), "local");
+    EXPECT_EQ(_cache->DirtyValues(), (StringMap{{"UserData", "local"}}));
 }
 
 TEST_F(UserDataCacheTest, FirstPeriodicUploadOnThe1801stCountedTick) {

@@ -13,6 +13,7 @@
 #include "economy/EconomyTestSupport.h"
 #include "idle/StaticDataTestSupport.h"
 
+#include "engine/Localization.h"
 #include "engine/Runtime.h"
 
 #include <gtest/gtest.h>
@@ -471,6 +472,26 @@ TEST_F(CurrencyTest, LocalizeCurrencyNamesTheMainCurrenciesFromThePresentationDa
     }
     EXPECT_EQ(terms->asked, (Lines{"gems rtl", "relic rtl", "coins rtl", "leaves rtl"}))
         << "terms are asked for with right-to-left fixing";
+}
+
+// Without a term contract set, names come from the game's term data.
+TEST_F(CurrencyTest, WithoutATermContractNamesComeFromTheTermData) {
+    struct TermData {
+        TermData() {
+            Engine::LocalizationManager::Instance().Clear();
+            Engine::LocalizationManager::Instance().LoadFromJsonText(
+                R"({"languages": [{"code": "en", "name": "English"}],
+                    "terms": {"gems": {"en": "Gems"}, "relic": {"en": "Old relic"}}})",
+                "currency-terms.json");
+        }
+        ~TermData() { Engine::LocalizationManager::Instance().Clear(); }
+    } termData;
+    world->currencies->SetCurrencyTagCategories(std::make_shared<TagCategories>());
+    world->currencies->SetLocalizationTerms(nullptr);
+
+    EXPECT_EQ(world->currencies->LocalizeCurrency("relic"), "Old relic");
+    EXPECT_EQ(world->currencies->LocalizeCurrency("no_such_term"), "no_such_term");
+    EXPECT_EQ(world->currencies->ReplaceTagWithCurrency("Buy shrd_tag_currency_hard"), "Buy GEMS");
 }
 
 TEST_F(CurrencyTest, ReplaceTagWithCurrencyReplacesEveryOccurrenceOfTheThreeCurrencyTags) {

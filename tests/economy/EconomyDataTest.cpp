@@ -104,4 +104,26 @@ TEST(EconomyDataTest, TheValidatorSeesTheIdsTheEconomysRecordsName) {
                                         "_upgradeableCurrencyModifierDatas[0]._modifierCategoryId -> payout_mull"}));
 }
 
+// Equal priorities within one kind leave the order to the ids' bytes; the
+// validator warns. Another kind, a hidden duplicate or another priority does not count.
+TEST(EconomyDataTest, TheValidatorWarnsOfCategoriesOfOneKindWithEqualPriorities) {
+    const char* text = R"({"_modifierCategoryData": [
+        {"type": "GeneratorPayoutModifierCategoryDataAsset", "_data": {"_id": "pay_add", "_operation": "+", "_priority": 1}},
+        {"type": "GeneratorSpeedModifierCategoryDataAsset", "_data": {"_id": "speed_mul", "_operation": "*", "_priority": 1}},
+        {"type": "GeneratorPayoutModifierCategoryDataAsset", "_data": {"_id": "pay_mul", "_operation": "*", "_priority": 2}},
+        {"type": "GeneratorPayoutModifierCategoryDataAsset", "_data": {"_id": "Pay_bonus", "_operation": "*", "_priority": 1}}
+    ]})";
+    auto database = EntitiesDatabase::FromText(text, "categories");
+    ASSERT_NE(database, nullptr);
+    EntitiesDatabaseValidator validator({database});
+    const std::vector<EqualPriorityCategories> equal = validator.FindEqualPriorityCategories();
+    ASSERT_EQ(equal.size(), 1u);
+    EXPECT_EQ(equal[0].record.recordId, "Pay_bonus");
+    EXPECT_EQ(equal[0].sameAs.recordId, "pay_add");
+    EXPECT_EQ(equal[0].priority, 1);
+    EXPECT_EQ(equal[0].kind, Engine::Types::Of<GeneratorPayoutModifierCategoryData>().QualifiedName());
+    EXPECT_EQ(validator.Report(), std::vector<std::string>{equal[0].Text()});
+    EXPECT_NE(equal[0].Text().find("byte order"), std::string::npos) << equal[0].Text();
+}
+
 } // namespace EconomyDataTest

@@ -210,22 +210,29 @@ TEST_F(EconomyFormulaTest, AffordableUnitsUseTheModifiedPrices) {
 }
 
 // The walk adds prices until their sum passes the amount: a price that is not
-// a positive number would keep it going for ever.
-TEST_F(EconomyFormulaTest, AffordableUnitsEndOnAPriceThatIsNotAPositiveNumberWithOneReport) {
+// a positive number would keep it going for ever, unless a cap ends it. A
+// zero price under a cap walks to the cap; without one, or a price that is
+// negative or not finite, ends the walk with one report.
+TEST_F(EconomyFormulaTest, AffordableUnitsEndOnAPriceThatIsNotAPositiveNumberOrAtTheCap) {
     struct StopCase {
         const char* name;
         double base;
         double ramping;
         double costFactor; // a unit-cost modifier; NaN for none
         int32_t cap;
+        int32_t expected;
+        bool reported;
     };
     const double NONE = std::nan("");
     for (const StopCase& c : {
-             StopCase{"a zero base price", 0, 1.07, NONE, -1},
-             StopCase{"a zero base price under a cap", 0, 1.07, NONE, 5},
-             StopCase{"a *0 unit-cost modifier", 10, 1.07, 0, -1},
-             StopCase{"a negative unit-cost modifier", 10, 1.07, -1, -1},
-             StopCase{"an infinite price", 1e308, 10, NONE, -1},
+             StopCase{"a zero base price", 0, 1.07, NONE, -1, 0, true},
+             StopCase{"a zero base price under a cap", 0, 1.07, NONE, 5, 5, false},
+             StopCase{"a zero base price under a cap of 0", 0, 1.07, NONE, 0, 0, false},
+             StopCase{"a *0 unit-cost modifier", 10, 1.07, 0, -1, 0, true},
+             StopCase{"a *0 unit-cost modifier under a cap", 10, 1.07, 0, 3, 3, false},
+             StopCase{"a negative unit-cost modifier", 10, 1.07, -1, -1, 0, true},
+             StopCase{"a negative unit-cost modifier under a cap", 10, 1.07, -1, 3, 0, true},
+             StopCase{"an infinite price", 1e308, 10, NONE, -1, 0, true},
          }) {
         SCOPED_TRACE(c.name);
         log->lines.clear();
@@ -235,11 +242,15 @@ TEST_F(EconomyFormulaTest, AffordableUnitsEndOnAPriceThatIsNotAPositiveNumberWit
             modifier = Modifier(std::string("cost_") + c.name, generator->modifiableData()->modifiableId(),
                                 "unit_cost_mul", c.costFactor);
         SetCoins(1000);
-        EXPECT_EQ(world->economy->GetMaxAffordableUnits(*generator, true, c.cap), 0);
-        ASSERT_EQ(log->lines.size(), 1u);
-        EXPECT_NE(log->lines[0].find("which is not a positive number; the affordable units stop at <b>0</b>"),
-                  std::string::npos)
-            << log->lines[0];
+        EXPECT_EQ(world->economy->GetMaxAffordableUnits(*generator, true, c.cap), c.expected);
+        if (c.reported) {
+            ASSERT_EQ(log->lines.size(), 1u);
+            EXPECT_NE(log->lines[0].find("which is not a positive number; the affordable units stop at <b>0</b>"),
+                      std::string::npos)
+                << log->lines[0];
+        } else {
+            EXPECT_TRUE(log->lines.empty()) << log->lines.front();
+        }
         if (modifier)
             world->entityCache->RemoveEntity(modifier);
     }

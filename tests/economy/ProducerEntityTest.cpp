@@ -402,10 +402,15 @@ TEST_F(ProducerEntityTest, InvalidUnitCountsAreReportedAndChangeNothing) {
 TEST_F(ProducerEntityTest, EveryRefusedCommandDoesNothingAndSendsNothing) {
     auto nest = Ready("nest_1");
     auto locked = Ready("locked_nest_1");
-    auto requireEmber = [&](int32_t level) {
-        auto ember = world->base->currencies->GetCurrency<IUpgradeableCurrency>("ember");
+    // The locked nest is bought once ember is owned (level 0) and automated at ember level 2.
+    auto ember = world->base->currencies->GetCurrency<IUpgradeableCurrency>("ember");
+    auto raiseEmber = [&](int32_t level) {
         while (ember->level() < level)
             ember->upgradeableSavedData()->Upgrade();
+    };
+    auto requireEmber = [&](int32_t level) {
+        world->SetAmount("ember", 1);
+        raiseEmber(level);
     };
     struct RefusedCase {
         const char* name;
@@ -417,7 +422,8 @@ TEST_F(ProducerEntityTest, EveryRefusedCommandDoesNothingAndSendsNothing) {
         {"units before buying", [] {}, [&] { nest->IncrementGeneratorUnit(1); return false; }},
         {"automate before buying", [] {}, [&] { nest->Automate(); return false; }},
         {"buy without the coins", [&] { world->SetAmount("coins", 9); }, [&] { nest->Buy(); return false; }},
-        {"buy below the ember level", [] {}, [&] { locked->Buy(); return false; }},
+        {"buy before owning ember", [] {}, [&] { locked->Buy(); return false; }},
+        {"buy at an ember level before owning ember", [&] { raiseEmber(1); }, [&] { locked->Buy(); return false; }},
         {"collect while producing", [&] { world->SetAmount("coins", 1000); nest->Buy(); },
          [&] { return nest->Collect(1); }},
         {"buy twice", [] {}, [&] { nest->Buy(); return false; }},
@@ -443,6 +449,7 @@ TEST_F(ProducerEntityTest, EveryRefusedCommandDoesNothingAndSendsNothing) {
         EXPECT_EQ(nest->generatorStateType(), state);
     }
     EXPECT_EQ(log->Count("cannot collect <b>-2</b> times"), 1u);
+    EXPECT_TRUE(locked->IsBought()) << "bought once ember was owned";
     // The requirements met, the locked nest automates.
     requireEmber(2);
     EXPECT_TRUE(locked->MeetsAutomationUnlockRequirements());
@@ -472,7 +479,7 @@ TEST_F(ProducerEntityTest, ChangeStateToTheCurrentStateOrToOneTheProducerLacksDo
     EXPECT_EQ(log->Count("has no state of type <b>3</b>"), 1u);
 }
 
-TEST_F(ProducerEntityTest, AStateEnteredAfterItsCycleEndedIsNotAnnouncedAsTheStateItLeftAtOnce) {
+TEST_F(ProducerEntityTest, AStateLeftAtOnceOnEntryAnnouncesBothChangesInOrder) {
     auto nest = Ready("nest_1");
     nest->Buy();
     ProducerEntityWorld::Step(1500);
@@ -481,7 +488,7 @@ TEST_F(ProducerEntityTest, AStateEnteredAfterItsCycleEndedIsNotAnnouncedAsTheSta
     // Back to Produce without a collection: the saved cycle is long over, so it ends on entry.
     nest->ChangeState(GeneratorStateType::Produce);
     EXPECT_EQ(nest->generatorStateType(), GeneratorStateType::WaitToCollect);
-    EXPECT_EQ(journal->lines, Lines{"state nest_1 Produce->WaitToCollect"});
+    EXPECT_EQ(journal->lines, (Lines{"state nest_1 WaitToCollect->Produce", "state nest_1 Produce->WaitToCollect"}));
 }
 
 // ---- automation ----

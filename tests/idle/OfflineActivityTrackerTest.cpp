@@ -224,6 +224,26 @@ TEST(OfflineActivityTrackerTest, ASystemClockBeforeTheLastSaveNeverMovesTheClock
     EXPECT_EQ(boost->timedBoostSavedData()->timeCompleted(), lastActive + HOUR);
     EXPECT_TRUE(world.timerService->IsSubscribed(boost.get()));
     EXPECT_EQ(world.engineWarnings, Lines{"Time offline: "});
+
+    // The frames run the clock on from the last save, not back to the system
+    // time: the half-second flush keeps stamping the content and the producer
+    // is paid when its period ends, six minutes on.
+    auto ends = [&world] {
+        Lines found;
+        for (const std::string& line : world.journal)
+            if (line.rfind("producer e", 0) == 0)
+                found.push_back(line);
+        return found;
+    };
+    world.journal.clear();
+    for (int64_t minutes = 1; minutes <= 7; ++minutes) {
+        Engine::Runtime::Instance().RunFor(MINUTE, 100);
+        EXPECT_EQ(world.timerService->timestamp(), lastActive + minutes * MINUTE) << minutes;
+        EXPECT_EQ(world.content->record->timeModified(), lastActive + minutes * MINUTE) << minutes;
+        EXPECT_TRUE(world.serializer->dirtyData().empty()) << minutes;
+    }
+    EXPECT_EQ(ends(), Lines{"producer e1" + At(2 * HOUR + 6 * MINUTE)});
+    EXPECT_TRUE(boost->isActive());
 }
 
 TEST(OfflineActivityTrackerTest, WithoutItsTimerServiceTheTrackerLogsOnceAndDoesNothing) {

@@ -323,6 +323,35 @@ TEST_F(TimerServiceTest, ADestroyedServiceLeavesNoHandlersBehind) {
     service = std::make_shared<TimerService>(events);
 }
 
+TEST_F(TimerServiceTest, AFrameNeverMovesTheClockBackButRunsOnByTheSystemTimeElapsed) {
+    service->BeginUpdates();
+    // Set an hour ahead of the system time (a last save stamped by a clock that was ahead).
+    service->SetTime(T0 + 3600000);
+    struct FrameCase {
+        int64_t systemOffset;
+        int64_t expectedOffset;
+    };
+    for (const FrameCase& c : {
+             FrameCase{500, 3600500},   // ahead: on by the 500 ms that passed
+             FrameCase{1500, 3601500},  //
+             FrameCase{-60000, 3601500}, // the system clock set back: no time passes
+             FrameCase{-59000, 3602500}, // and the clock runs on from there
+             FrameCase{7200000, 10861500}, // a jump forward counts in full, the lead stays
+         }) {
+        SetSystemTime(c.systemOffset);
+        events->RaiseUpdate(0.016f, 0.016f);
+        EXPECT_EQ(service->timestamp(), T0 + c.expectedOffset) << "system at " << c.systemOffset;
+    }
+    // An explicit move back is kept; frames then follow the system time ahead of it.
+    service->SetTime(T0);
+    EXPECT_EQ(service->timestamp(), T0);
+    events->RaiseUpdate(0.016f, 0.016f);
+    EXPECT_EQ(service->timestamp(), T0 + 7200000);
+    SetSystemTime(7200300);
+    events->RaiseUpdate(0.016f, 0.016f);
+    EXPECT_EQ(service->timestamp(), T0 + 7200300);
+}
+
 TEST_F(TimerServiceTest, TheClockStartsAtTheSystemTimeAndMayBeSetBackwards) {
     EXPECT_EQ(service->timestamp(), T0);
     EXPECT_EQ(service->timestampInMilliseconds(), T0);
