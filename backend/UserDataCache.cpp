@@ -3,7 +3,6 @@
 #include "engine/Files.h"
 #include "engine/JsonLimits.h"
 #include "engine/Log.h"
-#include "engine/Time.h"
 #include "engine/UnreadableData.h"
 #include "kernel/DateTimeUtility.h"
 #include "kernel/TextUtility.h"
