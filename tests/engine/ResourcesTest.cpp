@@ -142,7 +142,9 @@ TEST_F(ResourcesTest, LinksAreFollowedOnlyWhileTheyStayInsideTheFolder) {
         _log.clear();
         const auto text = Resources::LoadText(c.path);
         EXPECT_EQ(text.has_value(), c.text != nullptr);
-        if (c.text) EXPECT_EQ(*text, c.text);
+        if (c.text) {
+            EXPECT_EQ(*text, c.text);
+        }
         EXPECT_EQ(Resources::Exists(c.path), c.text != nullptr);
         EXPECT_EQ(Logged("outside " + (_root / "Resources").string()), c.text == nullptr);
     }
