@@ -6,6 +6,7 @@
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
+#include "engine/Secrets.h"
 #include "engine/Version.h"
 #include "kernel/Benchmarker.h"
 #include "kernel/DateTimeUtility.h"
@@ -97,7 +98,12 @@ const BackendConfig& BackendClientService::Config() const {
 
 Engine::Preferences& BackendClientService::Prefs() const { return _prefs ? *_prefs : Engine::Preferences::Default(); }
 
-std::string BackendClientService::CustomId() const { return _vantoraService ? _vantoraService->VantoraGamerID() : ""; }
+std::string BackendClientService::CustomId() const {
+    std::string customId = _vantoraService ? _vantoraService->VantoraGamerID() : "";
+    // The login credential: the log masks it wherever it shows up.
+    Engine::Secrets::Set("custom id", customId);
+    return customId;
+}
 
 std::shared_ptr<const Authenticate::CustomIdAuthenticationSource> BackendClientService::CustomIdSource() const {
     const std::shared_ptr<const Authenticate::CustomIdAuthenticationSource>& source =

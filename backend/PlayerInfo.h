@@ -1,6 +1,7 @@
 #pragma once
 // The player session with plain fields.
 #include "backend/IPlayerInfo.h"
+#include "engine/Secrets.h"
 #include "engine/TypeRegistry.h"
 
 #include <optional>
@@ -16,7 +17,11 @@ public:
     void SetId(std::string id) override { _id = std::move(id); }
     void SetIsLogged(bool logged) override { _isLogged = logged; }
     bool IsLogged() const override { return _isLogged; }
-    void SetSessionTicket(std::optional<std::string> ticket) override { _sessionTicket = std::move(ticket); }
+    void SetSessionTicket(std::optional<std::string> ticket) override {
+        // The log masks the ticket from the moment the session holds it.
+        Engine::Secrets::Set("session ticket", ticket.value_or(""));
+        _sessionTicket = std::move(ticket);
+    }
     std::optional<std::string> SessionTicket() const override { return _sessionTicket; }
     void SetIsNewUser(bool isNewUser) override { _isNewUser = isNewUser; }
     bool IsNewUser() const override { return _isNewUser; }

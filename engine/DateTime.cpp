@@ -231,8 +231,11 @@ std::optional<DateTime> DateTime::TryParseIso(std::string_view text) {
 
     const auto local = FromCivil(year, month, day, hour, minute, second, millisecond);
     if (!local) return {};
-    // Local time minus its offset is the UTC instant.
-    return FromUnixMs(local->_unixMs - offsetMs);
+    // Local time minus its offset is the UTC instant; one the offset pushes
+    // past the first or last representable instant is refused, not clamped.
+    const int64_t utcMs = local->_unixMs - offsetMs;
+    if (utcMs < MinUnixMs || utcMs > MaxUnixMs) return {};
+    return DateTime(utcMs);
 }
 
 int64_t DateTime::DaysSinceEpoch() const { return FloorDiv(_unixMs, TimeSpan::MsPerDay); }

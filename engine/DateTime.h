@@ -84,7 +84,8 @@ public:
     // ISO 8601 / RFC 3339: "2024-03-01", "2024-03-01T12:00", "2024-03-01T12:00:00.1234567+02:00", ...
     // Offsets "Z", "+hh:mm", "+hhmm" and "+hh" are converted to UTC; no zone means UTC.
     // Fractions of 1 to 7 digits are truncated to milliseconds. A 'T' or a space separates
-    // date and time; surrounding white space is ignored; anything else malformed gives none.
+    // date and time; surrounding white space is ignored; anything else malformed gives none,
+    // and so does an instant outside MinValue..MaxValue once the offset is applied.
     static std::optional<DateTime> TryParseIso(std::string_view text);
 
     constexpr int64_t ToUnixMs() const { return _unixMs; }

@@ -21,8 +21,11 @@
 //  - null: into a value field keeps it; into std::optional, std::shared_ptr, std::unique_ptr:
 //    none; into std::vector or std::map: empty;
 //  - integers must be whole numbers in the field type's range (int64_t and uint64_t exact);
+//    integer texts past int64 and uint64 arrive as floats and are refused, never rounded
+//    to the nearest end of the range;
 //    floating point is written in the shortest form that reads back to the same value (-0.0
-//    kept); NaN and infinities have no JSON form and are written as null;
+//    kept); NaN and infinities have no JSON form and are written as null; reading refuses
+//    numbers too large to be finite ("1e999") and, for float, numbers past its range;
 //  - enums are their underlying integers;
 //  - supported: bool, integers, floating point, enums, std::string, records, std::vector,
 //    std::map<std::string, T>, std::optional, std::shared_ptr / std::unique_ptr to a record or
@@ -188,7 +191,10 @@ bool ReadInteger(T& out, const Value& json, ReadError& error) {
         if (!std::isfinite(d) || d != std::trunc(d)) return error.Fail("expected integer, got number " + Dump(json));
         const double upper = std::ldexp(1.0, Limits::digits); // max + 1, exact as a double
         const double lower = std::is_signed_v<T> ? -upper : 0.0;
-        if (d < lower || d >= upper) return error.Fail(OutOfRange(json, IntegerName<T>()));
+        // Integer texts below int64's range ("-9223372036854775809") arrive as the
+        // float -2^63: reading that as int64's minimum would round them into range.
+        const bool roundedIntoRange = std::is_signed_v<T> && sizeof(T) == 8 && d == lower;
+        if (d < lower || d >= upper || roundedIntoRange) return error.Fail(OutOfRange(json, IntegerName<T>()));
         out = static_cast<T>(d);
         return true;
     }
@@ -349,6 +355,7 @@ bool Read(T& out, const Value& json, ReadError& error) {
         } else if constexpr (std::is_floating_point_v<T>) {
             if (!json.is_number()) return error.Fail(Expected("number", json));
             double d = json.get<double>();
+            if (!std::isfinite(d)) return error.Fail("number is too large to be finite");
             if constexpr (!std::is_same_v<T, double>) {
                 if (std::isfinite(d) && std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max()))
                     return error.Fail(OutOfRange(json, sizeof(T) == sizeof(float) ? "float" : "floating point"));

@@ -1,5 +1,7 @@
 #include "engine/Log.h"
 
+#include "engine/Secrets.h"
+
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -36,8 +38,15 @@ const char* LogLevelName(LogLevel level) {
     return "Log";
 }
 
-void Log::Write(LogLevel level, std::string_view text, std::string_view stackTrace) {
+void Log::Write(LogLevel level, std::string_view rawText, std::string_view rawStackTrace) {
     auto& s = State();
+    {
+        std::lock_guard lock(s.mutex);
+        if (!s.enabled) return;
+    }
+    // Every sink and listener sees the text with tickets, ids and keys masked.
+    const std::string t = Secrets::Redact(rawText), st = Secrets::Redact(rawStackTrace);
+    const std::string_view text = t;
     std::vector<Callback> listeners;
     {
         std::lock_guard lock(s.mutex);
@@ -52,7 +61,6 @@ void Log::Write(LogLevel level, std::string_view text, std::string_view stackTra
         listeners.reserve(s.listeners.size());
         for (auto& [id, cb] : s.listeners) listeners.push_back(cb);
     }
-    const std::string t(text), st(stackTrace);
     for (auto& cb : listeners) cb(t, st, level);
 }
 

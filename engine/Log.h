@@ -1,6 +1,6 @@
 #pragma once
 // The engine log: levels, an on/off switch, thread-safe listeners and sinks
-// to stderr and to a file.
+// to stderr and to a file. Every message is masked by Engine::Secrets first.
 #include <cstdint>
 #include <exception>
 #include <functional>

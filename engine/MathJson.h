@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -16,7 +18,11 @@ namespace Engine::MathJsonDetail {
 template <class BasicJson>
 float Number(const BasicJson& json, const char* what) {
     if (!json.is_number()) throw std::runtime_error(std::string("expected ") + what + ", got " + json.type_name());
-    return json.template get<float>();
+    // "1e999" reads as infinity and 1e39 overflows a float: refused, not loaded as infinity.
+    const double d = json.template get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+        throw std::runtime_error(std::string("expected ") + what + ", got a number past the float range");
+    return static_cast<float>(d);
 }
 
 } // namespace Engine::MathJsonDetail

@@ -32,6 +32,25 @@ void LogRejected(std::string_view path) {
                ": resource paths are relative to Resources/ and may not contain '..'");
 }
 
+// A link (the file's own or a folder's on its way) may point anywhere: only
+// files whose real place is below the resources folder are served.
+bool InsideResources(const fs::path& file) {
+    std::error_code ec;
+    const fs::path root = fs::canonical(Resources::Folder(), ec);
+    if (ec) return false;
+    const fs::path real = fs::canonical(file, ec);
+    if (ec) return false;
+    const fs::path relative = real.lexically_relative(root);
+    return !relative.empty() && *relative.begin() != "..";
+}
+
+void LogOutsideLink(const fs::path& file) {
+    std::error_code ec;
+    const fs::path real = fs::canonical(file, ec);
+    Log::Error("Resources: refused " + file.string() + ": it is a link to " + (ec ? std::string("?") : real.string()) +
+               ", outside " + Resources::Folder().string());
+}
+
 std::optional<std::string> ReadText(std::string_view path, fs::path* file) {
     const auto normal = Resources::NormalizePath(path);
     if (!normal) {
@@ -96,7 +115,10 @@ std::optional<fs::path> Resources::Resolve(std::string_view path) {
         fs::path candidate = base;
         candidate += extension;
         std::error_code ec;
-        if (fs::is_regular_file(candidate, ec)) return candidate;
+        if (!fs::is_regular_file(candidate, ec)) continue;
+        if (InsideResources(candidate)) return candidate;
+        LogOutsideLink(candidate);
+        return {};
     }
     return {};
 }
@@ -165,6 +187,7 @@ std::vector<std::string> Resources::ListAll(std::string_view folder) {
             continue;
         }
         if (!it->is_regular_file(ec)) continue;
+        if (it->is_symlink(ec) && !InsideResources(p)) continue;
         fs::path relative = p.lexically_relative(root);
         relative.replace_extension();
         result.push_back(relative.generic_string());

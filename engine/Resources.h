@@ -29,6 +29,7 @@ public:
     // "a\b//./c" -> "a/b/c". None for "..", absolute paths, NUL bytes and empty paths.
     static std::optional<std::string> NormalizePath(std::string_view path);
     // The file a resource path names: "<path>.json", "<path>.txt", then "<path>" itself.
+    // None (with an error logged) when a link takes it outside Folder(); listings skip such links.
     static std::optional<std::filesystem::path> Resolve(std::string_view path);
 
     // The file's text without a UTF-8 byte order mark. Missing, unreadable,

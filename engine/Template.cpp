@@ -220,6 +220,13 @@ struct TemplateBuilder::Impl {
         return true;
     }
 
+    // One number by the field rules: "1e999" or 1e39 is refused, not loaded as infinity.
+    bool ReadFloat(const Json::Value& json, std::string_view pointer, float& out) {
+        Json::Detail::ReadError readError;
+        if (!Json::Detail::Read(out, json, readError)) return Fail(pointer, readError.message);
+        return true;
+    }
+
     // [x, y] or [x, y, z]; `allowed` says which lengths.
     bool ReadNumbers(const Json::Value& json, std::string_view pointer, std::initializer_list<size_t> allowed,
                      std::string_view what, std::array<float, 3>& out) {
@@ -227,8 +234,7 @@ struct TemplateBuilder::Impl {
         for (size_t n : allowed) sizeOk = sizeOk || (json.is_array() && json.size() == n);
         if (!sizeOk) return Fail(pointer, "expected " + std::string(what) + ", got " + Json::Dump(json));
         for (size_t i = 0; i < json.size(); ++i) {
-            if (!json[i].is_number()) return Fail(Child(pointer, i), Json::Detail::Expected("number", json[i]));
-            out[i] = json[i].get<float>();
+            if (!ReadFloat(json[i], Child(pointer, i), out[i])) return false;
         }
         return true;
     }
@@ -246,7 +252,8 @@ struct TemplateBuilder::Impl {
         if (auto it = json.find("rotation"); it != json.end()) {
             std::array<float, 3> v{0, 0, 0};
             if (it->is_number()) {
-                v[2] = it->get<float>(); // a plain number turns about z, as 2D layouts do
+                // A plain number turns about z, as 2D layouts do.
+                if (!ReadFloat(*it, Child(pointer, "rotation"), v[2])) return false;
             } else if (!ReadNumbers(*it, Child(pointer, "rotation"), {3}, "Euler degrees [x, y, z] or a number", v)) {
                 return false;
             }

@@ -15,7 +15,9 @@
 #include "economy/TradeService.h"
 #include "economy/UpgradeCurrencyPlayerEvent.h"
 #include "economy/UpgradeableCurrencyManager.h"
+#include "engine/Files.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Paths.h"
 #include "idle/ClearContentPlayerEvent.h"
 #include "idle/ContentEvents.h"
@@ -74,8 +76,20 @@ const std::filesystem::path& Context::SAVE_FOLDER_PREFIX() {
     return cache;
 }
 
+void Context::SetSaveFolder(std::string saveFolder) {
+    if (!saveFolder.empty() && !Engine::Files::SanitizeFileName(saveFolder)) {
+        Engine::Log::Error("[Context] The save folder name \"" + saveFolder.substr(0, 64) +
+                           "...\" is too long for a folder; the save folder stays \"" + _saveFolder + "\"");
+        return;
+    }
+    _saveFolder = std::move(saveFolder);
+}
+
 std::filesystem::path Context::saveFolder() const {
-    return _saveFolder.empty() ? SAVE_FOLDER_PREFIX() : SAVE_FOLDER_PREFIX() / _saveFolder;
+    if (_saveFolder.empty())
+        return SAVE_FOLDER_PREFIX();
+    // Escaped one to one: distinct names keep distinct folders, none outside the prefix.
+    return SAVE_FOLDER_PREFIX() / Engine::Files::SanitizeFileName(_saveFolder).value_or(std::string());
 }
 
 std::shared_ptr<IDependencyContainer> Context::dependencyContainer() {

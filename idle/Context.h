@@ -96,7 +96,10 @@ public:
     virtual void UnbindEvents();
 
     const std::string& saveFolderName() const { return _saveFolder; }
-    void SetSaveFolder(std::string saveFolder) { _saveFolder = std::move(saveFolder); }
+    // The name is one folder below SAVE_FOLDER_PREFIX, escaped as file names are
+    // (Engine::Files::SanitizeFileName), so "..", "a/b" or "/x" never leave it.
+    // A name too long for a folder is refused with an error; the old one stays.
+    void SetSaveFolder(std::string saveFolder);
 
 protected:
     // SAVE_FOLDER_PREFIX joined with the designer-set sub-folder.

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "engine/Log.h"
+#include "engine/Secrets.h"
 
 namespace Brasswick::Core {
 
@@ -62,8 +63,10 @@ Engine::Task<void> DiscStorageService::Initialize() {
 
 Engine::Task<void> DiscStorageService::InitializeTicwork(std::shared_ptr<Ticwork::IDependencyContainer> dependencyContainer) {
     (void)dependencyContainer;
-    Engine::Log::Info("[DiscStorageService] Platform user id: " +
-                      (_vantoraService ? _vantoraService->VantoraGamerID() : std::string()));
+    const std::string gamerId = _vantoraService ? _vantoraService->VantoraGamerID() : std::string();
+    // The id is the player's login credential: the log masks it from here on.
+    Engine::Secrets::Set("custom id", gamerId);
+    Engine::Log::Info("[DiscStorageService] Platform user id: " + gamerId);
     return Engine::Task<void>::CompletedTask();
 }
 
@@ -73,8 +76,12 @@ std::string DiscStorageService::PlayerPrefVantoraKey(ePlayerPref pref) const {
     std::string key(PlayerPrefName(pref));
     if (key.empty())
         key = std::to_string(static_cast<int32_t>(pref));
-    if (_vantoraService)
-        key += _vantoraService->VantoraGamerID();
+    if (_vantoraService) {
+        const std::string gamerId = _vantoraService->VantoraGamerID();
+        // Refused values are logged with their key, which holds the id.
+        Engine::Secrets::Set("custom id", gamerId);
+        key += gamerId;
+    }
     return key;
 }
 

@@ -87,7 +87,10 @@ int32_t ReadErrorInt(const Engine::Json::Value& value, const char* key) {
         return static_cast<int32_t>(s);
     }
     if (value.is_number_float()) {
-        const double d = std::nearbyint(value.get<double>());
+        // 200.0 is 200; 200.4 is no status code, and rounding it would turn it into a success.
+        const double d = value.get<double>();
+        if (std::isfinite(d) && d != std::trunc(d))
+            throw std::invalid_argument(std::string("\"") + key + "\" is not a whole number: " + Engine::Json::Dump(value));
         if (!std::isfinite(d) || d < std::numeric_limits<int32_t>::min() || d > std::numeric_limits<int32_t>::max())
             throw outOfRange();
         return static_cast<int32_t>(d);
@@ -101,6 +104,10 @@ int32_t ReadErrorInt(const Engine::Json::Value& value, const char* key) {
         auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
         if (text.empty() || error != std::errc() || end != text.data() + text.size())
             throw std::invalid_argument(std::string("\"") + key + "\" is not a number: \"" + std::string(text) + "\"");
+        // "0200" is no form a server writes for 200: refused rather than read as a success.
+        const std::string_view digits = text.front() == '-' ? text.substr(1) : text;
+        if (digits.size() > 1 && digits.front() == '0')
+            throw std::invalid_argument(std::string("\"") + key + "\" has leading zeros: \"" + std::string(text) + "\"");
         if (parsed < std::numeric_limits<int32_t>::min() || parsed > std::numeric_limits<int32_t>::max())
             throw outOfRange();
         return static_cast<int32_t>(parsed);

@@ -1,6 +1,7 @@
 #include "backend/api/HalvixClientApi.h"
 
 #include "engine/Log.h"
+#include "engine/Secrets.h"
 #include "kernel/Exceptions.h"
 #include "kernel/Utilities.h"
 
@@ -51,14 +52,6 @@ std::optional<std::string> HalvixClientApi::SessionTicket() const {
     return _playerInfo ? _playerInfo->SessionTicket() : std::nullopt;
 }
 
-std::string HalvixClientApi::Redact(std::string text) const {
-    const std::optional<std::string> ticket = SessionTicket();
-    if (!ticket || ticket->empty()) return text;
-    for (std::size_t at = text.find(*ticket); at != std::string::npos; at = text.find(*ticket, at + 3))
-        text.replace(at, ticket->size(), "***");
-    return text;
-}
-
 template <class T, class TRequest>
 Engine::Task<std::shared_ptr<T>> HalvixClientApi::Post(std::string endpoint, std::shared_ptr<TRequest> request,
                                                        AuthType authType) {
@@ -68,6 +61,9 @@ Engine::Task<std::shared_ptr<T>> HalvixClientApi::Post(std::string endpoint, std
         co_return nullptr;
     }
     if (!request) throw ArgumentNullException("[HalvixClientApi] " + endpoint + " was called without a request");
+    // An id sent as a credential may come back in error texts: the log masks it.
+    if constexpr (requires { request->CustomId; })
+        if (request->CustomId && !request->CustomId->empty()) Engine::Secrets::Set("custom id", *request->CustomId);
     std::string path = endpoint.find(kClientPrefix) == std::string::npos ? kClientPrefix + endpoint : endpoint;
     Common::RequestHeaders headers;
     if (authType == AuthType::LoginSession) headers.emplace_back("X-Authorization", SessionTicket());
@@ -107,7 +103,8 @@ void HalvixClientApi::ReportError(const std::shared_ptr<Common::BackendError>& e
                        " OnErrorOccured error: " + Common::ErrorCodeText(error->Code) + ".";
     text += "\nmessage: " + error->ToString() + ".";
     text += "\n" + error->GenerateErrorReport();
-    Engine::Log::Error(Redact(std::move(text)));
+    // The log masks tickets, ids and keys, also those of an answer quoted whole.
+    Engine::Log::Error(text);
     _onErrorOccured.Raise(error);
 }
 

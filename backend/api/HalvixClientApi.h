@@ -65,8 +65,6 @@ private:
                       const Client::Models::ExecuteCloudCodeResult& result) const;
     bool IsLogged() const;
     std::optional<std::string> SessionTicket() const;
-    // Drops the ticket from text bound for the log.
-    std::string Redact(std::string text) const;
     void ApplySettings();
 
     std::shared_ptr<Backend::IPlayerInfo> _playerInfo;

@@ -1,6 +1,7 @@
 #include "backend/api/HalvixSettings.h"
 
 #include "engine/Log.h"
+#include "engine/Secrets.h"
 #include "kernel/Exceptions.h"
 
 #include <cstdlib>
@@ -12,9 +13,11 @@ namespace {
 
 constexpr std::size_t kMaxSecretFileBytes = 4096;
 
+// The key on the first line; from here on the log masks it.
 std::string FirstLine(std::string text) {
     if (auto end = text.find_first_of("\r\n"); end != std::string::npos) text.resize(end);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
+    Engine::Secrets::Set("secret key", text);
     return text;
 }
 
@@ -41,6 +44,7 @@ std::shared_ptr<const HalvixSettings> HalvixSettings::Load() {
     auto environment = Engine::DataAsset::Load<HalvixEnvironmentConfig>(kEnvironmentResource);
     std::shared_ptr<const HalvixSettings> selected = environment ? environment->Selected() : nullptr;
     if (!selected) throw Brasswick::Core::Exception(LoadFailureMessage());
+    if (!selected->secretKey.empty()) Engine::Secrets::Set("secret key", selected->secretKey);
     return selected;
 }
 

@@ -154,6 +154,13 @@ std::vector<AnswerCase> AnswerCases() {
          "Unhandled error in BaseApi: ", true},
         {"answer over the size cap", FakeHttpTransport::Fail(HttpNetworkError::TooLarge), 400, "BadRequest",
          ErrorCode::Unknown, "Unhandled error in BaseApi: ", true},
+        // Codes that only look like 200: refused, naming the key, never read as a success.
+        {"code with leading zeros", GzipAnswer(200, R"({"code":"0200","status":"OK","data":{}})"), 400, "BadRequest",
+         ErrorCode::Unknown, "Unhandled error in BaseApi: \"code\" has leading zeros: \"0200\"", false},
+        {"fractional code", GzipAnswer(200, R"({"code":200.4,"status":"OK","data":{}})"), 400, "BadRequest",
+         ErrorCode::Unknown, "Unhandled error in BaseApi: \"code\" is not a whole number: 200.4", false},
+        {"fractional error code", GzipAnswer(500, R"({"code":500,"errorCode":1001.5})"), 400, "BadRequest",
+         ErrorCode::Unknown, "Unhandled error in BaseApi: \"errorCode\" is not a whole number: 1001.5", false},
     };
 }
 

@@ -12,7 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+
+#include <unistd.h>
 
 namespace {
 
@@ -377,6 +382,73 @@ TEST_F(HalvixClientApiTest, FailedCallsAreLoggedAndRaisedWithoutTheTicket) {
               "X-Authorization: ***");
     EXPECT_FALSE(log.AnyContains(kTicket)) << "no log line carries the ticket, timing lines included";
     EXPECT_FALSE(log.Containing("[BaseApi][Post] /Client/GetUserData took ").empty());
+}
+
+// Answers that quote secrets the client never stored: a login answer refused
+// for one bad field (its new ticket is not the session's), an error echoing the
+// custom id the login sent, cloud-code lines carrying tickets. No log line and
+// nothing in the log file may hold one of them.
+TEST_F(HalvixClientApiTest, AnswersQuotingTicketsAndIdsAreLoggedMasked) {
+    const std::filesystem::path logFile =
+        std::filesystem::temp_directory_path() / ("cindervale-secrets-" + std::to_string(::getpid()) + ".log");
+    std::filesystem::remove(logFile);
+    Engine::Log::SetFilePath(logFile.string());
+    struct Case {
+        const char* name;
+        std::string answer;
+        int status;
+        std::function<bool(HalvixClientApi&)> call;
+        std::vector<std::string> secrets;
+    };
+    auto loginWithId = [this](const std::string& id) {
+        auto request = std::make_shared<LoginWithCustomIDRequest>();
+        request->CustomId = id;
+        return Wait(api->LoginWithCustomID(request)) != nullptr;
+    };
+    auto cloudCode = [this] {
+        auto request = std::make_shared<ExecuteCloudCodeRequest>();
+        request->FunctionName = "grantRewards";
+        return Wait(api->ExecuteCloudCode(request)) != nullptr;
+    };
+    settings->showLogs = true;
+    const std::vector<Case> cases = {
+        {"LoginAnswerWithABadField",
+         BackendTesting::SuccessEnvelope(R"({"NewlyCreated":"yes","PlayerId":"P1","SessionTicket":"NEW-TICKET-51c9"})"),
+         200, [&](HalvixClientApi&) { return loginWithId("custom-id-a1b2"); }, {"NEW-TICKET-51c9", "custom-id-a1b2"}},
+        {"ErrorAnswerEchoingTheCustomId",
+         R"({"code":400,"status":"BadRequest","errorCode":1001,"errorMessage":"No player for custom-id-c3d4",)"
+         R"("errorDetails":{"CustomId":["custom-id-c3d4"]}})",
+         400, [&](HalvixClientApi&) { return loginWithId("custom-id-c3d4"); }, {"custom-id-c3d4"}},
+        {"CloudCodeLinesWithTickets",
+         BackendTesting::SuccessEnvelope(
+             std::string(R"({"FunctionName":"f","Logs":[{"Level":"error","Message":"bad ticket )") + kTicket +
+             R"(","Data":{"sessionTicket":"OTHER-TICKET-88e1","x":1}},)"
+             R"({"Level":"debug","Message":"m","Data":"{\"SessionTicket\": \"QUOTED-TICKET-0a0b\"}"}]})"),
+         200,
+         [&](HalvixClientApi&) {
+             LogIn();
+             return cloudCode();
+         },
+         {kTicket, "OTHER-TICKET-88e1", "QUOTED-TICKET-0a0b"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.Clear();
+        const std::string answer = c.answer;
+        const int status = c.status;
+        http.transport->SetHandler(
+            [answer, status](const Engine::HttpRequest&) { return BackendTesting::GzipAnswer(status, answer); });
+        EXPECT_TRUE(c.call(*api));
+        EXPECT_FALSE(log.Lines().empty()) << "the answer was logged";
+        for (const std::string& secret : c.secrets) EXPECT_FALSE(log.AnyContains(secret)) << secret;
+    }
+    Engine::Log::SetFilePath("");
+    std::ifstream file(logFile);
+    const std::string written((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(written.find("***"), std::string::npos);
+    for (const Case& c : cases)
+        for (const std::string& secret : c.secrets) EXPECT_EQ(written.find(secret), std::string::npos) << secret;
+    std::filesystem::remove(logFile);
 }
 
 TEST_F(HalvixClientApiTest, SuccessfulCallsRaiseNothing) {

@@ -46,9 +46,17 @@ INSTANTIATE_TEST_SUITE_P(DateTime, IsoParse, ::testing::Values(
     IsoCase{"1900-03-01", -2203891200000},
     IsoCase{"0001-01-01T00:00:00Z", DateTime::MinUnixMs},
     IsoCase{"9999-12-31T23:59:59.999Z", DateTime::MaxUnixMs},
-    // Offsets that push past either end saturate like every other instant.
-    IsoCase{"0001-01-01T00:30:00+01:00", DateTime::MinUnixMs},
-    IsoCase{"9999-12-31T23:00:00-02:00", DateTime::MaxUnixMs}));
+    // Offsets that land exactly on either end still read.
+    IsoCase{"0001-01-01T01:00:00+01:00", DateTime::MinUnixMs},
+    IsoCase{"9999-12-31T21:59:59.999-02:00", DateTime::MaxUnixMs}));
+
+TEST(DateTime, TryParseIsoRefusesInstantsAnOffsetPushesPastEitherEnd) {
+    // Clamping would turn them into other instants without a word.
+    for (const char* text : {"0001-01-01T00:30:00+01:00", "0001-01-01T00:00:00+00:01",
+                             "9999-12-31T23:00:00-02:00", "9999-12-31T23:59:59.999-00:01"}) {
+        EXPECT_FALSE(DateTime::TryParseIso(text).has_value()) << text;
+    }
+}
 
 TEST(DateTime, TryParseIsoRejectsMalformedText) {
     for (const char* text : {"", "2024", "2024-3-01", "2024-03-1", "24-03-01", "2024/03/01", "2024-02-30",

@@ -1,4 +1,5 @@
 #include "engine/JsonRecord.h"
+#include "engine/MathJson.h"
 
 #include <gtest/gtest.h>
 
@@ -191,6 +192,9 @@ const ReadCase ReadCases[] = {
      }},
     {"Int64Overflow", R"({"_lastModified": 9223372036854775808})",
      "field '_lastModified': number 9223372036854775808 is out of range for int64", nullptr},
+    // Below int64 the text arrives as the float -2^63: refused, not read as the minimum.
+    {"Int64Underflow", R"({"_lastModified": -9223372036854775809})",
+     "field '_lastModified': number -9.223372036854776e+18 is out of range for int64", nullptr},
     {"Int32Overflow", R"({"_version": 2147483648})", "field '_version': number 2147483648 is out of range for int32", nullptr},
     {"HugeDoubleIntoInt", R"({"_lastModified": 1e308})", "field '_lastModified': number 1e+308 is out of range for int64",
      nullptr},
@@ -390,6 +394,33 @@ TEST(JsonRecord, NlohmannConvertsRecordsAndTheThrowingVariantThrows) {
     EXPECT_EQ(pet._level, 4);
     EXPECT_THROW(Json::Value::parse(R"({"_level": "x"})").get<PetData>(), Json::JsonError);
     EXPECT_THROW(Json::FromJsonOrThrow(pet, Json::Value::parse("[]")), Json::JsonError);
+}
+
+struct ShapeData {
+    Engine::Vector2 _at;
+    Engine::Color _tint;
+    ENGINE_JSON_BASE(ShapeData, _at, _tint)
+};
+
+// Math values read their numbers as floats: past the float range they would load as infinity.
+TEST(JsonRecord, MathValuesPastTheFloatRangeAreRefusedNamingTheField) {
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {R"({"_at": [1e39, 0]})", "field '_at': expected [x, y], got a number past the float range"},
+        {R"({"_at": [0, -1e300]})", "field '_at': expected [x, y], got a number past the float range"},
+        {R"({"_tint": [1, 0, 5e38]})", "field '_tint': expected [r, g, b, a], got a number past the float range"},
+    };
+    for (const auto& c : cases) {
+        ShapeData shape;
+        const Json::JsonResult result = Json::FromText(shape, c.text);
+        EXPECT_FALSE(result) << c.text;
+        EXPECT_EQ(result.error, c.error) << c.text;
+    }
+    ShapeData shape;
+    ASSERT_TRUE(Json::FromText(shape, R"({"_at": [3.4e38, -3.4e38]})"));
+    EXPECT_EQ(shape._at.x, 3.4e38f);
 }
 
 } // namespace

@@ -114,6 +114,43 @@ TEST_F(ResourcesTest, PathsThatLeaveTheFolderAreRejected) {
     EXPECT_EQ(Resources::NormalizePath("a..b/c.."), "a..b/c.."); // dots inside names are fine
 }
 
+TEST_F(ResourcesTest, LinksAreFollowedOnlyWhileTheyStayInsideTheFolder) {
+    Write("Real/Inside.json", "\"in\"");
+    const fs::path outside = _root / "Outside";
+    fs::create_directories(outside / "Folder");
+    std::ofstream(outside / "Secret.json") << "\"secret\"";
+    std::ofstream(outside / "Folder" / "Deep.json") << "\"deep\"";
+    const fs::path res = _root / "Resources";
+    fs::create_symlink(res / "Real" / "Inside.json", res / "LinkIn.json");
+    fs::create_symlink(outside / "Secret.json", res / "LinkOut.json");
+    fs::create_symlink(outside / "Folder", res / "LinkedFolder");
+    fs::create_symlink("../../Outside/Secret.json", res / "Real" / "Relative.json");
+
+    struct Case {
+        const char* path;
+        const char* text; // nullptr: refused
+    };
+    const Case cases[] = {
+        {"Real/Inside", "\"in\""},
+        {"LinkIn", "\"in\""},
+        {"LinkOut", nullptr},
+        {"LinkedFolder/Deep", nullptr},
+        {"Real/Relative", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        _log.clear();
+        const auto text = Resources::LoadText(c.path);
+        EXPECT_EQ(text.has_value(), c.text != nullptr);
+        if (c.text) {
+            EXPECT_EQ(*text, c.text);
+        }
+        EXPECT_EQ(Resources::Exists(c.path), c.text != nullptr);
+        EXPECT_EQ(Logged("outside " + (_root / "Resources").string()), c.text == nullptr);
+    }
+    EXPECT_EQ(Resources::ListAll(), (std::vector<std::string>{"LinkIn", "Real/Inside"}));
+}
+
 TEST_F(ResourcesTest, ListAllIsRecursiveSortedAndWithoutExtensions) {
     Write("UserData/b.json", "{}");
     Write("UserData/a.txt", "x");

@@ -12,6 +12,7 @@
 #include "economy/CurrencyData.h"
 #include "idle/FrameworkSceneSupport.h"
 #include "economy/ICurrencyManager.h"
+#include "engine/Files.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
@@ -363,6 +364,37 @@ TEST_F(FrameworkStartTest, TheSaveFolderIsThePersistentGamesaveFolderJoinedWithT
     EXPECT_EQ(plain.folder(), Context::SAVE_FOLDER_PREFIX());
     plain.SetSaveFolder("events");
     EXPECT_EQ(plain.folder(), Context::SAVE_FOLDER_PREFIX() / "events");
+}
+
+TEST_F(FrameworkStartTest, EverySaveFolderNameStaysOneFolderBelowTheGamesaveFolder) {
+    class Plain : public Context {
+    public:
+        fs::path folder() const { return saveFolder(); }
+    };
+    struct Case {
+        std::string name;
+        std::string folder; // the escaped name below the prefix
+    };
+    const std::vector<Case> cases = {
+        {"events", "events"},         {"..", "%2E."},       {"../x", "%2E.%2Fx"}, {"/etc", "%2Fetc"},
+        {"a/b", "a%2Fb"},             {"a\\b", "a%5Cb"},     {".", "%2E"},         {"C:x", "C%3Ax"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Plain plain;
+        plain.SetSaveFolder(c.name);
+        EXPECT_EQ(plain.saveFolderName(), c.name);
+        EXPECT_EQ(plain.folder(), Context::SAVE_FOLDER_PREFIX() / c.folder);
+        EXPECT_EQ(Engine::Files::UnsanitizeFileName(plain.folder().filename().string()), c.name)
+            << "distinct names keep distinct folders";
+    }
+
+    // A name no folder can have is refused and the folder stays.
+    Plain plain;
+    plain.SetSaveFolder("slot");
+    plain.SetSaveFolder(std::string(300, 'x'));
+    EXPECT_EQ(plain.saveFolderName(), "slot");
+    EXPECT_EQ(plain.folder(), Context::SAVE_FOLDER_PREFIX() / "slot");
 }
 
 TEST_F(FrameworkStartTest, TheFrameworkLoggerListensFromTheEndOfLoadingToTheEndOfCleanup) {

@@ -155,6 +155,9 @@ TEST(DateTimeUtilityConversions, ParsedTimesApplyTheirOffset) {
         {"2025-06-01", At(2025, 6, 1)},
         {"yesterday", std::nullopt},
         {"2025-02-30T00:00:00Z", std::nullopt},
+        // Past the first or last instant once the offset applies: refused, not clamped.
+        {"0001-01-01T00:30:00+01:00", std::nullopt},
+        {"9999-12-31T23:00:00-02:00", std::nullopt},
     };
     for (const auto& c : cases)
         EXPECT_EQ(DateTimeUtility::Parse(c.text), c.time) << c.text;

@@ -242,12 +242,30 @@ TEST_F(DiscStorageTest, ResetDataClearsEverythingButTheLanguage) {
         EXPECT_TRUE(store.HasKey(storage.PlayerPrefVantoraKey(pref))) << PlayerPrefName(pref);
 }
 
-TEST_F(DiscStorageTest, ContentHooksLogTheUserIdAndComplete) {
+TEST_F(DiscStorageTest, ContentHooksLogTheUserIdMaskedAndComplete) {
     profile->id = "gamer-9";
     EXPECT_TRUE(storage.Initialize().IsCompletedSuccessfully());
     EXPECT_TRUE(storage.InitializeTicwork(nullptr).IsCompletedSuccessfully());
     storage.ClearContent();
-    EXPECT_TRUE(log.Has(LogLevel::Log, "gamer-9"));
+    // The id is the player's login credential: the line is kept, the id is not.
+    EXPECT_TRUE(log.Has(LogLevel::Log, "[DiscStorageService] Platform user id: ***"));
+    EXPECT_FALSE(log.Has(LogLevel::Log, "gamer-9"));
+}
+
+TEST_F(DiscStorageTest, RefusedValuesAreLoggedWithoutTheUserIdInTheirKey) {
+    profile->id = "gamer-secret-41";
+    const std::vector<std::function<void()>> refusals = {
+        [this] { storage.SetValue(ePlayerPref::TotalScore, std::string("lots")); },
+        [this] { storage.SetValue(ePlayerPref::MusicVolume, std::string("loud")); },
+        [this] { storage.SetValue(ePlayerPref::TotalScore, 1e300); },
+    };
+    for (std::size_t i = 0; i < refusals.size(); ++i) {
+        const int before = log.Count(LogLevel::Error, "[DiscStorageService] Cannot store");
+        refusals[i]();
+        EXPECT_EQ(log.Count(LogLevel::Error, "[DiscStorageService] Cannot store"), before + 1) << "refusal " << i;
+    }
+    EXPECT_EQ(log.Count(LogLevel::Error, "gamer-secret-41"), 0);
+    EXPECT_EQ(log.Count(LogLevel::Error, "***"), static_cast<int>(refusals.size()));
 }
 
 } // namespace
