@@ -130,7 +130,7 @@ void BM_TimerPass(benchmark::State& state) {
 }
 BENCHMARK(BM_TimerPass)->Arg(50)->Arg(1000);
 
-class NoticeEvent : public IEvent {
+class NoticeEvent : public virtual IEvent {
 public:
     NoticeEvent() : _typesToDispatchAs(EventTypes<NoticeEvent>()) {}
     const std::vector<Engine::TypeId>& dispatchAs() const override { return _typesToDispatchAs; }

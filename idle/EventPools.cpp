@@ -1,6 +1,7 @@
 #include "idle/EventPools.h"
 
 #include <string>
+#include <typeinfo>
 
 #include "idle/TicworkLog.h"
 
@@ -93,8 +94,13 @@ void EventPools::Fill(Engine::TypeId type, Queue& queue) {
 std::shared_ptr<IEvent> EventPools::Make(const Blueprint& blueprint) {
     std::shared_ptr<IEvent> made = blueprint();
     // A blueprint that does not say what it made is asked once, here.
-    if (made && !made->poolType())
-        made->SetPoolType(Engine::Types::OfObject(*made), dynamic_cast<void*>(made.get()));
+    if (made && !made->poolType()) {
+        const IEvent& object = *made;
+        if (Engine::TypeId actual = Engine::Types::FindByRtti(typeid(object)))
+            made->SetPoolType(actual, dynamic_cast<void*>(made.get()));
+        else
+            made->SetPoolType(Engine::Types::OfObject(object), nullptr);
+    }
     return made;
 }
 

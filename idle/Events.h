@@ -39,6 +39,11 @@ class IPlayerStateEvent;
 
 class IEvent : public IPooledEvent {
 public:
+    IEvent() = default;
+    // A copy is a new object: it belongs to no pool until one makes it.
+    IEvent(const IEvent&) : IPooledEvent() {}
+    IEvent& operator=(const IEvent&) { return *this; }
+
     // The types whose handlers receive this event, in calling order.
     virtual const std::vector<Engine::TypeId>& dispatchAs() const = 0;
     // This event as a command, or null: answered by the class itself, so the

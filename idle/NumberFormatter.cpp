@@ -190,20 +190,29 @@ std::string WriteFixed(const DecimalDigits& number, int32_t shift, int32_t minDe
     std::size_t decimals = shown;
     while (decimals > static_cast<std::size_t>(minDecimals) && all[integerEnd + decimals - 1] == '0')
         --decimals;
-    const bool zero = std::all_of(all + first, all + end, [](char c) { return c == '0'; });
+    const bool sign = number.negative && !std::all_of(all + first, all + end, [](char c) { return c == '0'; });
 
-    const bool sign = number.negative && !zero;
-    std::string out;
-    out.reserve((sign ? 1 : 0) + (integerEnd - firstShown) + (decimals > 0 ? decimals + 1 : 0) + suffix.size());
-    if (sign)
-        out += '-';
-    out.append(all + firstShown, integerEnd - firstShown);
-    if (decimals > 0) {
-        out += '.';
-        out.append(all + integerEnd, decimals);
+    // The text is laid out next to the digits, then copied once into the result.
+    const std::size_t integerLength = integerEnd - firstShown;
+    const std::size_t textLength =
+        (sign ? 1 : 0) + integerLength + (decimals > 0 ? decimals + 1 : 0) + suffix.size();
+    char stackText[STACK_DIGITS + 8];
+    std::string heapText;
+    char* text = stackText;
+    if (textLength > sizeof(stackText)) {
+        heapText.resize(textLength);
+        text = heapText.data();
     }
-    out.append(suffix);
-    return out;
+    char* at = text;
+    if (sign)
+        *at++ = '-';
+    at = std::copy_n(all + firstShown, integerLength, at);
+    if (decimals > 0) {
+        *at++ = '.';
+        at = std::copy_n(all + integerEnd, decimals, at);
+    }
+    std::copy(suffix.begin(), suffix.end(), at);
+    return std::string(text, textLength);
 }
 
 // A decimal number in the fixed culture: optional white space, an optional
