@@ -91,21 +91,23 @@ DecimalDigits ShortestDigits(double d) {
         out.pointAt = 1;
         return out;
     }
+    // "-d.ddde+XX": a sign, the first digit, the others after a point, the exponent.
     const char* at = buffer;
-    if (at < end && *at == '-') {
+    if (*at == '-') {
         out.negative = true;
         ++at;
     }
-    for (; at < end && *at != 'e'; ++at)
-        if (*at != '.' && out.count < static_cast<int32_t>(sizeof(out.digits)))
+    out.digits[out.count++] = *at++;
+    if (*at == '.')
+        for (++at; *at != 'e'; ++at)
             out.digits[out.count++] = *at;
+    ++at;
+    const bool negativeExponent = *at == '-';
     int32_t exponent = 0;
-    if (at < end) {
-        ++at;
-        if (at < end && *at == '+')
-            ++at;
-        std::from_chars(at, end, exponent);
-    }
+    for (++at; at < end; ++at)
+        exponent = exponent * 10 + (*at - '0');
+    if (negativeExponent)
+        exponent = -exponent;
     out.pointAt = exponent + 1;
     return out;
 }
