@@ -24,6 +24,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -143,9 +144,15 @@ protected:
         return event;
     }
     // This producer as shared; null when it is not held by a shared pointer.
-    template <class T>
+    // Converted at compile time: a derived producer names itself as Derived
+    // (its own Self does), so no run-time type search runs per call.
+    template <class T, class Derived = BaseCollectorEntity>
     std::shared_ptr<T> Self() {
-        return std::dynamic_pointer_cast<T>(weak_from_this().lock());
+        std::shared_ptr<BaseCollectorEntity> self = weak_from_this().lock();
+        if constexpr (std::is_same_v<Derived, BaseCollectorEntity>)
+            return self;
+        else
+            return std::static_pointer_cast<Derived>(std::move(self));
     }
 
 private:

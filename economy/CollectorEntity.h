@@ -42,6 +42,10 @@ protected:
 
 private:
     bool HasCollected() const;
+    template <class T>
+    std::shared_ptr<T> Self() {
+        return BaseCollectorEntity::Self<T, CollectorEntity>();
+    }
 
     std::shared_ptr<ICollectorEntityData> _collectorEntityData;
     std::shared_ptr<ICollectorEntitySavedData> _collectorEntitySavedData;

@@ -94,6 +94,10 @@ protected:
 
 private:
     int32_t GeneratorUnitTargetHit() const;
+    template <class T>
+    std::shared_ptr<T> Self() {
+        return BaseCollectorEntity::Self<T, GeneratorEntity>();
+    }
 
     std::shared_ptr<IGeneratorUnitTargetSequence> _generatorUnitTargetSequence;
     std::shared_ptr<IGeneratorEntityData> _generatorEntityData;

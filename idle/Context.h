@@ -153,7 +153,7 @@ protected:
                                  IEventPools::Blueprint([owner, slots...]() -> std::shared_ptr<IEvent> {
                                      std::shared_ptr<Context*> alive = owner.lock();
                                      Context* self = alive ? *alive : nullptr;
-                                     return std::make_shared<T>((self ? self->*slots : std::shared_ptr<Slot>())...);
+                                     return MakePooledEvent<T>((self ? self->*slots : std::shared_ptr<Slot>())...);
                                  }));
         }
     }

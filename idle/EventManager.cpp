@@ -104,7 +104,7 @@ void EventManager::DispatchEvent(Engine::TypeId staticType, void* object, const 
     }
     // Held for the whole dispatch: the pool may hand the object out again only after it.
     std::shared_ptr<IEvent> held = event;
-    if (auto* command = dynamic_cast<IPlayerStateEvent*>(held.get()))
+    if (IPlayerStateEvent* command = held->AsPlayerStateEvent())
         command->Apply();
 
     const std::vector<Engine::TypeId>& dispatchAs = held->dispatchAs();

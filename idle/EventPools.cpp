@@ -1,6 +1,7 @@
 #include "idle/EventPools.h"
 
 #include <string>
+#include <typeinfo>
 
 #include "idle/TicworkLog.h"
 
@@ -36,7 +37,7 @@ std::shared_ptr<IEvent> EventPools::GetEventFromPool(Engine::TypeId type) {
         auto blueprint = _blueprints.find(type);
         if (blueprint == _blueprints.end())
             return nullptr;
-        std::shared_ptr<IEvent> made = blueprint->second();
+        std::shared_ptr<IEvent> made = Make(blueprint->second);
         if (!made)
             return nullptr;
         queue.push_back(std::move(made));
@@ -51,7 +52,12 @@ bool EventPools::ReturnEventToPool(const std::shared_ptr<IEvent>& event) {
         return false;
     event->OnReturnToPool();
     // The actual class picks the queue: an event taken as a base type goes home.
-    auto found = _pool.find(Engine::Types::OfObject(*event));
+    // It was found once, when the event was made; only an event made outside
+    // the pools is looked up here.
+    Engine::TypeId home = event->poolType();
+    if (!home)
+        home = Engine::Types::OfObject(*event);
+    auto found = _pool.find(home);
     if (found == _pool.end())
         return false;
     found->second.push_back(event);
@@ -79,10 +85,23 @@ void EventPools::Fill(Engine::TypeId type, Queue& queue) {
     if (blueprint == _blueprints.end())
         return;
     for (int32_t i = 0; i < _poolSize; ++i) {
-        std::shared_ptr<IEvent> made = blueprint->second();
+        std::shared_ptr<IEvent> made = Make(blueprint->second);
         if (made)
             queue.push_back(std::move(made));
     }
+}
+
+std::shared_ptr<IEvent> EventPools::Make(const Blueprint& blueprint) {
+    std::shared_ptr<IEvent> made = blueprint();
+    // A blueprint that does not say what it made is asked once, here.
+    if (made && !made->poolType()) {
+        const IEvent& object = *made;
+        if (Engine::TypeId actual = Engine::Types::FindByRtti(typeid(object)))
+            made->SetPoolType(actual, dynamic_cast<void*>(made.get()));
+        else
+            made->SetPoolType(Engine::Types::OfObject(object), nullptr);
+    }
+    return made;
 }
 
 } // namespace Ticwork

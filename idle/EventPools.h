@@ -25,8 +25,8 @@ public:
     virtual void AddEventToPool(Engine::TypeId type, Blueprint blueprint) = 0;
     // An idle event of `type`; null when the type has no pool.
     virtual std::shared_ptr<IEvent> GetEventFromPool(Engine::TypeId type) = 0;
-    // Clears the event and queues it under its actual class; false (and the
-    // event is dropped) when that class has no pool.
+    // Clears the event and queues it under its actual class (the pool type it
+    // was made with); false (and the event is dropped) when that class has no pool.
     virtual bool ReturnEventToPool(const std::shared_ptr<IEvent>& event) = 0;
     // Refills every pool with fresh events.
     virtual void ResetPools() = 0;
@@ -41,7 +41,7 @@ public:
     // The blueprint that makes a T with its parameterless constructor.
     template <class T>
     void AddEventToPool() {
-        AddEventToPool(Engine::Types::Of<T>(), Blueprint([]() -> std::shared_ptr<IEvent> { return std::make_shared<T>(); }));
+        AddEventToPool(Engine::Types::Of<T>(), Blueprint([]() -> std::shared_ptr<IEvent> { return MakePooledEvent<T>(); }));
     }
 
     // Null for a type without a pool; a blueprint that made another class is
@@ -51,6 +51,9 @@ public:
         std::shared_ptr<IEvent> event = GetEventFromPool(Engine::Types::Of<T>());
         if (!event)
             return nullptr;
+        // The usual case, an event of exactly T, needs no run-time cast.
+        if (event->poolType() == Engine::Types::Of<T>() && event->poolObject() != nullptr)
+            return std::shared_ptr<T>(event, static_cast<T*>(event->poolObject()));
         std::shared_ptr<T> typed = std::dynamic_pointer_cast<T>(event);
         if (!typed)
             throw InvalidCastException("The blueprint of " + std::string(Engine::Types::Of<T>().QualifiedName()) +
@@ -83,6 +86,8 @@ private:
     using Queue = std::deque<std::shared_ptr<IEvent>>;
 
     void Fill(Engine::TypeId type, Queue& queue);
+    // A new event from the blueprint, stamped with the class it returns to.
+    static std::shared_ptr<IEvent> Make(const Blueprint& blueprint);
 
     const int32_t _poolSize;
     std::unordered_map<Engine::TypeId, Blueprint> _blueprints;

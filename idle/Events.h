@@ -18,6 +18,8 @@
 //
 // Events are reused after a dispatch: a handler copies what it wants to keep
 // and never holds the event itself.
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/Delegate.h"
@@ -33,10 +35,34 @@ public:
 };
 ENGINE_INTERFACE(IPooledEvent);
 
+class IPlayerStateEvent;
+
 class IEvent : public IPooledEvent {
 public:
+    IEvent() = default;
+    // A copy is a new object: it belongs to no pool until one makes it.
+    IEvent(const IEvent&) : IPooledEvent() {}
+    IEvent& operator=(const IEvent&) { return *this; }
+
     // The types whose handlers receive this event, in calling order.
     virtual const std::vector<Engine::TypeId>& dispatchAs() const = 0;
+    // This event as a command, or null: answered by the class itself, so the
+    // bus needs no run-time type search to apply it.
+    virtual IPlayerStateEvent* AsPlayerStateEvent() { return nullptr; }
+
+    // The class whose pool the event goes back to (its actual class), set
+    // once when a pool or a blueprint makes it; invalid for an event made
+    // elsewhere. poolObject() is the whole object, as a pointer to that class.
+    Engine::TypeId poolType() const { return _poolType; }
+    void* poolObject() const { return _poolObject; }
+    void SetPoolType(Engine::TypeId type, void* object) {
+        _poolType = type;
+        _poolObject = object;
+    }
+
+private:
+    Engine::TypeId _poolType;
+    void* _poolObject = nullptr;
 };
 ENGINE_INTERFACE(IEvent, IPooledEvent);
 
@@ -47,6 +73,7 @@ ENGINE_INTERFACE(IEvent, IPooledEvent);
 class IPlayerStateEvent : public virtual IEvent {
 public:
     virtual void Apply() = 0;
+    IPlayerStateEvent* AsPlayerStateEvent() final { return this; }
 };
 ENGINE_INTERFACE(IPlayerStateEvent, IEvent);
 
@@ -63,6 +90,14 @@ using EventHandler = Engine::Delegate<void(T&)>;
 template <class Self, class... AlsoAs>
 std::vector<Engine::TypeId> EventTypes() {
     return {Engine::Types::Of<Self>(), Engine::Types::Of<AlsoAs>()...};
+}
+
+// A new T for a blueprint, already knowing its pool.
+template <class T, class... Args>
+std::shared_ptr<T> MakePooledEvent(Args&&... args) {
+    std::shared_ptr<T> event = std::make_shared<T>(std::forward<Args>(args)...);
+    event->SetPoolType(Engine::Types::Of<T>(), static_cast<void*>(event.get()));
+    return event;
 }
 
 } // namespace Ticwork

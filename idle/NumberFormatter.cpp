@@ -12,8 +12,6 @@
 namespace Ticwork::Tools::Common {
 namespace {
 
-// ln 1000, as the exponent estimate uses it.
-constexpr double LN_1000 = 6.907755278982137;
 // The largest exponent a two-letter suffix can name ("zz").
 constexpr int32_t MAX_SUFFIX_EXPONENT = 680;
 // Two-letter suffixes: code(c0) * 26 + code(c1) is 2619 for "aa"; the
@@ -73,114 +71,150 @@ bool IsWhite(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 // A finite double as decimal digits: value = 0.digits x 10^pointAt.
 struct DecimalDigits {
     bool negative = false;
-    std::string digits;
+    // At most 17 significant digits make a double's shortest text.
+    char digits[24] = {};
+    int32_t count = 0;
     int32_t pointAt = 0;
+
+    // The digit at `index` of the string, '0' outside it.
+    char At(int64_t index) const { return index >= 0 && index < count ? digits[index] : '0'; }
 };
 
 // The shortest digits that read back as the same double.
 DecimalDigits ShortestDigits(double d) {
-    char buffer[64];
+    char buffer[40];
     const auto [end, error] = std::to_chars(buffer, buffer + sizeof(buffer), d, std::chars_format::scientific);
     DecimalDigits out;
     if (error != std::errc()) {
-        out.digits = "0";
+        out.digits[0] = '0';
+        out.count = 1;
         out.pointAt = 1;
         return out;
     }
-    std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
-    if (!text.empty() && text.front() == '-') {
+    // "-d.ddde+XX": a sign, the first digit, the others after a point, the exponent.
+    const char* at = buffer;
+    if (*at == '-') {
         out.negative = true;
-        text.remove_prefix(1);
+        ++at;
     }
-    const std::size_t e = text.find('e');
-    for (char c : text.substr(0, e))
-        if (c != '.')
-            out.digits.push_back(c);
+    out.digits[out.count++] = *at++;
+    if (*at == '.')
+        for (++at; *at != 'e'; ++at)
+            out.digits[out.count++] = *at;
+    ++at;
+    const bool negativeExponent = *at == '-';
     int32_t exponent = 0;
-    if (e != std::string_view::npos) {
-        std::string_view power = text.substr(e + 1);
-        if (!power.empty() && power.front() == '+')
-            power.remove_prefix(1);
-        std::from_chars(power.data(), power.data() + power.size(), exponent);
-    }
+    for (++at; at < end; ++at)
+        exponent = exponent * 10 + (*at - '0');
+    if (negativeExponent)
+        exponent = -exponent;
     out.pointAt = exponent + 1;
     return out;
 }
 
 enum class Rounding { NearestAwayFromZero, TowardZero, AwayFromZero };
 
-// Adds one unit in the last place of a digit string.
-void Increment(std::string& digits) {
-    for (std::size_t i = digits.size(); i-- > 0;) {
-        if (digits[i] != '9') {
-            ++digits[i];
-            return;
-        }
-        digits[i] = '0';
+// The suffix letters of exponent e (0..680) into `out`; answers how many.
+std::size_t SuffixLetters(int32_t e, char (&out)[2]) {
+    if (e == 0)
+        return 0;
+    if (e <= static_cast<int32_t>(NumberFormatter::SUFFIXES.size())) {
+        out[0] = NumberFormatter::SUFFIXES[static_cast<std::size_t>(e - 1)];
+        return 1;
     }
-    digits.insert(digits.begin(), '1');
+    out[0] = static_cast<char>(NumberFormatter::ASCII_OFFSET + (e - 5) / 26);
+    out[1] = static_cast<char>(NumberFormatter::ASCII_OFFSET + (e - 5) % 26);
+    return 2;
 }
 
 // The number divided by 10^shift (its point moved `shift` places left),
-// rounded at maxDecimals, with at least minDecimals decimals.
+// rounded at maxDecimals, with at least minDecimals decimals, then `suffix`.
+// The digits are laid out in a stack buffer (on the heap only for very long
+// texts) and the result is made once.
 std::string WriteFixed(const DecimalDigits& number, int32_t shift, int32_t minDecimals, int32_t maxDecimals,
-                       Rounding rounding) {
+                       Rounding rounding, std::string_view suffix) {
     const int64_t point = static_cast<int64_t>(number.pointAt) - shift;
-    const std::size_t count = number.digits.size();
-    std::string integer;
-    std::string fraction;
-    if (point <= 0) {
-        integer = "0";
-        fraction.assign(static_cast<std::size_t>(-point), '0');
-        fraction += number.digits;
-    } else if (static_cast<std::size_t>(point) >= count) {
-        integer = number.digits;
-        integer.append(static_cast<std::size_t>(point) - count, '0');
-    } else {
-        integer = number.digits.substr(0, static_cast<std::size_t>(point));
-        fraction = number.digits.substr(static_cast<std::size_t>(point));
-    }
-
     const std::size_t shown = static_cast<std::size_t>(maxDecimals);
-    std::string_view dropped;
-    if (fraction.size() > shown)
-        dropped = std::string_view(fraction).substr(shown);
+    // Integer digits, then `shown` decimals; below one the integer part is "0".
+    const std::size_t integerDigits = point <= 0 ? 1 : static_cast<std::size_t>(point);
+    const std::size_t length = integerDigits + shown;
+
+    // One spare place in front for a carry out of the leading digit.
+    constexpr std::size_t STACK_DIGITS = 384;
+    char stack[STACK_DIGITS];
+    std::string heap;
+    char* all = stack;
+    if (length + 1 > STACK_DIGITS) {
+        heap.resize(length + 1);
+        all = heap.data();
+    }
+    char* digit = all + 1;
+    if (point <= 0)
+        *digit++ = '0';
+    else
+        for (int64_t i = 0; i < point; ++i)
+            *digit++ = number.At(i);
+    for (std::size_t j = 0; j < shown; ++j)
+        *digit++ = number.At(point + static_cast<int64_t>(j));
+
+    // The dropped digits are those of the string from index point + shown on.
+    const int64_t firstDropped = point + static_cast<int64_t>(shown);
     bool up = false;
     switch (rounding) {
     case Rounding::NearestAwayFromZero:
-        up = !dropped.empty() && dropped.front() >= '5';
+        up = number.At(firstDropped) >= '5';
         break;
     case Rounding::AwayFromZero:
-        up = std::any_of(dropped.begin(), dropped.end(), [](char c) { return c != '0'; });
+        for (int64_t k = std::max<int64_t>(0, firstDropped); k < number.count && !up; ++k)
+            up = number.digits[k] != '0';
         break;
     case Rounding::TowardZero:
         break;
     }
 
-    std::string all = integer;
-    all.append(fraction, 0, std::min(fraction.size(), shown));
-    all.append(shown - std::min(fraction.size(), shown), '0');
-    if (up)
-        Increment(all);
-
-    const std::size_t integerLength = all.size() - shown;
-    std::size_t firstShown = 0;
-    while (firstShown + 1 < integerLength && all[firstShown] == '0')
+    std::size_t first = 1;
+    if (up) {
+        std::size_t i = length + 1;
+        while (i-- > 1 && all[i] == '9')
+            all[i] = '0';
+        if (i == 0) {
+            all[0] = '1';
+            first = 0;
+        } else {
+            ++all[i];
+        }
+    }
+    const std::size_t end = length + 1;
+    const std::size_t integerEnd = end - shown;
+    std::size_t firstShown = first;
+    while (firstShown + 1 < integerEnd && all[firstShown] == '0')
         ++firstShown;
     std::size_t decimals = shown;
-    while (decimals > static_cast<std::size_t>(minDecimals) && all[integerLength + decimals - 1] == '0')
+    while (decimals > static_cast<std::size_t>(minDecimals) && all[integerEnd + decimals - 1] == '0')
         --decimals;
+    const bool sign = number.negative && !std::all_of(all + first, all + end, [](char c) { return c == '0'; });
 
-    const bool zero = std::all_of(all.begin(), all.end(), [](char c) { return c == '0'; });
-    std::string out;
-    if (number.negative && !zero)
-        out += '-';
-    out.append(all, firstShown, integerLength - firstShown);
-    if (decimals > 0) {
-        out += '.';
-        out.append(all, integerLength, decimals);
+    // The text is laid out next to the digits, then copied once into the result.
+    const std::size_t integerLength = integerEnd - firstShown;
+    const std::size_t textLength =
+        (sign ? 1 : 0) + integerLength + (decimals > 0 ? decimals + 1 : 0) + suffix.size();
+    char stackText[STACK_DIGITS + 8];
+    std::string heapText;
+    char* text = stackText;
+    if (textLength > sizeof(stackText)) {
+        heapText.resize(textLength);
+        text = heapText.data();
     }
-    return out;
+    char* at = text;
+    if (sign)
+        *at++ = '-';
+    at = std::copy_n(all + firstShown, integerLength, at);
+    if (decimals > 0) {
+        *at++ = '.';
+        at = std::copy_n(all + integerEnd, decimals, at);
+    }
+    std::copy(suffix.begin(), suffix.end(), at);
+    return std::string(text, textLength);
 }
 
 // A decimal number in the fixed culture: optional white space, an optional
@@ -308,19 +342,16 @@ std::string NumberFormatter::FormatDouble(double d, int32_t minDecimals, int32_t
 
     const DecimalDigits digits = ShortestDigits(d);
     if (d < 1000)
-        return WriteFixed(digits, 0, minDecimals, maxDecimals, Rounding::NearestAwayFromZero);
+        return WriteFixed(digits, 0, minDecimals, maxDecimals, Rounding::NearestAwayFromZero, {});
 
-    // The logarithm can land on the wrong side of an exact power of 1000 (just
-    // below 1000^e it may already give e), so e is settled by comparing with
-    // the powers themselves: 1000^e <= d < 1000^(e+1).
-    int32_t e = static_cast<int32_t>(std::floor(std::log(d) / LN_1000));
-    while (e > 0 && PowerOfAThousand(e) > d)
-        --e;
-    while (PowerOfAThousand(e + 1) <= d)
-        ++e;
+    // The shortest digits of d lie on d's side of every power of ten (a power
+    // reads back as the double nearest to it), so their decimal exponent
+    // settles 1000^e <= d < 1000^(e+1) exactly.
+    const int32_t e = (digits.pointAt - 1) / 3;
+    char suffix[2];
+    const std::size_t letters = SuffixLetters(e, suffix);
     return WriteFixed(digits, 3 * e, minDecimals, maxDecimals,
-                      roundDown ? Rounding::TowardZero : Rounding::AwayFromZero) +
-           GetSuffix(e);
+                      roundDown ? Rounding::TowardZero : Rounding::AwayFromZero, std::string_view(suffix, letters));
 }
 
 double NumberFormatter::Parse(std::string_view s) {
@@ -375,14 +406,8 @@ std::string NumberFormatter::GetSuffix(int32_t e) {
     if (e < 0 || e > MAX_SUFFIX_EXPONENT)
         throw ArgumentOutOfRangeException("[NumberFormatter][GetSuffix] exponent " + std::to_string(e) +
                                           " has no suffix");
-    if (e == 0)
-        return std::string();
-    if (e <= static_cast<int32_t>(SUFFIXES.size()))
-        return std::string(1, SUFFIXES[static_cast<std::size_t>(e - 1)]);
-    std::string suffix(2, 'a');
-    suffix[0] = static_cast<char>(ASCII_OFFSET + (e - 5) / 26);
-    suffix[1] = static_cast<char>(ASCII_OFFSET + (e - 5) % 26);
-    return suffix;
+    char letters[2];
+    return std::string(letters, SuffixLetters(e, letters));
 }
 
 } // namespace Ticwork::Tools::Common

@@ -16,8 +16,6 @@ namespace Ticwork {
 
 namespace {
 
-constexpr size_t TEMP_BUFFER_CAPACITY = 256;
-
 // Timestamps restored from saved data may be anything; the arithmetic on them
 // saturates rather than overflowing.
 int64_t Saturate(bool overflowed, int64_t result, bool positive) {
@@ -66,7 +64,6 @@ TimerService::TimerService(std::shared_ptr<IEngineEventListener> engineEventList
     : _now(Engine::DateTime::UtcNow().ToUnixMs()),
       _systemAtLastMove(_now),
       _engineEventListener(std::move(engineEventListener)) {
-    _tempBuffer.reserve(TEMP_BUFFER_CAPACITY);
     if (!_engineEventListener)
         TicworkLog::LogException(ArgumentNullException("TimerService was given no engine event listener; its clock "
                                                        "will only move through SetTime."));
@@ -107,7 +104,12 @@ Engine::DateTime TimerService::now() const {
 }
 
 std::vector<std::shared_ptr<ITimerListener>> TimerService::timerListeners() const {
-    return _listeners;
+    std::vector<std::shared_ptr<ITimerListener>> listeners;
+    listeners.reserve(_subscribed.size());
+    for (const Slot& slot : _listeners)
+        if (slot.removedAt == 0)
+            listeners.push_back(slot.listener);
+    return listeners;
 }
 
 void TimerService::Load(LoadCallback callback) {
@@ -117,8 +119,18 @@ void TimerService::Load(LoadCallback callback) {
 
 void TimerService::Cleanup() {
     RemoveEngineHandlers();
-    _listeners.clear();
+    if (_evaluationDepth > 0) {
+        // A running pass still walks the list: it sees every slot removed.
+        for (size_t i = 0; i < _listeners.size(); ++i)
+            if (_listeners[i].removedAt == 0)
+                Remove(i);
+        _subscribed.clear();
+        return;
+    }
+    std::vector<Slot> dropped;
+    dropped.swap(_listeners);
     _subscribed.clear();
+    _removedSlots = 0;
 }
 
 OnUpdateHandler TimerService::UpdateHandler() {
@@ -180,14 +192,51 @@ void TimerService::SetLastSaveTime(int64_t timestamp) {
 
 uint64_t TimerService::SerialOf(const ITimerListener* listener) const {
     auto found = _subscribed.find(listener);
-    return found == _subscribed.end() ? 0 : found->second;
+    return found == _subscribed.end() ? 0 : _listeners[found->second].serial;
 }
 
 void TimerService::Add(const std::shared_ptr<ITimerListener>& listener) {
-    auto [entry, added] = _subscribed.try_emplace(listener.get(), 0);
-    entry->second = ++_lastSerial;
+    auto [entry, added] = _subscribed.try_emplace(listener.get(), _listeners.size());
     if (added)
-        _listeners.push_back(listener);
+        _listeners.push_back(Slot{listener, ++_lastSerial, 0});
+    else
+        _listeners[entry->second].serial = ++_lastSerial;
+}
+
+void TimerService::Remove(size_t index) {
+    Slot& slot = _listeners[index];
+    slot.serial = 0;
+    slot.removedAt = ++_lastSerial;
+    ++_removedSlots;
+    if (_evaluationDepth > 0)
+        return;
+    // Released last: the listener's destructor may call back into the service.
+    std::shared_ptr<ITimerListener> dropped = std::move(slot.listener);
+    if (_removedSlots * 2 > _listeners.size())
+        Compact();
+}
+
+void TimerService::Compact() {
+    if (_evaluationDepth > 0 || _removedSlots == 0)
+        return;
+    std::vector<std::shared_ptr<ITimerListener>> dropped;
+    size_t kept = 0;
+    for (size_t i = 0; i < _listeners.size(); ++i) {
+        Slot& slot = _listeners[i];
+        if (slot.removedAt != 0) {
+            if (slot.listener)
+                dropped.push_back(std::move(slot.listener));
+            continue;
+        }
+        if (kept != i) {
+            _subscribed[slot.listener.get()] = kept;
+            _listeners[kept] = std::move(slot);
+        }
+        ++kept;
+    }
+    _listeners.resize(kept);
+    _removedSlots = 0;
+    // `dropped` goes last, with the list already whole again.
 }
 
 bool TimerService::Subscribe(const std::shared_ptr<ITimerListener>& listener) {
@@ -219,11 +268,9 @@ bool TimerService::Unsubscribe(const ITimerListener* listener) {
     auto found = _subscribed.find(listener);
     if (found == _subscribed.end())
         return false;
+    const size_t index = found->second;
     _subscribed.erase(found);
-    auto at = std::find_if(_listeners.begin(), _listeners.end(),
-                           [listener](const std::shared_ptr<ITimerListener>& entry) { return entry.get() == listener; });
-    if (at != _listeners.end())
-        _listeners.erase(at);
+    Remove(index);
     return true;
 }
 
@@ -248,32 +295,33 @@ void TimerService::CompleteSubscription(const std::shared_ptr<ITimerListener>& l
 }
 
 void TimerService::EvaluateListeners() {
-    std::vector<std::shared_ptr<ITimerListener>> nested;
-    const bool outermost = _evaluationDepth == 0;
-    std::vector<std::shared_ptr<ITimerListener>>& snapshot = outermost ? _tempBuffer : nested;
-    snapshot.assign(_listeners.begin(), _listeners.end());
+    // The pass covers the slots there are now; later ones wait for the next
+    // pass. Slots are only marked while a pass runs, never moved.
+    const size_t count = _listeners.size();
+    const uint64_t passStart = _lastSerial;
 
     struct PassScope {
         TimerService& service;
-        std::vector<std::shared_ptr<ITimerListener>>& snapshot;
-        explicit PassScope(TimerService& s, std::vector<std::shared_ptr<ITimerListener>>& list)
-            : service(s), snapshot(list) {
-            ++service._evaluationDepth;
-        }
-        // Also on a throwing callback: the buffer must not keep listeners alive.
+        explicit PassScope(TimerService& s) : service(s) { ++service._evaluationDepth; }
+        // Also on a throwing callback: removed listeners must not be kept alive.
         ~PassScope() {
-            --service._evaluationDepth;
-            snapshot.clear();
+            if (--service._evaluationDepth == 0)
+                service.Compact();
         }
-    } scope(*this, snapshot);
+    } scope(*this);
 
-    const size_t count = snapshot.size();
-    for (size_t i = 0; i < count; ++i) {
-        // Held here: the snapshot entry is released only when the pass ends.
-        const std::shared_ptr<ITimerListener>& listener = snapshot[i];
+    for (size_t i = 0; i < count && i < _listeners.size(); ++i) {
+        const Slot& slot = _listeners[i];
+        // Removed before this pass began: the pass never saw it.
+        if (slot.removedAt != 0 && slot.removedAt <= passStart)
+            continue;
+        // Held here: the callbacks may unsubscribe it and its owner drop it.
+        const std::shared_ptr<ITimerListener> listener = slot.listener;
         // Unsubscribed meanwhile (by an earlier callback or a nested pass): it
         // asked not to be called again, and a one-shot timer must not end twice.
-        const uint64_t serialBefore = SerialOf(listener.get());
+        // A slot removed in this pass whose listener subscribed again since is
+        // evaluated here, where the pass found it.
+        const uint64_t serialBefore = slot.removedAt == 0 ? slot.serial : SerialOf(listener.get());
         if (serialBefore == 0)
             continue;
         if (!EvaluateSubscriber(listener))

@@ -104,16 +104,31 @@ private:
     void Add(const std::shared_ptr<ITimerListener>& listener);
     // The serial of the listener's latest subscription; 0 when not subscribed.
     uint64_t SerialOf(const ITimerListener* listener) const;
+    // Marks the listener's slot removed (kept until no pass can still reach it).
+    void Remove(size_t index);
+    // Drops the removed slots once no pass is running.
+    void Compact();
+
+    // A slot of the subscription-ordered list. Unsubscribing only marks its
+    // slot, so it costs the same however many timers there are. A slot
+    // removed during a pass keeps its listener until the pass is over: the
+    // pass still holds what it saw at its start, as a copy of the list would.
+    struct Slot {
+        std::shared_ptr<ITimerListener> listener;
+        // The serial of its latest subscription; 0 once removed.
+        uint64_t serial = 0;
+        // The serial taken when it was removed; 0 while subscribed.
+        uint64_t removedAt = 0;
+    };
 
     int64_t _now = 0;
     // The system time when the clock was last moved (a frame or SetTime).
     int64_t _systemAtLastMove = 0;
-    std::vector<std::shared_ptr<ITimerListener>> _listeners;
-    std::unordered_map<const ITimerListener*, uint64_t> _subscribed;
+    std::vector<Slot> _listeners;
+    // Where each subscribed listener's slot is.
+    std::unordered_map<const ITimerListener*, size_t> _subscribed;
+    size_t _removedSlots = 0;
     uint64_t _lastSerial = 0;
-    // Snapshot of the outermost evaluation pass; a nested pass (SetTime from a
-    // callback) takes its own so the outer one is not disturbed.
-    std::vector<std::shared_ptr<ITimerListener>> _tempBuffer;
     int _evaluationDepth = 0;
     std::shared_ptr<IEngineEventListener> _engineEventListener;
     int64_t _lastSaveTimestamp = 0;

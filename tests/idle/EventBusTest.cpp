@@ -176,6 +176,31 @@ TEST_F(EventBusTest, EventsGoBackToThePoolOfTheirActualClass) {
     EXPECT_EQ(Idle<NoticeEvent>(), 2u);
 }
 
+// However an event was made, it goes home to the queue of its actual class,
+// and a command is applied whatever type it was taken and dispatched as.
+TEST_F(EventBusTest, EventsFromEveryKindOfBlueprintGoHomeAndCommandsAreApplied) {
+    // A blueprint registered for a base that makes a derived class.
+    pools->AddEventToPool<NoticeEvent>([] { return std::make_shared<UpgradeNoticeEvent>(); });
+    std::shared_ptr<NoticeEvent> derived = bus.Get<NoticeEvent>();
+    ASSERT_NE(std::dynamic_pointer_cast<UpgradeNoticeEvent>(derived), nullptr);
+    bus.Dispatch(derived);
+    EXPECT_EQ(Idle<NoticeEvent>(), 1u);
+    EXPECT_EQ(Idle<UpgradeNoticeEvent>(), 3u);
+
+    // An event made outside the pools.
+    bus.Dispatch(std::make_shared<PingEvent>());
+    EXPECT_EQ(Idle<PingEvent>(), 3u);
+
+    // A command from its own typed pool, then one made outside, both taken as IEvent.
+    Trace().clear();
+    std::shared_ptr<IEvent> pooled = bus.Get<SpendPlayerEvent>();
+    bus.Dispatch(pooled);
+    std::shared_ptr<IEvent> outside = std::make_shared<SpendPlayerEvent>();
+    bus.Dispatch(outside);
+    EXPECT_EQ(Trace(), (std::vector<std::string>{"apply", "returned spend", "apply", "returned spend"}));
+    EXPECT_EQ(Idle<SpendPlayerEvent>(), 3u);
+}
+
 TEST_F(EventBusTest, ABlueprintOfAnotherClassIsAnInvalidCast) {
     pools->AddEventToPool<PingEvent>([] { return std::make_shared<NoticeEvent>(); });
     EXPECT_THROW(bus.Get<PingEvent>(), InvalidCastException);

@@ -120,6 +120,16 @@ TEST(NumberFormatterFormat, RoundingWorksOnTheDecimalDigitsNotOnBinaryNoise) {
     }
 }
 
+// Texts longer than any amount a bar shows: every digit is still there.
+TEST(NumberFormatterFormat, VeryLongTextsAreWrittenWhole) {
+    EXPECT_EQ(NumberFormatter::FormatDouble(-1e300), "-1" + std::string(300, '0'));
+    EXPECT_EQ(NumberFormatter::FormatDouble(-1e300, 3), "-1" + std::string(300, '0') + ".000");
+    EXPECT_EQ(NumberFormatter::FormatDouble(2.5e-7, 500, 500), "0.00000025" + std::string(492, '0'));
+    EXPECT_EQ(NumberFormatter::FormatDouble(999.999, 0, 400), "999.999");
+    EXPECT_EQ(NumberFormatter::FormatDouble(1.5e3, 400, 400), "1.5" + std::string(399, '0') + "K");
+    EXPECT_EQ(NumberFormatter::FormatDouble(-999.995, 2, 2), "-1000.00");
+}
+
 TEST(NumberFormatterFormat, ExactPowersOfAThousandTakeTheirOwnSuffix) {
     // The logarithm puts the amount just below 1000^e at e already; the
     // exponent must satisfy 1000^e <= d < 1000^(e+1) on both sides.

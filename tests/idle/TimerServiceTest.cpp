@@ -206,6 +206,90 @@ TEST_F(TimerServiceTest, AListenerUnsubscribedByAnotherCallbackIsNotCalledAgain)
     EXPECT_EQ(journal, (Journal{"ae1"}));
 }
 
+// What a pass evaluates is what was subscribed when it began, in that order,
+// however the list changes meanwhile.
+TEST_F(TimerServiceTest, APassKeepsTheListenersAndOrderItFoundWhileCallbacksChangeTheList) {
+    service->SetTime(T0);
+    auto a = Timer("a", 1000, true, T0);
+    auto b = Timer("b", 4000, true, T0);
+    auto c = Timer("c", 4000, true, T0);
+    auto late = Timer("n", 4000, true, T0);
+    std::weak_ptr<JournalTimer> dropped = c;
+    a->onEnded = [&](int64_t) {
+        // b leaves and comes back: still evaluated here, where the pass found it.
+        service->Unsubscribe(b.get());
+        service->Subscribe(b);
+        // c leaves and its owner lets go of it: skipped, yet alive until the pass ends.
+        service->Unsubscribe(c.get());
+        c.reset();
+        service->Subscribe(late);
+    };
+    ASSERT_TRUE(service->Subscribe(a));
+    ASSERT_TRUE(service->Subscribe(b));
+    ASSERT_TRUE(service->Subscribe(c));
+    journal.clear();
+
+    service->SetTime(T0 + 1000);
+    EXPECT_EQ(journal, (Journal{"ae1", "bp0.25", "np0.25", "bp0.25"}));
+    EXPECT_TRUE(dropped.expired());
+
+    journal.clear();
+    a->onEnded = nullptr;
+    service->SetTime(T0 + 2000);
+    // The list is in subscription order: b came back before late came.
+    EXPECT_EQ(journal, (Journal{"ae1", "bp0.5", "np0.5"}));
+    std::vector<std::shared_ptr<ITimerListener>> expected{a, b, late};
+    EXPECT_EQ(service->timerListeners(), expected);
+}
+
+TEST_F(TimerServiceTest, CleanupDuringAPassEndsThePassAndLaterSubscriptionsWaitForTheNext) {
+    service->SetTime(T0);
+    auto a = Timer("a", 1000, true, T0);
+    auto b = Timer("b", 4000, true, T0);
+    auto fresh = Timer("f", 4000, true, T0);
+    a->onEnded = [&](int64_t) {
+        service->Cleanup();
+        service->Subscribe(fresh);
+    };
+    ASSERT_TRUE(service->Subscribe(a));
+    ASSERT_TRUE(service->Subscribe(b));
+    journal.clear();
+
+    service->SetTime(T0 + 1000);
+    EXPECT_EQ(journal, (Journal{"ae1", "fp0.25"}));
+    EXPECT_FALSE(service->IsSubscribed(a.get()));
+    EXPECT_FALSE(service->IsSubscribed(b.get()));
+    journal.clear();
+    service->SetTime(T0 + 2000);
+    EXPECT_EQ(journal, (Journal{"fp0.5"}));
+}
+
+// Many subscriptions come and go (every producer restarts its cycle that
+// way): the list keeps subscription order and evaluates each listener once.
+TEST_F(TimerServiceTest, ChurnKeepsSubscriptionOrderAndOneEvaluationEach) {
+    service->SetTime(T0);
+    std::vector<std::shared_ptr<JournalTimer>> timers;
+    for (int i = 0; i < 12; ++i) {
+        timers.push_back(Timer(std::to_string(i), 4000, true, T0));
+        ASSERT_TRUE(service->Subscribe(timers.back()));
+    }
+    for (int i = 0; i < 12; i += 2)
+        ASSERT_TRUE(service->Unsubscribe(timers[static_cast<size_t>(i)].get()));
+    EXPECT_FALSE(service->Unsubscribe(timers[0].get()));
+    ASSERT_TRUE(service->Subscribe(timers[4]));
+    ASSERT_TRUE(service->Unsubscribe(timers[7].get()));
+    ASSERT_TRUE(service->Subscribe(timers[7]));
+    journal.clear();
+
+    service->SetTime(T0 + 1000);
+    EXPECT_EQ(journal, (Journal{"1p0.25", "3p0.25", "5p0.25", "9p0.25", "11p0.25", "4p0.25", "7p0.25"}));
+    std::vector<std::shared_ptr<ITimerListener>> expected{timers[1], timers[3], timers[5], timers[9],
+                                                          timers[11], timers[4], timers[7]};
+    EXPECT_EQ(service->timerListeners(), expected);
+    for (size_t i = 0; i < timers.size(); ++i)
+        EXPECT_EQ(service->IsSubscribed(timers[i].get()), i % 2 == 1 || i == 4) << i;
+}
+
 TEST_F(TimerServiceTest, AOneShotThatSubscribesItselfAgainFromItsEndStaysSubscribed) {
     service->SetTime(T0);
     auto chest = Timer("c", 1000, false, T0);
