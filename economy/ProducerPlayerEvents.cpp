@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "economy/BaseCollectorEntity.h"
+#include "economy/CurrencyManager.h"
 #include "economy/EconomyText.h"
 #include "economy/GeneratorStates.h"
 #include "engine/DateTime.h"
@@ -182,7 +184,17 @@ void CollectFromBaseCollectorPlayerEvent::Apply() {
         return;
     }
     const double amount = _baseCollectorEntity->payout() * static_cast<double>(_count);
-    wallet->AddCurrencyAmount(balance->payoutCurrencyId(), amount);
+    // The framework's own wallet and producers: the producer keeps its payout
+    // currency, and the collections of one timer pass are announced once.
+    auto* manager = dynamic_cast<CurrencyManager*>(wallet.get());
+    auto* producer = dynamic_cast<BaseCollectorEntity*>(_baseCollectorEntity.get());
+    if (manager && producer) {
+        std::shared_ptr<ITimerService> clock = _timerService.lock();
+        manager->AddCollectedAmount(balance->payoutCurrencyId(), amount, producer->keptPayoutCurrency(),
+                                    dynamic_cast<TimerService*>(clock.get()));
+    } else {
+        wallet->AddCurrencyAmount(balance->payoutCurrencyId(), amount);
+    }
     saved->BeginProduction(CalculateProductionTimestamp());
 }
 

@@ -247,7 +247,27 @@ void TimerService::CompleteSubscription(const std::shared_ptr<ITimerListener>& l
         Unsubscribe(listener.get());
 }
 
+bool TimerService::CallAtPassEnd(std::function<void()> callback) {
+    if (_evaluationDepth == 0 || !callback)
+        return false;
+    _atPassEnd.push_back(std::move(callback));
+    return true;
+}
+
 void TimerService::EvaluateListeners() {
+    EvaluatePass();
+    if (_evaluationDepth != 0)
+        return;
+    // Run outside the pass: a callback that moves the clock makes its own pass.
+    while (!_atPassEnd.empty()) {
+        std::vector<std::function<void()>> callbacks;
+        callbacks.swap(_atPassEnd);
+        for (std::function<void()>& callback : callbacks)
+            callback();
+    }
+}
+
+void TimerService::EvaluatePass() {
     std::vector<std::shared_ptr<ITimerListener>> nested;
     const bool outermost = _evaluationDepth == 0;
     std::vector<std::shared_ptr<ITimerListener>>& snapshot = outermost ? _tempBuffer : nested;
