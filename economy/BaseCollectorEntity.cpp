@@ -134,6 +134,7 @@ void BaseCollectorEntity::Cleanup(const std::shared_ptr<IEntityCache>& entityCac
 void BaseCollectorEntity::OnModifierIndexChanged(ModifierIndexChangedEvent& event) {
     std::shared_ptr<IModifier> modifier = event.modifier();
     if (ModifierAffectsPay(modifier)) {
+        // A boost switching off: the payout is worked out when next read.
         const auto* toggle = dynamic_cast<const ToggleBoostPlayerEvent*>(&event);
         if (toggle && !toggle->active())
             _payoutStale = true;
