@@ -9,8 +9,14 @@
 //
 // The saved session is made once; each iteration starts from a fresh copy of
 // its save folder, so every iteration catches up the same time away.
+//
+// BM_WeekCatchUp times the catch-up alone (from the announcement of the time
+// away to that of its end) after a week, with the dozen sprouts and with the
+// meadow widened to 50: the three boost switch-offs and the final move of the
+// clock, each paying every sprout's whole periods at once.
 #include "economy/Boost.h"
 #include "economy/BoostEvents.h"
+#include "economy/ICurrencyManager.h"
 #include "economy/IProducerEntities.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -33,8 +39,11 @@
 #include "idle/TimerService.h"
 
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -97,7 +106,10 @@ struct Framework {
             if (!e.active())
                 ++boostsEnded;
         });
+        bus->Subscribe<OfflineProgressEvent>(
+            [this](OfflineProgressEvent&) { catchUpBegan = std::chrono::steady_clock::now(); });
         bus->Subscribe<OfflineProgressEndEvent>([this](OfflineProgressEndEvent& e) {
+            catchUpTook = std::chrono::steady_clock::now() - catchUpBegan;
             ++catchUps;
             timeOffline = e.timeOffline();
         });
@@ -115,7 +127,26 @@ struct Framework {
     int catchUps = 0;
     int boostsEnded = 0;
     int64_t timeOffline = 0;
+    std::chrono::steady_clock::time_point catchUpBegan;
+    // From the announcement of the time away to that of the end of the catch-up.
+    std::chrono::steady_clock::duration catchUpTook{};
 };
+
+// The test meadow with its dozen sprouts copied up to `sprouts`.
+std::shared_ptr<EntitiesDatabase> Meadow(size_t sprouts) {
+    std::ifstream in(fs::path(CINDERVALE_SOURCE_DIR) / "tests/idle/data/Resources/Databases/MeadowDatabase.json");
+    nlohmann::json data = nlohmann::json::parse(in);
+    nlohmann::json& entities = data["_generatorEntityData"];
+    nlohmann::json& ids = data["_stageData"][0]["_data"]["_generatorEntityIds"];
+    const nlohmann::json model = entities[0];
+    for (size_t i = entities.size() + 1; i <= sprouts; ++i) {
+        nlohmann::json entity = model;
+        entity["_data"]["_id"] = "sprout_" + std::to_string(i);
+        entities.push_back(entity);
+        ids.push_back("sprout_" + std::to_string(i));
+    }
+    return EntitiesDatabase::FromText(data.dump(), "Meadow" + std::to_string(sprouts) + ".json");
+}
 
 class HeadlessRun {
 public:
@@ -140,10 +171,9 @@ class SavedMeadow {
     fs::path _root;
 
 public:
-    SavedMeadow()
+    explicit SavedMeadow(size_t sprouts = 12)
         : _root(fs::temp_directory_path() / ("cindervale-bench-offline-" + std::to_string(::getpid()))),
-          database(EntitiesDatabase::FromFile(fs::path(CINDERVALE_SOURCE_DIR) /
-                                              "tests/idle/data/Resources/Databases/MeadowDatabase.json")) {
+          database(Meadow(sprouts)) {
         std::error_code ignored;
         fs::remove_all(_root, ignored);
         fs::create_directories(pristine());
@@ -165,6 +195,8 @@ public:
         if (!game.Start())
             return "the first start failed";
         std::shared_ptr<IStage> stage = game.main->content()->currentStage();
+        // The stage's start money buys and automates a dozen sprouts, not 50.
+        game.container()->Resolve<ICurrencyManager>()->AddCurrencyAmount("coins", 1000);
         for (const std::shared_ptr<IGeneratorEntity>& sprout : stage->generatorEntities()) {
             if (!sprout->CanBuy())
                 return "cannot buy " + sprout->instanceId();
@@ -243,6 +275,37 @@ BENCHMARK(BM_StartAfterTimeAway)
     ->Arg(DAY)
     ->Arg(WEEK)
     ->Unit(benchmark::kMicrosecond);
+
+void BM_WeekCatchUp(benchmark::State& state) {
+    HeadlessRun run;
+    const auto sprouts = static_cast<size_t>(state.range(0));
+    SavedMeadow saved(sprouts);
+    if (std::string failure = saved.Play(); !failure.empty()) {
+        state.SkipWithError(failure.c_str());
+        return;
+    }
+    if (saved.sprouts != sprouts) {
+        state.SkipWithError("the meadow has not the sprouts asked for");
+        return;
+    }
+
+    int boostsEnded = 0;
+    for (auto _ : state) {
+        saved.Restore(WEEK);
+        auto game = std::make_unique<Framework>(saved.working(), saved.database);
+        const bool started = game->Start();
+        const bool caughtUp = game->catchUps == 1 && game->timeOffline == WEEK;
+        boostsEnded = game->boostsEnded;
+        state.SetIterationTime(std::chrono::duration<double>(game->catchUpTook).count());
+        game.reset();
+        if (!started || !caughtUp) {
+            state.SkipWithError(started ? "the week was not caught up once" : "the start failed");
+            break;
+        }
+    }
+    state.counters["boostsEnded"] = boostsEnded;
+}
+BENCHMARK(BM_WeekCatchUp)->Arg(12)->Arg(50)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "economy/BoostEvents.h"
 #include "economy/GeneratorStates.h"
 #include "economy/IUpgradeableCurrency.h"
 #include "economy/ProducerExceptions.h"
@@ -41,10 +42,16 @@ std::string BaseCollectorEntity::staticDataId() const {
     return _baseCollectorEntityData ? _baseCollectorEntityData->id() : _instanceId;
 }
 
+double BaseCollectorEntity::payout() const {
+    if (_payoutStale)
+        const_cast<BaseCollectorEntity*>(this)->RefreshPayout();
+    return _payoutCache;
+}
+
 double BaseCollectorEntity::payoutCurrencyPerMillisecond() const {
     if (_durationCache <= 0)
         return 0;
-    return _payoutCache / static_cast<double>(_durationCache);
+    return payout() / static_cast<double>(_durationCache);
 }
 
 double BaseCollectorEntity::costToBuy() const {
@@ -126,8 +133,14 @@ void BaseCollectorEntity::Cleanup(const std::shared_ptr<IEntityCache>& entityCac
 
 void BaseCollectorEntity::OnModifierIndexChanged(ModifierIndexChangedEvent& event) {
     std::shared_ptr<IModifier> modifier = event.modifier();
-    if (ModifierAffectsPay(modifier))
-        RefreshPayout();
+    if (ModifierAffectsPay(modifier)) {
+        // A boost switching off: the payout is worked out when next read.
+        const auto* toggle = dynamic_cast<const ToggleBoostPlayerEvent*>(&event);
+        if (toggle && !toggle->active())
+            _payoutStale = true;
+        else
+            RefreshPayout();
+    }
     if (ModifierAffectsSpeed(modifier))
         RefreshSpeed();
 }
@@ -159,6 +172,7 @@ void BaseCollectorEntity::RefreshCache() {
 }
 
 void BaseCollectorEntity::RefreshPayout() {
+    _payoutStale = false;
     if (!_economy) {
         TicworkLog::LogException(NullReferenceException("BaseCollector with id <b>" + staticDataId() +
                                                         "</b> has no economy; its payout stays " +

@@ -28,6 +28,7 @@
 #include <utility>
 #include <vector>
 
+#include "economy/CurrencyManager.h"
 #include "economy/ICurrencyManager.h"
 #include "economy/IEconomy.h"
 #include "economy/IProducerEntities.h"
@@ -68,7 +69,9 @@ public:
         return _baseCollectorBalanceData;
     }
     int64_t duration() const override { return _durationCache; }
-    double payout() const override { return _payoutCache; }
+    // The cached payout; one left stale by a boost switching off is
+    // recomputed (and its change announced) here first.
+    double payout() const override;
     // payout / duration; 0 while there is no duration (before Initialize).
     double payoutCurrencyPerMillisecond() const override;
     // The balance record's price, unmodified.
@@ -104,6 +107,8 @@ public:
     const std::shared_ptr<ICurrencyManager>& currencyManager() const { return _currencyManager; }
     const std::shared_ptr<IEconomy>& economy() const { return _economy; }
     const std::shared_ptr<ITimerService>& timerService() const { return _timerService; }
+    // The payout currency as the wallet last looked it up for a collection.
+    CurrencyManager::KeptCurrency& keptPayoutCurrency() { return _payoutCurrency; }
 
 protected:
     explicit BaseCollectorEntity(BaseCollectorEntityParameters parameters);
@@ -167,6 +172,9 @@ private:
     std::shared_ptr<IBaseCollectorBalanceData> _baseCollectorBalanceData;
     int64_t _durationCache = 0;
     double _payoutCache = 0;
+    // Set when a boost that raised the payout switched off: the catch-up
+    // switches several off in a row, and each would recompute every producer.
+    bool _payoutStale = false;
     std::shared_ptr<IGeneratorState> _generatorState;
     GeneratorStateType _generatorStateType = GeneratorStateType::WaitToBuy;
     // State changes not yet announced: one made while a state is entered (a
@@ -177,6 +185,7 @@ private:
     std::shared_ptr<ICurrencyManager> _currencyManager;
     std::shared_ptr<IEconomy> _economy;
     std::shared_ptr<ITimerService> _timerService;
+    CurrencyManager::KeptCurrency _payoutCurrency;
     GeneratorStateList _allGeneratorStates;
 };
 ENGINE_CLASS(BaseCollectorEntity, IBaseCollectorEntity);

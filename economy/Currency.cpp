@@ -60,22 +60,58 @@ void Currency::ChangeAmount(std::string_view operation, double requested, double
     }
     if (!_currencySavedData)
         return;
+    // Announced in the order the amounts changed.
+    AnnouncePendingChange();
     const bool wasObtained = obtained();
     const double old = Get();
     _currencySavedData->SetAmount(newAmount);
-
-    if (_eventManager) {
-        if (std::shared_ptr<CurrencyChangedEvent> changed = _eventManager->Get<CurrencyChangedEvent>()) {
-            std::shared_ptr<Currency> self = shared_from_this();
-            changed->Initialize(self, old, Get(), difference);
-            _eventManager->Dispatch(changed, EventInstance(self));
-        } else {
-            TicworkLog::LogException(
-                InvalidOperationException("The bus has no pool of <b>CurrencyChangedEvent</b>; the change of <b>" +
-                                          _instanceId + "</b> is not announced."));
-        }
-    }
+    AnnounceChange(old, difference);
     CheckObtained(wasObtained);
+}
+
+void Currency::AnnounceChange(double oldValue, double difference) {
+    if (!_eventManager)
+        return;
+    if (std::shared_ptr<CurrencyChangedEvent> changed = _eventManager->Get<CurrencyChangedEvent>()) {
+        std::shared_ptr<Currency> self = shared_from_this();
+        changed->Initialize(self, oldValue, Get(), difference);
+        _eventManager->Dispatch(changed, EventInstance(self));
+    } else {
+        TicworkLog::LogException(
+            InvalidOperationException("The bus has no pool of <b>CurrencyChangedEvent</b>; the change of <b>" +
+                                      _instanceId + "</b> is not announced."));
+    }
+}
+
+void Currency::AddAnnouncedAtPassEnd(double amount, TimerService& timerService) {
+    const double old = Get();
+    // Refusals and a currency without a record take the ordinary path and its reports.
+    if (!_currencySavedData || !std::isfinite(amount) || !std::isfinite(old + amount)) {
+        Add(amount);
+        return;
+    }
+    if (!_pendingChange) {
+        std::weak_ptr<Currency> weak = weak_from_this();
+        if (weak.expired() || !timerService.CallAtPassEnd([weak] {
+                if (std::shared_ptr<Currency> alive = weak.lock())
+                    alive->AnnouncePendingChange();
+            })) {
+            Add(amount);
+            return;
+        }
+        _pendingChange = PendingChange{old, 0, obtained()};
+    }
+    _currencySavedData->SetAmount(old + amount);
+    _pendingChange->difference += amount;
+}
+
+void Currency::AnnouncePendingChange() {
+    if (!_pendingChange)
+        return;
+    const PendingChange pending = *_pendingChange;
+    _pendingChange.reset();
+    AnnounceChange(pending.oldValue, pending.difference);
+    CheckObtained(pending.wasObtained);
 }
 
 void Currency::CheckObtained(bool wasObtained) {

@@ -8,6 +8,7 @@
 // finite number (or a change whose result is not) is refused with a log and
 // changes nothing: it could not be stored.
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "idle/EventManager.h"
 #include "idle/RarityData.h"
 #include "idle/TagData.h"
+#include "idle/TimerService.h"
 
 namespace Ticwork {
 
@@ -54,6 +56,14 @@ public:
     // Exactly Add(-amount).
     void Remove(double amount) override;
     void Set(double amount) override;
+    // Add, but during a pass of `timerService` the change is announced once at
+    // the pass's end, together with every other such add of the pass: one
+    // CurrencyChangedEvent from the amount before the first to the amount
+    // after the last, whose difference is their sum (and CurrencyObtainedEvent
+    // after it when the pass made the currency obtained). The amount itself
+    // changes at once, as Add does; any other change announces the pending
+    // one first. Outside a pass this is Add.
+    void AddAnnouncedAtPassEnd(double amount, TimerService& timerService);
 
     // Tag queries go through the tag service: these throw NotImplementedException.
     bool ContainsTagIn(const std::vector<std::string>& tagIds) const override;
@@ -73,6 +83,16 @@ protected:
 
 private:
     void ChangeAmount(std::string_view operation, double requested, double newAmount, double difference);
+    void AnnounceChange(double oldValue, double difference);
+    void AnnouncePendingChange();
+
+    // The adds of the current timer pass not yet announced.
+    struct PendingChange {
+        double oldValue = 0;
+        double difference = 0;
+        bool wasObtained = false;
+    };
+    std::optional<PendingChange> _pendingChange;
 
     std::string _instanceId;
     std::shared_ptr<ICurrencyData> _currencyData;

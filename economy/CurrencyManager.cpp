@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "economy/BackgroundLoad.h"
+#include "economy/Currency.h"
 #include "economy/CurrencyExceptions.h"
 #include "economy/EconomyText.h"
 #include "engine/Log.h"
@@ -65,6 +66,7 @@ CurrencyManager::~CurrencyManager() {
 
 void CurrencyManager::Load(LoadCallback callback) {
     _currencyLookup.emplace();
+    ++_lookupVersion;
     if (_eventManager && !_subscribed) {
         _eventManager->Subscribe<SetContentPlayerEvent>(Engine::MakeDelegate(this, &CurrencyManager::OnSetContent));
         _eventManager->Subscribe<ClearContentPlayerEvent>(Engine::MakeDelegate(this, &CurrencyManager::OnClearContent));
@@ -86,6 +88,7 @@ void CurrencyManager::Unsubscribe() {
 
 void CurrencyManager::Cleanup() {
     _currencyLookup.reset();
+    ++_lookupVersion;
     Unsubscribe();
 }
 
@@ -111,6 +114,7 @@ void CurrencyManager::OnClearContent(ClearContentPlayerEvent& event) {
     (void)event;
     if (_currencyLookup)
         _currencyLookup->Clear();
+    ++_lookupVersion;
 }
 
 void CurrencyManager::OnEntityAdded(EntityAddedEvent& event) {
@@ -133,6 +137,7 @@ void CurrencyManager::RegisterCurrency(const std::shared_ptr<ICurrency>& currenc
     }
     std::shared_ptr<ICurrencyData> data = currency->currencyData();
     _currencyLookup->Put(data ? data->id() : currency->staticDataId(), currency);
+    ++_lookupVersion;
 }
 
 std::shared_ptr<ICurrency> CurrencyManager::GetCurrency(const std::string& id) const {
@@ -188,6 +193,24 @@ double CurrencyManager::GetCurrencyAmount(const std::string& id) const {
 void CurrencyManager::AddCurrencyAmount(const std::string& id, double amount) {
     const double validated = ValidateAddCurrencyAmount(id, amount);
     if (std::shared_ptr<ICurrency> currency = GetCurrency(id))
+        currency->Add(validated);
+}
+
+void CurrencyManager::AddCollectedAmount(const std::string& id, double amount, KeptCurrency& kept,
+                                         TimerService* timerService) {
+    const double validated = ValidateAddCurrencyAmount(id, amount);
+    std::shared_ptr<ICurrency> currency;
+    if (kept.manager == this && kept.version == _lookupVersion)
+        currency = kept.currency.lock();
+    if (!currency) {
+        currency = GetCurrency(id);
+        if (!currency)
+            return;
+        kept = KeptCurrency{currency, dynamic_cast<Currency*>(currency.get()), this, _lookupVersion};
+    }
+    if (kept.concrete && timerService)
+        kept.concrete->AddAnnouncedAtPassEnd(validated, *timerService);
+    else
         currency->Add(validated);
 }
 

@@ -13,6 +13,7 @@
 //     text (with a warning);
 //   - no terms: a term is its key.
 // Main thread only.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,10 +25,12 @@
 #include "engine/TypeRegistry.h"
 #include "idle/EntityEvent.h"
 #include "idle/EventManager.h"
+#include "idle/TimerService.h"
 
 namespace Ticwork {
 
 class ClearContentPlayerEvent;
+class Currency;
 class ILoaderService;
 class ITagService;
 class SetContentPlayerEvent;
@@ -70,6 +73,18 @@ public:
     // 0 for an id that is not registered (after the not-found message).
     double GetCurrencyAmount(const std::string& id) const override;
     void AddCurrencyAmount(const std::string& id, double amount) override;
+    // A currency looked up once and kept while the registered currencies stay as they were.
+    struct KeptCurrency {
+        std::weak_ptr<ICurrency> currency;
+        // The same object when it is a Currency, else null.
+        Currency* concrete = nullptr;
+        const CurrencyManager* manager = nullptr;
+        uint64_t version = 0;
+    };
+    // AddCurrencyAmount for a producer's collection: the lookup of `id` is
+    // kept in `kept` between calls, and during a pass of `timerService` the
+    // change is announced at the pass's end (Currency::AddAnnouncedAtPassEnd).
+    void AddCollectedAmount(const std::string& id, double amount, KeptCurrency& kept, TimerService* timerService);
     // The amount unchanged.
     double ValidateAddCurrencyAmount(const std::string& id, double amount) override;
     void RemoveCurrencyAmount(const std::string& id, double amount) override;
@@ -109,6 +124,8 @@ private:
     void Unsubscribe();
 
     std::optional<Lookup> _currencyLookup;
+    // Changes whenever a currency is registered or the lookup made or emptied.
+    uint64_t _lookupVersion = 0;
     std::shared_ptr<IEventManager> _eventManager;
     std::shared_ptr<ILoaderService> _loaderService;
     std::shared_ptr<ITagService> _tagService;

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "economy/BaseCollectorEntity.h"
+#include "economy/CurrencyManager.h"
 #include "economy/EconomyText.h"
 #include "economy/GeneratorStates.h"
 #include "engine/DateTime.h"
@@ -148,7 +150,9 @@ CollectFromBaseCollectorPlayerEvent::CollectFromBaseCollectorPlayerEvent(
     const std::shared_ptr<ICurrencyManager>& currencyManager, const std::shared_ptr<ITimerService>& timerService)
     : _typesToDispatchAs(EventTypes<CollectFromBaseCollectorPlayerEvent>()),
       _currencyManager(currencyManager),
-      _timerService(timerService) {}
+      _timerService(timerService),
+      _frameworkWallet(std::dynamic_pointer_cast<CurrencyManager>(currencyManager)),
+      _frameworkClock(std::dynamic_pointer_cast<TimerService>(timerService)) {}
 
 void CollectFromBaseCollectorPlayerEvent::Initialize(std::shared_ptr<IBaseCollectorEntity> baseCollectorEntity,
                                                      int64_t count) {
@@ -182,7 +186,16 @@ void CollectFromBaseCollectorPlayerEvent::Apply() {
         return;
     }
     const double amount = _baseCollectorEntity->payout() * static_cast<double>(_count);
-    wallet->AddCurrencyAmount(balance->payoutCurrencyId(), amount);
+    // The framework's own wallet and producers: the producer keeps its payout
+    // currency, and the collections of one timer pass are announced once.
+    std::shared_ptr<CurrencyManager> manager = _frameworkWallet.lock();
+    auto* producer = manager ? dynamic_cast<BaseCollectorEntity*>(_baseCollectorEntity.get()) : nullptr;
+    if (producer) {
+        std::shared_ptr<TimerService> clock = _frameworkClock.lock();
+        manager->AddCollectedAmount(balance->payoutCurrencyId(), amount, producer->keptPayoutCurrency(), clock.get());
+    } else {
+        wallet->AddCurrencyAmount(balance->payoutCurrencyId(), amount);
+    }
     saved->BeginProduction(CalculateProductionTimestamp());
 }
 

@@ -34,6 +34,8 @@
 
 namespace Ticwork {
 
+class CurrencyManager;
+
 // ---- buying ----
 
 class BuyBaseCollectorPlayerEvent : public IPlayerStateEvent {
@@ -131,6 +133,10 @@ private:
     int64_t _count = 0;
     std::weak_ptr<ICurrencyManager> _currencyManager;
     std::weak_ptr<ITimerService> _timerService;
+    // The same services when they are the framework's own (null otherwise),
+    // found once: the producer keeps its payout currency with them.
+    std::weak_ptr<CurrencyManager> _frameworkWallet;
+    std::weak_ptr<TimerService> _frameworkClock;
 };
 ENGINE_CLASS(CollectFromBaseCollectorPlayerEvent, IPlayerStateEvent);
 

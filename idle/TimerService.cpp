@@ -294,7 +294,27 @@ void TimerService::CompleteSubscription(const std::shared_ptr<ITimerListener>& l
         Unsubscribe(listener.get());
 }
 
+bool TimerService::CallAtPassEnd(std::function<void()> callback) {
+    if (_evaluationDepth == 0 || !callback)
+        return false;
+    _atPassEnd.push_back(std::move(callback));
+    return true;
+}
+
 void TimerService::EvaluateListeners() {
+    EvaluatePass();
+    if (_evaluationDepth != 0)
+        return;
+    // Run outside the pass: a callback that moves the clock makes its own pass.
+    while (!_atPassEnd.empty()) {
+        std::vector<std::function<void()>> callbacks;
+        callbacks.swap(_atPassEnd);
+        for (std::function<void()>& callback : callbacks)
+            callback();
+    }
+}
+
+void TimerService::EvaluatePass() {
     // The pass covers the slots there are now; later ones wait for the next
     // pass. Slots are only marked while a pass runs, never moved.
     const size_t count = _listeners.size();

@@ -14,6 +14,7 @@
 // are held strongly while subscribed, so one may be unsubscribed (and dropped
 // by its owner) from another's callback without dangling. Main thread only.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -89,6 +90,10 @@ public:
     virtual void EvaluateListeners();
     // Progress or end of one timer at the current clock; true when it ended.
     virtual bool EvaluateSubscriber(const std::shared_ptr<ITimerListener>& listener);
+    // During a pass over the timers: `callback` runs once the outermost pass
+    // has evaluated every timer (a throwing pass leaves it to the next pass's
+    // end), and the answer is true. Outside a pass: false, nothing is kept.
+    bool CallAtPassEnd(std::function<void()> callback);
     void BeginUpdates() override;
 
 protected:
@@ -100,6 +105,8 @@ private:
     OnUpdateHandler UpdateHandler();
     PauseChangedHandler PauseHandler();
     void RemoveEngineHandlers();
+    // One evaluation of every subscribed timer, without the pass-end callbacks.
+    void EvaluatePass();
     // Adds the listener or, when present, marks it subscribed anew.
     void Add(const std::shared_ptr<ITimerListener>& listener);
     // The serial of the listener's latest subscription; 0 when not subscribed.
@@ -130,6 +137,7 @@ private:
     size_t _removedSlots = 0;
     uint64_t _lastSerial = 0;
     int _evaluationDepth = 0;
+    std::vector<std::function<void()>> _atPassEnd;
     std::shared_ptr<IEngineEventListener> _engineEventListener;
     int64_t _lastSaveTimestamp = 0;
 };

@@ -6,6 +6,7 @@
 // and starts that have nothing to catch up.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -14,8 +15,12 @@
 #include "economy/Boost.h"
 #include "idle/FrameworkSceneSupport.h"
 #include "economy/BoostEvents.h"
+#include "economy/CurrencyEvents.h"
+#include "economy/EconomyText.h"
 #include "economy/ICurrencyManager.h"
 #include "economy/IProducerEntities.h"
+#include "economy/ProducerEvents.h"
+#include "economy/ProducerPlayerEvents.h"
 #include "economy/ProducerSavedData.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -334,6 +339,74 @@ TEST_F(OfflineStartTest, AStartWithNothingStoredAnnouncesNoTimeAway) {
             EXPECT_FALSE(sprout->IsBought()) << sprout->instanceId();
         Destroy();
     }
+}
+
+// What a pass over the timers announces while the sprouts pay: the collections
+// of one pass change the wallet once (the sum of them, from the amount before
+// the first to the amount after the last), and a boost switching off
+// announces no payout until a payout is next read, which then is the new one.
+TEST_F(OfflineStartTest, APassAnnouncesTheWalletOnceAndABoostSwitchedOffRepricesOnTheNextRead) {
+    Start();
+    BuyAndAutomate();
+    struct Heard {
+        Lines lines;
+        double collected = 0;
+    };
+    auto heard = std::make_shared<Heard>();
+    IEventManager& bus = *container()->Resolve<IEventManager>();
+    auto number = [](double value) { return EconomyText::Number(value); };
+    bus.Subscribe<CollectFromBaseCollectorPlayerEvent>([heard](CollectFromBaseCollectorPlayerEvent& e) {
+        heard->collected += e.baseCollectorEntity()->payout() * static_cast<double>(e.count());
+        heard->lines.push_back("collect");
+    });
+    bus.Subscribe<CurrencyChangedEvent>([heard, number](CurrencyChangedEvent& e) {
+        heard->lines.push_back(e.currency()->staticDataId() + " " + number(e.oldValue()) + "->" +
+                               number(e.newValue()) + " by " + number(e.difference()));
+    });
+    bus.Subscribe<BaseCollectorPayoutChangedEvent>([heard, number](BaseCollectorPayoutChangedEvent& e) {
+        heard->lines.push_back("payout " + number(e.previousPayout()) + "->" + number(e.currentPayout()));
+    });
+    const Lines elevenCollections(11, "collect");
+    auto collections = [&] {
+        Lines kept;
+        for (const std::string& line : heard->lines)
+            if (line == "collect")
+                kept.push_back(line);
+        return kept;
+    };
+
+    // A second of play: the eleven automated sprouts collect in one pass.
+    const double before = Coins();
+    Engine::Runtime::Instance().RunFor(SECOND);
+    Lines expected = elevenCollections;
+    expected.push_back("coins " + number(before) + "->" + number(before + 11) + " by 11");
+    EXPECT_EQ(heard->lines, expected);
+    EXPECT_EQ(Coins(), before + 11);
+    EXPECT_EQ(heard->collected, 11);
+
+    // Switched on, every payout is worked out and announced at once.
+    Boost("sunshine")->Activate();
+    heard->lines.clear();
+    // Switched off, nothing is announced yet; a read gives the payout without it.
+    Boost("sunshine")->Deactivate();
+    EXPECT_EQ(heard->lines, Lines{});
+    const std::shared_ptr<IGeneratorEntity> first = Sprouts().front();
+    EXPECT_EQ(first->payout(), 1);
+    EXPECT_EQ(first->payoutCurrencyPerMillisecond(), 1.0 / 1000.0);
+    EXPECT_EQ(heard->lines, Lines{"payout 2->1"});
+    EXPECT_EQ(first->payout(), 1);
+    EXPECT_EQ(heard->lines, Lines{"payout 2->1"});
+
+    // The other sprouts are repriced by their next collection, inside the pass.
+    heard->lines.clear();
+    heard->collected = 0;
+    const double unboosted = Coins();
+    Engine::Runtime::Instance().RunFor(SECOND);
+    EXPECT_EQ(collections(), elevenCollections);
+    EXPECT_EQ(heard->collected, 11);
+    EXPECT_EQ(Coins(), unboosted + 11);
+    EXPECT_EQ(std::count(heard->lines.begin(), heard->lines.end(), "payout 2->1"), 10);
+    EXPECT_EQ(heard->lines.back(), "coins " + number(unboosted) + "->" + number(unboosted + 11) + " by 11");
 }
 
 } // namespace
