@@ -39,7 +39,7 @@ std::string AppUsage() {
            "  --version          print the version and exit\n"
            "  --headless         run without a window\n"
            "  --window           run in a window (falls back to headless without a display)\n"
-           "  --seconds N        run N seconds, then quit\n"
+           "  --seconds N        run N seconds, then quit (0: after the first frame)\n"
            "  --data-dir DIR     designer data folder (default: data/ beside the executable)\n"
            "  --save-dir DIR     folder for saves, preferences and the log\n"
            "  --screenshot FILE  write the last frame to a PNG file at exit (window only)\n"
@@ -86,8 +86,10 @@ AppOptionsResult ParseAppOptions(int argc, const char* const* argv) {
         } else if (name == "--window") {
             flag(sawWindow);
         } else if (name == "--seconds") {
-            if (auto v = value(); v && !ParseSeconds(*v, o.seconds)) {
-                result.error = "--seconds needs a number of seconds >= 0, not '" + std::string(*v) + "'";
+            if (auto v = value()) {
+                double seconds = 0;
+                if (ParseSeconds(*v, seconds)) o.seconds = seconds;
+                else result.error = "--seconds needs a number of seconds >= 0, not '" + std::string(*v) + "'";
             }
         } else if (name == "--data-dir") {
             folder(o.dataDir);

@@ -1,5 +1,6 @@
 #pragma once
 // The command line of the cindervale executable.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,8 @@ struct AppOptions {
     bool help = false;
     bool version = false;
     DisplayMode display = DisplayMode::Auto;
-    // Run this long, then quit; 0 runs until quit.
-    double seconds = 0;
+    // Run this long, then quit (0: after the first frame); none runs until quit.
+    std::optional<double> seconds;
     // Empty: the defaults (data/ beside the executable; the user's data folder).
     std::string dataDir;
     std::string saveDir;

@@ -147,7 +147,14 @@ int RunApp(const AppOptions& options, const StartScene& start) {
     if (start) start(context);
     ScheduleTaps(options.taps);
 
-    int exitCode = runtime.RunRealTime(options.seconds);
+    // The runtime's limit of 0 means none; here 0 seconds is one frame, for checks of start-up.
+    if (options.seconds == 0.0) {
+        Engine::MainThread::AddPoller([] {
+            Engine::Runtime::Instance().RequestQuit();
+            return true;
+        });
+    }
+    int exitCode = runtime.RunRealTime(options.seconds.value_or(0));
     if (!context.headless && !options.screenshotPath.empty()) {
         if (Engine::Renderer::Current().Screenshot(options.screenshotPath)) {
             Engine::Log::Info("Screenshot written to " + options.screenshotPath);

@@ -1,6 +1,7 @@
 // The four authentication sources: the requests they build and send, and
 // what they hand back.
 #include "BackendTestSupport.h"
+#include "tests/support/TestPaths.h"
 
 #include "backend/AuthenticationSources.h"
 #include "backend/PlayerInfo.h"
@@ -217,7 +218,7 @@ TEST_F(AuthenticationSourceTest, AMissingClientFailsTheCall) {
 
 TEST(AuthenticationSourceAssetTest, TheShippedSourcesLoadAsDataAssets) {
     const auto previous = Engine::Resources::DataRoot();
-    Engine::Resources::SetRoot(std::filesystem::path(CINDERVALE_SOURCE_DIR) / "data");
+    Engine::Resources::SetRoot(TestSupport::SourceDir() / "data");
     Engine::DataAsset::ClearCache();
     struct Case {
         const char* path;

@@ -4,6 +4,7 @@
 // preference store are the test's own, and the shipped data (the custom-id
 // source asset, the configuration) is the resource root.
 #include "BackendTestSupport.h"
+#include "tests/support/TestPaths.h"
 
 #include "backend/CindervaleBackendClientService.h"
 #include "backend/CindervaleBackendCloudCodeService.h"
@@ -19,6 +20,7 @@
 #include "engine/Preferences.h"
 #include "engine/Resources.h"
 #include "kernel/ConfigService.h"
+#include "kernel/DateTimeUtility.h"
 #include "kernel/DiContainer.h"
 #include "kernel/GamePlayFlow.h"
 #include "kernel/IPlatformProfile.h"
@@ -96,7 +98,7 @@ public:
         Engine::DataAsset::ClearCache();
         Engine::Resources::ClearCache();
     }
-    static std::filesystem::path ShippedData() { return std::filesystem::path(CINDERVALE_SOURCE_DIR) / "data"; }
+    static std::filesystem::path ShippedData() { return TestSupport::SourceDir() / "data"; }
 
 private:
     std::filesystem::path _persistent;
@@ -207,6 +209,8 @@ public:
 
     BackendServiceFixture() : folders(scratch.path, EngineFolders::ShippedData()) {
         Brasswick::Core::Halvix::SimulatedUserProgress::Reset();
+        // The trusted clock's counter outlives a test in the process: each test starts it afresh.
+        Brasswick::Core::DateTimeUtility::Reset();
         settings->httpUrl = "api.test";
         settings->titleId = "TITLE";
         settings->requestRetries = 0;
@@ -220,7 +224,10 @@ public:
         prefs = std::make_unique<Engine::Preferences>(scratch.path / "test-prefs.json");
         service = MakeService();
     }
-    ~BackendServiceFixture() override { Brasswick::Core::Halvix::SimulatedUserProgress::Reset(); }
+    ~BackendServiceFixture() override {
+        Brasswick::Core::Halvix::SimulatedUserProgress::Reset();
+        Brasswick::Core::DateTimeUtility::Reset();
+    }
 
     std::shared_ptr<Service> MakeService() {
         auto made = std::make_shared<Service>();

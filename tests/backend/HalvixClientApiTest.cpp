@@ -1,6 +1,7 @@
 // The client endpoint set: paths, the session ticket, misuse reported through
 // the exception event, logins and their session, cloud code.
 #include "BackendTestSupport.h"
+#include "tests/support/TestPaths.h"
 
 #include "backend/PlayerInfo.h"
 #include "backend/api/HalvixClientApi.h"
@@ -490,7 +491,7 @@ TEST_F(HalvixClientApiTest, ACallWithoutARequestFailsClearly) {
 TEST(HalvixClientApiContainerTest, TheContainerInjectsTheSessionAndTheShippedSettings) {
     BackendTesting::SteppedRuntime runtime;
     const auto previousRoot = Engine::Resources::DataRoot();
-    Engine::Resources::SetRoot(std::filesystem::path(CINDERVALE_SOURCE_DIR) / "data");
+    Engine::Resources::SetRoot(TestSupport::SourceDir() / "data");
     Engine::DataAsset::ClearCache();
     Engine::Resources::ClearCache();
 

@@ -1,5 +1,6 @@
 // Choosing the settings of the environment in use from the "HalvixEnv" resource.
 #include "BackendTestSupport.h"
+#include "tests/support/TestPaths.h"
 
 #include "backend/api/HalvixSettings.h"
 #include "engine/DataAsset.h"
@@ -155,7 +156,7 @@ TEST_F(HalvixSettingsTest, TheAdminKeyComesFromTheEnvironmentOrAFileItNames) {
 
 TEST(ShippedHalvixSettingsTest, EveryEnvironmentLoadsAndNoneCarriesASecret) {
     const fs::path previous = Engine::Resources::DataRoot();
-    Engine::Resources::SetRoot(fs::path(CINDERVALE_SOURCE_DIR) / "data");
+    Engine::Resources::SetRoot(TestSupport::SourceDir() / "data");
     Engine::DataAsset::ClearCache();
     Engine::Resources::ClearCache();
     auto environment = Engine::DataAsset::Load<Brasswick::Core::Halvix::HalvixEnvironmentConfig>(

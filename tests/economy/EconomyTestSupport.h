@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "economy/Boost.h"
+#include "tests/support/TestPaths.h"
 #include "economy/BoostEvents.h"
 #include "economy/CurrencyEvents.h"
 #include "economy/EconomyText.h"
@@ -50,7 +51,7 @@
 namespace EconomyTestSupport {
 
 inline const std::filesystem::path& DataFolder() {
-    static const std::filesystem::path folder = std::filesystem::path(CINDERVALE_SOURCE_DIR) / "tests/economy/data";
+    static const std::filesystem::path folder = TestSupport::SourceDir() / "tests/economy/data";
     return folder;
 }
 

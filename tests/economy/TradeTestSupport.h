@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "economy/ExchangeEvents.h"
+#include "tests/support/TestPaths.h"
 #include "economy/ExchangeRate.h"
 #include "economy/ICurrency.h"
 #include "economy/ICurrencyManager.h"
@@ -161,7 +162,7 @@ public:
         store->Load({});
         loader->Load({});
         trades->Load({});
-        auto database = Ticwork::EntitiesDatabase::FromFile(std::filesystem::path(CINDERVALE_SOURCE_DIR) /
+        auto database = Ticwork::EntitiesDatabase::FromFile(TestSupport::SourceDir() /
                                                             "tests/economy/data/trades/TradeDatabase.json");
         if (database)
             database->Load(store).Result();

@@ -39,7 +39,8 @@ TEST(AppOptions, ValidCommandLinesParse) {
         {"window", {"--window"}, With([](App::AppOptions& o) { o.display = App::DisplayMode::Window; })},
         {"seconds", {"--seconds", "2.5"}, With([](App::AppOptions& o) { o.seconds = 2.5; })},
         {"seconds after =", {"--seconds=0.2"}, With([](App::AppOptions& o) { o.seconds = 0.2; })},
-        {"zero seconds", {"--seconds", "0"}, {}},
+        {"zero seconds is one frame, not no limit", {"--seconds", "0"},
+         With([](App::AppOptions& o) { o.seconds = 0.0; })},
         {"folders", {"--data-dir", "/d", "--save-dir=/s", "--screenshot", "shot.png"},
          With([](App::AppOptions& o) {
              o.dataDir = "/d";

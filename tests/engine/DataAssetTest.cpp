@@ -1,6 +1,7 @@
 // Typed data assets: loading by path, load-all under a folder, references to other assets,
 // and errors that name the file and the place inside it.
 #include "engine/DataAsset.h"
+#include "tests/support/TestPaths.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Template.h"
@@ -63,7 +64,7 @@ protected:
         _logId = Log::AddListener([this](const std::string& text, const std::string&, LogLevel level) {
             if (level >= LogLevel::Warning) errors.push_back(text);
         });
-        Resources::SetRoot(std::filesystem::path(CINDERVALE_SOURCE_DIR) / "tests/engine/data");
+        Resources::SetRoot(TestSupport::SourceDir() / "tests/engine/data");
     }
     void TearDown() override {
         DataAsset::ClearCache();

@@ -1,6 +1,7 @@
 // The engine demo scene headless: it loads from the game's data folder and a
 // tap on its button, through the injected input path, hatches the label.
 #include "app/DemoScene.h"
+#include "tests/support/TestPaths.h"
 
 #include "engine/Input/InputEvents.h"
 #include "engine/Log.h"
@@ -24,7 +25,7 @@ namespace {
 class DemoSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Paths::SetDataRoot(CINDERVALE_SOURCE_DIR "/data");
+        Paths::SetDataRoot(TestSupport::SourceDir() / "data");
         Runtime::Instance().UseSteppedClock();
         Runtime::Instance().SetPlatform(std::make_shared<HeadlessPlatform>());
         if (auto* headless = dynamic_cast<HeadlessRenderer*>(&Renderer::Current()))
@@ -72,7 +73,7 @@ TEST_F(DemoSceneTest, TappingTheButtonHatchesTheLabel) {
 }
 
 TEST_F(DemoSceneTest, AMissingSceneFileIsAnErrorNotACrash) {
-    Paths::SetDataRoot(CINDERVALE_SOURCE_DIR "/tests/engine/data");
+    Paths::SetDataRoot(TestSupport::SourceDir() / "tests/engine/data");
     EXPECT_FALSE(App::DemoScene::Load());
     EXPECT_FALSE(errors.empty());
 }

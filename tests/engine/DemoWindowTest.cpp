@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include "tests/support/ProcessSupport.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +87,7 @@ protected:
     // Each run gets its own save folder, so its log holds only that run.
     int RunDemo(const std::string& name, const std::string& extra) {
         const fs::path save = _dir / name;
-        const std::string command = "xvfb-run -a -s '-screen 0 1280x1024x24' " + Quoted(CINDERVALE_APP_PATH) +
+        const std::string command = "xvfb-run -a -s '-screen 0 1280x1024x24' " + Quoted(TestSupport::AppPath()) +
                                     " --window --demo --seconds 1 --save-dir " + Quoted(save) + " --screenshot " +
                                     Quoted(_dir / (name + ".png")) + " " + extra + " > " +
                                     Quoted(_dir / (name + ".out")) + " 2>&1";

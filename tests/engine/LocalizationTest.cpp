@@ -1,4 +1,5 @@
 #include "engine/Bidi.h"
+#include "tests/support/TestPaths.h"
 #include "engine/Localization.h"
 #include "engine/Log.h"
 
@@ -261,7 +262,7 @@ TEST(LocalizationLoad, FolderFilesMergeInNameOrderAndABrokenFileDoesNotStopTheRe
 
 TEST(LocalizationLoad, ShippedTermsCoverEveryLanguage) {
     LocalizationManager manager;
-    ASSERT_TRUE(manager.LoadFromFolder(fs::path(CINDERVALE_SOURCE_DIR) / "data" / "Localization"));
+    ASSERT_TRUE(manager.LoadFromFolder(TestSupport::SourceDir() / "data" / "Localization"));
     EXPECT_EQ(manager.EnabledLanguages(), (std::vector<std::string>{"en", "de", "ar"}));
     EXPECT_TRUE(manager.IsRightToLeft("ar"));
     for (const char* term : {"Common/Ok", "Common/Cancel", "Common/Loading"})

@@ -1,6 +1,7 @@
 // Templates and scenes as JSON trees: loading, references inside a tree, copies, reading
 // fields back, and errors that name the file and the place inside it.
 #include "engine/ComponentRegistry.h"
+#include "tests/support/TestPaths.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
@@ -116,7 +117,7 @@ protected:
         _logId = Log::AddListener([this](const std::string& text, const std::string&, LogLevel level) {
             if (level >= LogLevel::Error) errors.push_back(text);
         });
-        Resources::SetRoot(std::filesystem::path(CINDERVALE_SOURCE_DIR) / "tests/engine/data");
+        Resources::SetRoot(TestSupport::SourceDir() / "tests/engine/data");
     }
     void TearDown() override {
         Template::ClearCache();

@@ -2,6 +2,7 @@
 // the SDL renderer and platform (in-process on SDL's offscreen video driver),
 // and the cindervale executable itself (in a window under Xvfb, and headless).
 #include "engine/Input/InputEvents.h"
+#include "tests/support/TestPaths.h"
 #include "engine/Platform/HeadlessPlatform.h"
 #include "engine/Platform/SdlPlatform.h"
 #include "engine/Render/HeadlessRenderer.h"
@@ -632,7 +633,7 @@ protected:
 
     // Runs the app through the shell; answers its exit code, with its output in Output().
     int Run(const std::string& prefix, const std::string& args) {
-        const std::string command = prefix + " " + Quoted(CINDERVALE_APP_PATH) + " " + args + " > " +
+        const std::string command = prefix + " " + Quoted(TestSupport::AppPath()) + " " + args + " > " +
                                     Quoted(_dir / "out.txt") + " 2>&1";
         const int status = std::system(command.c_str());
         if (status == -1 || !WIFEXITED(status)) return -1;
@@ -682,6 +683,14 @@ TEST_F(AppRun, HeadlessRunsExitCleanly) {
     EXPECT_EQ(out.find("running headless", first + 1), std::string::npos) << "said once";
 }
 
+TEST_F(AppRun, ZeroSecondsQuitsAfterTheFirstFrame) {
+    // A tap due at 0 is sent in the first frame, so its log line shows that frame ran. timeout
+    // turns a run that never quits into a failure (124) instead of a hung suite.
+    ASSERT_EQ(Run("timeout 120", "--headless --seconds 0 --tap 1,1@0 " + SaveDirArg()), 0) << Output();
+    const std::string log = ReadText(_dir / "save" / "cindervale.log");
+    EXPECT_NE(log.find("Scripted tap at"), std::string::npos) << log;
+}
+
 TEST_F(AppRun, TermSignalQuitsThroughTheNormalPath) {
     // The signal goes only once the app has written its first log line (its handlers are
     // installed before that), so a slow start under the sanitizers cannot race it. The wait
@@ -689,7 +698,7 @@ TEST_F(AppRun, TermSignalQuitsThroughTheNormalPath) {
     for (const char* signal : {"TERM", "INT"}) {
         fs::remove_all(_dir / "save");
         const std::string log = Quoted(_dir / "save" / "cindervale.log");
-        const std::string script = Quoted(CINDERVALE_APP_PATH) + " --headless --seconds 60 " + SaveDirArg() + " > " +
+        const std::string script = Quoted(TestSupport::AppPath()) + " --headless --seconds 60 " + SaveDirArg() + " > " +
                                    Quoted(_dir / "out.txt") + " 2>&1 & pid=$!; i=0; while [ ! -s " + log +
                                    " ] && [ $i -lt 1200 ]; do sleep 0.05; i=$((i+1)); done; kill -" + signal +
                                    " $pid; wait $pid";

@@ -1,4 +1,5 @@
 #include "engine/Resources.h"
+#include "tests/support/TestPaths.h"
 #include "idle/EntitiesDatabase.h"
 #include "idle/EntitiesDatabaseValidator.h"
 #include "idle/RarityData.h"
@@ -29,7 +30,7 @@ using StaticDataTestSupport::Bus;
 using StaticDataTestSupport::EngineLogCapture;
 using StaticDataTestSupport::RecordingLogger;
 
-const std::filesystem::path TestData = std::filesystem::path(CINDERVALE_SOURCE_DIR) / "tests/idle/data";
+const std::filesystem::path TestData = TestSupport::SourceDir() / "tests/idle/data";
 
 struct AddedEvents {
     void OnAdded(StaticDataAddedEvent& event) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "economy/CurrencyData.h"
+#include "tests/support/TestPaths.h"
 #include "idle/FrameworkSceneSupport.h"
 #include "economy/ICurrencyManager.h"
 #include "engine/Files.h"
@@ -73,7 +74,7 @@ using ProgressionTestSupport::RecordingLogger;
 using ProgressionTestSupport::T0;
 
 fs::path DatabaseFile(const std::string& name) {
-    return fs::path(CINDERVALE_SOURCE_DIR) / "tests/idle/data/Resources/Databases" / (name + ".json");
+    return TestSupport::SourceDir() / "tests/idle/data/Resources/Databases" / (name + ".json");
 }
 
 // A context that saves into the test's own folder and writes down every

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "economy/Boost.h"
+#include "tests/support/TestPaths.h"
 #include "idle/FrameworkSceneSupport.h"
 #include "economy/BoostEvents.h"
 #include "economy/CurrencyEvents.h"
@@ -139,7 +140,7 @@ protected:
         main->origin = Engine::Clock::UtcNowMs();
         main->SetDefaultContentId("meadow");
         main->SetEntitiesDatabases({EntitiesDatabase::FromFile(
-            fs::path(CINDERVALE_SOURCE_DIR) / "tests/idle/data/Resources/Databases/MeadowDatabase.json")});
+            TestSupport::SourceDir() / "tests/idle/data/Resources/Databases/MeadowDatabase.json")});
         main->Initialize();
         ASSERT_NE(main->content(), nullptr);
         ASSERT_NE(main->content()->currentStage(), nullptr);

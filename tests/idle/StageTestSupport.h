@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "economy/ICurrencyManager.h"
+#include "tests/support/TestPaths.h"
 #include "idle/FrameworkSceneSupport.h"
 #include "economy/ProducerEvents.h"
 #include "engine/GameObject.h"
@@ -414,7 +415,7 @@ private:
         };
         main->SetDefaultContentId("main");
         std::shared_ptr<EntitiesDatabase> database = EntitiesDatabase::FromFile(
-            std::filesystem::path(CINDERVALE_SOURCE_DIR) / "tests/idle/data/Resources/Databases/StageEntitiesDatabase.json");
+            TestSupport::SourceDir() / "tests/idle/data/Resources/Databases/StageEntitiesDatabase.json");
         problems = database ? database->problems() : Lines{"the database could not be read"};
         main->SetEntitiesDatabases({database});
         main->Init();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "tests/support/TestPaths.h"
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
 #include <atomic>
@@ -82,7 +83,7 @@ public:
 class RepositoryData {
 public:
     RepositoryData() {
-        Engine::Resources::SetRoot(std::string(CINDERVALE_SOURCE_DIR) + "/data");
+        Engine::Resources::SetRoot(TestSupport::SourceDir() / "data");
         Engine::Resources::ClearCache();
     }
     ~RepositoryData() {
