@@ -14,6 +14,7 @@
 // away to that of its end) after a week, with the dozen sprouts and with the
 // meadow widened to 50: the three boost switch-offs and the final move of the
 // clock, each paying every sprout's whole periods at once.
+#include "bench/BenchMeadow.h"
 #include "economy/Boost.h"
 #include "economy/BoostEvents.h"
 #include "economy/ICurrencyManager.h"
@@ -61,13 +62,8 @@ constexpr int64_t WEEK = 7 * DAY;
 constexpr int64_t START = 1767225600000;
 const std::string CONTENT_ID = "meadow";
 
-class FolderContext : public Context {
-public:
-    fs::path folder;
-
-protected:
-    fs::path saveFolder() const override { return folder; }
-};
+using Bench::FolderContext;
+using Bench::Meadow;
 
 // The framework's scene object: engine listener, context and main object.
 struct Framework {
@@ -131,22 +127,6 @@ struct Framework {
     // From the announcement of the time away to that of the end of the catch-up.
     std::chrono::steady_clock::duration catchUpTook{};
 };
-
-// The test meadow with its dozen sprouts copied up to `sprouts`.
-std::shared_ptr<EntitiesDatabase> Meadow(size_t sprouts) {
-    std::ifstream in(fs::path(CINDERVALE_SOURCE_DIR) / "tests/idle/data/Resources/Databases/MeadowDatabase.json");
-    nlohmann::json data = nlohmann::json::parse(in);
-    nlohmann::json& entities = data["_generatorEntityData"];
-    nlohmann::json& ids = data["_stageData"][0]["_data"]["_generatorEntityIds"];
-    const nlohmann::json model = entities[0];
-    for (size_t i = entities.size() + 1; i <= sprouts; ++i) {
-        nlohmann::json entity = model;
-        entity["_data"]["_id"] = "sprout_" + std::to_string(i);
-        entities.push_back(entity);
-        ids.push_back("sprout_" + std::to_string(i));
-    }
-    return EntitiesDatabase::FromText(data.dump(), "Meadow" + std::to_string(sprouts) + ".json");
-}
 
 class HeadlessRun {
 public:

@@ -8,6 +8,7 @@
 // frame pays (the texts handed to the writer), the whole periodic write
 // (hand-over and the writer's batch), the durable flush of pause and quit, and
 // the same records written immediately one by one (the former frame flush).
+#include "bench/BenchMeadow.h"
 #include "economy/IProducerEntities.h"
 #include "economy/ICurrencyManager.h"
 #include "engine/GameObject.h"
@@ -53,29 +54,8 @@ constexpr int FRAMES = 10000;
 constexpr int64_t FRAME_MS = 16;
 const std::string CONTENT_ID = "meadow";
 
-// The test meadow with its dozen sprouts copied up to SPROUTS.
-std::shared_ptr<EntitiesDatabase> WideMeadow() {
-    std::ifstream in(fs::path(CINDERVALE_SOURCE_DIR) / "tests/idle/data/Resources/Databases/MeadowDatabase.json");
-    nlohmann::json data = nlohmann::json::parse(in);
-    nlohmann::json& entities = data["_generatorEntityData"];
-    nlohmann::json& ids = data["_stageData"][0]["_data"]["_generatorEntityIds"];
-    const nlohmann::json model = entities[0];
-    for (int i = static_cast<int>(entities.size()) + 1; i <= SPROUTS; ++i) {
-        nlohmann::json entity = model;
-        entity["_data"]["_id"] = "sprout_" + std::to_string(i);
-        entities.push_back(entity);
-        ids.push_back("sprout_" + std::to_string(i));
-    }
-    return EntitiesDatabase::FromText(data.dump(), "WideMeadow.json");
-}
+using Bench::FolderContext;
 
-class FolderContext : public Context {
-public:
-    fs::path folder;
-
-protected:
-    fs::path saveFolder() const override { return folder; }
-};
 
 class HeadlessGame {
 public:
@@ -91,7 +71,7 @@ public:
         _context->folder = _folder;
         main = _host->AddComponent<Main>();
         main->SetDefaultContentId(CONTENT_ID);
-        main->SetEntitiesDatabases({WideMeadow()});
+        main->SetEntitiesDatabases({Bench::Meadow(SPROUTS)});
     }
     ~HeadlessGame() {
         Engine::Object::DestroyImmediate(_host);
