@@ -1,8 +1,13 @@
 #pragma once
-// What the framework benchmarks share: a context that saves into a given folder, and the
-// tests' meadow content widened to any number of automated sprouts.
+// What the framework benchmarks share: a context that saves into a given folder, the
+// framework's scene object built on it, and the tests' meadow content widened to any number of
+// automated sprouts.
+#include "engine/GameObject.h"
+#include "engine/Object.h"
 #include "idle/Context.h"
+#include "idle/EngineEventListener.h"
 #include "idle/EntitiesDatabase.h"
+#include "idle/Main.h"
 
 #include <nlohmann/json.hpp>
 
@@ -20,6 +25,28 @@ public:
 
 protected:
     std::filesystem::path saveFolder() const override { return folder; }
+};
+
+// The framework's scene object: engine listener, context saving into `folder`, and main object.
+struct FrameworkHost {
+    Engine::GameObject* host = nullptr;
+    FolderContext* context = nullptr;
+    Ticwork::Main* main = nullptr;
+    std::shared_ptr<Ticwork::EngineEvents> engineEvents;
+
+    FrameworkHost(const std::filesystem::path& folder, const std::string& contentId,
+                  const std::shared_ptr<Ticwork::EntitiesDatabase>& database) {
+        host = Engine::GameObject::Create("Ticwork");
+        engineEvents = host->AddComponent<Ticwork::EngineEventListener>()->events();
+        context = host->AddComponent<FolderContext>();
+        context->folder = folder;
+        main = host->AddComponent<Ticwork::Main>();
+        main->SetDefaultContentId(contentId);
+        main->SetEntitiesDatabases({database});
+    }
+    ~FrameworkHost() { Engine::Object::DestroyImmediate(host); }
+    FrameworkHost(const FrameworkHost&) = delete;
+    FrameworkHost& operator=(const FrameworkHost&) = delete;
 };
 
 // The test meadow with its dozen sprouts copied up to `sprouts`.

@@ -62,28 +62,12 @@ constexpr int64_t WEEK = 7 * DAY;
 constexpr int64_t START = 1767225600000;
 const std::string CONTENT_ID = "meadow";
 
-using Bench::FolderContext;
 using Bench::Meadow;
 
-// The framework's scene object: engine listener, context and main object.
-struct Framework {
-    Engine::GameObject* host = nullptr;
-    FolderContext* context = nullptr;
-    Main* main = nullptr;
-    std::shared_ptr<EngineEvents> engineEvents;
-
-    Framework(const fs::path& folder, const std::shared_ptr<EntitiesDatabase>& database) {
-        host = Engine::GameObject::Create("Ticwork");
-        engineEvents = host->AddComponent<EngineEventListener>()->events();
-        context = host->AddComponent<FolderContext>();
-        context->folder = folder;
-        main = host->AddComponent<Main>();
-        main->SetDefaultContentId(CONTENT_ID);
-        main->SetEntitiesDatabases({database});
-    }
-    ~Framework() { Engine::Object::DestroyImmediate(host); }
-    Framework(const Framework&) = delete;
-    Framework& operator=(const Framework&) = delete;
+// The framework's scene object, with the meadow's start and its catch-up measured.
+struct Framework : Bench::FrameworkHost {
+    Framework(const fs::path& folder, const std::shared_ptr<EntitiesDatabase>& database)
+        : FrameworkHost(folder, CONTENT_ID, database) {}
 
     std::shared_ptr<IDependencyContainer> container() const { return context->dependencyContainer(); }
 

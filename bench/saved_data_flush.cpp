@@ -38,6 +38,7 @@
 #include <memory>
 #include <numeric>
 #include <sstream>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <unistd.h>
@@ -54,8 +55,6 @@ constexpr int FRAMES = 10000;
 constexpr int64_t FRAME_MS = 16;
 const std::string CONTENT_ID = "meadow";
 
-using Bench::FolderContext;
-
 
 class HeadlessGame {
 public:
@@ -65,16 +64,12 @@ public:
         Engine::Runtime::Instance().SetPlatform(std::make_shared<Engine::HeadlessPlatform>());
         std::error_code ignored;
         fs::remove_all(_folder, ignored);
-        _host = Engine::GameObject::Create("Ticwork");
-        engineEvents = _host->AddComponent<EngineEventListener>()->events();
-        _context = _host->AddComponent<FolderContext>();
-        _context->folder = _folder;
-        main = _host->AddComponent<Main>();
-        main->SetDefaultContentId(CONTENT_ID);
-        main->SetEntitiesDatabases({Bench::Meadow(SPROUTS)});
+        _framework.emplace(_folder, CONTENT_ID, Bench::Meadow(SPROUTS));
+        main = _framework->main;
+        engineEvents = _framework->engineEvents;
     }
     ~HeadlessGame() {
-        Engine::Object::DestroyImmediate(_host);
+        _framework.reset();
         TicworkLog::Cleanup();
         Engine::Runtime::Instance().Shutdown();
         Engine::Runtime::Instance().SetPlatform(nullptr);
@@ -88,12 +83,12 @@ public:
 
     template <class T>
     std::shared_ptr<T> Resolve() const {
-        return _context->dependencyContainer()->Resolve<T>();
+        return _framework->context->dependencyContainer()->Resolve<T>();
     }
 
     // Starts the content and buys and automates every sprout; empty on success.
     std::string Start() {
-        _context->Bind();
+        _framework->context->Bind();
         Engine::Task<void> start = main->StartGame(CONTENT_ID);
         if (!start.IsCompleted())
             Engine::Runtime::Instance().RunUntil([&] { return start.IsCompleted(); }, 10000);
@@ -124,8 +119,7 @@ public:
 
 private:
     fs::path _folder;
-    Engine::GameObject* _host = nullptr;
-    FolderContext* _context = nullptr;
+    std::optional<Bench::FrameworkHost> _framework;
 };
 
 double Percentile(std::vector<double> sorted, double fraction) {
