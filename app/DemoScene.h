@@ -3,12 +3,12 @@
 // button (data/Resources/Scenes/EngineDemo.json). Clicking the button hatches
 // the egg: the label reads HatchedText. Inline so the app and tests share it
 // without another library source.
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Scene.h"
-#include "engine/SceneLoader.h"
-#include "engine/UI/Button.h"
-#include "engine/UI/Label.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
 
 #include <string>
 

@@ -5,15 +5,15 @@
 // result back as it came; on a platform it does not support it sends nothing
 // and completes with none.
 //
-// Sources are data assets (engine/DataAsset.h), shared and read-only:
+// Sources are data assets (engine/assets/DataAsset.h), shared and read-only:
 //     {"type": "CustomIdAuthenticationSource",
 //      "fields": {"allowAccountCreation": true, "linkToNewAccounts": false}}
 #include "backend/api/ClientModels.h"
 #include "backend/api/IHalvixClientApi.h"
-#include "engine/DataAsset.h"
-#include "engine/JsonRecord.h"
-#include "engine/Task.h"
-#include "engine/TypeRegistry.h"
+#include "engine/assets/DataAsset.h"
+#include "engine/io/JsonRecord.h"
+#include "engine/core/Task.h"
+#include "engine/core/TypeRegistry.h"
 
 #include <memory>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "backend/AuthenticationSources.h"
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 namespace Brasswick::Core::Backend::Authenticate {
 

@@ -7,8 +7,8 @@
 #include "backend/BackendClientService.h"
 #include "backend/CloudCodeResponse.h"
 #include "backend/api/WireJson.h"
-#include "engine/Task.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/Task.h"
+#include "engine/core/TypeRegistry.h"
 #include "kernel/InjectAttribute.h"
 
 #include <memory>

@@ -11,7 +11,7 @@
 // becomes a plain exception for whoever awaits the request.
 #include "backend/BackendClientService.h"
 #include "backend/CindervaleBackendCloudCodeService.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "kernel/InjectAttribute.h"
 
 #include <memory>

@@ -2,7 +2,7 @@
 // The outcome of a cloud function: whether it ran and its result could be
 // read, the script error otherwise, and the typed result.
 #include "backend/api/CloudCodeModels.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 
 #include <memory>
 

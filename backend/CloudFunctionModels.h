@@ -2,8 +2,8 @@
 // What the game's cloud functions answer, read from the function's JSON
 // result; the keys are the field names. Rewards are computed by the backend,
 // so purchases and live-event claims take what these records say.
-#include "engine/JsonRecord.h"
-#include "engine/TypeRegistry.h"
+#include "engine/io/JsonRecord.h"
+#include "engine/core/TypeRegistry.h"
 
 #include <cstdint>
 #include <memory>

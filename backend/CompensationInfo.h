@@ -2,7 +2,7 @@
 // A pending compensation grant of the player: what the compensation dialog
 // shows and grants before it reports the collection.
 #include "backend/api/CompensationModels.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 
 #include <memory>
 #include <string>

@@ -3,7 +3,7 @@
 #include "backend/HalvixClientApiSimulator.h"
 #include "backend/SimulatedUserProgress.h"
 #include "backend/api/HalvixClientApi.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 namespace Brasswick::Core::Halvix {
 

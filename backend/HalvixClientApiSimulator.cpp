@@ -1,6 +1,6 @@
 #include "backend/HalvixClientApiSimulator.h"
 
-#include "engine/Time.h"
+#include "engine/core/Time.h"
 
 namespace Brasswick::Core::Halvix {
 

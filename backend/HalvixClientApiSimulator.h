@@ -8,8 +8,8 @@
 #include "backend/SimulatedUserProgress.h"
 #include "backend/api/ApiEvent.h"
 #include "backend/api/IHalvixClientApi.h"
-#include "engine/Preferences.h"
-#include "engine/TypeRegistry.h"
+#include "engine/io/Preferences.h"
+#include "engine/core/TypeRegistry.h"
 
 #include <map>
 #include <memory>

@@ -4,7 +4,7 @@
 // endpoint set reads it at every call and writes it only after a login.
 #include "backend/CompensationInfo.h"
 #include "backend/NewsInfo.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 
 #include <memory>
 #include <optional>

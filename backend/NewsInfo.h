@@ -3,8 +3,8 @@
 // player has seen it is kept on the device, in the preference store under
 // "news_have_seen_" followed by the item's id (1 seen, anything else not).
 #include "backend/api/TitleDataModels.h"
-#include "engine/Preferences.h"
-#include "engine/TypeRegistry.h"
+#include "engine/io/Preferences.h"
+#include "engine/core/TypeRegistry.h"
 
 #include <memory>
 #include <string>

@@ -1,8 +1,8 @@
 #pragma once
 // The player session with plain fields.
 #include "backend/IPlayerInfo.h"
-#include "engine/Secrets.h"
-#include "engine/TypeRegistry.h"
+#include "engine/io/Secrets.h"
+#include "engine/core/TypeRegistry.h"
 
 #include <optional>
 #include <memory>

@@ -1,8 +1,8 @@
 #include "backend/SimulatedUserProgress.h"
 
-#include "engine/JsonLimits.h"
-#include "engine/Log.h"
-#include "engine/Resources.h"
+#include "engine/io/JsonLimits.h"
+#include "engine/core/Log.h"
+#include "engine/assets/Resources.h"
 
 namespace Brasswick::Core::Halvix {
 

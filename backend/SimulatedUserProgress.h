@@ -3,7 +3,7 @@
 // live between runs: one preference entry "<prefix>_user_data_dict" holding a
 // compact JSON object of texts. The debug launcher sets the flag and prefix;
 // disposing the gameplay session clears them (Reset).
-#include "engine/Preferences.h"
+#include "engine/io/Preferences.h"
 
 #include <map>
 #include <string>

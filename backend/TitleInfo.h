@@ -1,7 +1,7 @@
 #pragma once
 // The title's links that a login may bring; empty until one does. One
 // instance lives for the whole container, like the player session.
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
 #include "backend/UserDataCache.h"
 
-#include "engine/Files.h"
-#include "engine/JsonLimits.h"
-#include "engine/Log.h"
-#include "engine/UnreadableData.h"
+#include "engine/io/Files.h"
+#include "engine/io/JsonLimits.h"
+#include "engine/core/Log.h"
+#include "engine/io/UnreadableData.h"
 #include "kernel/DateTimeUtility.h"
 #include "kernel/TextUtility.h"
 

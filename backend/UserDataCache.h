@@ -6,8 +6,8 @@
 // cancels a pending removal of its key and a removal drops the key's dirty
 // record, so the outcome never depends on the backend's order.
 #include "backend/api/IHalvixClientApi.h"
-#include "engine/Task.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/Task.h"
+#include "engine/core/TypeRegistry.h"
 #include "kernel/IUserDataStore.h"
 
 #include <cstdint>

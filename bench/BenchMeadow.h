@@ -2,8 +2,8 @@
 // What the framework benchmarks share: a context that saves into a given folder, the
 // framework's scene object built on it, and the tests' meadow content widened to any number of
 // automated sprouts.
-#include "engine/GameObject.h"
-#include "engine/Object.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 #include "idle/Context.h"
 #include "idle/EngineEventListener.h"
 #include "idle/EntitiesDatabase.h"

@@ -3,15 +3,15 @@
 // this is input, hooks, UI events and bookkeeping only.
 #include "app/DemoScene.h"
 
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Paths.h"
-#include "engine/Platform/HeadlessPlatform.h"
-#include "engine/Render/SpriteRenderer.h"
-#include "engine/Runtime.h"
-#include "engine/Template.h"
-#include "engine/Transform.h"
-#include "engine/UI/UiInput.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/io/Paths.h"
+#include "engine/platform/HeadlessPlatform.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Template.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/UiInput.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 // churn among many listeners (a generator restarting its cycle), a refresh of
 // every listener's timer at once, one timer pass, and one event's trip out of
 // its pool, through the bus and back.
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "idle/EventManager.h"
 #include "idle/EventPools.h"
 #include "idle/Events.h"

@@ -4,7 +4,7 @@
 // thread-safe (the bound analytics service leaves both empty).
 #include <string>
 
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace Brasswick::Core {
 

@@ -5,7 +5,7 @@
 // the framework log (a load still running reports through the task itself).
 #include <exception>
 
-#include "engine/Task.h"
+#include "engine/core/Task.h"
 #include "idle/TicworkLog.h"
 
 namespace Ticwork {

@@ -34,7 +34,7 @@
 #include "economy/IProducerEntities.h"
 #include "economy/ModifierEvents.h"
 #include "economy/ProducerParameters.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/EventManager.h"
 #include "idle/TimerService.h"
 

@@ -4,7 +4,7 @@
 
 #include "economy/BoostEvents.h"
 #include "economy/EconomyText.h"
-#include "engine/DateTime.h"
+#include "engine/core/DateTime.h"
 #include "idle/EntityCache.h"
 #include "idle/Exceptions.h"
 #include "idle/TicworkLog.h"

@@ -14,7 +14,7 @@
 #include "economy/BoostData.h"
 #include "economy/BoostSavedData.h"
 #include "economy/IBoost.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/EventManager.h"
 #include "idle/ITimerListener.h"
 #include "idle/TimerService.h"

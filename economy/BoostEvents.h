@@ -9,7 +9,7 @@
 
 #include "economy/IBoost.h"
 #include "economy/ModifierEvents.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/Events.h"
 #include "idle/TimerService.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "economy/IBoost.h"
-#include "engine/JsonRecord.h"
-#include "engine/TypeRegistry.h"
+#include "engine/io/JsonRecord.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/SavedData.h"
 
 namespace Ticwork {

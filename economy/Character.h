@@ -5,7 +5,7 @@
 #include <string>
 
 #include "economy/ICharacter.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace Ticwork {
 

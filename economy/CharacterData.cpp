@@ -2,7 +2,7 @@
 
 #include "economy/Character.h"
 #include "economy/IUpgradeableCurrency.h"
-#include "engine/Guid.h"
+#include "engine/core/Guid.h"
 #include "idle/SavedDataManager.h"
 #include "idle/StaticDataReferences.h"
 #include "idle/StaticDataRegistration.h"

@@ -10,7 +10,7 @@
 #include "economy/BaseCollectorEntity.h"
 #include "economy/IProducerEntities.h"
 #include "economy/ProducerParameters.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace Ticwork {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "economy/ICurrency.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/EventManager.h"
 #include "idle/RarityData.h"
 #include "idle/TagData.h"

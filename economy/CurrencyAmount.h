@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/JsonRecord.h"
+#include "engine/io/JsonRecord.h"
 
 namespace Ticwork {
 

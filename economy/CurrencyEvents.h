@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "economy/ICurrency.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/EntityEvent.h"
 #include "idle/Events.h"
 

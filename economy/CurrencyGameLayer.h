@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace Ticwork {
 

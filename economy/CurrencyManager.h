@@ -22,7 +22,7 @@
 
 #include "economy/CurrencyGameLayer.h"
 #include "economy/ICurrencyManager.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/EntityEvent.h"
 #include "idle/EventManager.h"
 #include "idle/TimerService.h"

@@ -22,7 +22,7 @@
 #include "economy/ICurrencyManager.h"
 #include "economy/IEconomy.h"
 #include "economy/IModifierManager.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace Ticwork {
 

@@ -7,7 +7,7 @@
 
 #include "economy/CurrencyAmount.h"
 #include "economy/ICurrencyManager.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/Events.h"
 #include "progression/GoalEvent.h"
 

@@ -6,7 +6,7 @@
 
 #include "economy/ExchangeRateData.h"
 #include "economy/ICurrency.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/IEntityController.h"
 
 namespace Ticwork {

@@ -1,7 +1,7 @@
 #include "economy/ExchangeRateData.h"
 
 #include "economy/ExchangeRate.h"
-#include "engine/Guid.h"
+#include "engine/core/Guid.h"
 #include "idle/StaticDataRegistration.h"
 
 namespace Ticwork {

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/JsonRecord.h"
-#include "engine/Task.h"
-#include "engine/TypeRegistry.h"
+#include "engine/io/JsonRecord.h"
+#include "engine/core/Task.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/IEntityData.h"
 #include "idle/StaticData.h"
 

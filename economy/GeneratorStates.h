@@ -22,7 +22,7 @@
 #include <memory>
 
 #include "economy/IProducerEntities.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/ITimerListener.h"
 #include "idle/TimerService.h"
 #include "idle/TimerSubscription.h"

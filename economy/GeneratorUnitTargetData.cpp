@@ -1,7 +1,7 @@
 #include "economy/GeneratorUnitTargetData.h"
 
 #include "economy/GeneratorUnitTargetSequence.h"
-#include "engine/Guid.h"
+#include "engine/core/Guid.h"
 #include "idle/StaticDataManager.h"
 #include "idle/StaticDataReferences.h"
 #include "idle/StaticDataRegistration.h"

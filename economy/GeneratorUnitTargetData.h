@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "economy/IGeneratorUnitTarget.h"
-#include "engine/JsonRecord.h"
-#include "engine/Task.h"
-#include "engine/TypeRegistry.h"
+#include "engine/io/JsonRecord.h"
+#include "engine/core/Task.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/StaticData.h"
 
 namespace Ticwork {

@@ -9,7 +9,7 @@
 
 #include "economy/IProducerEntities.h"
 #include "economy/ModifierEvents.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace Ticwork {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "economy/IGeneratorUnitTarget.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace Ticwork {
 

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "economy/IModifier.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/IEntityData.h"
 #include "idle/ISavedDataProvider.h"
 #include "idle/SavedData.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/IEntityController.h"
 #include "idle/IEntityData.h"
 #include "idle/ISavedDataProvider.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "economy/ICurrency.h"
 #include "idle/IService.h"
 

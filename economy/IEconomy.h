@@ -16,7 +16,7 @@
 
 #include "economy/IModifier.h"
 #include "economy/IProducerEntities.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/IService.h"
 #include "idle/IStage.h"
 

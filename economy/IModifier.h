@@ -10,7 +10,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/IEntityController.h"
 #include "idle/StaticData.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "economy/IModifier.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace Ticwork {
 

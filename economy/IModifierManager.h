@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "economy/IModifier.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/IService.h"
 
 namespace Ticwork {

@@ -23,7 +23,7 @@
 
 #include "economy/IModifier.h"
 #include "economy/UpgradeableCurrencyData.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/IEntityData.h"
 #include "idle/ISavedDataProvider.h"
 #include "idle/SavedData.h"

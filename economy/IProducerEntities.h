@@ -15,7 +15,7 @@
 #include "economy/IGeneratorUnitTarget.h"
 #include "economy/IModifier.h"
 #include "economy/IProducerData.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/IEntityController.h"
 
 namespace Ticwork {

@@ -17,7 +17,7 @@
 
 #include "economy/CurrencyAmount.h"
 #include "economy/ICurrency.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/IService.h"
 
 namespace Ticwork {

@@ -12,7 +12,7 @@
 #include "economy/ICurrency.h"
 #include "economy/ICurrencyManager.h"
 #include "economy/IModifier.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/SavedData.h"
 
 namespace Ticwork {

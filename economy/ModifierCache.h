@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "economy/IModifierCache.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace Ticwork {
 

@@ -2,8 +2,8 @@
 
 #include "economy/EconomyText.h"
 #include "economy/IProducerEntities.h"
-#include "engine/Guid.h"
-#include "engine/Log.h"
+#include "engine/core/Guid.h"
+#include "engine/core/Log.h"
 #include "idle/IStage.h"
 #include "idle/StaticDataExceptions.h"
 #include "idle/StaticDataRegistration.h"

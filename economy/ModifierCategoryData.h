@@ -26,8 +26,8 @@
 #include <vector>
 
 #include "economy/IModifier.h"
-#include "engine/JsonRecord.h"
-#include "engine/TypeRegistry.h"
+#include "engine/io/JsonRecord.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/StaticData.h"
 
 namespace Ticwork {

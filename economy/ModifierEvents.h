@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "economy/IModifier.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/EntityEvent.h"
 
 namespace Ticwork {

@@ -10,7 +10,7 @@
 
 #include "economy/IModifierCache.h"
 #include "economy/IModifierManager.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/DependencyContainer.h"
 #include "idle/EntityEvent.h"
 #include "idle/EventManager.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "economy/IProjection.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace Ticwork {
 

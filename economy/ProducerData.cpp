@@ -5,7 +5,7 @@
 #include "economy/ICharacter.h"
 #include "economy/ICurrency.h"
 #include "economy/ProducerSavedData.h"
-#include "engine/Guid.h"
+#include "engine/core/Guid.h"
 #include "idle/EventManager.h"
 #include "idle/Exceptions.h"
 #include "idle/LoaderService.h"

@@ -37,9 +37,9 @@
 #include "economy/IProducerEntities.h"
 #include "economy/ModifierData.h"
 #include "economy/ProducerParameters.h"
-#include "engine/JsonRecord.h"
-#include "engine/Task.h"
-#include "engine/TypeRegistry.h"
+#include "engine/io/JsonRecord.h"
+#include "engine/core/Task.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/StaticData.h"
 
 namespace Ticwork {

@@ -17,7 +17,7 @@
 #include <memory>
 
 #include "economy/IProducerEntities.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/EntityEvent.h"
 
 namespace Ticwork {

@@ -6,7 +6,7 @@
 #include "economy/CurrencyManager.h"
 #include "economy/EconomyText.h"
 #include "economy/GeneratorStates.h"
-#include "engine/DateTime.h"
+#include "engine/core/DateTime.h"
 #include "idle/Exceptions.h"
 #include "idle/TicworkLog.h"
 

@@ -27,7 +27,7 @@
 #include "economy/ICurrencyManager.h"
 #include "economy/IEconomy.h"
 #include "economy/IProducerEntities.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/Events.h"
 #include "idle/TimerService.h"
 #include "progression/rewards/GrantRewardPlayerEvent.h"

@@ -17,7 +17,7 @@
 #include <memory>
 
 #include "economy/IProjection.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace Ticwork {
 

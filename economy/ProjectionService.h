@@ -27,7 +27,7 @@
 #include "economy/IModifier.h"
 #include "economy/IProducerEntities.h"
 #include "economy/IProjection.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/EntityCache.h"
 #include "idle/TimerService.h"
 

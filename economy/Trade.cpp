@@ -5,7 +5,7 @@
 
 #include "economy/ExchangeEvents.h"
 #include "economy/TradeExceptions.h"
-#include "engine/Random.h"
+#include "engine/core/Random.h"
 #include "idle/EntityCache.h"
 #include "idle/TicworkLog.h"
 

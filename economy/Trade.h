@@ -23,7 +23,7 @@
 #include "economy/ICurrency.h"
 #include "economy/ICurrencyManager.h"
 #include "economy/TradeData.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/EventManager.h"
 #include "idle/IEntityController.h"
 #include "idle/TagService.h"

@@ -4,7 +4,7 @@
 #include "economy/ExchangeRateData.h"
 #include "economy/ICurrencyManager.h"
 #include "economy/Trade.h"
-#include "engine/Guid.h"
+#include "engine/core/Guid.h"
 #include "idle/EventManager.h"
 #include "idle/LoaderService.h"
 #include "idle/StaticDataManager.h"

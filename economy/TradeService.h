@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "economy/Trade.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/EntityEvent.h"
 #include "idle/EventManager.h"
 #include "idle/IService.h"

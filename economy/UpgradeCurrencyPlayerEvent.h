@@ -9,7 +9,7 @@
 #include "economy/ICurrencyManager.h"
 #include "economy/IUpgradeableCurrency.h"
 #include "economy/ModifierEvents.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/Events.h"
 
 namespace Ticwork {

@@ -12,7 +12,7 @@
 
 #include "economy/Currency.h"
 #include "economy/IUpgradeableCurrency.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace Ticwork {
 

@@ -15,8 +15,8 @@
 #include "economy/CurrencyData.h"
 #include "economy/IUpgradeableCurrency.h"
 #include "economy/ModifierData.h"
-#include "engine/JsonRecord.h"
-#include "engine/TypeRegistry.h"
+#include "engine/io/JsonRecord.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace Ticwork {
 

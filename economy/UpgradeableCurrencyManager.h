@@ -10,7 +10,7 @@
 
 #include "economy/CurrencyManager.h"
 #include "economy/IUpgradeableCurrency.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace Ticwork {
 

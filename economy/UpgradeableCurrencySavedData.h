@@ -6,8 +6,8 @@
 
 #include "economy/CurrencySavedData.h"
 #include "economy/IUpgradeableCurrency.h"
-#include "engine/JsonRecord.h"
-#include "engine/TypeRegistry.h"
+#include "engine/io/JsonRecord.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace Ticwork {
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/ContentData.h"
 #include "idle/EntityCache.h"
 #include "idle/EventManager.h"

@@ -2,7 +2,7 @@
 // Bus events about a content: the carried entity viewed as the content.
 #include <memory>
 
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/EntityEvent.h"
 #include "idle/IContent.h"
 

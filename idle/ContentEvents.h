@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "economy/ICurrencyManager.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/ContentEvent.h"
 #include "idle/ContentInitializedEvent.h"
 #include "idle/EventPools.h"

@@ -3,7 +3,7 @@
 // start, without an instance); the content is the event's entity. Services
 // that run per content (timed live events, saved-data stamping) start their
 // work here.
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/ContentEvent.h"
 
 namespace Ticwork {

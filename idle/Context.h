@@ -20,8 +20,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Component.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/Component.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/DependencyContainer.h"
 #include "idle/EventPools.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/Exceptions.h"
 
 namespace Ticwork {

@@ -1,6 +1,6 @@
 #include "idle/EngineEventListener.h"
 
-#include "engine/Time.h"
+#include "engine/core/Time.h"
 
 namespace Ticwork {
 

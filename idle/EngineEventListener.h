@@ -10,9 +10,9 @@
 // and removing a handler is still safe.
 #include <memory>
 
-#include "engine/Component.h"
-#include "engine/Delegate.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/Component.h"
+#include "engine/core/Delegate.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace Ticwork {
 

@@ -1,9 +1,9 @@
 #include "idle/EntitiesDatabase.h"
 
-#include "engine/Awaiters.h"
-#include "engine/Files.h"
-#include "engine/JsonRecord.h"
-#include "engine/Resources.h"
+#include "engine/core/Awaiters.h"
+#include "engine/io/Files.h"
+#include "engine/io/JsonRecord.h"
+#include "engine/assets/Resources.h"
 
 #include <unordered_map>
 

@@ -17,10 +17,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/JsonLimits.h"
-#include "engine/Log.h"
-#include "engine/Task.h"
-#include "engine/TypeRegistry.h"
+#include "engine/io/JsonLimits.h"
+#include "engine/core/Log.h"
+#include "engine/core/Task.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/StaticData.h"
 #include "idle/StaticDataExceptions.h"
 #include "idle/StaticDataManager.h"

@@ -22,8 +22,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Delegate.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/Delegate.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace Ticwork {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "economy/CurrencyAmount.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/IEntityController.h"
 #include "idle/IEntityData.h"
 #include "idle/ISavedDataProvider.h"

@@ -12,8 +12,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/Task.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/Task.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/DependencyContainer.h"
 #include "idle/Exceptions.h"
 #include "idle/IEntityController.h"

@@ -5,7 +5,7 @@
 // catch-up reads it. The content entity implements this.
 #include <memory>
 
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/SavedData.h"
 
 namespace Ticwork {

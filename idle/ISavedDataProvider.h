@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/DependencyContainer.h"
 #include "idle/SavedData.h"
 

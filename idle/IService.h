@@ -3,7 +3,7 @@
 // service once, in its fixed order, and cleans it up at unbind.
 #include <functional>
 
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace Ticwork {
 

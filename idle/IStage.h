@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "economy/IModifier.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/IEntityController.h"
 #include "idle/IStageData.h"
 #include "idle/SavedData.h"

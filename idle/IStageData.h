@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "economy/IModifier.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/IEntityData.h"
 #include "idle/ISavedDataProvider.h"
 #include "idle/StaticData.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/TimerSubscription.h"
 
 namespace Ticwork {

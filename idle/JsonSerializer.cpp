@@ -4,9 +4,9 @@
 #include <mutex>
 #include <thread>
 
-#include "engine/Files.h"
-#include "engine/JsonLimits.h"
-#include "engine/Log.h"
+#include "engine/io/Files.h"
+#include "engine/io/JsonLimits.h"
+#include "engine/core/Log.h"
 
 namespace Ticwork {
 

@@ -26,7 +26,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/Serializer.h"
 
 namespace Ticwork {

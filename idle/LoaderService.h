@@ -11,8 +11,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/Task.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/Task.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/DependencyContainer.h"
 #include "idle/EntityCache.h"
 #include "idle/EventManager.h"

@@ -1,7 +1,7 @@
 #include "idle/Main.h"
 
-#include "engine/Awaiters.h"
-#include "engine/GameObject.h"
+#include "engine/core/Awaiters.h"
+#include "engine/core/GameObject.h"
 #include "idle/ClearContentPlayerEvent.h"
 #include "idle/ContentEvents.h"
 #include "idle/EntitiesDatabase.h"

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "economy/Boost.h"
-#include "engine/DateTime.h"
-#include "engine/Log.h"
+#include "engine/core/DateTime.h"
+#include "engine/core/Log.h"
 #include "idle/Exceptions.h"
 #include "idle/OfflineEvents.h"
 #include "idle/TicworkLog.h"

@@ -29,7 +29,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/ContentInitializedEvent.h"
 #include "idle/EngineEventListener.h"
 #include "idle/EventManager.h"

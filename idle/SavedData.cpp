@@ -1,6 +1,6 @@
 #include "idle/SavedData.h"
 
-#include "engine/DateTime.h"
+#include "engine/core/DateTime.h"
 #include "idle/DependencyContainer.h"
 #include "idle/Exceptions.h"
 #include "idle/Serializer.h"

@@ -16,7 +16,7 @@
 #include <type_traits>
 #include <unordered_map>
 
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/ClearContentPlayerEvent.h"
 #include "idle/DependencyContainer.h"
 #include "idle/EngineEventListener.h"

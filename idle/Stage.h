@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/EventManager.h"
 #include "idle/IStage.h"
 #include "idle/StageData.h"

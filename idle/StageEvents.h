@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "economy/ICurrencyManager.h"
-#include "engine/Random.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/Random.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/EntityEvent.h"
 #include "idle/EventPools.h"
 #include "idle/Events.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/Events.h"
 #include "idle/StaticData.h"
 

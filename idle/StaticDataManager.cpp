@@ -1,6 +1,6 @@
 #include "idle/StaticDataManager.h"
 
-#include "engine/Awaiters.h"
+#include "engine/core/Awaiters.h"
 #include "idle/ClearContentPlayerEvent.h"
 #include "idle/Exceptions.h"
 #include "idle/StaticDataAddedEvent.h"

@@ -21,8 +21,8 @@
 #include <typeinfo>
 #include <vector>
 
-#include "engine/JsonRecord.h"
-#include "engine/TypeRegistry.h"
+#include "engine/io/JsonRecord.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/EntitiesDatabase.h"
 #include "idle/StaticData.h"
 #include "idle/StaticDataManager.h"

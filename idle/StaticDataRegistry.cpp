@@ -1,6 +1,6 @@
 #include "idle/StaticDataRegistry.h"
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 #include <algorithm>
 #include <map>

@@ -18,9 +18,9 @@
 #include <typeinfo>
 #include <vector>
 
-#include "engine/JsonLimits.h"
-#include "engine/Task.h"
-#include "engine/TypeRegistry.h"
+#include "engine/io/JsonLimits.h"
+#include "engine/core/Task.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/StaticData.h"
 #include "idle/StaticDataReferences.h"
 

@@ -1,6 +1,6 @@
 #include "idle/TagData.h"
 
-#include "engine/Guid.h"
+#include "engine/core/Guid.h"
 #include "idle/StaticDataRegistration.h"
 
 namespace Ticwork {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/EntityCache.h"
 #include "idle/IService.h"
 #include "idle/StaticDataManager.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/TagData.h"
 
 namespace Ticwork {

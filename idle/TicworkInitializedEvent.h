@@ -5,7 +5,7 @@
 // as the offline catch-up, start here. It carries nothing.
 #include <vector>
 
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/Events.h"
 
 namespace Ticwork {

@@ -1,6 +1,6 @@
 #include "idle/TicworkLog.h"
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 namespace Ticwork {
 

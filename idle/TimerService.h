@@ -19,8 +19,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/DateTime.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/DateTime.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/EngineEventListener.h"
 #include "idle/IService.h"
 #include "idle/ITimerListener.h"

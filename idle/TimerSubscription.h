@@ -4,8 +4,8 @@
 // the listener that owns it sets its start when restoring saved state.
 #include <cstdint>
 
-#include "engine/DateTime.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/DateTime.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace Ticwork {
 

@@ -4,7 +4,7 @@
 // into 64-bit milliseconds once and computes in milliseconds from then on.
 #include <cstdint>
 
-#include "engine/DateTime.h"
+#include "engine/core/DateTime.h"
 
 namespace Ticwork {
 

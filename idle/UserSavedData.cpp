@@ -1,6 +1,6 @@
 #include "idle/UserSavedData.h"
 
-#include "engine/DateTime.h"
+#include "engine/core/DateTime.h"
 #include "idle/Exceptions.h"
 #include "idle/Serializer.h"
 #include "idle/TicworkLog.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/SavedData.h"
 
 namespace Ticwork {

@@ -9,9 +9,9 @@
 
 #include "device/CrashLogService.h"
 #include "device/IAnalyticsService.h"
-#include "engine/Log.h"
-#include "engine/Task.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/core/Task.h"
+#include "engine/core/TypeRegistry.h"
 #include "kernel/InjectAttribute.h"
 #include "kernel/LifecycleInterfaces.h"
 

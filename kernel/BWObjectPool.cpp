@@ -4,8 +4,8 @@
 #include <exception>
 #include <functional>
 
-#include "engine/Log.h"
-#include "engine/Transform.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "kernel/IPoolableMessages.h"
 #include "kernel/ObjectPoolService.h"
 #include "kernel/SceneObjectUtility.h"

@@ -1,7 +1,7 @@
 #include "kernel/BWPoolableObject.h"
 
-#include "engine/GameObject.h"
-#include "engine/Log.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "kernel/BWObjectPool.h"
 #include "kernel/IPoolableMessages.h"
 

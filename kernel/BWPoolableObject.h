@@ -7,10 +7,10 @@
 #include <optional>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/ComponentRegistry.h"
-#include "engine/JsonRecord.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/Component.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/io/JsonRecord.h"
+#include "engine/core/TypeRegistry.h"
 #include "kernel/BaseBehaviour.h"
 
 namespace Brasswick::Core {

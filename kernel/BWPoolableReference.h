@@ -5,10 +5,10 @@
 // instance that now belongs to someone else.
 #include <cstdint>
 
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Ref.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Ref.h"
 #include "kernel/BWPoolableObject.h"
 
 namespace Brasswick::Core {

@@ -5,9 +5,9 @@
 #include <cstdint>
 
 #include "backend/AuthenticationSources.h"
-#include "engine/DataAsset.h"
-#include "engine/JsonRecord.h"
-#include "engine/TypeRegistry.h"
+#include "engine/assets/DataAsset.h"
+#include "engine/io/JsonRecord.h"
+#include "engine/core/TypeRegistry.h"
 #include "kernel/BaseConfig.h"
 
 namespace Brasswick::Core {

@@ -2,8 +2,8 @@
 // The base of the kernel's and the game's engine components. Subclasses
 // override OnFirstFrame and OnTeardown (calling the base first) rather than
 // the engine's Start and OnDestroy hooks.
-#include "engine/Component.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/Component.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace Brasswick::Core {
 

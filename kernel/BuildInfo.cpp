@@ -1,9 +1,9 @@
 #include "kernel/BuildInfo.h"
 
-#include "engine/Log.h"
-#include "engine/Resources.h"
-#include "engine/Utf8.h"
-#include "engine/Version.h"
+#include "engine/core/Log.h"
+#include "engine/assets/Resources.h"
+#include "engine/text/Utf8.h"
+#include "engine/core/Version.h"
 
 namespace Brasswick::Core {
 namespace {

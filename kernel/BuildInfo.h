@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/JsonLimits.h"
-#include "engine/Task.h"
-#include "engine/TypeRegistry.h"
+#include "engine/io/JsonLimits.h"
+#include "engine/core/Task.h"
+#include "engine/core/TypeRegistry.h"
 #include "kernel/LifecycleInterfaces.h"
 
 namespace Brasswick::Core {

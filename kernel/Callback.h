@@ -7,7 +7,7 @@
 #include <type_traits>
 #include <typeinfo>
 
-#include "engine/Delegate.h"
+#include "engine/core/Delegate.h"
 
 namespace Brasswick::Core {
 

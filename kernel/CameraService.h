@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/Camera.h"
-#include "engine/Ref.h"
-#include "engine/TypeRegistry.h"
+#include "engine/render/Camera.h"
+#include "engine/core/Ref.h"
+#include "engine/core/TypeRegistry.h"
 #include "kernel/GameStateService.h"
 #include "kernel/ICameraSources.h"
 #include "kernel/InjectAttribute.h"

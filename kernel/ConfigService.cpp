@@ -1,6 +1,6 @@
 #include "kernel/ConfigService.h"
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "kernel/DiContainer.h"
 #include "kernel/ResourceService.h"
 

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/Log.h"
-#include "engine/Task.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/core/Task.h"
+#include "engine/core/TypeRegistry.h"
 #include "kernel/AssetBundleConfig.h"
 #include "kernel/BackendConfig.h"
 #include "kernel/GameplayConfig.h"

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Log.h"
-#include "engine/Ref.h"
-#include "engine/Task.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Task.h"
+#include "engine/core/TypeRegistry.h"
 #include "kernel/IAssetBundleService.h"
 #include "kernel/InjectAttribute.h"
 #include "kernel/ObjectDatabase.h"

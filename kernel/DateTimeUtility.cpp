@@ -1,8 +1,8 @@
 #include "kernel/DateTimeUtility.h"
 
-#include "engine/Localization.h"
-#include "engine/Log.h"
-#include "engine/Time.h"
+#include "engine/text/Localization.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "localization/ScriptLocalization.h"
 
 #include <algorithm>

@@ -20,7 +20,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/DateTime.h"
+#include "engine/core/DateTime.h"
 
 namespace Brasswick::Core {
 

@@ -1,6 +1,6 @@
 #include "kernel/DiContainer.h"
 
-#include "engine/Awaiters.h"
+#include "engine/core/Awaiters.h"
 
 namespace Brasswick::Core {
 

@@ -7,8 +7,8 @@
 #include <limits>
 #include <system_error>
 
-#include "engine/Log.h"
-#include "engine/Secrets.h"
+#include "engine/core/Log.h"
+#include "engine/io/Secrets.h"
 
 namespace Brasswick::Core {
 

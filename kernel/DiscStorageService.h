@@ -13,9 +13,9 @@
 #include <string_view>
 #include <type_traits>
 
-#include "engine/Preferences.h"
-#include "engine/Task.h"
-#include "engine/TypeRegistry.h"
+#include "engine/io/Preferences.h"
+#include "engine/core/Task.h"
+#include "engine/core/TypeRegistry.h"
 #include "kernel/IPlatformProfile.h"
 #include "kernel/InjectAttribute.h"
 #include "kernel/LifecycleInterfaces.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/JsonRecord.h"
-#include "engine/TypeRegistry.h"
+#include "engine/io/JsonRecord.h"
+#include "engine/core/TypeRegistry.h"
 #include "kernel/RecurringInstanceSaveData.h"
 #include "kernel/UserBaseData.h"
 

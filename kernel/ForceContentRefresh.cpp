@@ -1,8 +1,8 @@
 #include "kernel/ForceContentRefresh.h"
 
-#include "engine/Awaiters.h"
-#include "engine/GameObject.h"
-#include "engine/UI/ContentSizeFitter.h"
+#include "engine/core/Awaiters.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/ContentSizeFitter.h"
 
 namespace Brasswick::Core {
 

@@ -5,10 +5,10 @@
 // passed. Nobody waits for it; it stops when the object goes inactive.
 #include <cstdint>
 
-#include "engine/ComponentRegistry.h"
-#include "engine/Ref.h"
-#include "engine/Task.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Task.h"
+#include "engine/core/TypeRegistry.h"
 #include "kernel/BaseBehaviour.h"
 
 namespace Brasswick::Core {

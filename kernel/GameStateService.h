@@ -3,7 +3,7 @@
 // Gameplay, and the camera lookup follows the state.
 #include <cstdint>
 
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace Brasswick::Core {
 

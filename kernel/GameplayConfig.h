@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/DataAsset.h"
-#include "engine/JsonRecord.h"
-#include "engine/Math.h"
-#include "engine/TypeRegistry.h"
+#include "engine/assets/DataAsset.h"
+#include "engine/io/JsonRecord.h"
+#include "engine/core/Math.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace Brasswick::Core {
 

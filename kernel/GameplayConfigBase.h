@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/DataAsset.h"
-#include "engine/JsonRecord.h"
-#include "engine/Math.h"
-#include "engine/TypeRegistry.h"
+#include "engine/assets/DataAsset.h"
+#include "engine/io/JsonRecord.h"
+#include "engine/core/Math.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace Brasswick::Core {
 

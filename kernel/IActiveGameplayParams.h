@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "kernel/DataReference.h"
 
 namespace Brasswick::Core {

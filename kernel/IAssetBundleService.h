@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Task.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/Task.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace Brasswick::Core {
 

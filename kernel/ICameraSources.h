@@ -3,8 +3,8 @@
 // the UI camera, and the level choreographer's gameplay, cut-scene and
 // active cameras. The UI canvas and the gameplay service implement these;
 // bind them with their interfaces so the camera service's fields find them.
-#include "engine/Camera.h"
-#include "engine/TypeRegistry.h"
+#include "engine/render/Camera.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace Brasswick::Core {
 

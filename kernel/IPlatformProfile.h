@@ -5,7 +5,7 @@
 // IPlatformProfile fields find it.
 #include <string>
 
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace Brasswick::Core {
 

@@ -5,8 +5,8 @@
 // implements it; bind it with its interfaces.
 #include <string>
 
-#include "engine/Task.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/Task.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace Brasswick::Core {
 

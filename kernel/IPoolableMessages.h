@@ -2,7 +2,7 @@
 // The pool's own notifications to the components of pooled objects. A
 // component that wants them implements this interface and overrides what it
 // needs; the pool calls them directly (no lookup by name).
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace Brasswick::Core {
 

@@ -4,7 +4,7 @@
 // client service implements it; until then InMemoryUserDataStore stands in.
 #include <string>
 
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace Brasswick::Core {
 

@@ -1,6 +1,6 @@
 #include "kernel/InMemoryAssetBundleService.h"
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 namespace Brasswick::Core {
 

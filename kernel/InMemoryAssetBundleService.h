@@ -9,8 +9,8 @@
 #include <typeinfo>
 #include <vector>
 
-#include "engine/Task.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/Task.h"
+#include "engine/core/TypeRegistry.h"
 #include "kernel/IAssetBundleService.h"
 
 namespace Brasswick::Core {

@@ -1,6 +1,6 @@
 #include "kernel/InMemoryUserDataStore.h"
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "kernel/TextUtility.h"
 
 namespace Brasswick::Core {

@@ -6,7 +6,7 @@
 // reads as canceled.
 #include <string>
 
-#include "engine/Cancellation.h"
+#include "engine/core/Cancellation.h"
 
 namespace Brasswick::Core {
 

@@ -20,7 +20,7 @@
 // class, injection into a derived object does not see a base's private fields.
 // A field is looked up by its declared type exactly; fields are
 // std::shared_ptr<X>, std::weak_ptr<X> or X*, X a registered type.
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace Brasswick::Core {
 

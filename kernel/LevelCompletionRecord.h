@@ -2,8 +2,8 @@
 // The arcade template's best result on one level, kept in the user record.
 #include <string>
 
-#include "engine/JsonRecord.h"
-#include "engine/TypeRegistry.h"
+#include "engine/io/JsonRecord.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace Brasswick::Core {
 

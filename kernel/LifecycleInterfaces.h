@@ -3,8 +3,8 @@
 // every role it implements when it is bound, so each pass runs in bind order.
 // IPausable and IAsyncPausable share the name Pause with different results:
 // a class implements one of them, not both.
-#include "engine/Task.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/Task.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace Brasswick::Core {
 

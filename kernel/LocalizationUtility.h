@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/Task.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/Task.h"
+#include "engine/core/TypeRegistry.h"
 #include "kernel/DatabaseService.h"
 #include "kernel/InjectAttribute.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Tolerant comparisons, clamping and range remapping, and line and plane
 // geometry on single-precision vectors. Tolerances default to 0.0001.
-#include "engine/Math.h"
+#include "engine/core/Math.h"
 
 namespace Brasswick::Core {
 

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <ctime>
 
-#include "engine/Log.h"
-#include "engine/Time.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
 
 namespace Brasswick::Core {
 

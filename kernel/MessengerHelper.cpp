@@ -1,6 +1,6 @@
 #include "kernel/MessengerHelper.h"
 
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 #include "kernel/Messenger.h"
 
 namespace Brasswick::Core {

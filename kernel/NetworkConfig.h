@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/JsonRecord.h"
-#include "engine/TypeRegistry.h"
+#include "engine/io/JsonRecord.h"
+#include "engine/core/TypeRegistry.h"
 #include "kernel/BaseConfig.h"
 
 namespace Brasswick::Core {

@@ -1,6 +1,6 @@
 #include "kernel/ObjectData.h"
 
-#include "engine/Guid.h"
+#include "engine/core/Guid.h"
 #include "kernel/DataReference.h"
 
 namespace Brasswick::Core {

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/DataAsset.h"
-#include "engine/JsonRecord.h"
-#include "engine/TypeRegistry.h"
+#include "engine/assets/DataAsset.h"
+#include "engine/io/JsonRecord.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace Brasswick::Core {
 

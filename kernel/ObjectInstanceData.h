@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/JsonRecord.h"
-#include "engine/TypeRegistry.h"
+#include "engine/io/JsonRecord.h"
+#include "engine/core/TypeRegistry.h"
 #include "kernel/ObjectData.h"
 
 namespace Brasswick::Core::Objects {

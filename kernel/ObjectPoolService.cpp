@@ -3,9 +3,9 @@
 #include <string>
 #include <utility>
 
-#include "engine/Log.h"
-#include "engine/Time.h"
-#include "engine/Transform.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 
 namespace Brasswick::Core {
 

@@ -12,11 +12,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Math.h"
-#include "engine/Ref.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/core/TypeRegistry.h"
 #include "kernel/BWObjectPool.h"
 #include "kernel/BWPoolableObject.h"
 #include "kernel/BWPoolableReference.h"

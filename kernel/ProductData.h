@@ -2,8 +2,8 @@
 // A store entry of the arcade template's store: what it costs in collectables.
 #include <cstdint>
 
-#include "engine/JsonRecord.h"
-#include "engine/TypeRegistry.h"
+#include "engine/io/JsonRecord.h"
+#include "engine/core/TypeRegistry.h"
 #include "kernel/ObjectData.h"
 
 namespace Cindervale {

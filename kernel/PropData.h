@@ -4,9 +4,9 @@
 // Looked up by MetadataId in the kernel's prop table.
 #include <string>
 
-#include "engine/JsonRecord.h"
-#include "engine/Math.h"
-#include "engine/TypeRegistry.h"
+#include "engine/io/JsonRecord.h"
+#include "engine/core/Math.h"
+#include "engine/core/TypeRegistry.h"
 #include "kernel/ObjectInstanceData.h"
 
 namespace Cindervale {

@@ -4,9 +4,9 @@
 // for props), so it is not a serialized field.
 #include <memory>
 
-#include "engine/Component.h"
-#include "engine/ComponentRegistry.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/Component.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "kernel/BaseBehaviour.h"
 #include "kernel/ObjectInstanceData.h"
 #include "kernel/PropData.h"

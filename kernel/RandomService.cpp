@@ -3,7 +3,7 @@
 #include <cmath>
 #include <ctime>
 
-#include "engine/Time.h"
+#include "engine/core/Time.h"
 
 namespace Brasswick::Core {
 

@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Math.h"
-#include "engine/Random.h"
-#include "engine/Task.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/Math.h"
+#include "engine/core/Random.h"
+#include "engine/core/Task.h"
+#include "engine/core/TypeRegistry.h"
 #include "kernel/LifecycleInterfaces.h"
 
 namespace Brasswick::Core {

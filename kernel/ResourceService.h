@@ -9,13 +9,13 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/DataAsset.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Resources.h"
-#include "engine/Template.h"
-#include "engine/Transform.h"
-#include "engine/TypeRegistry.h"
+#include "engine/assets/DataAsset.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Template.h"
+#include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace Brasswick::Core {
 

@@ -4,8 +4,8 @@
 // run time, never loaded, and get no GUID.
 #include <string>
 
-#include "engine/JsonRecord.h"
-#include "engine/TypeRegistry.h"
+#include "engine/io/JsonRecord.h"
+#include "engine/core/TypeRegistry.h"
 #include "kernel/ObjectData.h"
 
 namespace Brasswick::Core {

@@ -1,6 +1,6 @@
 #include "kernel/RewardData.h"
 
-#include "engine/Localization.h"
+#include "engine/text/Localization.h"
 #include "idle/NumberFormatter.h"
 
 #include <charconv>

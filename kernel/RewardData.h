@@ -24,9 +24,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/JsonRecord.h"
-#include "engine/Log.h"
-#include "engine/TypeRegistry.h"
+#include "engine/io/JsonRecord.h"
+#include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 #include "kernel/RewardBaseData.h"
 
 namespace Ticwork {

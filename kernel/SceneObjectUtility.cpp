@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "engine/Ref.h"
-#include "engine/UI/Canvas.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/Canvas.h"
 
 namespace Brasswick::Core {
 

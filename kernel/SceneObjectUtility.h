@@ -5,9 +5,9 @@
 #include <string_view>
 #include <type_traits>
 
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Transform.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 
 namespace Brasswick::Core {
 

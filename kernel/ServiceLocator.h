@@ -7,7 +7,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "kernel/Exceptions.h"
 
 namespace Brasswick::Core {

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "engine/Log.h"
-#include "engine/Runtime.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "kernel/DevelopmentBuild.h"
 #include "kernel/Exceptions.h"
 #include "kernel/GameplayConfigBase.h"

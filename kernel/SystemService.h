@@ -1,8 +1,8 @@
 #pragma once
 // Keeps the engine's target frame rate within the framework tuning's bounds,
 // and switches the engine log off outside development builds.
-#include "engine/Task.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/Task.h"
+#include "engine/core/TypeRegistry.h"
 #include "kernel/LifecycleInterfaces.h"
 
 namespace Brasswick::Core {

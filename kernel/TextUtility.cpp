@@ -1,8 +1,8 @@
 #include "kernel/TextUtility.h"
 
-#include "engine/Base64.h"
-#include "engine/Gzip.h"
-#include "engine/Utf8.h"
+#include "engine/io/Base64.h"
+#include "engine/io/Gzip.h"
+#include "engine/text/Utf8.h"
 
 #include <optional>
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/JsonRecord.h"
-#include "engine/TypeRegistry.h"
+#include "engine/io/JsonRecord.h"
+#include "engine/core/TypeRegistry.h"
 #include "kernel/DataReference.h"
 #include "kernel/FTUEType.h"
 #include "kernel/LevelCompletionRecord.h"

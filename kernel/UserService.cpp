@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <limits>
 
-#include "engine/JsonLimits.h"
-#include "engine/Files.h"
-#include "engine/Log.h"
-#include "engine/Paths.h"
-#include "engine/UnreadableData.h"
+#include "engine/io/JsonLimits.h"
+#include "engine/io/Files.h"
+#include "engine/core/Log.h"
+#include "engine/io/Paths.h"
+#include "engine/io/UnreadableData.h"
 #include "kernel/Exceptions.h"
 
 namespace Brasswick::Core {

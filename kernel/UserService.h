@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Ref.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/Ref.h"
+#include "engine/core/TypeRegistry.h"
 #include "kernel/DatabaseService.h"
 #include "kernel/IActiveGameplayParams.h"
 #include "kernel/IArcadeStoreProducts.h"

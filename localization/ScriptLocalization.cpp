@@ -1,6 +1,6 @@
 #include "localization/ScriptLocalization.h"
 
-#include "engine/Localization.h"
+#include "engine/text/Localization.h"
 
 #include <utility>
 

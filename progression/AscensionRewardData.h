@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/JsonRecord.h"
-#include "engine/Task.h"
-#include "engine/TypeRegistry.h"
+#include "engine/io/JsonRecord.h"
+#include "engine/core/Task.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/StaticData.h"
 #include "idle/StaticDataReferences.h"
 #include "progression/IRewardData.h"

@@ -3,7 +3,7 @@
 // as a goal. It adds no dispatch types and no payload of its own.
 #include <memory>
 
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/EntityEvent.h"
 #include "progression/IGoal.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/IEntityController.h"
 #include "progression/IGoalData.h"
 #include "progression/IGoalSavedData.h"

@@ -3,7 +3,7 @@
 // fixed when the goal was created. A target of 0 or less means the goal has
 // not been created yet (never activated, or reset by a claim, a deactivation
 // or an ascension).
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/SavedData.h"
 
 namespace Ticwork {

@@ -1,7 +1,7 @@
 #pragma once
 // The records from which the loader creates reward entities; a reward's id
 // is the reward id used everywhere (goals, chests, unit targets, stages).
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/IEntityData.h"
 
 namespace Ticwork {

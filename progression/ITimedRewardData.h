@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/IEntityData.h"
 #include "idle/ISavedDataProvider.h"
 

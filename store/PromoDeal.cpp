@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/DateTime.h"
+#include "engine/core/DateTime.h"
 #include "idle/EntityCache.h"
 #include "idle/Exceptions.h"
 #include "idle/TicworkLog.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/EventManager.h"
 #include "idle/IEntityController.h"
 #include "idle/ITimerListener.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/Events.h"
 
 namespace Ticwork::Cindervale {

@@ -2,7 +2,7 @@
 // An event of an endpoint set. Unlike Engine::MulticastDelegate, a handler's
 // exception is not caught: it stops the remaining handlers and reaches the
 // raiser, so a subscriber can turn a refused call into a failed task.
-#include "engine/Delegate.h"
+#include "engine/core/Delegate.h"
 
 #include <atomic>
 #include <cstddef>

@@ -1,8 +1,8 @@
 #pragma once
 // The error record every failed backend call carries in its result.
 #include "backend/api/ErrorCode.h"
-#include "engine/JsonRecord.h"
-#include "engine/TypeRegistry.h"
+#include "engine/io/JsonRecord.h"
+#include "engine/core/TypeRegistry.h"
 
 #include <cstdint>
 #include <map>

@@ -1,6 +1,6 @@
 #include "backend/api/BaseApi.h"
 
-#include "engine/Gzip.h"
+#include "engine/io/Gzip.h"
 #include "kernel/Exceptions.h"
 #include "kernel/Messenger.h"
 

@@ -12,12 +12,12 @@
 #include "backend/api/BackendError.h"
 #include "backend/api/CommonModels.h"
 #include "backend/api/WireJson.h"
-#include "engine/Awaiters.h"
-#include "engine/Http.h"
-#include "engine/Log.h"
-#include "engine/Task.h"
-#include "engine/Time.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/Awaiters.h"
+#include "engine/net/Http.h"
+#include "engine/core/Log.h"
+#include "engine/core/Task.h"
+#include "engine/core/Time.h"
+#include "engine/core/TypeRegistry.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,9 +4,9 @@
 // absent (written as null), as may nested records.
 #include "backend/api/CommonModels.h"
 #include "backend/api/HalvixDateTime.h"
-#include "engine/JsonLimits.h"
-#include "engine/JsonRecord.h"
-#include "engine/TypeRegistry.h"
+#include "engine/io/JsonLimits.h"
+#include "engine/io/JsonRecord.h"
+#include "engine/core/TypeRegistry.h"
 
 #include <cstdint>
 #include <map>

@@ -1,9 +1,9 @@
 #pragma once
 // The bases of every request and result record, and the answer envelope.
 #include "backend/api/BackendError.h"
-#include "engine/JsonLimits.h"
-#include "engine/JsonRecord.h"
-#include "engine/TypeRegistry.h"
+#include "engine/io/JsonLimits.h"
+#include "engine/io/JsonRecord.h"
+#include "engine/core/TypeRegistry.h"
 
 #include <cstdint>
 #include <memory>

@@ -12,8 +12,8 @@
 #include "backend/api/BaseApi.h"
 #include "backend/api/HalvixSettings.h"
 #include "backend/api/IHalvixClientApi.h"
-#include "engine/Task.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/Task.h"
+#include "engine/core/TypeRegistry.h"
 #include "kernel/InjectAttribute.h"
 
 #include <memory>

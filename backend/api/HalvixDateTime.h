@@ -5,8 +5,8 @@
 // On the wire: "2024-03-01T12:00:00.1234567Z" - seven fraction digits at most,
 // trailing zeros dropped, no point for a whole second; "Z" for UTC, "+hh:mm"
 // for a local value and nothing for an unspecified one.
-#include "engine/DateTime.h"
-#include "engine/JsonRecord.h"
+#include "engine/core/DateTime.h"
+#include "engine/io/JsonRecord.h"
 
 #include <cstdint>
 #include <optional>

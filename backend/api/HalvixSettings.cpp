@@ -1,7 +1,7 @@
 #include "backend/api/HalvixSettings.h"
 
-#include "engine/Log.h"
-#include "engine/Secrets.h"
+#include "engine/core/Log.h"
+#include "engine/io/Secrets.h"
 #include "kernel/Exceptions.h"
 
 #include <cstdlib>

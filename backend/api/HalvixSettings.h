@@ -1,6 +1,6 @@
 #pragma once
 // Connection settings of the backend, one asset per environment, chosen by the
-// "HalvixEnv" resource (data assets, engine/DataAsset.h):
+// "HalvixEnv" resource (data assets, engine/assets/DataAsset.h):
 //
 //     data/Resources/HalvixEnv.json
 //     {"type": "HalvixEnvironmentConfig",
@@ -19,9 +19,9 @@
 // The settings the game ships carry no administration secret: secretKey is no
 // field of the asset (an asset naming one does not load), and the admin tools
 // take the key from the environment (ReadAdminSecretKey).
-#include "engine/DataAsset.h"
-#include "engine/JsonRecord.h"
-#include "engine/TypeRegistry.h"
+#include "engine/assets/DataAsset.h"
+#include "engine/io/JsonRecord.h"
+#include "engine/core/TypeRegistry.h"
 #include "kernel/BaseConfig.h"
 
 #include <memory>

@@ -8,9 +8,9 @@
 #include "backend/api/BackendException.h"
 #include "backend/api/ClientEndpoints.h"
 #include "backend/api/ClientModels.h"
-#include "engine/Delegate.h"
-#include "engine/Task.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/Delegate.h"
+#include "engine/core/Task.h"
+#include "engine/core/TypeRegistry.h"
 
 #include <memory>
 

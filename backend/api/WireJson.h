@@ -4,8 +4,8 @@
 // Reading: keys match field names exactly first and otherwise ignoring case
 // (the backend is not consistent about "isBanned" / "IsBanned"); unknown keys
 // are ignored and absent ones leave the field at its default.
-#include "engine/JsonLimits.h"
-#include "engine/JsonRecord.h"
+#include "engine/io/JsonLimits.h"
+#include "engine/io/JsonRecord.h"
 
 #include <map>
 #include <memory>

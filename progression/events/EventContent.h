@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/ClearContentPlayerEvent.h"
 #include "idle/Content.h"
 #include "idle/StageEvents.h"

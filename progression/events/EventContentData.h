@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/JsonRecord.h"
-#include "engine/Task.h"
-#include "engine/TypeRegistry.h"
+#include "engine/io/JsonRecord.h"
+#include "engine/core/Task.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/ContentData.h"
 #include "progression/events/IEventContent.h"
 

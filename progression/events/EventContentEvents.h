@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/EventPools.h"
 #include "idle/Events.h"
 #include "progression/events/IEventContent.h"

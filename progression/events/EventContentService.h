@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "economy/IProjection.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/ClearContentPlayerEvent.h"
 #include "idle/ContentEvents.h"
 #include "idle/EngineEventListener.h"

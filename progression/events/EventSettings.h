@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/ContentInitializedEvent.h"
 #include "idle/EventManager.h"
 #include "idle/Exceptions.h"

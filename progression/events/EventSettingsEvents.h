@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "economy/ICurrencyManager.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/EventManager.h"
 #include "idle/EventPools.h"
 #include "idle/Events.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/IContent.h"
 #include "idle/IEntityController.h"
 #include "idle/IEntityData.h"

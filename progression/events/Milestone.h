@@ -10,7 +10,7 @@
 
 #include "economy/CurrencyEvents.h"
 #include "economy/ICurrency.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/EventManager.h"
 #include "progression/events/IEventContent.h"
 #include "progression/events/MilestoneData.h"

@@ -11,9 +11,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/JsonRecord.h"
-#include "engine/Task.h"
-#include "engine/TypeRegistry.h"
+#include "engine/io/JsonRecord.h"
+#include "engine/core/Task.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/SavedData.h"
 #include "idle/StaticData.h"
 #include "progression/events/IEventContent.h"

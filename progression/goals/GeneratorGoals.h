@@ -27,9 +27,9 @@
 #include "economy/IProducerData.h"
 #include "economy/IProducerEntities.h"
 #include "economy/ProducerPlayerEvents.h"
-#include "engine/JsonRecord.h"
-#include "engine/Task.h"
-#include "engine/TypeRegistry.h"
+#include "engine/io/JsonRecord.h"
+#include "engine/core/Task.h"
+#include "engine/core/TypeRegistry.h"
 #include "progression/goals/Goal.h"
 #include "progression/goals/GoalData.h"
 

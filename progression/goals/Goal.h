@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/EntityCache.h"
 #include "idle/EventManager.h"
 #include "idle/Exceptions.h"

@@ -1,6 +1,6 @@
 #include "progression/goals/GoalExceptions.h"
 
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace Ticwork {
 

@@ -9,8 +9,8 @@
 // infinities are refused, since JSON cannot keep them.
 #include <string>
 
-#include "engine/JsonRecord.h"
-#include "engine/TypeRegistry.h"
+#include "engine/io/JsonRecord.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/DependencyContainer.h"
 #include "idle/SavedData.h"
 #include "progression/IGoalSavedData.h"

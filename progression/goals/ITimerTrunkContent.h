@@ -5,7 +5,7 @@
 // ITimerTrunkContent.
 #include <memory>
 
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/DependencyContainer.h"
 #include "progression/rewards/IReward.h"
 

@@ -12,9 +12,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/JsonRecord.h"
-#include "engine/Task.h"
-#include "engine/TypeRegistry.h"
+#include "engine/io/JsonRecord.h"
+#include "engine/core/Task.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/DependencyContainer.h"
 #include "progression/goals/Goal.h"
 #include "progression/goals/GoalData.h"

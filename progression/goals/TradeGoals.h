@@ -15,9 +15,9 @@
 
 #include "economy/ExchangeEvents.h"
 #include "economy/Trade.h"
-#include "engine/JsonRecord.h"
-#include "engine/Task.h"
-#include "engine/TypeRegistry.h"
+#include "engine/io/JsonRecord.h"
+#include "engine/core/Task.h"
+#include "engine/core/TypeRegistry.h"
 #include "progression/goals/Goal.h"
 #include "progression/goals/GoalData.h"
 

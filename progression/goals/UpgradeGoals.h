@@ -17,9 +17,9 @@
 
 #include "economy/IUpgradeableCurrency.h"
 #include "economy/UpgradeCurrencyPlayerEvent.h"
-#include "engine/JsonRecord.h"
-#include "engine/Task.h"
-#include "engine/TypeRegistry.h"
+#include "engine/io/JsonRecord.h"
+#include "engine/core/Task.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/TagConsumerData.h"
 #include "progression/goals/Goal.h"
 #include "progression/goals/GoalData.h"

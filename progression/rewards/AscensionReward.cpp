@@ -1,6 +1,6 @@
 #include "progression/rewards/AscensionReward.h"
 
-#include "engine/Random.h"
+#include "engine/core/Random.h"
 #include "idle/EntityCache.h"
 #include "idle/StaticDataExceptions.h"
 #include "idle/TicworkLog.h"

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "economy/CurrencyAmount.h"
-#include "engine/Task.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/Task.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/DependencyContainer.h"
 #include "progression/AscensionRewardData.h"
 #include "progression/rewards/IReward.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "economy/ICurrency.h"
-#include "engine/Guid.h"
-#include "engine/Random.h"
+#include "engine/core/Guid.h"
+#include "engine/core/Random.h"
 #include "idle/EntityCache.h"
 #include "idle/StaticDataExceptions.h"
 #include "idle/StaticDataRegistration.h"

@@ -1,6 +1,6 @@
 #include "progression/rewards/GachaReward.h"
 
-#include "engine/Random.h"
+#include "engine/core/Random.h"
 #include "idle/EntityCache.h"
 #include "idle/Exceptions.h"
 #include "idle/StaticDataExceptions.h"

@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "economy/CurrencyAmount.h"
-#include "engine/JsonRecord.h"
-#include "engine/Task.h"
-#include "engine/TypeRegistry.h"
+#include "engine/io/JsonRecord.h"
+#include "engine/core/Task.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/StaticDataReferences.h"
 #include "progression/IRewardData.h"
 #include "progression/rewards/IReward.h"

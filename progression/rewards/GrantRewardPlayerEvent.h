@@ -18,8 +18,8 @@
 
 #include "economy/CurrencyAmount.h"
 #include "economy/ICurrencyManager.h"
-#include "engine/Random.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/Random.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/EventManager.h"
 #include "idle/Events.h"
 #include "progression/rewards/IReward.h"

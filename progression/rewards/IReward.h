@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "economy/CurrencyAmount.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/IEntityController.h"
 #include "idle/IService.h"
 #include "idle/ITimerListener.h"

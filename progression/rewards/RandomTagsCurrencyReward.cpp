@@ -1,6 +1,6 @@
 #include "progression/rewards/RandomTagsCurrencyReward.h"
 
-#include "engine/Random.h"
+#include "engine/core/Random.h"
 #include "idle/StaticDataExceptions.h"
 #include "idle/StaticDataManager.h"
 #include "idle/StaticDataRegistration.h"

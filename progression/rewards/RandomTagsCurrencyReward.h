@@ -12,9 +12,9 @@
 
 #include "economy/CurrencyAmount.h"
 #include "economy/ICurrency.h"
-#include "engine/JsonRecord.h"
-#include "engine/Task.h"
-#include "engine/TypeRegistry.h"
+#include "engine/io/JsonRecord.h"
+#include "engine/core/Task.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/EntityCache.h"
 #include "idle/StaticDataReferences.h"
 #include "idle/TagConsumerData.h"

@@ -13,8 +13,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/Random.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/Random.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace Ticwork {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "economy/CurrencyAmount.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/EntityEvent.h"
 #include "progression/rewards/IReward.h"
 

@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/ClearContentPlayerEvent.h"
 #include "idle/EntityEvent.h"
 #include "idle/EventManager.h"

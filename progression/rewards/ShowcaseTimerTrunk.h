@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/JsonRecord.h"
-#include "engine/TypeRegistry.h"
+#include "engine/io/JsonRecord.h"
+#include "engine/core/TypeRegistry.h"
 #include "progression/rewards/TimerTrunk.h"
 
 namespace Ticwork {

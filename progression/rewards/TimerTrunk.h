@@ -18,9 +18,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/JsonRecord.h"
-#include "engine/Task.h"
-#include "engine/TypeRegistry.h"
+#include "engine/io/JsonRecord.h"
+#include "engine/core/Task.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/EventManager.h"
 #include "idle/Exceptions.h"
 #include "idle/SavedData.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "economy/ICurrencyManager.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "idle/EntityEvent.h"
 #include "idle/Events.h"
 #include "idle/TimerService.h"

@@ -7,8 +7,8 @@
 #include "backend/PlayerInfo.h"
 #include "backend/api/HalvixClientApi.h"
 #include "backend/api/WireJson.h"
-#include "engine/DataAsset.h"
-#include "engine/Resources.h"
+#include "engine/assets/DataAsset.h"
+#include "engine/assets/Resources.h"
 #include "kernel/Exceptions.h"
 
 #include <gtest/gtest.h>

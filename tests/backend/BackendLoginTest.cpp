@@ -3,8 +3,8 @@
 #include "BackendServiceTestSupport.h"
 
 #include "backend/NewsInfo.h"
-#include "engine/Files.h"
-#include "engine/Version.h"
+#include "engine/io/Files.h"
+#include "engine/core/Version.h"
 #include "kernel/Exceptions.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "BackendTestSupport.h"
 
-#include "engine/Gzip.h"
-#include "engine/Runtime.h"
+#include "engine/io/Gzip.h"
+#include "engine/core/Runtime.h"
 
 #include <mutex>
 

@@ -1,11 +1,11 @@
 #pragma once
 // Shared helpers of the backend tests: a stepped frame loop, a log recorder,
 // and helpers that read what a request carried.
-#include "engine/Http.h"
-#include "engine/HttpTransport.h"
-#include "engine/JsonLimits.h"
-#include "engine/Log.h"
-#include "engine/Task.h"
+#include "engine/net/Http.h"
+#include "engine/net/HttpTransport.h"
+#include "engine/io/JsonLimits.h"
+#include "engine/core/Log.h"
+#include "engine/core/Task.h"
 
 #include <gtest/gtest.h>
 

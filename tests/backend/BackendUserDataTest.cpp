@@ -4,8 +4,8 @@
 #include "BackendServiceTestSupport.h"
 
 #include "backend/HalvixClientApiSimulator.h"
-#include "engine/Files.h"
-#include "engine/Time.h"
+#include "engine/io/Files.h"
+#include "engine/core/Time.h"
 #include "kernel/TextUtility.h"
 
 namespace {

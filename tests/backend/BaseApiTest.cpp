@@ -4,7 +4,7 @@
 
 #include "backend/api/BaseApi.h"
 #include "backend/api/ClientModelTypes.h"
-#include "engine/Gzip.h"
+#include "engine/io/Gzip.h"
 #include "kernel/Exceptions.h"
 #include "kernel/Messenger.h"
 

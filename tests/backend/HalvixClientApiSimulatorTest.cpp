@@ -1,8 +1,8 @@
 #include "backend/HalvixClientApiSimulator.h"
 
-#include "engine/Preferences.h"
-#include "engine/Resources.h"
-#include "engine/Time.h"
+#include "engine/io/Preferences.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Time.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 
 #include "backend/PlayerInfo.h"
 #include "backend/api/HalvixClientApi.h"
-#include "engine/DataAsset.h"
-#include "engine/GameObject.h"
-#include "engine/Resources.h"
+#include "engine/assets/DataAsset.h"
+#include "engine/core/GameObject.h"
+#include "engine/assets/Resources.h"
 #include "kernel/DiContainer.h"
 #include "kernel/Exceptions.h"
 

@@ -3,8 +3,8 @@
 #include "tests/support/TestPaths.h"
 
 #include "backend/api/HalvixSettings.h"
-#include "engine/DataAsset.h"
-#include "engine/Resources.h"
+#include "engine/assets/DataAsset.h"
+#include "engine/assets/Resources.h"
 #include "kernel/Exceptions.h"
 
 #include <gtest/gtest.h>

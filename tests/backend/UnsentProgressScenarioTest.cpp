@@ -5,9 +5,9 @@
 #include "BackendServiceTestSupport.h"
 #include "support/LoopbackServer.h"
 
-#include "engine/Files.h"
-#include "engine/Http.h"
-#include "engine/Runtime.h"
+#include "engine/io/Files.h"
+#include "engine/net/Http.h"
+#include "engine/core/Runtime.h"
 
 #include <fstream>
 

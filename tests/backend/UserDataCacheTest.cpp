@@ -1,9 +1,9 @@
 #include "backend/HalvixClientApiSimulator.h"
 #include "backend/UserDataCache.h"
 
-#include "engine/Files.h"
-#include "engine/Preferences.h"
-#include "engine/Time.h"
+#include "engine/io/Files.h"
+#include "engine/io/Preferences.h"
+#include "engine/core/Time.h"
 #include "kernel/DateTimeUtility.h"
 
 #include <gtest/gtest.h>

@@ -11,9 +11,9 @@
 
 #include "economy/EconomyTestSupport.h"
 
-#include "engine/GameObject.h"
-#include "engine/Ref.h"
-#include "engine/Runtime.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Runtime.h"
 
 #include <gtest/gtest.h>
 

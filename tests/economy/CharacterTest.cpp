@@ -6,7 +6,7 @@
 
 #include "economy/ProducerTestSupport.h"
 
-#include "engine/Guid.h"
+#include "engine/core/Guid.h"
 
 #include <gtest/gtest.h>
 

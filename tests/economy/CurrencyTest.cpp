@@ -13,8 +13,8 @@
 #include "economy/EconomyTestSupport.h"
 #include "idle/StaticDataTestSupport.h"
 
-#include "engine/Localization.h"
-#include "engine/Runtime.h"
+#include "engine/text/Localization.h"
+#include "engine/core/Runtime.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "economy/ExchangeRate.h"
 #include "economy/ExchangeRateData.h"
-#include "engine/Guid.h"
+#include "engine/core/Guid.h"
 
 #include "economy/TradeTestSupport.h"
 

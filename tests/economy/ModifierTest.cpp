@@ -14,7 +14,7 @@
 #include "economy/EconomyTestSupport.h"
 #include "idle/StaticDataTestSupport.h"
 
-#include "engine/Runtime.h"
+#include "engine/core/Runtime.h"
 
 #include <gtest/gtest.h>
 

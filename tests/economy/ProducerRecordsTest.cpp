@@ -13,8 +13,8 @@
 #include "economy/ProducerTestSupport.h"
 #include "idle/StaticDataTestSupport.h"
 
-#include "engine/Files.h"
-#include "engine/Guid.h"
+#include "engine/io/Files.h"
+#include "engine/core/Guid.h"
 #include "idle/EntitiesDatabase.h"
 #include "idle/EntitiesDatabaseValidator.h"
 #include "idle/StaticDataExceptions.h"

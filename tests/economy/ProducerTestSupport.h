@@ -20,7 +20,7 @@
 
 #include "economy/EconomyTestSupport.h"
 
-#include "engine/Runtime.h"
+#include "engine/core/Runtime.h"
 
 namespace ProducerTestSupport {
 

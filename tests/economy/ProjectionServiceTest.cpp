@@ -13,7 +13,7 @@
 
 #include "economy/ProducerTestSupport.h"
 
-#include "engine/Runtime.h"
+#include "engine/core/Runtime.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "economy/ExchangeEvents.h"
 #include "economy/Trade.h"
 #include "economy/TradeData.h"
-#include "engine/Random.h"
+#include "engine/core/Random.h"
 #include "kernel/RewardData.h"
 
 #include "economy/TradeTestSupport.h"

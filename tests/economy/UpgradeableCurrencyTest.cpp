@@ -10,7 +10,7 @@
 
 #include "economy/EconomyTestSupport.h"
 
-#include "engine/Runtime.h"
+#include "engine/core/Runtime.h"
 
 #include <gtest/gtest.h>
 

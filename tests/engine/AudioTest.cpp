@@ -1,14 +1,14 @@
 // Audio headless: clips by name, sources timed on the stepped clock, the mixer's dB
 // parameters, all read back from the recording backend.
-#include "engine/Audio/AudioBackend.h"
-#include "engine/Audio/AudioClip.h"
-#include "engine/Audio/AudioMixer.h"
-#include "engine/Audio/AudioSource.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Resources.h"
-#include "engine/Runtime.h"
-#include "engine/Time.h"
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 
 #include <gtest/gtest.h>
 

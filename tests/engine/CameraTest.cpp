@@ -1,16 +1,16 @@
 // Cameras: world/viewport/screen/canvas conversions, the main camera, culling, and the
 // world sprites they draw.
-#include "engine/Camera.h"
-#include "engine/ComponentRegistry.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Render/HeadlessRenderer.h"
-#include "engine/Render/Renderer.h"
-#include "engine/Render/SpriteRenderer.h"
-#include "engine/Runtime.h"
-#include "engine/Transform.h"
-#include "engine/UI/Canvas.h"
-#include "engine/UI/RectTransform.h"
+#include "engine/render/Camera.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/render/HeadlessRenderer.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "engine/Log.h"
-#include "engine/NamedClassRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/core/NamedClassRegistry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // Typed data assets: loading by path, load-all under a folder, references to other assets,
 // and errors that name the file and the place inside it.
-#include "engine/DataAsset.h"
+#include "engine/assets/DataAsset.h"
 #include "tests/support/TestPaths.h"
-#include "engine/Log.h"
-#include "engine/Resources.h"
-#include "engine/Template.h"
+#include "engine/core/Log.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Template.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "engine/DateTime.h"
-#include "engine/Time.h"
+#include "engine/core/DateTime.h"
+#include "engine/core/Time.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "engine/Delegate.h"
-#include "engine/Log.h"
+#include "engine/core/Delegate.h"
+#include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
 

@@ -3,14 +3,14 @@
 #include "app/DemoScene.h"
 #include "tests/support/TestPaths.h"
 
-#include "engine/Input/InputEvents.h"
-#include "engine/Log.h"
-#include "engine/Paths.h"
-#include "engine/Platform/HeadlessPlatform.h"
-#include "engine/Render/HeadlessRenderer.h"
-#include "engine/Runtime.h"
-#include "engine/Template.h"
-#include "engine/UI/UiInput.h"
+#include "engine/input/InputEvents.h"
+#include "engine/core/Log.h"
+#include "engine/io/Paths.h"
+#include "engine/platform/HeadlessPlatform.h"
+#include "engine/render/HeadlessRenderer.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Template.h"
+#include "engine/ui/UiInput.h"
 
 #include <gtest/gtest.h>
 

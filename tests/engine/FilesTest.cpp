@@ -1,5 +1,5 @@
-#include "engine/Files.h"
-#include "engine/Paths.h"
+#include "engine/io/Files.h"
+#include "engine/io/Paths.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The frame loop: phase order, life-cycle hooks, fixed steps, failing hooks
 // and shutdown, all on the stepped clock.
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/MainThread.h"
-#include "engine/Runtime.h"
-#include "engine/Scene.h"
-#include "engine/Time.h"
-#include "engine/Transform.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 
 #include <gtest/gtest.h>
 

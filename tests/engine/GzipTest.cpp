@@ -1,5 +1,5 @@
-#include "engine/Base64.h"
-#include "engine/Gzip.h"
+#include "engine/io/Base64.h"
+#include "engine/io/Gzip.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

@@ -1,11 +1,11 @@
 // The real libcurl path against a loopback server. Network waits are real
 // here (a time-out cannot be simulated), so each frame may wait briefly for
 // socket activity, and every loop is bounded by a frame count.
-#include "engine/Gzip.h"
-#include "engine/Http.h"
-#include "engine/HttpTransport.h"
-#include "engine/JsonLimits.h"
-#include "engine/MainThread.h"
+#include "engine/io/Gzip.h"
+#include "engine/net/Http.h"
+#include "engine/net/HttpTransport.h"
+#include "engine/io/JsonLimits.h"
+#include "engine/core/MainThread.h"
 #include "tests/support/LoopbackServer.h"
 
 #include <gtest/gtest.h>

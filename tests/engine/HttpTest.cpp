@@ -1,6 +1,6 @@
-#include "engine/Http.h"
-#include "engine/HttpTransport.h"
-#include "engine/MainThread.h"
+#include "engine/net/Http.h"
+#include "engine/net/HttpTransport.h"
+#include "engine/core/MainThread.h"
 
 #include <gtest/gtest.h>
 

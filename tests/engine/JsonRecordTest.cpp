@@ -1,5 +1,5 @@
-#include "engine/JsonRecord.h"
-#include "engine/MathJson.h"
+#include "engine/io/JsonRecord.h"
+#include "engine/core/MathJson.h"
 
 #include <gtest/gtest.h>
 

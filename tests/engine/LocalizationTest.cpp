@@ -1,7 +1,7 @@
-#include "engine/Bidi.h"
+#include "engine/text/Bidi.h"
 #include "tests/support/TestPaths.h"
-#include "engine/Localization.h"
-#include "engine/Log.h"
+#include "engine/text/Localization.h"
+#include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "engine/Log.h"
-#include "engine/Secrets.h"
+#include "engine/core/Log.h"
+#include "engine/io/Secrets.h"
 
 #include <gtest/gtest.h>
 

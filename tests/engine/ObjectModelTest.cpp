@@ -1,10 +1,10 @@
 // Game objects, components, handles, transforms and cloning.
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Math.h"
-#include "engine/Runtime.h"
-#include "engine/Scene.h"
-#include "engine/Transform.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Math.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
 
 #include <gtest/gtest.h>
 

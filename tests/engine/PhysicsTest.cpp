@@ -1,12 +1,12 @@
 // Physics-lite: bodies stepped in the fixed step, overlap queries, contact begin/end.
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Physics/Collider2D.h"
-#include "engine/Physics/Physics2D.h"
-#include "engine/Physics/Rigidbody2D.h"
-#include "engine/Runtime.h"
-#include "engine/Time.h"
-#include "engine/Transform.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 
 #include <gtest/gtest.h>
 

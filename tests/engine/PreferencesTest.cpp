@@ -1,8 +1,8 @@
-#include "engine/Files.h"
-#include "engine/JsonLimits.h"
-#include "engine/Log.h"
-#include "engine/Paths.h"
-#include "engine/Preferences.h"
+#include "engine/io/Files.h"
+#include "engine/io/JsonLimits.h"
+#include "engine/core/Log.h"
+#include "engine/io/Paths.h"
+#include "engine/io/Preferences.h"
 
 #include <gtest/gtest.h>
 

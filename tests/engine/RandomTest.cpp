@@ -1,6 +1,6 @@
-#include "engine/Guid.h"
-#include "engine/Random.h"
-#include "engine/Time.h"
+#include "engine/core/Guid.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "engine/Log.h"
-#include "engine/Paths.h"
-#include "engine/Resources.h"
+#include "engine/core/Log.h"
+#include "engine/io/Paths.h"
+#include "engine/assets/Resources.h"
 
 #include <gtest/gtest.h>
 

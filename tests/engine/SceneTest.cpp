@@ -1,10 +1,10 @@
 // Scenes: registration, single and additive loads, kept objects, async loads,
 // loads asked for from inside hooks, and unloading.
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Runtime.h"
-#include "engine/Scene.h"
-#include "engine/Transform.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
 
 #include <gtest/gtest.h>
 

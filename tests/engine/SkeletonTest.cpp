@@ -1,14 +1,14 @@
 // The 2D skeleton stand-in: tracks, queues, mixing, events and bones on the stepped clock.
-#include "engine/Animation/AnimationState.h"
-#include "engine/Animation/BoneFollower.h"
-#include "engine/Animation/SkeletonAnimation.h"
-#include "engine/Animation/SkeletonData.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Resources.h"
-#include "engine/Runtime.h"
-#include "engine/Time.h"
-#include "engine/Transform.h"
+#include "engine/animation/AnimationState.h"
+#include "engine/animation/BoneFollower.h"
+#include "engine/animation/SkeletonAnimation.h"
+#include "engine/animation/SkeletonData.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "engine/Awaiters.h"
-#include "engine/Cancellation.h"
-#include "engine/MainThread.h"
-#include "engine/Task.h"
-#include "engine/Time.h"
+#include "engine/core/Awaiters.h"
+#include "engine/core/Cancellation.h"
+#include "engine/core/MainThread.h"
+#include "engine/core/Task.h"
+#include "engine/core/Time.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "engine/Awaiters.h"
-#include "engine/Cancellation.h"
-#include "engine/Log.h"
-#include "engine/MainThread.h"
-#include "engine/Task.h"
-#include "engine/Time.h"
+#include "engine/core/Awaiters.h"
+#include "engine/core/Cancellation.h"
+#include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
+#include "engine/core/Task.h"
+#include "engine/core/Time.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
 // Templates and scenes as JSON trees: loading, references inside a tree, copies, reading
 // fields back, and errors that name the file and the place inside it.
-#include "engine/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 #include "tests/support/TestPaths.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Resources.h"
-#include "engine/Runtime.h"
-#include "engine/Scene.h"
-#include "engine/SceneLoader.h"
-#include "engine/Template.h"
-#include "engine/Transform.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/core/Template.h"
+#include "engine/core/Transform.h"
 
 #include <gtest/gtest.h>
 

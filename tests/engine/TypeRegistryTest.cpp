@@ -1,5 +1,5 @@
-#include "engine/TypeRegistry.h"
-#include "engine/Log.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
 

@@ -1,16 +1,16 @@
 // The window side of the engine: placeholder art, frame drawers, input events,
 // the SDL renderer and platform (in-process on SDL's offscreen video driver),
 // and the cindervale executable itself (in a window under Xvfb, and headless).
-#include "engine/Input/InputEvents.h"
+#include "engine/input/InputEvents.h"
 #include "tests/support/TestPaths.h"
-#include "engine/Platform/HeadlessPlatform.h"
-#include "engine/Platform/SdlPlatform.h"
-#include "engine/Render/HeadlessRenderer.h"
-#include "engine/Render/Placeholder.h"
-#include "engine/Render/Renderer.h"
-#include "engine/Render/SdlRenderer.h"
-#include "engine/Runtime.h"
-#include "engine/Version.h"
+#include "engine/platform/HeadlessPlatform.h"
+#include "engine/platform/SdlPlatform.h"
+#include "engine/render/HeadlessRenderer.h"
+#include "engine/render/Placeholder.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Version.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

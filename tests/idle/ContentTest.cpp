@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "StageTestSupport.h"
-#include "engine/Runtime.h"
+#include "engine/core/Runtime.h"
 
 using namespace Ticwork;
 using namespace StageTestSupport;

@@ -3,11 +3,11 @@
 #include "idle/EngineEventListener.h"
 #include "idle/TimerService.h"
 
-#include "engine/Delegate.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Runtime.h"
-#include "engine/Time.h"
+#include "engine/core/Delegate.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/Resources.h"
+#include "engine/assets/Resources.h"
 #include "tests/support/TestPaths.h"
 #include "idle/EntitiesDatabase.h"
 #include "idle/EntitiesDatabaseValidator.h"

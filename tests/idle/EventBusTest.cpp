@@ -3,7 +3,7 @@
 #include "idle/Events.h"
 #include "idle/TicworkLog.h"
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
 

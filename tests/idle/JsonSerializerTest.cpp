@@ -4,8 +4,8 @@
 #include "idle/FrameworkSceneSupport.h"
 #include "idle/SavedData.h"
 
-#include "engine/Files.h"
-#include "engine/Log.h"
+#include "engine/io/Files.h"
+#include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
 

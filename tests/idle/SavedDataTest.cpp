@@ -17,10 +17,10 @@
 #include "idle/TimerService.h"
 #include "idle/UserSavedData.h"
 
-#include "engine/Files.h"
-#include "engine/Log.h"
-#include "engine/Runtime.h"
-#include "engine/Time.h"
+#include "engine/io/Files.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/Guid.h"
+#include "engine/core/Guid.h"
 #include "idle/RarityData.h"
 #include "idle/StaticDataAddedEvent.h"
 #include "idle/StaticDataManager.h"

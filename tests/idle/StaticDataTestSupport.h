@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "idle/ClearContentPlayerEvent.h"
 #include "idle/EntityEvent.h"
 #include "idle/EventManager.h"

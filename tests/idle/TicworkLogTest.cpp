@@ -1,7 +1,7 @@
 #include "idle/Exceptions.h"
 #include "idle/TicworkLog.h"
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include "idle/TimerSubscription.h"
 #include "idle/TimerUtil.h"
 
-#include "engine/Runtime.h"
-#include "engine/Time.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 
 #include <gtest/gtest.h>
 

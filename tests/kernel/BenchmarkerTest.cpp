@@ -1,7 +1,7 @@
 #include "kernel/Benchmarker.h"
 #include "kernel/DevelopmentBuild.h"
 
-#include "engine/Time.h"
+#include "engine/core/Time.h"
 
 #include "KernelServicesTestSupport.h"
 

@@ -1,8 +1,8 @@
 #include "kernel/BuildInfo.h"
 
-#include "engine/Log.h"
-#include "engine/Resources.h"
-#include "engine/Version.h"
+#include "engine/core/Log.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Version.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 #include "kernel/ForceContentRefresh.h"
 #include "kernel/GameStateService.h"
 
-#include "engine/Camera.h"
-#include "engine/GameObject.h"
-#include "engine/UI/ContentSizeFitter.h"
+#include "engine/render/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/ContentSizeFitter.h"
 
 #include "KernelServicesTestSupport.h"
 

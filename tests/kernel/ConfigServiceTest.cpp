@@ -3,9 +3,9 @@
 #include "kernel/InMemoryAssetBundleService.h"
 #include "kernel/ResourceService.h"
 
-#include "engine/GameObject.h"
-#include "engine/JsonRecord.h"
-#include "engine/Resources.h"
+#include "engine/core/GameObject.h"
+#include "engine/io/JsonRecord.h"
+#include "engine/assets/Resources.h"
 
 #include "KernelServicesTestSupport.h"
 

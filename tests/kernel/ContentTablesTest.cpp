@@ -7,8 +7,8 @@
 #include "kernel/ProductData.h"
 #include "kernel/PropInstanceBase.h"
 
-#include "engine/GameObject.h"
-#include "engine/Guid.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Guid.h"
 
 #include "KernelServicesTestSupport.h"
 

@@ -2,10 +2,10 @@
 
 #include "KernelServicesTestSupport.h"
 
-#include "engine/DateTime.h"
-#include "engine/Localization.h"
-#include "engine/Runtime.h"
-#include "engine/Time.h"
+#include "engine/core/DateTime.h"
+#include "engine/text/Localization.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 #include "kernel/InjectAttribute.h"
 #include "kernel/Utilities.h"
 
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Runtime.h"
-#include "engine/Task.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Task.h"
 
 #include <gtest/gtest.h>
 

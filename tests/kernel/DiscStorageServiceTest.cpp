@@ -1,6 +1,6 @@
 #include "kernel/DiscStorageService.h"
 
-#include "engine/Preferences.h"
+#include "engine/io/Preferences.h"
 
 #include "KernelServicesTestSupport.h"
 

@@ -5,9 +5,9 @@
 #include "kernel/MathExtensions.h"
 #include "kernel/SceneObjectUtility.h"
 
-#include "engine/GameObject.h"
-#include "engine/Transform.h"
-#include "engine/UI/Canvas.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
 
 #include "KernelServicesTestSupport.h"
 

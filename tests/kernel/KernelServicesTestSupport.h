@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "tests/support/TestPaths.h"
-#include "engine/Resources.h"
-#include "engine/Runtime.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Runtime.h"
 #include <atomic>
 #include <filesystem>
 #include <fstream>

@@ -30,8 +30,8 @@
 #include "kernel/ResourceService.h"
 #include "kernel/SystemService.h"
 
-#include "engine/GameObject.h"
-#include "engine/Log.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 
 #include "KernelServicesTestSupport.h"
 

@@ -2,9 +2,9 @@
 #include "kernel/Messenger.h"
 #include "kernel/MessengerHelper.h"
 
-#include "engine/GameObject.h"
-#include "engine/Runtime.h"
-#include "engine/Scene.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 #include "kernel/IPoolableMessages.h"
 #include "kernel/ObjectPoolService.h"
 
-#include "engine/GameObject.h"
-#include "engine/Ref.h"
-#include "engine/Time.h"
-#include "engine/Transform.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 
 #include "KernelServicesTestSupport.h"
 

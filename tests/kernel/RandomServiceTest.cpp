@@ -1,7 +1,7 @@
 #include "kernel/RandomService.h"
 
-#include "engine/Random.h"
-#include "engine/Time.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
 
 #include <gtest/gtest.h>
 

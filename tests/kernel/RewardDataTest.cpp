@@ -1,7 +1,7 @@
 #include "kernel/RewardData.h"
 
-#include "engine/Localization.h"
-#include "engine/Log.h"
+#include "engine/text/Localization.h"
+#include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
 

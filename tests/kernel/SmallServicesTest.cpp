@@ -7,10 +7,10 @@
 #include "kernel/ResourceService.h"
 #include "kernel/SystemService.h"
 
-#include "engine/GameObject.h"
-#include "engine/Template.h"
-#include "engine/Log.h"
-#include "engine/Runtime.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Template.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 
 #include "KernelServicesTestSupport.h"
 

@@ -1,7 +1,7 @@
 #include "kernel/TextUtility.h"
 
-#include "engine/Base64.h"
-#include "engine/Gzip.h"
+#include "engine/io/Base64.h"
+#include "engine/io/Gzip.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

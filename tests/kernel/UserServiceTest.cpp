@@ -3,12 +3,12 @@
 #include "kernel/InMemoryUserDataStore.h"
 #include "kernel/UserService.h"
 
-#include "engine/Files.h"
-#include "engine/GameObject.h"
-#include "engine/Guid.h"
-#include "engine/Log.h"
-#include "engine/Paths.h"
-#include "engine/Runtime.h"
+#include "engine/io/Files.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Guid.h"
+#include "engine/core/Log.h"
+#include "engine/io/Paths.h"
+#include "engine/core/Runtime.h"
 
 #include <gtest/gtest.h>
 

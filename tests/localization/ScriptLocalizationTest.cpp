@@ -1,7 +1,7 @@
 #include "localization/ScriptLocalization.h"
 
-#include "engine/Bidi.h"
-#include "engine/Localization.h"
+#include "engine/text/Bidi.h"
+#include "engine/text/Localization.h"
 
 #include <gtest/gtest.h>
 

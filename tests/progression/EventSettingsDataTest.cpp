@@ -1,7 +1,7 @@
 // The records of a live event's settings: the authored record read from an
 // entities database, its durations, the saved record's stored form, and how a
 // stored record meets data that changed since it was written.
-#include "engine/Random.h"
+#include "engine/core/Random.h"
 #include "idle/EntitiesDatabase.h"
 #include "idle/EntitiesDatabaseValidator.h"
 #include "idle/StaticDataExceptions.h"

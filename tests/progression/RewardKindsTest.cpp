@@ -1,7 +1,7 @@
 // The reward kinds: amounts and their rounding, the tag-filtered currency
 // pick, the weighted pick, gacha slots and ascension groups, each with the
 // exact draws its seed gives.
-#include "engine/Guid.h"
+#include "engine/core/Guid.h"
 #include "progression/AscensionRewardData.h"
 #include "progression/rewards/AscensionReward.h"
 #include "progression/rewards/CurrencyReward.h"

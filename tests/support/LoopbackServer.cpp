@@ -1,7 +1,7 @@
 #include "tests/support/LoopbackServer.h"
 
-#include "engine/Gzip.h"
-#include "engine/Http.h"
+#include "engine/io/Gzip.h"
+#include "engine/net/Http.h"
 
 // cpp-httplib's types change layout with the feature macros its library was
 // built with, so they must come from the build together with the library.

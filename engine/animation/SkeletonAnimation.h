@@ -1,0 +1,80 @@
+#pragma once
+// SkeletonAnimation: a 2D skeleton on a game object. It owns an AnimationState, moves it
+// every frame by the frame's time (times its time scale) and poses the bones, whose world
+// positions followers and game code read. flipX mirrors the skeleton about the object.
+// Nothing is drawn but a placeholder where a window shows the world.
+#include "engine/animation/AnimationState.h"
+#include "engine/animation/SkeletonData.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Math.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+
+class SkeletonAnimation : public SerializedComponent<SkeletonAnimation> {
+public:
+    // A resource path of skeleton data, loaded when the component wakes.
+    std::string _skeletonData;
+    // Played on track 0 when it wakes (empty: nothing).
+    std::string _animationName;
+    bool _loop = false;
+    float _timeScale = 1;
+    bool _flipX = false;
+    bool _flipY = false;
+    // World units per skeleton unit.
+    float _scale = 1;
+    bool _unscaledTime = false;
+    ENGINE_JSON_BASE(SkeletonAnimation, _skeletonData, _animationName, _loop, _timeScale, _flipX, _flipY, _scale,
+                     _unscaledTime)
+
+    SkeletonAnimation() = default;
+    // Settings and data only: the copy has its own state and plays nothing yet.
+    SkeletonAnimation(const SkeletonAnimation& other);
+
+    bool LoadSkeletonData(std::string_view resourcePath);
+    // Replaces the data (clearing every track).
+    void SetSkeletonData(std::shared_ptr<const SkeletonData> data);
+    const SkeletonData* skeletonData() const { return _data.get(); }
+    AnimationState& state() { return _state; }
+    const AnimationState& state() const { return _state; }
+
+    bool flipX() const { return _flipX; }
+    void SetFlipX(bool flip) { _flipX = flip; }
+    bool flipY() const { return _flipY; }
+    void SetFlipY(bool flip) { _flipY = flip; }
+    float timeScale() const { return _timeScale; }
+    void SetTimeScale(float scale) { _timeScale = scale; }
+
+    bool HasBone(std::string_view bone) const;
+    // Skeleton space (units, y up, before flip and scale); zero (logged once) for an unknown bone.
+    Vector2 BoneSkeletonPosition(std::string_view bone) const;
+    // World space: through flip, scale and the object's transform.
+    Vector3 BoneWorldPosition(std::string_view bone) const;
+    // Degrees in the world's 2D plane (flip mirrors it).
+    float BoneWorldRotation(std::string_view bone) const;
+    // Recomputes the bone poses from the state (Update does this every frame).
+    void UpdatePose();
+
+    void Awake() override;
+    void OnEnable() override;
+    void Update() override;
+
+private:
+    const BonePose* Bone(std::string_view bone) const;
+    // Loads `_skeletonData` (once per path) and starts `_animationName` when nothing plays yet.
+    void EnsureLoaded();
+
+    std::shared_ptr<const SkeletonData> _data;
+    AnimationState _state;
+    std::vector<BonePose> _world;
+    int64_t _firstFrame = 0;
+    std::string _triedData;
+};
+
+ENGINE_COMPONENT(SkeletonAnimation);
+
+} // namespace Engine

@@ -1,0 +1,171 @@
+#include "engine/animation/SkeletonData.h"
+
+#include "engine/core/Log.h"
+#include "engine/assets/Resources.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <mutex>
+#include <set>
+
+namespace Engine {
+namespace {
+
+struct Cache {
+    std::mutex mutex;
+    std::map<std::string, std::shared_ptr<const SkeletonData>, std::less<>> byPath;
+};
+
+Cache& C() {
+    static Cache cache;
+    return cache;
+}
+
+bool Finite(float v) { return std::isfinite(v); }
+
+} // namespace
+
+bool SkeletonData::Validate(std::string& error) const {
+    std::set<std::string, std::less<>> bones;
+    for (const auto& b : _bones) {
+        if (b._name.empty()) return error = "a bone has no name", false;
+        if (!Finite(b._x) || !Finite(b._y) || !Finite(b._rotation))
+            return error = "bone '" + b._name + "' has a non-finite setup pose", false;
+        if (!b._parent.empty() && !bones.count(b._parent))
+            return error = "bone '" + b._name + "': parent '" + b._parent + "' must be listed before it", false;
+        if (!bones.insert(b._name).second) return error = "bone '" + b._name + "' is listed twice", false;
+    }
+    std::set<std::string, std::less<>> animations;
+    for (const auto& a : _animations) {
+        if (a._name.empty()) return error = "an animation has no name", false;
+        if (!(a._duration >= 0) || !Finite(a._duration))
+            return error = "animation '" + a._name + "' has an invalid duration", false;
+        if (!animations.insert(a._name).second) return error = "animation '" + a._name + "' is listed twice", false;
+        for (const auto& e : a._events) {
+            if (!(e._time >= 0) || e._time > a._duration)
+                return error = "animation '" + a._name + "': event '" + e._name + "' lies outside its duration", false;
+        }
+        for (const auto& t : a._timelines) {
+            if (!bones.count(t._bone))
+                return error = "animation '" + a._name + "': no bone '" + t._bone + "'", false;
+            for (size_t i = 0; i < t._keys.size(); ++i) {
+                const auto& k = t._keys[i];
+                if (!Finite(k._time) || !Finite(k._x) || !Finite(k._y) || !Finite(k._rotation))
+                    return error = "animation '" + a._name + "': a key of bone '" + t._bone + "' is not finite", false;
+                if (i > 0 && k._time < t._keys[i - 1]._time)
+                    return error = "animation '" + a._name + "': keys of bone '" + t._bone + "' are out of order", false;
+            }
+        }
+    }
+    if (!(_defaultMix >= 0) || !Finite(_defaultMix)) return error = "the default mix is invalid", false;
+    for (const auto& m : _mixes) {
+        if (!animations.count(m._from) || !animations.count(m._to))
+            return error = "mix " + m._from + " -> " + m._to + " names an unknown animation", false;
+        if (!(m._duration >= 0) || !Finite(m._duration))
+            return error = "mix " + m._from + " -> " + m._to + " has an invalid duration", false;
+    }
+    return true;
+}
+
+const SkeletonAnimationData* SkeletonData::FindAnimation(std::string_view name) const {
+    for (const auto& a : _animations)
+        if (a._name == name) return &a;
+    return nullptr;
+}
+
+int SkeletonData::FindBone(std::string_view name) const {
+    for (size_t i = 0; i < _bones.size(); ++i)
+        if (_bones[i]._name == name) return static_cast<int>(i);
+    return -1;
+}
+
+float SkeletonData::MixDuration(std::string_view from, std::string_view to) const {
+    for (const auto& m : _mixes)
+        if (m._from == from && m._to == to) return m._duration;
+    return _defaultMix;
+}
+
+void SkeletonData::Sample(const SkeletonAnimationData& animation, float time, std::vector<BonePose>& offsets,
+                          std::vector<bool>& keyed) const {
+    offsets.resize(_bones.size());
+    keyed.resize(_bones.size(), false);
+    for (const auto& t : animation._timelines) {
+        const int bone = FindBone(t._bone);
+        if (bone < 0 || t._keys.empty()) continue;
+        BonePose pose;
+        const auto& keys = t._keys;
+        auto later = std::upper_bound(keys.begin(), keys.end(), time,
+                                      [](float v, const SkeletonBoneKey& k) { return v < k._time; });
+        if (later == keys.begin()) {
+            pose = {keys.front()._x, keys.front()._y, keys.front()._rotation};
+        } else if (later == keys.end()) {
+            pose = {keys.back()._x, keys.back()._y, keys.back()._rotation};
+        } else {
+            const SkeletonBoneKey& a = *(later - 1);
+            const SkeletonBoneKey& b = *later;
+            const float span = b._time - a._time;
+            const float f = span > 0 ? (time - a._time) / span : 1.0f;
+            pose = {a._x + (b._x - a._x) * f, a._y + (b._y - a._y) * f, a._rotation + (b._rotation - a._rotation) * f};
+        }
+        offsets[static_cast<size_t>(bone)] = pose;
+        keyed[static_cast<size_t>(bone)] = true;
+    }
+}
+
+std::vector<BonePose> SkeletonData::WorldPoses(const std::vector<BonePose>& offsets) const {
+    std::vector<BonePose> world(_bones.size());
+    for (size_t i = 0; i < _bones.size(); ++i) {
+        const SkeletonBoneData& b = _bones[i];
+        const BonePose offset = i < offsets.size() ? offsets[i] : BonePose{};
+        const float lx = b._x + offset.x, ly = b._y + offset.y, lr = b._rotation + offset.rotation;
+        const int parent = b._parent.empty() ? -1 : FindBone(b._parent);
+        if (parent < 0) {
+            world[i] = {lx, ly, lr};
+            continue;
+        }
+        const BonePose& p = world[static_cast<size_t>(parent)];
+        const float r = p.rotation * Mathf::Deg2Rad;
+        const float c = std::cos(r), s = std::sin(r);
+        world[i] = {p.x + lx * c - ly * s, p.y + lx * s + ly * c, p.rotation + lr};
+    }
+    return world;
+}
+
+std::shared_ptr<const SkeletonData> SkeletonData::FromJson(const Json::Value& json, std::string_view sourceName) {
+    auto data = std::make_shared<SkeletonData>();
+    if (auto result = Json::FromJson(*data, json); !result) {
+        Log::Error("Skeleton data '" + std::string(sourceName) + "': " + result.error);
+        return nullptr;
+    }
+    std::string error;
+    if (!data->Validate(error)) {
+        Log::Error("Skeleton data '" + std::string(sourceName) + "': " + error);
+        return nullptr;
+    }
+    return data;
+}
+
+std::shared_ptr<const SkeletonData> SkeletonData::Load(std::string_view resourcePath) {
+    {
+        std::lock_guard lock(C().mutex);
+        if (auto it = C().byPath.find(resourcePath); it != C().byPath.end()) return it->second;
+    }
+    auto json = Resources::LoadJsonShared(resourcePath);
+    if (!json) {
+        Log::Error("Skeleton data '" + std::string(resourcePath) + "' not found");
+        return nullptr;
+    }
+    auto data = FromJson(*json, resourcePath);
+    if (!data) return nullptr;
+    std::lock_guard lock(C().mutex);
+    C().byPath[std::string(resourcePath)] = data;
+    return data;
+}
+
+void SkeletonData::ClearCache() {
+    std::lock_guard lock(C().mutex);
+    C().byPath.clear();
+}
+
+} // namespace Engine

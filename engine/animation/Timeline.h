@@ -1,0 +1,107 @@
+#pragma once
+// Timeline: a played span of time with markers (named signals at times), activation
+// clips (an object active only inside a time range) and code clips (a function of the
+// clip's progress). Cutscenes drive their flow from its played/stopped notifications.
+//
+// Play starts (or resumes) it; the next frame moves it, as for tweens. At the natural end
+// a None-wrapped timeline stops: `stopped` fires and the time goes back to 0. Stop() does
+// the same at once. Hold stays at the end and keeps playing; Loop starts over.
+#include "engine/core/ComponentRegistry.h"
+#include "engine/animation/LocalEvent.h"
+#include "engine/core/Ref.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+class GameObject;
+
+enum class TimelineWrapMode { None = 0, Hold = 1, Loop = 2 };
+enum class TimelineState { Stopped, Playing, Paused };
+
+struct TimelineMarker {
+    float _time = 0;
+    std::string _name;
+    ENGINE_JSON_BASE(TimelineMarker, _time, _name)
+};
+
+struct TimelineActivation {
+    float _start = 0;
+    float _end = 0;
+    Ref<GameObject> _target;
+    ENGINE_JSON_BASE(TimelineActivation, _start, _end, _target)
+};
+
+class Timeline : public SerializedComponent<Timeline> {
+public:
+    using Notification = LocalEvent<void(Timeline&)>;
+
+    float _duration = 1;
+    bool _playOnAwake = false;
+    TimelineWrapMode _wrapMode = TimelineWrapMode::None;
+    bool _unscaledTime = false;
+    std::vector<TimelineMarker> _markers;
+    std::vector<TimelineActivation> _activations;
+    ENGINE_JSON_BASE(Timeline, _duration, _playOnAwake, _wrapMode, _unscaledTime, _markers, _activations)
+
+    Notification played;
+    Notification paused;
+    // At the natural end (wrap mode None) and on Stop().
+    Notification stopped;
+    // A marker was passed: its name.
+    LocalEvent<void(Timeline&, const std::string&)> signalled;
+
+    void Play();
+    // Back to time 0; fires `stopped` when it was playing or paused.
+    void Stop();
+    void Pause();
+    void Resume();
+
+    TimelineState state() const { return _state; }
+    bool IsPlaying() const { return _state == TimelineState::Playing; }
+    double time() const { return _time; }
+    // Jumps without firing markers; clips show the new time.
+    void SetTime(double seconds);
+    float duration() const { return _duration; }
+    void SetDuration(float seconds);
+    TimelineWrapMode wrapMode() const { return _wrapMode; }
+    void SetWrapMode(TimelineWrapMode mode) { _wrapMode = mode; }
+    void SetUnscaledTime(bool unscaled) { _unscaledTime = unscaled; }
+
+    void AddMarker(float time, std::string name);
+    void AddActivation(GameObject* target, float start, float end);
+    // `apply` gets the clip's progress 0..1 while the time is inside [start, start + length]
+    // (and 0 or 1 once when the time jumps past either edge).
+    void AddClip(float start, float length, std::function<void(float)> apply);
+    // Shows the clips at the current time.
+    void Evaluate();
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+private:
+    struct CodeClip {
+        float start = 0;
+        float length = 0;
+        std::function<void(float)> apply;
+        // Last progress shown, so clips left behind get their edge value once.
+        float shown = -1;
+    };
+
+    void FireMarkers(double from, double to, bool includeFrom);
+    void StopAt(double time, bool fire);
+
+    TimelineState _state = TimelineState::Stopped;
+    double _time = 0;
+    int64_t _firstFrame = 0;
+    bool _armStart = true;
+    bool _autoPlayed = false;
+    std::vector<CodeClip> _clips;
+};
+
+ENGINE_COMPONENT(Timeline);
+
+} // namespace Engine

@@ -1,0 +1,224 @@
+#pragma once
+// Components: behaviour attached to a game object, driven by the frame loop
+// through virtual life-cycle hooks.
+//   Awake        once, when the object is first active in a loaded scene
+//   OnEnable     each time it becomes enabled and active (after Awake)
+//   Start        once, at the start of the first frame after it was enabled
+//   FixedUpdate, Update, LateUpdate   every frame while enabled and started
+//   OnApplicationPause/Focus/Quit     application events, to enabled components
+//   OnDisable    each time it stops being enabled and active
+//   OnDestroy    once, when destroyed, if it was ever awake
+// A hook that throws is logged and the loop goes on. Objects outside every
+// scene (templates) get no hooks.
+//
+// Derive concrete components through ComponentImpl<Self, Base> so copying for
+// Instantiate comes from the copy constructor, and the loop lists only the
+// per-frame hooks the class actually has.
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace Engine {
+
+class GameObject;
+class Transform;
+
+// Original -> clone for every object and component of an instantiated tree.
+class CloneMap {
+public:
+    void Add(const Object* original, Object* clone) { _map[original] = clone; }
+    // The clone of `original`, or null when it is not part of the cloned tree.
+    Object* Find(const Object* original) const {
+        auto it = _map.find(original);
+        return it == _map.end() ? nullptr : it->second;
+    }
+    // Points a handle into the original tree at the matching clone; other handles stay.
+    template <class T>
+    void Remap(Ref<T>& ref) const {
+        if (T* target = ref.Get())
+            if (Object* clone = Find(static_cast<const Object*>(target))) ref = Ref<T>(dynamic_cast<T*>(clone));
+    }
+
+private:
+    std::unordered_map<const Object*, Object*> _map;
+};
+
+class Component : public Object {
+public:
+    enum HookBits : uint8_t { UpdateHook = 1, LateUpdateHook = 2, FixedUpdateHook = 4, AllHooks = 7 };
+
+    ~Component() override;
+
+    const std::string& name() const override;
+    // Renames the game object, as every component shares its name.
+    void SetName(std::string name) override;
+
+    GameObject* gameObject() const { return _gameObject; }
+    Transform* transform() const;
+    const std::string& tag() const;
+    bool CompareTag(std::string_view tag) const;
+
+    bool enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    // Enabled, on an object active in a loaded scene, and OnEnable has run.
+    bool isActiveAndEnabled() const { return _live; }
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent(bool includeInactive = false) const;
+
+    // Life-cycle hooks; see the top of this file. Overrides need not call these.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnApplicationPause(bool paused) { (void)paused; }
+    virtual void OnApplicationFocus(bool focused) { (void)focused; }
+    virtual void OnApplicationQuit() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    // A copy for Instantiate (fields copied, not attached); null when the type
+    // cannot be copied. ComponentImpl provides it.
+    virtual std::unique_ptr<Component> Clone() const { return nullptr; }
+    // Runs on each clone once the whole tree is copied, before Awake: re-point
+    // handles that referred into the original tree (map.Remap(_field)).
+    virtual void RemapReferences(const CloneMap& map) { (void)map; }
+    // Which per-frame hooks this type overrides; the loop lists a component only
+    // for those. The default, every hook, is always correct, just slower.
+    virtual uint8_t HookMask() const { return AllHooks; }
+
+    // Computed from the class: a hook counts as absent when T inherits it
+    // unchanged from Component.
+    template <class T>
+    static constexpr uint8_t HookMaskOf() {
+        uint8_t mask = 0;
+        if constexpr (!requires { requires std::is_same_v<decltype(&T::Update), void (Component::*)()>; })
+            mask |= UpdateHook;
+        if constexpr (!requires { requires std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>; })
+            mask |= LateUpdateHook;
+        if constexpr (!requires { requires std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>; })
+            mask |= FixedUpdateHook;
+        return mask;
+    }
+
+protected:
+    Component() = default;
+    // Copies the enabled flag only: a copy is unattached and has run no hooks.
+    Component(const Component& other) : Object(other), _enabled(other._enabled) {}
+
+private:
+    friend class GameObject;
+    friend class LifeCycle;
+
+    bool MarkDestroyPending() override;
+    void DestroyNow() override;
+    void KeepAcrossLoads() override;
+    // Brings Awake/OnEnable/OnDisable in line with the current state; safe to
+    // call at any time, it only acts on a change.
+    void RefreshLifeCycle();
+
+    GameObject* _gameObject = nullptr;
+    bool _enabled = true;
+    bool _awoken = false;
+    bool _live = false;
+    bool _started = false;
+    bool _startQueued = false;
+    uint8_t _hooks = 0;
+    // Positions in the loop's lists (live, fixed, update, late), -1 when absent.
+    int32_t _slots[4] = {-1, -1, -1, -1};
+};
+
+template <class Derived, class Base = Component>
+class ComponentImpl : public Base {
+public:
+    using Base::Base;
+
+    std::unique_ptr<Component> Clone() const override {
+        if constexpr (std::is_copy_constructible_v<Derived>)
+            return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+        else
+            return nullptr;
+    }
+    uint8_t HookMask() const override { return Component::template HookMaskOf<Derived>(); }
+};
+
+// The frame loop's side of the life cycle: flat lists of live components per
+// hook, the start queue and the deferred destroys. Driven by Runtime.
+class LifeCycle {
+public:
+    static void RunPendingStarts();
+    static void RunFixedUpdate();
+    static void RunUpdate();
+    static void RunLateUpdate();
+    static void SendApplicationPause(bool paused);
+    static void SendApplicationFocus(bool focused);
+    static void SendApplicationQuit();
+    // Destroys what Destroy queued (and what those OnDestroy hooks queue).
+    static void RunDeferredDestroys();
+
+    // Live (enabled, active) components, and those listed for Update.
+    static size_t LiveCount();
+    static size_t UpdateCount();
+    // True while any component hook runs: scene loads then wait for the frame's end.
+    static bool InsideHook();
+    // Drops every list and queue (runtime shutdown, after objects are gone).
+    static void Reset();
+
+private:
+    friend class Object;
+    friend class Component;
+    friend class GameObject;
+
+    // Runs one hook, logging what it throws.
+    template <class F>
+    static void Guard(F&& call) {
+        EnterHook();
+        try {
+            call();
+        } catch (const std::exception& e) {
+            ExitHook();
+            ReportHookFailure(&e);
+            return;
+        } catch (...) {
+            ExitHook();
+            ReportHookFailure(nullptr);
+            return;
+        }
+        ExitHook();
+    }
+    static void EnterHook();
+    static void ExitHook();
+    static void ReportHookFailure(const std::exception* e);
+    static void Register(Component* c);
+    static void Unregister(Component* c);
+    static void QueueStart(Component* c);
+    static void QueueDestroy(Object* object, float delaySeconds);
+    static void Dispatch(int list, void (Component::*hook)());
+    static void Broadcast(void (*send)(Component*, bool), bool value);
+    // Squeezes out holes once the loop is idle and they are worth it.
+    static void Compact(int list);
+};
+
+} // namespace Engine
+
+#include "engine/core/GameObject.h"

@@ -1,0 +1,53 @@
+#include "engine/core/SceneLoader.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Template.h"
+
+namespace Engine {
+
+int SceneLoader::RegisterAll() {
+    const std::string prefix = std::string(Folder) + "/";
+    int count = 0;
+    for (const std::string& path : Resources::ListAll(Folder)) {
+        const auto file = Resources::Resolve(path);
+        if (!file || file->extension() != ".json" || path.rfind(prefix, 0) != 0) continue;
+        Register(path.substr(prefix.size()), path);
+        ++count;
+    }
+    return count;
+}
+
+void SceneLoader::Register(std::string sceneName, std::string resourcePath) {
+    SceneManager::Register(std::move(sceneName), [path = std::move(resourcePath)](Scene scene) { Build(scene, path); });
+}
+
+bool SceneLoader::Build(Scene scene, std::string_view resourcePath) {
+    const auto json = Resources::LoadJsonShared(resourcePath);
+    if (!json) return false;
+    return BuildFromJson(scene, *json, Serialized::SourceName(resourcePath));
+}
+
+bool SceneLoader::BuildFromJson(Scene scene, const Json::Value& json, std::string_view sourceName) {
+    const std::string source(sourceName);
+    if (!scene.IsValid() || scene.isLoaded()) {
+        Log::Error(source + ": scene objects are built while SceneManager loads the scene, not into a loaded one");
+        return false;
+    }
+    if (!json.is_object()) {
+        Log::Error(source + ": " + Json::Detail::Expected("object", json));
+        return false;
+    }
+    for (auto it = json.begin(); it != json.end(); ++it)
+        if (it.key() != "objects" && !Serialized::IsCommentKey(it.key())) {
+            Log::Error(source + ": /" + Serialized::PointerToken(it.key()) + ": unknown key (a scene has \"objects\")");
+            return false;
+        }
+    auto objects = json.find("objects");
+    if (objects == json.end()) return true;
+    TemplateBuilder builder(source);
+    return builder.BuildSceneRoots(scene, *objects, "/objects");
+}
+
+} // namespace Engine

@@ -1,0 +1,35 @@
+#pragma once
+// Scenes written as data: data/Resources/Scenes/<name>.json holds the scene's root objects
+// in the template format, and a reference's path starts with a root's name:
+//
+//     {"objects": [{"name": "Camera"}, {"template": "Prefabs/Dragon", "name": "Player"}]}
+//
+// Registering a file gives SceneManager a builder for it, so SceneManager::LoadScene(name)
+// builds the scene from the file (read when the scene loads). A file with an error is logged
+// with the file and the JSON pointer inside it, and its scene loads empty.
+#include "engine/io/JsonLimits.h"
+#include "engine/core/Scene.h"
+
+#include <string>
+#include <string_view>
+
+namespace Engine {
+
+class SceneLoader {
+public:
+    // Resources folder of scene files.
+    static constexpr std::string_view Folder = "Scenes";
+
+    // Registers every scene file below Folder under its path there ("Meadow",
+    // "Levels/Cave"); answers how many.
+    static int RegisterAll();
+    // Registers one scene file ("Scenes/Meadow") under a scene name.
+    static void Register(std::string sceneName, std::string resourcePath);
+
+    // Builds a scene file's objects into `scene` while SceneManager builds it (no hooks run
+    // until the scene is complete). False (logged) on an error, with nothing of the file left.
+    static bool Build(Scene scene, std::string_view resourcePath);
+    static bool BuildFromJson(Scene scene, const Json::Value& json, std::string_view sourceName);
+};
+
+} // namespace Engine

@@ -1,0 +1,284 @@
+#include "engine/render/Camera.h"
+
+#include "engine/animation/ParticleSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Engine {
+namespace {
+
+std::vector<Camera*>& Enabled() {
+    static std::vector<Camera*> cameras;
+    return cameras;
+}
+
+uint64_t nextEnableOrder = 1;
+
+Rgba ToRgba(const Color& c) {
+    auto channel = [](float v) {
+        return static_cast<uint8_t>(std::lround(std::clamp(std::isfinite(v) ? v : 0.0f, 0.0f, 1.0f) * 255.0f));
+    };
+    return Rgba{channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+}
+
+// World cameras draw below the UI (which draws at 1000), in depth order.
+int DrawOrderFor(float depth) {
+    if (!std::isfinite(depth)) return 0;
+    return std::clamp(static_cast<int>(std::floor(depth)), -900, 900);
+}
+
+void InstallCanvasProjection() {
+    WorldProjection projection;
+    projection.worldToScreen = [](const Vector3& world) {
+        const Camera* camera = Camera::main();
+        return camera ? Vector2(camera->WorldToScreenPoint(world)) : Vector2(world);
+    };
+    projection.screenToWorld = [](const Vector2& screen) {
+        const Camera* camera = Camera::main();
+        if (camera == nullptr) return Vector3(screen);
+        const float z = camera->transform() ? -camera->transform()->position().z : 0.0f;
+        return camera->ScreenToWorldPoint({screen.x, screen.y, z});
+    };
+    Canvas::SetWorldProjection(std::move(projection));
+}
+
+} // namespace
+
+Camera::Camera(const Camera& other)
+    : SerializedComponent<Camera>(other),
+      _orthographic(other._orthographic),
+      _orthographicSize(other._orthographicSize),
+      _depth(other._depth),
+      _cullingMask(other._cullingMask),
+      _clearFlags(other._clearFlags),
+      _nearClipPlane(other._nearClipPlane),
+      _farClipPlane(other._farClipPlane),
+      _rectX(other._rectX),
+      _rectY(other._rectY),
+      _rectWidth(other._rectWidth),
+      _rectHeight(other._rectHeight),
+      backgroundColor(other.backgroundColor),
+      _aspectOverride(other._aspectOverride) {}
+
+std::vector<Camera*> Camera::allCameras() {
+    std::vector<Camera*> out = Enabled();
+    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) {
+        if (a->_depth != b->_depth) return a->_depth < b->_depth;
+        return a->_enableOrder < b->_enableOrder;
+    });
+    return out;
+}
+
+int Camera::allCamerasCount() { return static_cast<int>(Enabled().size()); }
+
+Camera* Camera::main() {
+    Camera* best = nullptr;
+    for (Camera* c : Enabled()) {
+        if (!c->CompareTag("MainCamera")) continue;
+        if (best == nullptr || c->_depth < best->_depth ||
+            (c->_depth == best->_depth && c->_enableOrder < best->_enableOrder))
+            best = c;
+    }
+    return best;
+}
+
+void Camera::SetOrthographic(bool orthographic) {
+    if (!orthographic) Log::Warning("Camera.SetOrthographic: only orthographic cameras exist; staying orthographic");
+}
+
+void Camera::SetOrthographicSize(float size) {
+    if (!(size > 0) || !std::isfinite(size)) {
+        Log::Warning("Camera.SetOrthographicSize: " + std::to_string(size) + " is not a positive size; ignored");
+        return;
+    }
+    _orthographicSize = size;
+}
+
+bool Camera::Culls(int layer) const {
+    if (layer < 0 || layer > 31) return false;
+    return (static_cast<uint32_t>(_cullingMask) >> layer) & 1u;
+}
+
+Vector2 Camera::ScreenSize() {
+    const ScreenPoint size = Renderer::Current().OutputSize();
+    return {size.x, size.y};
+}
+
+Rect Camera::pixelRect() const {
+    const Vector2 screen = ScreenSize();
+    const float x0 = std::clamp(_rectX, 0.0f, 1.0f), y0 = std::clamp(_rectY, 0.0f, 1.0f);
+    const float x1 = std::clamp(_rectX + _rectWidth, 0.0f, 1.0f), y1 = std::clamp(_rectY + _rectHeight, 0.0f, 1.0f);
+    return Rect::MinMaxRect(x0 * screen.x, y0 * screen.y, std::max(x0, x1) * screen.x, std::max(y0, y1) * screen.y);
+}
+
+void Camera::SetRect(const Rect& normalized) {
+    _rectX = normalized.x;
+    _rectY = normalized.y;
+    _rectWidth = normalized.width;
+    _rectHeight = normalized.height;
+}
+
+float Camera::aspect() const {
+    if (_aspectOverride > 0) return _aspectOverride;
+    const Rect r = pixelRect();
+    return r.height > 0 ? r.width / r.height : 1.0f;
+}
+
+void Camera::SetAspect(float aspect) {
+    if (!(aspect > 0) || !std::isfinite(aspect)) {
+        Log::Warning("Camera.SetAspect: " + std::to_string(aspect) + " is not a positive aspect; ignored");
+        return;
+    }
+    _aspectOverride = aspect;
+}
+
+Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
+    const Transform* t = transform();
+    const Vector3 position = t ? t->position() : Vector3{};
+    const Quaternion rotation = t ? t->rotation() : Quaternion::identity();
+    const Vector3 local = Quaternion::Inverse(rotation) * (world - position);
+    const float halfHeight = _orthographicSize;
+    const float halfWidth = _orthographicSize * aspect();
+    return {halfWidth > 0 ? local.x / (2 * halfWidth) + 0.5f : 0.5f,
+            halfHeight > 0 ? local.y / (2 * halfHeight) + 0.5f : 0.5f, local.z};
+}
+
+Vector3 Camera::ViewportToWorldPoint(const Vector3& viewport) const {
+    const Transform* t = transform();
+    const Vector3 position = t ? t->position() : Vector3{};
+    const Quaternion rotation = t ? t->rotation() : Quaternion::identity();
+    const float halfHeight = _orthographicSize;
+    const float halfWidth = _orthographicSize * aspect();
+    const Vector3 local{(viewport.x - 0.5f) * 2 * halfWidth, (viewport.y - 0.5f) * 2 * halfHeight, viewport.z};
+    return position + rotation * local;
+}
+
+Vector3 Camera::ViewportToScreenPoint(const Vector3& viewport) const {
+    const Rect r = pixelRect();
+    return {r.x + viewport.x * r.width, r.y + viewport.y * r.height, viewport.z};
+}
+
+Vector3 Camera::ScreenToViewportPoint(const Vector3& screen) const {
+    const Rect r = pixelRect();
+    return {r.width > 0 ? (screen.x - r.x) / r.width : 0.0f, r.height > 0 ? (screen.y - r.y) / r.height : 0.0f,
+            screen.z};
+}
+
+Vector3 Camera::WorldToScreenPoint(const Vector3& world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
+Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const { return ViewportToWorldPoint(ScreenToViewportPoint(screen)); }
+
+Vector2 Camera::ScreenToWindowPoint(const Vector2& screen) { return {screen.x, ScreenSize().y - screen.y}; }
+Vector2 Camera::WindowToScreenPoint(const Vector2& window) { return {window.x, ScreenSize().y - window.y}; }
+
+Vector2 Camera::WorldToCanvasPoint(const Vector3& world, const Canvas& canvas) const {
+    const Vector3 screen = WorldToScreenPoint(world);
+    const Vector3 onCanvas = canvas.ScreenToWorldPoint({screen.x, screen.y});
+    return canvas.transform() ? Vector2(canvas.transform()->InverseTransformPoint(onCanvas)) : Vector2(onCanvas);
+}
+
+Vector3 Camera::CanvasToWorldPoint(const Vector2& canvasPoint, const Canvas& canvas, float planeZ) const {
+    const Vector3 onCanvas = canvas.transform() ? canvas.transform()->TransformPoint(canvasPoint) : Vector3(canvasPoint);
+    const Vector2 screen = canvas.WorldToScreenPoint(onCanvas);
+    const float cameraZ = transform() ? transform()->position().z : 0.0f;
+    return ScreenToWorldPoint({screen.x, screen.y, planeZ - cameraZ});
+}
+
+Rect Camera::VisibleWorldRect() const {
+    const Vector3 a = ViewportToWorldPoint({0, 0, 0}), b = ViewportToWorldPoint({1, 1, 0});
+    return Rect::MinMaxRect(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+}
+
+void Camera::Render(Renderer& renderer) const {
+    const Vector2 screen = ScreenSize();
+    const Rect px = pixelRect();
+    // Window rect (y down) of a world rect.
+    auto toWindow = [&](const Rect& world) {
+        const Vector3 a = WorldToScreenPoint({world.xMin(), world.yMin(), 0});
+        const Vector3 b = WorldToScreenPoint({world.xMax(), world.yMax(), 0});
+        const float left = std::min(a.x, b.x), right = std::max(a.x, b.x);
+        const float bottom = std::min(a.y, b.y), top = std::max(a.y, b.y);
+        return ScreenRect{left, screen.y - top, right - left, top - bottom};
+    };
+    if (_clearFlags == CameraClearFlags::SolidColor) {
+        if (px.x <= 0 && px.y <= 0 && px.width >= screen.x && px.height >= screen.y) {
+            renderer.Clear(ToRgba(backgroundColor));
+        } else {
+            renderer.FillRect(ScreenRect{px.x, screen.y - px.yMax(), px.width, px.height}, ToRgba(backgroundColor));
+        }
+    }
+    const Rect visible = VisibleWorldRect();
+    for (const SpriteRenderer* sprite : SpriteRenderer::InDrawOrder()) {
+        if (!sprite->isVisible() || !Culls(sprite->gameObject()->layer())) continue;
+        const Rect bounds = sprite->bounds();
+        if (!bounds.Overlaps(visible)) continue;
+        const ScreenRect rect = toWindow(bounds);
+        if (sprite->sprite().empty()) {
+            renderer.FillRect(rect, ToRgba(sprite->color()));
+        } else {
+            Color tint = sprite->color();
+            const float alpha = tint.a;
+            tint.a = 1;
+            renderer.DrawSprite(sprite->sprite(), rect, ToRgba(tint), alpha);
+        }
+    }
+    for (const ParticleSystem* system : ParticleSystem::ActiveSystems()) {
+        if (!Culls(system->gameObject()->layer())) continue;
+        for (const Particle& p : system->particles()) {
+            const float half = p.size * 0.5f;
+            const Rect world{p.position.x - half, p.position.y - half, p.size, p.size};
+            if (!world.Overlaps(visible)) continue;
+            Color c = system->color;
+            c.a *= 1 - std::clamp(p.Progress(), 0.0f, 1.0f);
+            if (system->_sprite.empty()) {
+                renderer.FillRect(toWindow(world), ToRgba(c));
+            } else {
+                const float alpha = c.a;
+                c.a = 1;
+                renderer.DrawSprite(system->_sprite, toWindow(world), ToRgba(c), alpha);
+            }
+        }
+    }
+}
+
+void Camera::SetDepth(float depth) {
+    if (!std::isfinite(depth)) {
+        Log::Warning("Camera.SetDepth: not a finite depth; ignored");
+        return;
+    }
+    _depth = depth;
+    if (_drawerId != 0) {
+        Renderer::RemoveFrameDrawer(_drawerId);
+        AddDrawer();
+    }
+}
+
+void Camera::AddDrawer() {
+    Ref<Camera> self(this);
+    _drawerId = Renderer::AddFrameDrawer(
+        [self](Renderer& renderer) {
+            if (const Camera* camera = self.Get()) camera->Render(renderer);
+        },
+        DrawOrderFor(_depth));
+}
+
+void Camera::OnEnable() {
+    _enableOrder = nextEnableOrder++;
+    Enabled().push_back(this);
+    InstallCanvasProjection();
+    AddDrawer();
+}
+
+void Camera::OnDisable() {
+    std::erase(Enabled(), this);
+    if (_drawerId != 0) Renderer::RemoveFrameDrawer(_drawerId);
+    _drawerId = 0;
+}
+
+} // namespace Engine

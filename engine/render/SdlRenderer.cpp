@@ -1,0 +1,499 @@
+#include "engine/render/SdlRenderer.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/HeadlessRenderer.h"
+#include "engine/render/Placeholder.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <list>
+#include <map>
+#include <unordered_map>
+#include <unordered_set>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#define CINDERVALE_LSAN 1
+#endif
+
+namespace Engine {
+namespace {
+
+constexpr const char* SystemFontFolder = "/usr/share/fonts/truetype/dejavu";
+constexpr int MaxFontPx = 400;
+
+std::vector<std::string_view> SplitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    size_t start = 0;
+    while (true) {
+        const size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+// Names come from designer data: keep them inside the data folder.
+bool ValidSpriteName(std::string_view name) {
+    if (name.empty() || name.front() == '/' || name.find('\\') != std::string_view::npos ||
+        name.find('\0') != std::string_view::npos) {
+        return false;
+    }
+    size_t start = 0;
+    while (start <= name.size()) {
+        const size_t end = std::min(name.find('/', start), name.size());
+        if (name.substr(start, end - start) == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+SDL_Color ToSdl(Rgba c) { return SDL_Color{c.r, c.g, c.b, c.a}; }
+
+// The outline of a rounded rectangle, clockwise from the top right corner.
+void RoundedPath(const ScreenRect& r, float radius, int segments, std::vector<SDL_FPoint>& out) {
+    out.clear();
+    const float pi = 3.14159265f;
+    const SDL_FPoint centres[4] = {{r.x + r.w - radius, r.y + radius},
+                                   {r.x + r.w - radius, r.y + r.h - radius},
+                                   {r.x + radius, r.y + r.h - radius},
+                                   {r.x + radius, r.y + radius}};
+    for (int corner = 0; corner < 4; ++corner) {
+        const float start = -pi / 2 + static_cast<float>(corner) * pi / 2;
+        for (int i = 0; i <= segments; ++i) {
+            const float a = start + (pi / 2) * static_cast<float>(i) / static_cast<float>(segments);
+            out.push_back({centres[corner].x + radius * std::cos(a), centres[corner].y + radius * std::sin(a)});
+        }
+    }
+}
+
+int CornerSegments(float radius) { return std::clamp(static_cast<int>(radius / 3) + 2, 2, 16); }
+
+} // namespace
+
+#if CINDERVALE_LSAN
+SdlAllocationScope::SdlAllocationScope() { __lsan_disable(); }
+SdlAllocationScope::~SdlAllocationScope() { __lsan_enable(); }
+#else
+SdlAllocationScope::SdlAllocationScope() = default;
+SdlAllocationScope::~SdlAllocationScope() = default;
+#endif
+
+struct SdlRenderer::Impl {
+    struct TextTexture {
+        SDL_Texture* texture = nullptr;
+        int w = 0;
+        int h = 0;
+        std::list<std::string>::iterator lru;
+    };
+    struct SpriteTexture {
+        SDL_Texture* texture = nullptr; // null: no usable PNG, draw a placeholder
+    };
+
+    SDL_Renderer* sdl = nullptr;
+    std::string dataDirectory;
+    DrawList frame;
+    DrawList last;
+    bool presented = false;
+
+    bool fontsResolved = false;
+    std::string regularPath;
+    std::string boldPath;
+    bool warnedNoFont = false;
+    std::map<std::pair<int, bool>, TTF_Font*> fonts;
+
+    std::list<std::string> textOrder; // most recent first
+    std::unordered_map<std::string, TextTexture> texts;
+    std::unordered_map<std::string, SpriteTexture> sprites;
+    std::unordered_set<std::string> warnedTexts;
+    std::vector<SDL_FPoint> path;
+    std::vector<SDL_FPoint> innerPath;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+
+    void ResolveFonts() {
+        if (fontsResolved) return;
+        fontsResolved = true;
+        namespace fs = std::filesystem;
+        std::vector<fs::path> folders;
+        if (!dataDirectory.empty()) folders.push_back(fs::path(dataDirectory) / "Fonts");
+        folders.emplace_back(SystemFontFolder);
+        auto find = [&folders](const char* file) -> std::string {
+            std::error_code ec;
+            for (const auto& folder : folders) {
+                if (fs::is_regular_file(folder / file, ec)) return (folder / file).string();
+            }
+            return {};
+        };
+        regularPath = find("DejaVuSans.ttf");
+        boldPath = find("DejaVuSans-Bold.ttf");
+    }
+
+    TTF_Font* Font(float sizePx, bool bold) {
+        if (!sdl || !(sizePx > 0)) return nullptr;
+        const int px = std::clamp(static_cast<int>(std::lround(sizePx)), 1, MaxFontPx);
+        const auto key = std::make_pair(px, bold);
+        if (auto it = fonts.find(key); it != fonts.end()) return it->second;
+        ResolveFonts();
+        const bool haveBoldFile = bold && !boldPath.empty();
+        const std::string& file = haveBoldFile ? boldPath : regularPath;
+        TTF_Font* font = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), px);
+        if (font && bold && !haveBoldFile) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+        if (!font && !warnedNoFont) {
+            warnedNoFont = true;
+            Log::Warning(file.empty() ? std::string("No DejaVu font found: text is not drawn")
+                                      : "Font \"" + file + "\" failed to open: " + TTF_GetError());
+        }
+        fonts.emplace(key, font); // a failure is remembered too, so it is not retried every frame
+        return font;
+    }
+
+    // The texture of one line of text, rendered once per (text, size, weight, colour).
+    const TextTexture* Text(std::string_view line, float sizePx, bool bold, Rgba color) {
+        TTF_Font* font = Font(sizePx, bold);
+        if (!font || line.empty()) return nullptr;
+        std::string key(line);
+        key += '\x1f';
+        key += std::to_string(std::clamp(static_cast<int>(std::lround(sizePx)), 1, MaxFontPx));
+        key += bold ? 'b' : 'r';
+        key += std::to_string((color.r << 16) | (color.g << 8) | color.b);
+        if (auto it = texts.find(key); it != texts.end()) {
+            textOrder.splice(textOrder.begin(), textOrder, it->second.lru);
+            return &it->second;
+        }
+        const std::string text(line);
+        SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{color.r, color.g, color.b, 255});
+        if (!surface) {
+            if (warnedTexts.size() < 64 && warnedTexts.insert(text).second) {
+                Log::Warning("Text \"" + text + "\" could not be rendered: " + TTF_GetError());
+            }
+            return nullptr;
+        }
+        SDL_Texture* texture = SDL_CreateTextureFromSurface(sdl, surface);
+        const int w = surface->w, h = surface->h;
+        SDL_FreeSurface(surface);
+        if (!texture) return nullptr;
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        while (texts.size() >= MaxCachedTexts && !textOrder.empty()) {
+            auto oldest = texts.find(textOrder.back());
+            SDL_DestroyTexture(oldest->second.texture);
+            texts.erase(oldest);
+            textOrder.pop_back();
+        }
+        textOrder.push_front(key);
+        auto [it, inserted] = texts.emplace(std::move(key), TextTexture{texture, w, h, textOrder.begin()});
+        return &it->second;
+    }
+
+    SDL_Texture* Sprite(std::string_view name) {
+        if (!sdl) return nullptr;
+        std::string key(name);
+        if (auto it = sprites.find(key); it != sprites.end()) return it->second.texture;
+        SDL_Texture* texture = nullptr;
+        if (!ValidSpriteName(name)) {
+            Log::Warning("Sprite name \"" + key + "\" is not a path inside the data folder: drawing a placeholder");
+        } else if (!dataDirectory.empty()) {
+            namespace fs = std::filesystem;
+            const bool hasExtension = key.size() > 4 && key.substr(key.size() - 4) == ".png";
+            const fs::path file = fs::path(dataDirectory) / (hasExtension ? key : key + ".png");
+            std::error_code ec;
+            if (fs::is_regular_file(file, ec)) {
+                texture = IMG_LoadTexture(sdl, file.string().c_str());
+                if (!texture) Log::Warning("Sprite \"" + file.string() + "\" failed to load: " + IMG_GetError());
+                else SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+            }
+        }
+        sprites.emplace(std::move(key), SpriteTexture{texture});
+        return texture;
+    }
+
+    void Fill(const ScreenRect& r, Rgba color, float radius) {
+        if (!(r.w > 0) || !(r.h > 0)) return;
+        radius = std::min({radius, r.w / 2, r.h / 2});
+        SDL_SetRenderDrawColor(sdl, color.r, color.g, color.b, color.a);
+        if (!(radius > 0.5f)) {
+            const SDL_FRect rect{r.x, r.y, r.w, r.h};
+            SDL_RenderFillRectF(sdl, &rect);
+            return;
+        }
+        RoundedPath(r, radius, CornerSegments(radius), path);
+        const SDL_Color c = ToSdl(color);
+        vertices.clear();
+        indices.clear();
+        vertices.push_back(SDL_Vertex{{r.x + r.w / 2, r.y + r.h / 2}, c, {0, 0}});
+        for (const auto& p : path) vertices.push_back(SDL_Vertex{p, c, {0, 0}});
+        const int n = static_cast<int>(path.size());
+        for (int i = 0; i < n; ++i) {
+            indices.insert(indices.end(), {0, 1 + i, 1 + (i + 1) % n});
+        }
+        SDL_RenderGeometry(sdl, nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                           static_cast<int>(indices.size()));
+    }
+
+    void Outline(const ScreenRect& r, Rgba color, float thickness, float radius) {
+        if (!(r.w > 0) || !(r.h > 0) || !(thickness > 0)) return;
+        thickness = std::min({thickness, r.w / 2, r.h / 2});
+        radius = std::min({radius, r.w / 2, r.h / 2});
+        if (!(radius > 0.5f)) {
+            const float t = thickness;
+            Fill({r.x, r.y, r.w, t}, color, 0);
+            Fill({r.x, r.y + r.h - t, r.w, t}, color, 0);
+            Fill({r.x, r.y + t, t, r.h - 2 * t}, color, 0);
+            Fill({r.x + r.w - t, r.y + t, t, r.h - 2 * t}, color, 0);
+            return;
+        }
+        // Outer and inner paths have the same point count, so they pair up into quads.
+        const int segments = CornerSegments(radius);
+        RoundedPath(r, radius, segments, path);
+        const ScreenRect inner{r.x + thickness, r.y + thickness, r.w - 2 * thickness, r.h - 2 * thickness};
+        RoundedPath(inner, std::max(0.0f, radius - thickness), segments, innerPath);
+        const SDL_Color c = ToSdl(color);
+        vertices.clear();
+        indices.clear();
+        for (const auto& p : path) vertices.push_back(SDL_Vertex{p, c, {0, 0}});
+        for (const auto& p : innerPath) vertices.push_back(SDL_Vertex{p, c, {0, 0}});
+        const int n = static_cast<int>(path.size());
+        for (int i = 0; i < n; ++i) {
+            const int j = (i + 1) % n;
+            indices.insert(indices.end(), {i, j, n + i, n + i, j, n + j});
+        }
+        SDL_RenderGeometry(sdl, nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                           static_cast<int>(indices.size()));
+    }
+
+    void Text(const DrawCommand& cmd) {
+        TTF_Font* font = Font(cmd.sizePx, cmd.bold);
+        if (!font) return;
+        const auto lines = SplitLines(cmd.text);
+        const float lineSkip = static_cast<float>(TTF_FontLineSkip(font));
+        float y = cmd.rect.y;
+        if (!cmd.atPoint) y += (cmd.rect.h - lineSkip * static_cast<float>(lines.size())) / 2;
+        for (auto line : lines) {
+            if (const auto* t = Text(line, cmd.sizePx, cmd.bold, cmd.color)) {
+                const float w = static_cast<float>(t->w);
+                float x = cmd.rect.x;
+                const float span = cmd.atPoint ? 0 : cmd.rect.w;
+                if (cmd.align == TextAlign::Center) x += (span - w) / 2;
+                else if (cmd.align == TextAlign::Right) x += span - w;
+                const SDL_FRect dst{std::round(x), std::round(y), w, static_cast<float>(t->h)};
+                SDL_SetTextureAlphaMod(t->texture, cmd.color.a);
+                SDL_RenderCopyF(sdl, t->texture, nullptr, &dst);
+            }
+            y += lineSkip;
+        }
+    }
+
+    void SpriteCommand(const DrawCommand& cmd) {
+        SDL_Texture* texture = Sprite(cmd.text);
+        if (!texture) return;
+        const Rgba c = cmd.color.Faded(cmd.alpha);
+        SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(texture, c.a);
+        const SDL_FRect dst{cmd.rect.x, cmd.rect.y, cmd.rect.w, cmd.rect.h};
+        SDL_RenderCopyF(sdl, texture, nullptr, &dst);
+    }
+
+    void Execute(const DrawList& list) {
+        // Nothing of an earlier frame may show through a list that does not clear.
+        SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+        SDL_RenderClear(sdl);
+        SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+        for (const auto& cmd : list) {
+            switch (cmd.kind) {
+            case DrawCommand::Kind::Clear:
+                SDL_SetRenderDrawColor(sdl, cmd.color.r, cmd.color.g, cmd.color.b, cmd.color.a);
+                SDL_RenderClear(sdl);
+                break;
+            case DrawCommand::Kind::FillRect: Fill(cmd.rect, cmd.color, cmd.cornerRadius); break;
+            case DrawCommand::Kind::RectOutline: Outline(cmd.rect, cmd.color, cmd.thickness, cmd.cornerRadius); break;
+            case DrawCommand::Kind::Text: Text(cmd); break;
+            case DrawCommand::Kind::Sprite: SpriteCommand(cmd); break;
+            }
+        }
+    }
+
+    void Release() {
+        for (auto& [key, entry] : texts) SDL_DestroyTexture(entry.texture);
+        texts.clear();
+        textOrder.clear();
+        for (auto& [key, entry] : sprites) {
+            if (entry.texture) SDL_DestroyTexture(entry.texture);
+        }
+        sprites.clear();
+        for (auto& [key, font] : fonts) {
+            if (font) TTF_CloseFont(font);
+        }
+        fonts.clear();
+        if (sdl) SDL_DestroyRenderer(sdl);
+        sdl = nullptr;
+        frame.clear();
+        last.clear();
+        presented = false;
+    }
+};
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string dataDirectory) : _impl(std::make_unique<Impl>()) {
+    _impl->sdl = renderer;
+    _impl->dataDirectory = std::move(dataDirectory);
+    if (!renderer) Log::Error("SdlRenderer: no SDL renderer given; nothing will be drawn");
+}
+
+SdlRenderer::~SdlRenderer() { _impl->Release(); }
+
+void SdlRenderer::Release() { _impl->Release(); }
+
+ScreenPoint SdlRenderer::OutputSize() const {
+    int w = 0, h = 0;
+    if (_impl->sdl && SDL_GetRendererOutputSize(_impl->sdl, &w, &h) == 0) {
+        return {static_cast<float>(w), static_cast<float>(h)};
+    }
+    return {0, 0};
+}
+
+void SdlRenderer::BeginFrame() { _impl->frame.clear(); }
+
+void SdlRenderer::Clear(Rgba color) {
+    DrawCommand cmd;
+    cmd.kind = DrawCommand::Kind::Clear;
+    cmd.color = color;
+    _impl->frame.push_back(std::move(cmd));
+}
+
+void SdlRenderer::FillRect(const ScreenRect& rect, Rgba color, float cornerRadius) {
+    DrawCommand cmd;
+    cmd.kind = DrawCommand::Kind::FillRect;
+    cmd.rect = rect;
+    cmd.color = color;
+    cmd.cornerRadius = cornerRadius;
+    _impl->frame.push_back(std::move(cmd));
+}
+
+void SdlRenderer::DrawRectOutline(const ScreenRect& rect, Rgba color, float thickness, float cornerRadius) {
+    DrawCommand cmd;
+    cmd.kind = DrawCommand::Kind::RectOutline;
+    cmd.rect = rect;
+    cmd.color = color;
+    cmd.thickness = thickness;
+    cmd.cornerRadius = cornerRadius;
+    _impl->frame.push_back(std::move(cmd));
+}
+
+void SdlRenderer::DrawText(std::string_view text, ScreenPoint position, float sizePx, Rgba color, TextAlign align,
+                           bool bold) {
+    if (text.empty()) return;
+    DrawCommand cmd;
+    cmd.kind = DrawCommand::Kind::Text;
+    cmd.rect = {position.x, position.y, 0, 0};
+    cmd.atPoint = true;
+    cmd.text = std::string(text);
+    cmd.sizePx = sizePx;
+    cmd.color = color;
+    cmd.align = align;
+    cmd.bold = bold;
+    _impl->frame.push_back(std::move(cmd));
+}
+
+void SdlRenderer::DrawText(std::string_view text, const ScreenRect& rect, float sizePx, Rgba color, TextAlign align,
+                           bool bold) {
+    if (text.empty()) return;
+    DrawCommand cmd;
+    cmd.kind = DrawCommand::Kind::Text;
+    cmd.rect = rect;
+    cmd.text = std::string(text);
+    cmd.sizePx = sizePx;
+    cmd.color = color;
+    cmd.align = align;
+    cmd.bold = bold;
+    _impl->frame.push_back(std::move(cmd));
+}
+
+void SdlRenderer::DrawSprite(std::string_view spriteName, const ScreenRect& rect, Rgba tint, float alpha) {
+    if (!_impl->Sprite(spriteName)) {
+        Placeholder::Draw(*this, spriteName, rect, tint, alpha);
+        return;
+    }
+    DrawCommand cmd;
+    cmd.kind = DrawCommand::Kind::Sprite;
+    cmd.rect = rect;
+    cmd.text = std::string(spriteName);
+    cmd.color = tint;
+    cmd.alpha = alpha;
+    _impl->frame.push_back(std::move(cmd));
+}
+
+ScreenPoint SdlRenderer::MeasureText(std::string_view text, float sizePx, bool bold) {
+    TTF_Font* font = _impl->Font(sizePx, bold);
+    if (!font) return HeadlessRenderer::EstimateText(text, sizePx, bold);
+    if (text.empty()) return {0, 0};
+    const auto lines = SplitLines(text);
+    int widest = 0;
+    for (auto line : lines) {
+        int w = 0, h = 0;
+        const std::string s(line);
+        if (!s.empty() && TTF_SizeUTF8(font, s.c_str(), &w, &h) == 0) widest = std::max(widest, w);
+    }
+    return {static_cast<float>(widest), static_cast<float>(TTF_FontLineSkip(font)) * static_cast<float>(lines.size())};
+}
+
+void SdlRenderer::Present() {
+    if (!_impl->sdl) return;
+    _impl->Execute(_impl->frame);
+    {
+        SdlAllocationScope scope;
+        SDL_RenderPresent(_impl->sdl);
+    }
+    _impl->last.swap(_impl->frame);
+    _impl->frame.clear();
+    _impl->presented = true;
+}
+
+bool SdlRenderer::Screenshot(const std::string& path) {
+    if (!_impl->sdl) {
+        Log::Warning("Screenshot \"" + path + "\" not written: the renderer is released");
+        return false;
+    }
+    if (!_impl->presented) {
+        Log::Warning("Screenshot \"" + path + "\" not written: no frame was presented yet");
+        return false;
+    }
+    // The back buffer is undefined after a present, so play the kept list again.
+    _impl->Execute(_impl->last);
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(_impl->sdl, &w, &h) != 0 || w <= 0 || h <= 0) {
+        Log::Warning(std::string("Screenshot: no output size: ") + SDL_GetError());
+        return false;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) {
+        Log::Warning(std::string("Screenshot: ") + SDL_GetError());
+        return false;
+    }
+    bool ok = SDL_RenderReadPixels(_impl->sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) == 0;
+    if (ok) {
+        // Some back ends read alpha as 0; a screenshot is opaque.
+        for (int y = 0; y < h; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
+            for (int x = 0; x < w; ++x) row[x] |= 0xFF000000u;
+        }
+        ok = IMG_SavePNG(surface, path.c_str()) == 0;
+    }
+    if (!ok) Log::Warning("Screenshot \"" + path + "\" not written: " + SDL_GetError());
+    SDL_FreeSurface(surface);
+    return ok;
+}
+
+const DrawList& SdlRenderer::LastFrame() const { return _impl->last; }
+
+bool SdlRenderer::HasSpriteImage(std::string_view spriteName) { return _impl->Sprite(spriteName) != nullptr; }
+
+size_t SdlRenderer::CachedTextCount() const { return _impl->texts.size(); }
+
+bool SdlRenderer::FontsAvailable() { return _impl->Font(16, false) != nullptr; }
+
+} // namespace Engine

@@ -1,0 +1,47 @@
+#pragma once
+// CanvasGroup: alpha, interactability and raycast blocking for a whole
+// subtree. Groups multiply (alpha) or AND (the flags) down the tree, up to a
+// group that ignores its parents.
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/MathJson.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace Engine {
+
+class Transform;
+
+class CanvasGroup : public ComponentImpl<CanvasGroup> {
+public:
+    float alpha() const { return _alpha; }
+    void SetAlpha(float alpha) { _alpha = Mathf::Clamp01(alpha); }
+    bool interactable() const { return _interactable; }
+    void SetInteractable(bool value) { _interactable = value; }
+    bool blocksRaycasts() const { return _blocksRaycasts; }
+    void SetBlocksRaycasts(bool value) { _blocksRaycasts = value; }
+    bool ignoreParentGroups() const { return _ignoreParentGroups; }
+    void SetIgnoreParentGroups(bool value) { _ignoreParentGroups = value; }
+
+    struct Effect {
+        float alpha = 1;
+        bool interactable = true;
+        bool blocksRaycasts = true;
+    };
+    // What the enabled groups on `t` and above it add up to.
+    static Effect Resolve(const Transform* t);
+    // Folds one object's enabled groups into `effect`; answers false when a
+    // group there ignores its parents (the walk up stops).
+    static bool Apply(const Transform* t, Effect& effect);
+
+private:
+    float _alpha = 1;
+    bool _interactable = true;
+    bool _blocksRaycasts = true;
+    bool _ignoreParentGroups = false;
+
+public:
+    ENGINE_JSON_BASE(CanvasGroup, _alpha, _interactable, _blocksRaycasts, _ignoreParentGroups)
+};
+ENGINE_COMPONENT(CanvasGroup);
+
+} // namespace Engine
