@@ -1,6 +1,7 @@
 #include "engine/input/InputEvents.h"
 
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/core/Runtime.h"
 
 #include <algorithm>
@@ -102,6 +103,7 @@ void InputEvents::BeginFrame() {
     s.frame.clear();
     s.frame.swap(s.pending);
     s.warnedOverflow = false;
+    Input::BeginFrame(s.frame);
     for (const auto& e : s.frame) {
         switch (e.type) {
         case InputEventType::PointerDown:
@@ -153,6 +155,7 @@ void InputEvents::Clear() {
     s.frame.clear();
     s.pointers.clear();
     s.warnedOverflow = false;
+    Input::Clear();
 }
 
 } // namespace Engine

@@ -61,8 +61,9 @@ public:
     static void Inject(InputEvent event);
     static size_t PendingCount();
 
-    // Makes the queued events this frame's input, updates pointer state and
-    // forwards focus and quit to the runtime. Called once per frame by the platform.
+    // Makes the queued events this frame's input, rebuilds the frame's touches
+    // (Input.h), updates pointer state and forwards focus and quit to the
+    // runtime. Called once per frame by the platform.
     static void BeginFrame();
     static const std::vector<InputEvent>& Frame();
     static bool BackPressed();
@@ -71,7 +72,7 @@ public:
     static const std::vector<PointerState>& Pointers();
     static const PointerState* Pointer(int pointerId);
 
-    // Drops queued and current input and pointer state (runtime shutdown and tests).
+    // Drops queued and current input, pointer state and touches (runtime shutdown and tests).
     static void Clear();
 };
 

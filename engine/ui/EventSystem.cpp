@@ -1,6 +1,7 @@
 #include "engine/ui/EventSystem.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
 #include "engine/input/InputEvents.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Graphic.h"
@@ -265,8 +266,13 @@ void EventSystem::OnEnable() {
     auto& systems = Systems();
     std::erase(systems, this);
     systems.push_back(this);
+    Input::SetUiHitTest([](const Vector2& screenPoint) { return RaycastTopmost(screenPoint) != nullptr; });
 }
 
-void EventSystem::OnDisable() { std::erase(Systems(), this); }
+void EventSystem::OnDisable() {
+    auto& systems = Systems();
+    std::erase(systems, this);
+    if (systems.empty()) Input::SetUiHitTest(nullptr);
+}
 
 } // namespace Engine

@@ -15,6 +15,8 @@
 // y up); the Process* calls route a pointer directly. Back key presses
 // (InputEventType::Back) go to onBack. The most recently enabled event
 // system is current; others stay idle.
+// While any event system is enabled, a touch (Input.h) that begins over a
+// raycast target is marked over UI, by the same raycast the press gets here.
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/MathJson.h"
 #include "engine/core/Component.h"

@@ -53,6 +53,14 @@ void UiInput::Tap(const Vector2& screenPoint, int pointerId) {
     InjectPointer(InputEventType::PointerUp, screenPoint, pointerId);
 }
 
+void UiInput::Press(const Vector2& screenPoint, int pointerId) {
+    InjectPointer(InputEventType::PointerDown, screenPoint, pointerId);
+}
+
+void UiInput::Release(const Vector2& screenPoint, int pointerId) {
+    InjectPointer(InputEventType::PointerUp, screenPoint, pointerId);
+}
+
 bool UiInput::ScreenCenterOf(const RectTransform* rect, Vector2& out) {
     if (rect == nullptr || rect->rootCanvas() == nullptr) return false;
     out = rect->GetScreenRect().center();

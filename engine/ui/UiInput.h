@@ -17,7 +17,9 @@ public:
     static Vector2 WindowToScreen(const Vector2& window);
     static Vector2 ScreenToWindow(const Vector2& screen);
 
-    // A press and a release at `screenPoint`, both read in the next frame.
+    // A press and a release at `screenPoint`, both read in the next frame by
+    // the event system; the touch list shows the press as Began in that frame
+    // and the release as Ended in the one after (Input.h).
     static void Tap(const Vector2& screenPoint, int pointerId = 0);
     // Taps the centre of the named active object's rect ("Name" or a path
     // "Parent/Child"). False (logged) when there is no such object or it is
@@ -29,6 +31,10 @@ public:
     // steps over the frames after it (one per frame), and releases at `to`
     // in the frame after the last move. Needs the frame loop running.
     static void Drag(const Vector2& from, const Vector2& to, int frames = 5, int pointerId = 0);
+    // A press alone and a release alone, read in the next frame: with frames
+    // stepped between them the finger is held down (a Stationary touch).
+    static void Press(const Vector2& screenPoint, int pointerId = 0);
+    static void Release(const Vector2& screenPoint, int pointerId = 0);
     // The back key, read in the next frame.
     static void Back();
     // Drags still feeding frames.
