@@ -27,7 +27,8 @@ TouchState& State() {
     return state;
 }
 
-// One frame's build: the fingers whose later events wait for the next frame.
+// Applies one frame's pointer events to the touches; events a touch cannot
+// show this frame are held over, in order, for the next.
 class FrameBuilder {
 public:
     FrameBuilder(TouchState& s, float screenHeight) : _s(s), _screenHeight(screenHeight) {}
