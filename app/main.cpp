@@ -1,7 +1,7 @@
 // The cindervale executable: parses the command line, opens a window (or runs
 // headless), starts the scene and runs the frame loop until quit.
 #include "app/AppOptions.h"
-#include "app/DemoScene.h"
+#include "samples/DemoScene.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
@@ -96,7 +96,7 @@ void ScheduleTaps(const std::vector<ScriptedTap>& taps) {
 
 // The engine demo: a canvas over a world sprite; its button changes the label.
 void StartDemoScene(const RunContext&) {
-    if (!DemoScene::Load()) Engine::Log::Error("The demo scene did not load");
+    if (!Samples::DemoScene::Load()) Engine::Log::Error("The demo scene did not load");
 }
 
 // Until the game is started from here: a dark screen with the title, a status

@@ -1,7 +1,7 @@
 // The frame cost of headless stepping: one Runtime::Step of the engine demo
 // scene, and of a world of plain sprites. Headless frames skip rendering, so
 // this is input, hooks, UI events and bookkeeping only.
-#include "app/DemoScene.h"
+#include "samples/DemoScene.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -40,7 +40,7 @@ public:
 
 void BM_DemoSceneStep(benchmark::State& state) {
     HeadlessRun run;
-    if (!App::DemoScene::Load()) {
+    if (!Samples::DemoScene::Load()) {
         state.SkipWithError("the demo scene did not load");
         return;
     }
@@ -53,13 +53,13 @@ BENCHMARK(BM_DemoSceneStep);
 // Every 60th frame carries a tap on the button, so the event system's work is in the mean.
 void BM_DemoSceneStepWithTaps(benchmark::State& state) {
     HeadlessRun run;
-    if (!App::DemoScene::Load()) {
+    if (!Samples::DemoScene::Load()) {
         state.SkipWithError("the demo scene did not load");
         return;
     }
     int frame = 0;
     for (auto _ : state) {
-        if (++frame % 60 == 0) Engine::UiInput::TapObject(App::DemoScene::ButtonPath);
+        if (++frame % 60 == 0) Engine::UiInput::TapObject(Samples::DemoScene::ButtonPath);
         Engine::Runtime::Instance().Step(16);
     }
     state.SetItemsProcessed(state.iterations());

@@ -1,7 +1,7 @@
 // The four authentication sources: the requests they build and send, and
 // what they hand back.
 #include "BackendTestSupport.h"
-#include "tests/support/TestPaths.h"
+#include "tests/support/engine/TestPaths.h"
 
 #include "backend/AuthenticationSources.h"
 #include "backend/PlayerInfo.h"

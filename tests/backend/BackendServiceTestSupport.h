@@ -4,7 +4,7 @@
 // preference store are the test's own, and the shipped data (the custom-id
 // source asset, the configuration) is the resource root.
 #include "BackendTestSupport.h"
-#include "tests/support/TestPaths.h"
+#include "tests/support/engine/TestPaths.h"
 
 #include "backend/CindervaleBackendClientService.h"
 #include "backend/CindervaleBackendCloudCodeService.h"

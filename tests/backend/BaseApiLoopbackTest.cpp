@@ -1,6 +1,6 @@
 // The same pipeline over real HTTP (libcurl) against a loopback server.
 #include "BackendTestSupport.h"
-#include "support/LoopbackServer.h"
+#include "tests/support/engine/LoopbackServer.h"
 
 #include "backend/api/BaseApi.h"
 #include "backend/api/ClientModelTypes.h"

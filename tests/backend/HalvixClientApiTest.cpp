@@ -1,7 +1,7 @@
 // The client endpoint set: paths, the session ticket, misuse reported through
 // the exception event, logins and their session, cloud code.
 #include "BackendTestSupport.h"
-#include "tests/support/TestPaths.h"
+#include "tests/support/engine/TestPaths.h"
 
 #include "backend/PlayerInfo.h"
 #include "backend/api/HalvixClientApi.h"

@@ -1,6 +1,6 @@
 // Choosing the settings of the environment in use from the "HalvixEnv" resource.
 #include "BackendTestSupport.h"
-#include "tests/support/TestPaths.h"
+#include "tests/support/engine/TestPaths.h"
 
 #include "backend/api/HalvixSettings.h"
 #include "engine/assets/DataAsset.h"

@@ -3,7 +3,7 @@
 // is down, the app quits; the next start merges the dirty-data file at login
 // and the background upload delivers it. Nothing is lost.
 #include "BackendServiceTestSupport.h"
-#include "support/LoopbackServer.h"
+#include "tests/support/engine/LoopbackServer.h"
 
 #include "engine/io/Files.h"
 #include "engine/net/Http.h"

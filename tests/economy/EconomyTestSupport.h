@@ -16,7 +16,7 @@
 #include <unistd.h>
 
 #include "economy/Boost.h"
-#include "tests/support/TestPaths.h"
+#include "tests/support/engine/TestPaths.h"
 #include "economy/BoostEvents.h"
 #include "economy/CurrencyEvents.h"
 #include "economy/EconomyText.h"

@@ -10,7 +10,7 @@
 #include <filesystem>
 
 #include "economy/ExchangeEvents.h"
-#include "tests/support/TestPaths.h"
+#include "tests/support/engine/TestPaths.h"
 #include "economy/ExchangeRate.h"
 #include "economy/ICurrency.h"
 #include "economy/ICurrencyManager.h"

@@ -1,7 +1,7 @@
 // Typed data assets: loading by path, load-all under a folder, references to other assets,
 // and errors that name the file and the place inside it.
 #include "engine/assets/DataAsset.h"
-#include "tests/support/TestPaths.h"
+#include "tests/support/engine/TestPaths.h"
 #include "engine/core/Log.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Template.h"

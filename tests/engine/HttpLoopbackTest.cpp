@@ -6,7 +6,7 @@
 #include "engine/net/HttpTransport.h"
 #include "engine/io/JsonLimits.h"
 #include "engine/core/MainThread.h"
-#include "tests/support/LoopbackServer.h"
+#include "tests/support/engine/LoopbackServer.h"
 
 #include <gtest/gtest.h>
 

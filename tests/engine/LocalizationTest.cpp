@@ -1,5 +1,5 @@
 #include "engine/text/Bidi.h"
-#include "tests/support/TestPaths.h"
+#include "tests/support/engine/TestPaths.h"
 #include "engine/text/Localization.h"
 #include "engine/core/Log.h"
 

@@ -1,7 +1,7 @@
 // Templates and scenes as JSON trees: loading, references inside a tree, copies, reading
 // fields back, and errors that name the file and the place inside it.
 #include "engine/core/ComponentRegistry.h"
-#include "tests/support/TestPaths.h"
+#include "tests/support/engine/TestPaths.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/assets/Resources.h"

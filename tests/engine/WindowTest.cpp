@@ -1,8 +1,6 @@
 // The window side of the engine: placeholder art, frame drawers, input events,
-// the SDL renderer and platform (in-process on SDL's offscreen video driver),
-// and the cindervale executable itself (in a window under Xvfb, and headless).
+// and the SDL renderer and platform (in-process on SDL's offscreen video driver).
 #include "engine/input/InputEvents.h"
-#include "tests/support/TestPaths.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/render/HeadlessRenderer.h"
@@ -10,23 +8,18 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/Version.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include "tests/support/ProcessSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -618,105 +611,6 @@ TEST_F(SdlWindow, ClosingTheWindowRequestsQuit) {
     SDL_PushEvent(&quit);
     platform->PollInput();
     EXPECT_TRUE(Runtime::Instance().QuitRequested());
-}
-
-// ---------------------------------------------------------------- the executable
-
-using TestSupport::OnPath;
-using TestSupport::Quoted;
-using TestSupport::ReadText;
-
-class AppRun : public ::testing::Test {
-protected:
-    void SetUp() override { _dir = FreshTempDir("app"); }
-    void TearDown() override { fs::remove_all(_dir); }
-
-    // Runs the app through the shell; answers its exit code, with its output in Output().
-    int Run(const std::string& prefix, const std::string& args) {
-        const std::string command = prefix + " " + Quoted(TestSupport::AppPath()) + " " + args + " > " +
-                                    Quoted(_dir / "out.txt") + " 2>&1";
-        const int status = std::system(command.c_str());
-        if (status == -1 || !WIFEXITED(status)) return -1;
-        return WEXITSTATUS(status);
-    }
-    std::string Output() const { return ReadText(_dir / "out.txt"); }
-    std::string SaveDirArg() const { return "--save-dir " + Quoted(_dir / "save"); }
-
-    fs::path _dir;
-};
-
-TEST_F(AppRun, WindowRunWritesAScreenshotOfTheWindow) {
-    if (!OnPath("xvfb-run") || !OnPath("xauth")) GTEST_SKIP() << "xvfb-run is not installed";
-    const fs::path shot = _dir / "shot.png";
-    ASSERT_EQ(Run("xvfb-run -a -s '-screen 0 1280x1024x24'",
-                  "--window --seconds 1 " + SaveDirArg() + " --screenshot " + Quoted(shot)),
-              0)
-        << Output();
-
-    std::smatch m;
-    const std::string log = ReadText(_dir / "save" / "cindervale.log");
-    ASSERT_TRUE(std::regex_search(log, m, std::regex("Window (\\d+)x(\\d+)"))) << log;
-    const int w = std::stoi(m[1]), h = std::stoi(m[2]);
-    EXPECT_LT(w, h) << "portrait";
-
-    const Image image = Image::Load(shot);
-    ASSERT_EQ(image.w, w) << IMG_GetError();
-    ASSERT_EQ(image.h, h);
-    const Rgba background = image.At(0, 0);
-    EXPECT_LT(background.r + background.g + background.b, 120) << "a dark background";
-    EXPECT_GT(image.CountOther(background, 0, h / 2), 500) << "the title is drawn in the upper half";
-    EXPECT_GT(image.CountOther(background, h / 2, h), 500) << "the sprite below it";
-}
-
-TEST_F(AppRun, HeadlessRunsExitCleanly) {
-    EXPECT_EQ(Run("", "--headless --seconds 0.2 " + SaveDirArg()), 0) << Output();
-
-    EXPECT_EQ(Run("", "--headless --seconds 0.2 " + SaveDirArg() + " --screenshot " + Quoted(_dir / "x.png")), 0)
-        << Output();
-    EXPECT_NE(Output().find("Screenshots need a window"), std::string::npos) << Output();
-    EXPECT_FALSE(fs::exists(_dir / "x.png"));
-
-    EXPECT_EQ(Run("env -u DISPLAY -u WAYLAND_DISPLAY", "--seconds 0.2 " + SaveDirArg()), 0) << Output();
-    const std::string out = Output();
-    const auto first = out.find("running headless");
-    ASSERT_NE(first, std::string::npos) << out;
-    EXPECT_EQ(out.find("running headless", first + 1), std::string::npos) << "said once";
-}
-
-TEST_F(AppRun, ZeroSecondsQuitsAfterTheFirstFrame) {
-    // A tap due at 0 is sent in the first frame, so its log line shows that frame ran. timeout
-    // turns a run that never quits into a failure (124) instead of a hung suite.
-    ASSERT_EQ(Run("timeout 120", "--headless --seconds 0 --tap 1,1@0 " + SaveDirArg()), 0) << Output();
-    const std::string log = ReadText(_dir / "save" / "cindervale.log");
-    EXPECT_NE(log.find("Scripted tap at"), std::string::npos) << log;
-}
-
-TEST_F(AppRun, TermSignalQuitsThroughTheNormalPath) {
-    // The signal goes only once the app has written its first log line (its handlers are
-    // installed before that), so a slow start under the sanitizers cannot race it. The wait
-    // for that line is bounded; the app's own exit code comes back: 0 only if it quit cleanly.
-    for (const char* signal : {"TERM", "INT"}) {
-        fs::remove_all(_dir / "save");
-        const std::string log = Quoted(_dir / "save" / "cindervale.log");
-        const std::string script = Quoted(TestSupport::AppPath()) + " --headless --seconds 60 " + SaveDirArg() + " > " +
-                                   Quoted(_dir / "out.txt") + " 2>&1 & pid=$!; i=0; while [ ! -s " + log +
-                                   " ] && [ $i -lt 1200 ]; do sleep 0.05; i=$((i+1)); done; kill -" + signal +
-                                   " $pid; wait $pid";
-        const int status = std::system(script.c_str());
-        ASSERT_TRUE(status != -1 && WIFEXITED(status)) << signal;
-        EXPECT_EQ(WEXITSTATUS(status), 0) << signal << ": " << Output();
-    }
-}
-
-TEST_F(AppRun, CommandLineAnswers) {
-    EXPECT_EQ(Run("", "--version"), 0);
-    EXPECT_EQ(Output(), std::string("cindervale ") + Version() + "\n");
-    EXPECT_EQ(Run("", "--help"), 0);
-    EXPECT_NE(Output().find("--screenshot"), std::string::npos);
-    EXPECT_EQ(Run("", "--no-such-option"), 2);
-    EXPECT_NE(Output().find("unknown option '--no-such-option'"), std::string::npos) << Output();
-    EXPECT_NE(Output().find("Usage: cindervale"), std::string::npos) << Output();
-    EXPECT_EQ(Run("", "--seconds soon"), 2);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 #include "engine/assets/Resources.h"
-#include "tests/support/TestPaths.h"
+#include "tests/support/engine/TestPaths.h"
 #include "idle/EntitiesDatabase.h"
 #include "idle/EntitiesDatabaseValidator.h"
 #include "idle/RarityData.h"

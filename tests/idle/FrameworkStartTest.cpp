@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "economy/CurrencyData.h"
-#include "tests/support/TestPaths.h"
+#include "tests/support/engine/TestPaths.h"
 #include "idle/FrameworkSceneSupport.h"
 #include "economy/ICurrencyManager.h"
 #include "engine/io/Files.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "economy/Boost.h"
-#include "tests/support/TestPaths.h"
+#include "tests/support/engine/TestPaths.h"
 #include "idle/FrameworkSceneSupport.h"
 #include "economy/BoostEvents.h"
 #include "economy/CurrencyEvents.h"

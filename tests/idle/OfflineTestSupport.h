@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "economy/Boost.h"
-#include "support/FrameworkEventPools.h"
+#include "tests/support/game/FrameworkEventPools.h"
 #include "economy/BoostData.h"
 #include "economy/BoostEvents.h"
 #include "economy/BoostSavedData.h"

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "economy/ICurrencyManager.h"
-#include "tests/support/TestPaths.h"
+#include "tests/support/engine/TestPaths.h"
 #include "idle/FrameworkSceneSupport.h"
 #include "economy/ProducerEvents.h"
 #include "engine/core/GameObject.h"

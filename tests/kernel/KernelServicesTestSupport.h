@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "tests/support/TestPaths.h"
+#include "tests/support/engine/TestPaths.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Runtime.h"
 #include <atomic>

@@ -1,4 +1,4 @@
-#include "tests/support/LoopbackServer.h"
+#include "tests/support/engine/LoopbackServer.h"
 
 #include "engine/io/Gzip.h"
 #include "engine/net/Http.h"

@@ -1,7 +1,7 @@
 // The engine demo scene headless: it loads from the game's data folder and a
 // tap on its button, through the injected input path, hatches the label.
-#include "app/DemoScene.h"
-#include "tests/support/TestPaths.h"
+#include "samples/DemoScene.h"
+#include "tests/support/engine/TestPaths.h"
 
 #include "engine/input/InputEvents.h"
 #include "engine/core/Log.h"
@@ -10,6 +10,8 @@
 #include "engine/render/HeadlessRenderer.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Template.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/UiInput.h"
 
 #include <gtest/gtest.h>
@@ -53,9 +55,9 @@ private:
 };
 
 TEST_F(DemoSceneTest, TappingTheButtonHatchesTheLabel) {
-    ASSERT_TRUE(App::DemoScene::Load()) << (errors.empty() ? "" : errors.front());
+    ASSERT_TRUE(Samples::DemoScene::Load()) << (errors.empty() ? "" : errors.front());
     Runtime::Instance().Step(16);
-    auto* label = App::DemoScene::FindLabel();
+    auto* label = Samples::DemoScene::FindLabel();
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(), "Tap the egg");
 
@@ -63,18 +65,18 @@ TEST_F(DemoSceneTest, TappingTheButtonHatchesTheLabel) {
     UiInput::Tap({20, 20});
     Runtime::Instance().Step(16);
     EXPECT_EQ(label->text(), "Tap the egg");
-    EXPECT_EQ(App::DemoScene::FindButton()->clickCount(), 0);
+    EXPECT_EQ(Samples::DemoScene::FindButton()->clickCount(), 0);
 
-    ASSERT_TRUE(UiInput::TapObject(App::DemoScene::ButtonPath));
+    ASSERT_TRUE(UiInput::TapObject(Samples::DemoScene::ButtonPath));
     Runtime::Instance().Step(16);
-    EXPECT_EQ(App::DemoScene::FindButton()->clickCount(), 1);
-    EXPECT_EQ(label->text(), App::DemoScene::HatchedText);
+    EXPECT_EQ(Samples::DemoScene::FindButton()->clickCount(), 1);
+    EXPECT_EQ(label->text(), Samples::DemoScene::HatchedText);
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 TEST_F(DemoSceneTest, AMissingSceneFileIsAnErrorNotACrash) {
     Paths::SetDataRoot(TestSupport::SourceDir() / "tests/engine/data");
-    EXPECT_FALSE(App::DemoScene::Load());
+    EXPECT_FALSE(Samples::DemoScene::Load());
     EXPECT_FALSE(errors.empty());
 }
 

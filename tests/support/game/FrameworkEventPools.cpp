@@ -1,4 +1,4 @@
-#include "support/FrameworkEventPools.h"
+#include "tests/support/game/FrameworkEventPools.h"
 
 #include "economy/GeneratorUnitTargetEvents.h"
 #include "economy/ProducerEvents.h"

@@ -1,7 +1,5 @@
+// The cindervale command line: every valid form parses, every fault is named.
 #include "app/AppOptions.h"
-
-// The app's sources are not in a library the tests link, so the parser is
-// compiled into this test directly.
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tests/support/ProcessSupport.h"
+#include "tests/support/engine/ProcessSupport.h"
 
 #include <cstdlib>
 #include <fstream>

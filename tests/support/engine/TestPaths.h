@@ -7,6 +7,7 @@
 namespace TestSupport {
 
 std::filesystem::path SourceDir();
+// The built cindervale executable; empty in the engine-only build, which has no app.
 std::filesystem::path AppPath();
 
 } // namespace TestSupport

@@ -1,10 +1,9 @@
 // The engine demo in a real window under Xvfb: the screenshot shows the label
 // and the button, and a scripted tap on the button changes the label, seen in
 // the log and in the pixels. Skipped where xvfb-run is missing.
-#include <SDL.h>
-#include <SDL_image.h>
-#include "tests/support/ProcessSupport.h"
-#include "tests/support/TestPaths.h"
+#include "tests/app/Screenshot.h"
+#include "tests/support/engine/ProcessSupport.h"
+#include "tests/support/engine/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -23,49 +22,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using AppTests::PixelBox;
+using AppTests::Screenshot;
+
 // The demo's layout in canvas pixels (origin bottom left), as in EngineDemo.json.
-struct PixelBox {
-    int x, y, w, h;
-};
 constexpr PixelBox LabelBox{40, 780, 460, 90};
 constexpr PixelBox ButtonBox{150, 180, 240, 100};
-
-struct Screenshot {
-    int w = 0;
-    int h = 0;
-    std::vector<uint32_t> pixels; // ARGB, rows top down
-
-    static Screenshot Load(const fs::path& file) {
-        Screenshot shot;
-        SDL_Surface* loaded = IMG_Load(file.string().c_str());
-        if (!loaded) return shot;
-        SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(loaded);
-        if (!argb) return shot;
-        shot.w = argb->w;
-        shot.h = argb->h;
-        for (int y = 0; y < argb->h; ++y) {
-            const auto* row =
-                reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
-            shot.pixels.insert(shot.pixels.end(), row, row + argb->w);
-        }
-        SDL_FreeSurface(argb);
-        return shot;
-    }
-    uint32_t At(int x, int y) const { return pixels.at(static_cast<size_t>(y) * w + x) & 0xFFFFFF; }
-
-    // Pixels of a canvas box (y up) that differ from `other` there, or from `background` without it.
-    int CountDiffering(const PixelBox& box, uint32_t background, const Screenshot* other = nullptr) const {
-        int n = 0;
-        for (int y = h - box.y - box.h; y < h - box.y; ++y) {
-            for (int x = box.x; x < box.x + box.w; ++x) {
-                if (x < 0 || y < 0 || x >= w || y >= h) continue;
-                n += At(x, y) != (other ? other->At(x, y) : background) ? 1 : 0;
-            }
-        }
-        return n;
-    }
-};
 
 using TestSupport::OnPath;
 using TestSupport::Quoted;
