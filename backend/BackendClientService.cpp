@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Secrets.h"
-#include "engine/core/Version.h"
+#include "engine/platform/Application.h"
 #include "kernel/Benchmarker.h"
 #include "kernel/DateTimeUtility.h"
 #include "kernel/InitializeOperationCanceledException.h"
@@ -162,7 +162,7 @@ Engine::Task<std::shared_ptr<LoginResult>> BackendClientService::LoginWithCustom
 Engine::Task<std::shared_ptr<LoginResult>> BackendClientService::LoginWithSource(
     std::shared_ptr<const Authenticate::AuthenticationSource> source, std::string credentials) {
     if (!source) co_return nullptr;
-    co_return co_await source->LoginToAccount(_clientApi, std::move(credentials), std::string(Engine::Version()),
+    co_return co_await source->LoginToAccount(_clientApi, std::move(credentials), Engine::Application::Version(),
                                               GetPlayerCombinedInfoRequestParams());
 }
 

@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/assets/Resources.h"
 #include "engine/text/Utf8.h"
-#include "engine/core/Version.h"
+#include "engine/platform/Application.h"
 
 namespace Brasswick::Core {
 namespace {
@@ -55,7 +55,7 @@ std::string BuildInfo::ManifestText(const char* key, std::string_view fallback) 
 }
 
 std::string BuildInfo::Version() const {
-    return Engine::Version();
+    return Engine::Application::Version();
 }
 
 std::string BuildInfo::BuildNumber() const {

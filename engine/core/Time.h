@@ -45,14 +45,24 @@ public:
 };
 
 // Per-frame readings, in seconds, as the frame loop publishes them.
+//
+// Fixed steps run on scaled time: each one stands for fixedDeltaTime() of game time, so at a
+// time scale of 0.5 they come half as often in real time. Inside FixedUpdate, deltaTime()
+// answers the fixed step (the game time the step covers), so code written once for Update and
+// FixedUpdate integrates correctly in both; fixedUnscaledDeltaTime() is the real time the
+// step covers.
 class Time {
 public:
-    static float deltaTime() { return _deltaTime; }
+    // Scaled seconds of this frame, or of this fixed step inside FixedUpdate.
+    static float deltaTime() { return _inFixedStep ? _fixedDeltaTime : _deltaTime; }
     static float unscaledDeltaTime() { return _unscaledDeltaTime; }
     static float timeScale() { return _timeScale; }
     static void SetTimeScale(float scale) { _timeScale = scale < 0 ? 0 : scale; }
     static float fixedDeltaTime() { return _fixedDeltaTime; }
     static void SetFixedDeltaTime(float step) { _fixedDeltaTime = step > 0 ? step : 0.02f; }
+    // Real seconds between two fixed steps: fixedDeltaTime() / timeScale(). While the time
+    // scale is 0 no fixed step runs, and this answers fixedDeltaTime().
+    static float fixedUnscaledDeltaTime() { return _timeScale > 0 ? _fixedDeltaTime / _timeScale : _fixedDeltaTime; }
     static int64_t frameCount() { return _frameCount; }
     // Scaled and unscaled seconds since the runtime started.
     static double time() { return _time; }

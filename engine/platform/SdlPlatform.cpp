@@ -181,16 +181,33 @@ void SdlPlatform::PollInput() {
             break;
         }
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
                 InputEvents::Inject(InputEvent::Of(InputEventType::FocusGained));
-            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                _pause.Set(BackgroundPause::Reason::Unfocused, false);
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
                 InputEvents::Inject(InputEvent::Of(InputEventType::FocusLost));
+                _pause.Set(BackgroundPause::Reason::Unfocused, true);
+                break;
+            case SDL_WINDOWEVENT_MINIMIZED: _pause.Set(BackgroundPause::Reason::Minimized, true); break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED: _pause.Set(BackgroundPause::Reason::Minimized, false); break;
+            case SDL_WINDOWEVENT_HIDDEN: _pause.Set(BackgroundPause::Reason::Hidden, true); break;
+            case SDL_WINDOWEVENT_SHOWN: _pause.Set(BackgroundPause::Reason::Hidden, false); break;
+            default: break;
             }
             break;
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND: _pause.Set(BackgroundPause::Reason::Backgrounded, true); break;
+        case SDL_APP_DIDENTERFOREGROUND: _pause.Set(BackgroundPause::Reason::Backgrounded, false); break;
         default: break;
         }
     }
     InputEvents::BeginFrame();
+    // After the focus events reached the components: one pause or resume for all the
+    // window changes of this frame.
+    _pause.Apply();
 }
 
 void SdlPlatform::Render() {

@@ -2,8 +2,11 @@
 // The platform with an SDL2 window: SDL events become InputEvents, and each
 // rendered frame is drawn through an SdlRenderer, which becomes the current
 // renderer while the window lives. Only this class initialises SDL video.
+// A window that is minimised, hidden or loses the foreground pauses the
+// application until it is back (BackgroundPause).
 #include "engine/render/Renderer.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/BackgroundPause.h"
 
 #include <map>
 #include <memory>
@@ -47,6 +50,7 @@ public:
     // The SDL render driver in use ("software", "opengl", ...).
     const std::string& RendererName() const { return _rendererName; }
     std::shared_ptr<SdlRenderer> GetRenderer() const { return _renderer; }
+    SDL_Window* NativeWindow() const { return _window; }
 
 private:
     SdlPlatform() = default;
@@ -56,6 +60,7 @@ private:
     std::shared_ptr<SdlRenderer> _renderer;
     std::string _rendererName;
     std::map<int64_t, int> _fingers; // SDL finger id -> pointer id (1..)
+    BackgroundPause _pause;
     bool _sdlStarted = false;
     bool _ttfStarted = false;
     bool _imageStarted = false;

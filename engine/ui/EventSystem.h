@@ -21,6 +21,7 @@
 #include "engine/core/MathJson.h"
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Application.h"
 #include "engine/ui/EventInterfaces.h"
 #include "engine/ui/UiEvent.h"
 
@@ -101,7 +102,7 @@ private:
     void UpdateHover(PointerEventData& data, GameObject* hit);
 
     float _dragThreshold = 10;
-    float _dpi = 96;
+    float _dpi = Application::ScreenDpi();
     Ref<GameObject> _selected;
     bool _selecting = false;
     int64_t _backCount = 0;
