@@ -2,7 +2,7 @@
 // The platform with an SDL2 window: SDL events become InputEvents, and each
 // rendered frame is drawn through an SdlRenderer, which becomes the current
 // renderer while the window lives. Only this class initialises SDL video.
-#include "engine/render/Renderer.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/core/Runtime.h"
 
 #include <map>
