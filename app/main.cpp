@@ -10,7 +10,7 @@
 #include "engine/assets/DataAsset.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform/SdlPlatform.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/Template.h"
@@ -103,7 +103,7 @@ void StartDemoScene(const RunContext&) {
 // line and one placeholder sprite.
 void StartEmptyScene(const RunContext& context) {
     if (context.headless) return;
-    Engine::Renderer::AddFrameDrawer([](Engine::Renderer& r) {
+    Engine::RenderDevice::AddFrameDrawer([](Engine::RenderDevice& r) {
         const auto size = r.OutputSize();
         r.Clear(Engine::Rgba::Hex(0x16121E));
         r.DrawText("Cindervale", Engine::ScreenRect{0, size.y * 0.28f, size.x, size.y * 0.1f}, size.x * 0.11f,
@@ -156,14 +156,14 @@ int RunApp(const AppOptions& options, const StartScene& start) {
     }
     int exitCode = runtime.RunRealTime(options.seconds.value_or(0));
     if (!context.headless && !options.screenshotPath.empty()) {
-        if (Engine::Renderer::Current().Screenshot(options.screenshotPath)) {
+        if (Engine::RenderDevice::Current().Screenshot(options.screenshotPath)) {
             Engine::Log::Info("Screenshot written to " + options.screenshotPath);
         } else if (exitCode == 0) {
             exitCode = 1;
         }
     }
 
-    Engine::Renderer::ClearFrameDrawers();
+    Engine::RenderDevice::ClearFrameDrawers();
     runtime.Shutdown();
     Engine::Preferences::Default().Save();
     Engine::Template::ClearCache();

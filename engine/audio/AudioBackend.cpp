@@ -2,7 +2,7 @@
 
 #include "engine/audio/SdlAudioBackend.h"
 #include "engine/core/Log.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/core/Time.h"
 
 #include <algorithm>
@@ -76,7 +76,7 @@ void RecordingAudioBackend::Clear() {
 IAudioBackend& AudioSystem::Backend() {
     State& s = S();
     if (s.chosen) return *s.chosen;
-    const bool window = !Renderer::Current().IsHeadless();
+    const bool window = !RenderDevice::Current().IsHeadless();
     if (!window) {
         // The window closed: SDL goes with it.
         s.automatic.reset();

@@ -2,7 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/input/InputEvents.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Scene.h"
@@ -260,7 +260,7 @@ void Runtime::Shutdown() {
     LifeCycle::Reset();
     MainThread::Clear();
     InputEvents::Clear();
-    Renderer::ClearFrameDrawers();
+    RenderDevice::ClearFrameDrawers();
     Time::Frame::Reset();
     s.quit = false;
     s.paused = false;

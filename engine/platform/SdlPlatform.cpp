@@ -85,13 +85,13 @@ std::shared_ptr<SdlPlatform> SdlPlatform::Create(const WindowOptions& options, s
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(sdl, &info) == 0 && info.name) platform->_rendererName = info.name;
     platform->_renderer = std::make_shared<SdlRenderer>(sdl, options.dataDirectory);
-    Renderer::SetCurrent(platform->_renderer);
+    RenderDevice::SetCurrent(platform->_renderer);
     return platform;
 }
 
 SdlPlatform::~SdlPlatform() {
     if (_renderer) {
-        if (&Renderer::Current() == _renderer.get()) Renderer::SetCurrent(nullptr);
+        if (&RenderDevice::Current() == _renderer.get()) RenderDevice::SetCurrent(nullptr);
         // Textures and fonts must go before the window and the libraries that made them.
         _renderer->Release();
         _renderer.reset();
@@ -211,7 +211,7 @@ void SdlPlatform::PollInput() {
 }
 
 void SdlPlatform::Render() {
-    if (_renderer) Renderer::DrawFrame(*_renderer);
+    if (_renderer) RenderDevice::DrawFrame(*_renderer);
 }
 
 } // namespace Engine

@@ -4,7 +4,7 @@
 // renderer while the window lives. Only this class initialises SDL video.
 // A window that is minimised, hidden or loses the foreground pauses the
 // application until it is back (BackgroundPause).
-#include "engine/render/Renderer.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/BackgroundPause.h"
 

@@ -3,7 +3,7 @@
 #include "engine/animation/ParticleSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
@@ -107,7 +107,7 @@ bool Camera::Culls(int layer) const {
 }
 
 Vector2 Camera::ScreenSize() {
-    const ScreenPoint size = Renderer::Current().OutputSize();
+    const ScreenPoint size = RenderDevice::Current().OutputSize();
     return {size.x, size.y};
 }
 
@@ -195,7 +195,7 @@ Rect Camera::VisibleWorldRect() const {
     return Rect::MinMaxRect(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
 }
 
-void Camera::Render(Renderer& renderer) const {
+void Camera::Render(RenderDevice& renderer) const {
     const Vector2 screen = ScreenSize();
     const Rect px = pixelRect();
     // Window rect (y down) of a world rect.
@@ -223,9 +223,18 @@ void Camera::Render(Renderer& renderer) const {
             renderer.FillRect(rect, ToRgba(sprite->color()));
         } else {
             Color tint = sprite->color();
-            const float alpha = tint.a;
+            SpriteDraw draw;
+            draw.sprite = sprite->sprite();
+            draw.dest = rect;
+            draw.alpha = tint.a;
             tint.a = 1;
-            renderer.DrawSprite(sprite->sprite(), rect, ToRgba(tint), alpha);
+            draw.tint = ToRgba(tint);
+            draw.flipX = sprite->flipX();
+            draw.flipY = sprite->flipY();
+            // The pivot is y up in the sprite; the world turns counter-clockwise, the window clockwise.
+            draw.pivot = {sprite->_pivotX, 1 - sprite->_pivotY};
+            if (const Transform* t = sprite->transform()) draw.rotation = -t->eulerAngles().z;
+            renderer.DrawSprite(draw);
         }
     }
     for (const ParticleSystem* system : ParticleSystem::ActiveSystems()) {
@@ -254,15 +263,15 @@ void Camera::SetDepth(float depth) {
     }
     _depth = depth;
     if (_drawerId != 0) {
-        Renderer::RemoveFrameDrawer(_drawerId);
+        RenderDevice::RemoveFrameDrawer(_drawerId);
         AddDrawer();
     }
 }
 
 void Camera::AddDrawer() {
     Ref<Camera> self(this);
-    _drawerId = Renderer::AddFrameDrawer(
-        [self](Renderer& renderer) {
+    _drawerId = RenderDevice::AddFrameDrawer(
+        [self](RenderDevice& renderer) {
             if (const Camera* camera = self.Get()) camera->Render(renderer);
         },
         DrawOrderFor(_depth));
@@ -277,7 +286,7 @@ void Camera::OnEnable() {
 
 void Camera::OnDisable() {
     std::erase(Enabled(), this);
-    if (_drawerId != 0) Renderer::RemoveFrameDrawer(_drawerId);
+    if (_drawerId != 0) RenderDevice::RemoveFrameDrawer(_drawerId);
     _drawerId = 0;
 }
 

@@ -6,7 +6,7 @@
 // Screen points are pixels of the drawing area with the origin at the BOTTOM LEFT and
 // y up (as the UI uses; see engine/ui/RectTransform.h); z is the distance in front of
 // the camera. Viewport points are 0..1 across the camera's rect. Window pixels (y down,
-// the Renderer's) come from ScreenToWindowPoint.
+// the RenderDevice's) come from ScreenToWindowPoint.
 //
 // Enabled cameras draw the world's sprite renderers and particles in the render phase,
 // lowest depth first, below the UI; main() also projects world-space canvases.
@@ -19,7 +19,7 @@
 namespace Engine {
 
 class Canvas;
-class Renderer;
+class RenderDevice;
 
 enum class CameraClearFlags { SolidColor = 0, Depth = 1, Nothing = 2 };
 
@@ -100,7 +100,7 @@ public:
     Rect VisibleWorldRect() const;
 
     // Draws the world as this camera sees it (the render phase calls it).
-    void Render(Renderer& renderer) const;
+    void Render(RenderDevice& renderer) const;
 
     void OnEnable() override;
     void OnDisable() override;

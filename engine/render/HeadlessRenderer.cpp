@@ -1,6 +1,7 @@
 #include "engine/render/HeadlessRenderer.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/SpriteGeometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,11 +14,11 @@ namespace {
 struct DrawerEntry {
     int id;
     int order;
-    Renderer::FrameDrawer drawer;
+    RenderDevice::FrameDrawer drawer;
 };
 
 struct RenderState {
-    std::shared_ptr<Renderer> current;
+    std::shared_ptr<RenderDevice> current;
     std::vector<DrawerEntry> drawers; // kept sorted by (order, id)
     int nextId = 1;
 };
@@ -34,19 +35,19 @@ HeadlessRenderer& Headless() {
 
 } // namespace
 
-// The shared parts of Renderer live here, beside the default renderer.
+// The shared parts of RenderDevice live here, beside the default renderer.
 
-Renderer& Renderer::Current() {
+RenderDevice& RenderDevice::Current() {
     auto& current = State().current;
-    return current ? *current : static_cast<Renderer&>(Headless());
+    return current ? *current : static_cast<RenderDevice&>(Headless());
 }
 
-void Renderer::SetCurrent(std::shared_ptr<Renderer> renderer) { State().current = std::move(renderer); }
+void RenderDevice::SetCurrent(std::shared_ptr<RenderDevice> renderer) { State().current = std::move(renderer); }
 
-int Renderer::AddFrameDrawer(FrameDrawer drawer, int order) {
+int RenderDevice::AddFrameDrawer(FrameDrawer drawer, int order) {
     auto& s = State();
     if (!drawer) {
-        Log::Warning("Renderer::AddFrameDrawer: empty drawer ignored");
+        Log::Warning("RenderDevice::AddFrameDrawer: empty drawer ignored");
         return 0;
     }
     const int id = s.nextId++;
@@ -56,13 +57,13 @@ int Renderer::AddFrameDrawer(FrameDrawer drawer, int order) {
     return id;
 }
 
-void Renderer::RemoveFrameDrawer(int id) {
+void RenderDevice::RemoveFrameDrawer(int id) {
     std::erase_if(State().drawers, [id](const DrawerEntry& e) { return e.id == id; });
 }
 
-void Renderer::ClearFrameDrawers() { State().drawers.clear(); }
+void RenderDevice::ClearFrameDrawers() { State().drawers.clear(); }
 
-void Renderer::DrawFrame(Renderer& renderer) {
+void RenderDevice::DrawFrame(RenderDevice& renderer) {
     renderer.BeginFrame();
     // A snapshot, so drawers may add or remove drawers while drawing.
     const auto drawers = State().drawers;
@@ -76,6 +77,38 @@ void Renderer::DrawFrame(Renderer& renderer) {
         }
     }
     renderer.Present();
+}
+
+void RenderDevice::DrawSprite(std::string_view spriteName, const ScreenRect& rect, Rgba tint, float alpha) {
+    SpriteDraw draw;
+    draw.sprite = spriteName;
+    draw.dest = rect;
+    draw.tint = tint;
+    draw.alpha = alpha;
+    DrawSprite(draw);
+}
+
+void RenderDevice::PushClip(const ScreenRect& rect) {
+    if (_clips.empty()) {
+        _clips.push_back(rect);
+    } else {
+        const ScreenRect& top = _clips.back();
+        // No overlap clips everything: an empty rect where the two would meet.
+        _clips.push_back(IntersectRects(top, rect).value_or(ScreenRect{std::max(top.x, rect.x), std::max(top.y, rect.y), 0, 0}));
+    }
+}
+
+void RenderDevice::PopClip() {
+    if (_clips.empty()) {
+        Log::Error("RenderDevice.PopClip: no clip to pop");
+        return;
+    }
+    _clips.pop_back();
+}
+
+std::optional<ScreenRect> RenderDevice::CurrentClip() const {
+    if (_clips.empty()) return std::nullopt;
+    return _clips.back();
 }
 
 ScreenPoint HeadlessRenderer::EstimateText(std::string_view text, float sizePx, bool bold) {
@@ -103,6 +136,83 @@ void HeadlessRenderer::SetOutputSize(ScreenPoint size) {
         return;
     }
     _size = size;
+}
+
+void HeadlessRenderer::SetRecording(bool recording) {
+    _recording = recording;
+    _frame.clear();
+    _last.clear();
+}
+
+DrawCommand* HeadlessRenderer::Add(DrawCommand::Kind kind) {
+    if (!_recording) return nullptr;
+    DrawCommand cmd;
+    cmd.kind = kind;
+    if (const auto clip = CurrentClip()) {
+        if (!(clip->w > 0) || !(clip->h > 0)) return nullptr;
+        cmd.clipped = true;
+        cmd.clip = *clip;
+    }
+    _frame.push_back(std::move(cmd));
+    return &_frame.back();
+}
+
+void HeadlessRenderer::Clear(Rgba color) {
+    if (auto* cmd = Add(DrawCommand::Kind::Clear)) cmd->color = color;
+}
+
+void HeadlessRenderer::FillRect(const ScreenRect& rect, Rgba color, float cornerRadius) {
+    if (auto* cmd = Add(DrawCommand::Kind::FillRect)) {
+        cmd->rect = rect;
+        cmd->color = color;
+        cmd->cornerRadius = cornerRadius;
+    }
+}
+
+void HeadlessRenderer::DrawRectOutline(const ScreenRect& rect, Rgba color, float thickness, float cornerRadius) {
+    if (auto* cmd = Add(DrawCommand::Kind::RectOutline)) {
+        cmd->rect = rect;
+        cmd->color = color;
+        cmd->thickness = thickness;
+        cmd->cornerRadius = cornerRadius;
+    }
+}
+
+void HeadlessRenderer::DrawText(std::string_view text, ScreenPoint position, float sizePx, Rgba color, TextAlign align,
+                                bool bold) {
+    if (text.empty()) return;
+    if (auto* cmd = Add(DrawCommand::Kind::Text)) {
+        cmd->rect = {position.x, position.y, 0, 0};
+        cmd->atPoint = true;
+        cmd->text = std::string(text);
+        cmd->sizePx = sizePx;
+        cmd->color = color;
+        cmd->align = align;
+        cmd->bold = bold;
+    }
+}
+
+void HeadlessRenderer::DrawText(std::string_view text, const ScreenRect& rect, float sizePx, Rgba color,
+                                TextAlign align, bool bold) {
+    if (text.empty()) return;
+    if (auto* cmd = Add(DrawCommand::Kind::Text)) {
+        cmd->rect = rect;
+        cmd->text = std::string(text);
+        cmd->sizePx = sizePx;
+        cmd->color = color;
+        cmd->align = align;
+        cmd->bold = bold;
+    }
+}
+
+void HeadlessRenderer::DrawSprite(const SpriteDraw& draw) {
+    if (!_recording) return;
+    SpriteGeometry::Record(*this, _frame, draw, [](const Sprite&) { return true; });
+}
+
+void HeadlessRenderer::Present() {
+    if (_recording) _last.swap(_frame);
+    _frame.clear();
 }
 
 bool HeadlessRenderer::Screenshot(const std::string& path) {

@@ -58,7 +58,7 @@ std::string Placeholder::Label(std::string_view name) {
 }
 
 PlaceholderLook Placeholder::Look(std::string_view name, const ScreenRect& rect, Rgba tint, float alpha,
-                                  Renderer& measure) {
+                                  RenderDevice& measure) {
     PlaceholderLook look;
     const Rgba base = NameColor(name).Modulate(tint).Faded(alpha);
     look.fill = base;
@@ -81,7 +81,7 @@ PlaceholderLook Placeholder::Look(std::string_view name, const ScreenRect& rect,
     return look;
 }
 
-void Placeholder::Draw(Renderer& renderer, std::string_view name, const ScreenRect& rect, Rgba tint, float alpha) {
+void Placeholder::Draw(RenderDevice& renderer, std::string_view name, const ScreenRect& rect, Rgba tint, float alpha) {
     if (!(rect.w > 0) || !(rect.h > 0)) return;
     const auto look = Look(name, rect, tint, alpha, renderer);
     renderer.FillRect(rect, look.fill, look.cornerRadius);

@@ -2,7 +2,7 @@
 // Generated art for sprites that have no PNG yet: a rounded shape tinted by a
 // hash of the sprite's name (so each sprite looks different and the same one
 // always looks the same) with the name written on it.
-#include "engine/render/Renderer.h"
+#include "engine/render/RenderDevice.h"
 
 #include <cstdint>
 #include <string>
@@ -30,9 +30,9 @@ public:
 
     // The look of `name` drawn into `rect`, tinted and faded; `measure` sizes the label.
     static PlaceholderLook Look(std::string_view name, const ScreenRect& rect, Rgba tint, float alpha,
-                                Renderer& measure);
+                                RenderDevice& measure);
     // Draws the placeholder with the renderer's own primitives.
-    static void Draw(Renderer& renderer, std::string_view name, const ScreenRect& rect, Rgba tint = Rgba::White(),
+    static void Draw(RenderDevice& renderer, std::string_view name, const ScreenRect& rect, Rgba tint = Rgba::White(),
                      float alpha = 1);
 };
 

@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/render/HeadlessRenderer.h"
 #include "engine/render/Placeholder.h"
+#include "engine/render/SpriteGeometry.h"
+#include "engine/render/SpriteRegistry.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -37,21 +39,6 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
         start = end + 1;
     }
     return lines;
-}
-
-// Names come from designer data: keep them inside the data folder.
-bool ValidSpriteName(std::string_view name) {
-    if (name.empty() || name.front() == '/' || name.find('\\') != std::string_view::npos ||
-        name.find('\0') != std::string_view::npos) {
-        return false;
-    }
-    size_t start = 0;
-    while (start <= name.size()) {
-        const size_t end = std::min(name.find('/', start), name.size());
-        if (name.substr(start, end - start) == "..") return false;
-        start = end + 1;
-    }
-    return true;
 }
 
 SDL_Color ToSdl(Rgba c) { return SDL_Color{c.r, c.g, c.b, c.a}; }
@@ -92,8 +79,10 @@ struct SdlRenderer::Impl {
         int h = 0;
         std::list<std::string>::iterator lru;
     };
-    struct SpriteTexture {
-        SDL_Texture* texture = nullptr; // null: no usable PNG, draw a placeholder
+    struct Uploaded {
+        SDL_Texture* texture = nullptr; // null: the image would not load, draw a placeholder
+        int w = 0;
+        int h = 0;
     };
 
     SDL_Renderer* sdl = nullptr;
@@ -110,7 +99,8 @@ struct SdlRenderer::Impl {
 
     std::list<std::string> textOrder; // most recent first
     std::unordered_map<std::string, TextTexture> texts;
-    std::unordered_map<std::string, SpriteTexture> sprites;
+    // By registry texture id; ids are never reused, so a released texture cannot come back.
+    std::unordered_map<uint64_t, Uploaded> textures;
     std::unordered_set<std::string> warnedTexts;
     std::vector<SDL_FPoint> path;
     std::vector<SDL_FPoint> innerPath;
@@ -191,26 +181,79 @@ struct SdlRenderer::Impl {
         return &it->second;
     }
 
-    SDL_Texture* Sprite(std::string_view name) {
-        if (!sdl) return nullptr;
-        std::string key(name);
-        if (auto it = sprites.find(key); it != sprites.end()) return it->second.texture;
-        SDL_Texture* texture = nullptr;
-        if (!ValidSpriteName(name)) {
-            Log::Warning("Sprite name \"" + key + "\" is not a path inside the data folder: drawing a placeholder");
-        } else if (!dataDirectory.empty()) {
-            namespace fs = std::filesystem;
-            const bool hasExtension = key.size() > 4 && key.substr(key.size() - 4) == ".png";
-            const fs::path file = fs::path(dataDirectory) / (hasExtension ? key : key + ".png");
-            std::error_code ec;
-            if (fs::is_regular_file(file, ec)) {
-                texture = IMG_LoadTexture(sdl, file.string().c_str());
-                if (!texture) Log::Warning("Sprite \"" + file.string() + "\" failed to load: " + IMG_GetError());
-                else SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    // The registry's texture on this renderer, uploaded on first use.
+    const Uploaded* Texture(uint64_t id) {
+        if (!sdl || id == 0) return nullptr;
+        if (auto it = textures.find(id); it != textures.end()) return it->second.texture ? &it->second : nullptr;
+        const auto info = SpriteRegistry::Texture(id);
+        if (!info) return nullptr;
+        Uploaded up;
+        SDL_Surface* surface = nullptr;
+        std::string why;
+        if (info->rgba) {
+            surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<char*>(info->rgba->data()), info->width,
+                                                         info->height, 32, info->width * 4, SDL_PIXELFORMAT_RGBA32);
+            if (!surface) why = SDL_GetError();
+        } else {
+            IAssetSource& source = SpriteRegistry::Source();
+            const auto bytes = source.ReadBytes(info->path, &why);
+            const auto size = bytes ? SpriteRegistry::PngSize(*bytes) : std::nullopt;
+            if (bytes && !size) why = source.Describe(info->path) + " is not a PNG";
+            if (size && (size->x > SpriteRegistry::MaxTextureSide || size->y > SpriteRegistry::MaxTextureSide))
+                why = source.Describe(info->path) + " is too large";
+            else if (size) {
+                SdlAllocationScope scope; // SDL_image keeps its PNG library loaded
+                SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+                surface = rw ? IMG_LoadPNG_RW(rw) : nullptr;
+                if (rw) SDL_RWclose(rw);
+                if (!surface) why = source.Describe(info->path) + ": " + IMG_GetError();
             }
         }
-        sprites.emplace(std::move(key), SpriteTexture{texture});
-        return texture;
+        if (surface) {
+            up.texture = SDL_CreateTextureFromSurface(sdl, surface);
+            up.w = surface->w;
+            up.h = surface->h;
+            SDL_FreeSurface(surface);
+            if (!up.texture) why = SDL_GetError();
+        }
+        if (up.texture) {
+            SDL_SetTextureBlendMode(up.texture, SDL_BLENDMODE_BLEND);
+            if (up.w != info->width || up.h != info->height) {
+                Log::Warning("Texture " + info->path + " is " + std::to_string(up.w) + "x" + std::to_string(up.h) +
+                             ", not the " + std::to_string(info->width) + "x" + std::to_string(info->height) +
+                             " its sheet says");
+            }
+        } else {
+            Log::Warning("Texture " + (info->path.empty() ? std::string("of a run-time image") : info->path) +
+                         " failed to load: " + why + "; its sprites draw as placeholders");
+        }
+        auto [it, inserted] = textures.emplace(id, up);
+        return it->second.texture ? &it->second : nullptr;
+    }
+
+    // Frees uploads whose registry texture was released.
+    void SweepTextures() {
+        for (auto it = textures.begin(); it != textures.end();) {
+            if (SpriteRegistry::Texture(it->first)) {
+                ++it;
+                continue;
+            }
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = textures.erase(it);
+        }
+    }
+
+    void ApplyClip(const DrawCommand& cmd) {
+        if (!cmd.clipped) {
+            SDL_RenderSetClipRect(sdl, nullptr);
+            return;
+        }
+        // The scissor covers every pixel the clip touches; sprites are already cut exactly.
+        const int x0 = static_cast<int>(std::floor(cmd.clip.x)), y0 = static_cast<int>(std::floor(cmd.clip.y));
+        const int x1 = static_cast<int>(std::ceil(cmd.clip.x + cmd.clip.w));
+        const int y1 = static_cast<int>(std::ceil(cmd.clip.y + cmd.clip.h));
+        const SDL_Rect rect{x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
+        SDL_RenderSetClipRect(sdl, &rect);
     }
 
     void Fill(const ScreenRect& r, Rgba color, float radius) {
@@ -289,14 +332,35 @@ struct SdlRenderer::Impl {
         }
     }
 
+    // Sprites go as two textured triangles, so fractional source rects, flips and rotation
+    // all map exactly.
     void SpriteCommand(const DrawCommand& cmd) {
-        SDL_Texture* texture = Sprite(cmd.text);
-        if (!texture) return;
-        const Rgba c = cmd.color.Faded(cmd.alpha);
-        SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(texture, c.a);
-        const SDL_FRect dst{cmd.rect.x, cmd.rect.y, cmd.rect.w, cmd.rect.h};
-        SDL_RenderCopyF(sdl, texture, nullptr, &dst);
+        const Uploaded* up = Texture(cmd.texture);
+        if (!up) return;
+        const SDL_Color c = ToSdl(cmd.color.Faded(cmd.alpha));
+        const auto corners = SpriteGeometry::Corners(cmd);
+        const float u0 = cmd.source.x / static_cast<float>(up->w), v0 = cmd.source.y / static_cast<float>(up->h);
+        const float u1 = (cmd.source.x + cmd.source.w) / static_cast<float>(up->w);
+        const float v1 = (cmd.source.y + cmd.source.h) / static_cast<float>(up->h);
+        const SDL_FPoint uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+        vertices.clear();
+        for (int i = 0; i < 4; ++i) vertices.push_back(SDL_Vertex{{corners[i].x, corners[i].y}, c, uv[i]});
+        static const int quad[6] = {0, 1, 2, 0, 2, 3};
+        SDL_RenderGeometry(sdl, up->texture, vertices.data(), 4, quad, 6);
+    }
+
+    void GeometryCommand(const DrawCommand& cmd) {
+        const Uploaded* up = cmd.texture ? Texture(cmd.texture) : nullptr;
+        if (cmd.texture && !up) return;
+        const SDL_Color c = ToSdl(cmd.color.Faded(cmd.alpha));
+        vertices.clear();
+        for (const DrawVertex& v : cmd.vertices) {
+            const SDL_FPoint uv = up ? SDL_FPoint{v.uv.x / static_cast<float>(up->w), v.uv.y / static_cast<float>(up->h)}
+                                     : SDL_FPoint{0, 0};
+            vertices.push_back(SDL_Vertex{{v.position.x, v.position.y}, c, uv});
+        }
+        SDL_RenderGeometry(sdl, up ? up->texture : nullptr, vertices.data(), static_cast<int>(vertices.size()), nullptr,
+                           0);
     }
 
     void Execute(const DrawList& list) {
@@ -305,6 +369,7 @@ struct SdlRenderer::Impl {
         SDL_RenderClear(sdl);
         SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
         for (const auto& cmd : list) {
+            ApplyClip(cmd);
             switch (cmd.kind) {
             case DrawCommand::Kind::Clear:
                 SDL_SetRenderDrawColor(sdl, cmd.color.r, cmd.color.g, cmd.color.b, cmd.color.a);
@@ -314,18 +379,20 @@ struct SdlRenderer::Impl {
             case DrawCommand::Kind::RectOutline: Outline(cmd.rect, cmd.color, cmd.thickness, cmd.cornerRadius); break;
             case DrawCommand::Kind::Text: Text(cmd); break;
             case DrawCommand::Kind::Sprite: SpriteCommand(cmd); break;
+            case DrawCommand::Kind::Geometry: GeometryCommand(cmd); break;
             }
         }
+        SDL_RenderSetClipRect(sdl, nullptr);
     }
 
     void Release() {
         for (auto& [key, entry] : texts) SDL_DestroyTexture(entry.texture);
         texts.clear();
         textOrder.clear();
-        for (auto& [key, entry] : sprites) {
+        for (auto& [id, entry] : textures) {
             if (entry.texture) SDL_DestroyTexture(entry.texture);
         }
-        sprites.clear();
+        textures.clear();
         for (auto& [key, font] : fonts) {
             if (font) TTF_CloseFont(font);
         }
@@ -356,75 +423,74 @@ ScreenPoint SdlRenderer::OutputSize() const {
     return {0, 0};
 }
 
-void SdlRenderer::BeginFrame() { _impl->frame.clear(); }
+void SdlRenderer::BeginFrame() {
+    _impl->frame.clear();
+    _impl->SweepTextures();
+}
+
+DrawCommand* SdlRenderer::Add(DrawCommand::Kind kind) {
+    DrawCommand cmd;
+    cmd.kind = kind;
+    if (const auto clip = CurrentClip()) {
+        if (!(clip->w > 0) || !(clip->h > 0)) return nullptr;
+        cmd.clipped = true;
+        cmd.clip = *clip;
+    }
+    _impl->frame.push_back(std::move(cmd));
+    return &_impl->frame.back();
+}
 
 void SdlRenderer::Clear(Rgba color) {
-    DrawCommand cmd;
-    cmd.kind = DrawCommand::Kind::Clear;
-    cmd.color = color;
-    _impl->frame.push_back(std::move(cmd));
+    if (auto* cmd = Add(DrawCommand::Kind::Clear)) cmd->color = color;
 }
 
 void SdlRenderer::FillRect(const ScreenRect& rect, Rgba color, float cornerRadius) {
-    DrawCommand cmd;
-    cmd.kind = DrawCommand::Kind::FillRect;
-    cmd.rect = rect;
-    cmd.color = color;
-    cmd.cornerRadius = cornerRadius;
-    _impl->frame.push_back(std::move(cmd));
+    if (auto* cmd = Add(DrawCommand::Kind::FillRect)) {
+        cmd->rect = rect;
+        cmd->color = color;
+        cmd->cornerRadius = cornerRadius;
+    }
 }
 
 void SdlRenderer::DrawRectOutline(const ScreenRect& rect, Rgba color, float thickness, float cornerRadius) {
-    DrawCommand cmd;
-    cmd.kind = DrawCommand::Kind::RectOutline;
-    cmd.rect = rect;
-    cmd.color = color;
-    cmd.thickness = thickness;
-    cmd.cornerRadius = cornerRadius;
-    _impl->frame.push_back(std::move(cmd));
+    if (auto* cmd = Add(DrawCommand::Kind::RectOutline)) {
+        cmd->rect = rect;
+        cmd->color = color;
+        cmd->thickness = thickness;
+        cmd->cornerRadius = cornerRadius;
+    }
 }
 
 void SdlRenderer::DrawText(std::string_view text, ScreenPoint position, float sizePx, Rgba color, TextAlign align,
                            bool bold) {
     if (text.empty()) return;
-    DrawCommand cmd;
-    cmd.kind = DrawCommand::Kind::Text;
-    cmd.rect = {position.x, position.y, 0, 0};
-    cmd.atPoint = true;
-    cmd.text = std::string(text);
-    cmd.sizePx = sizePx;
-    cmd.color = color;
-    cmd.align = align;
-    cmd.bold = bold;
-    _impl->frame.push_back(std::move(cmd));
+    DrawCommand* cmd = Add(DrawCommand::Kind::Text);
+    if (!cmd) return;
+    cmd->rect = {position.x, position.y, 0, 0};
+    cmd->atPoint = true;
+    cmd->text = std::string(text);
+    cmd->sizePx = sizePx;
+    cmd->color = color;
+    cmd->align = align;
+    cmd->bold = bold;
 }
 
 void SdlRenderer::DrawText(std::string_view text, const ScreenRect& rect, float sizePx, Rgba color, TextAlign align,
                            bool bold) {
     if (text.empty()) return;
-    DrawCommand cmd;
-    cmd.kind = DrawCommand::Kind::Text;
-    cmd.rect = rect;
-    cmd.text = std::string(text);
-    cmd.sizePx = sizePx;
-    cmd.color = color;
-    cmd.align = align;
-    cmd.bold = bold;
-    _impl->frame.push_back(std::move(cmd));
+    DrawCommand* cmd = Add(DrawCommand::Kind::Text);
+    if (!cmd) return;
+    cmd->rect = rect;
+    cmd->text = std::string(text);
+    cmd->sizePx = sizePx;
+    cmd->color = color;
+    cmd->align = align;
+    cmd->bold = bold;
 }
 
-void SdlRenderer::DrawSprite(std::string_view spriteName, const ScreenRect& rect, Rgba tint, float alpha) {
-    if (!_impl->Sprite(spriteName)) {
-        Placeholder::Draw(*this, spriteName, rect, tint, alpha);
-        return;
-    }
-    DrawCommand cmd;
-    cmd.kind = DrawCommand::Kind::Sprite;
-    cmd.rect = rect;
-    cmd.text = std::string(spriteName);
-    cmd.color = tint;
-    cmd.alpha = alpha;
-    _impl->frame.push_back(std::move(cmd));
+void SdlRenderer::DrawSprite(const SpriteDraw& draw) {
+    SpriteGeometry::Record(*this, _impl->frame, draw,
+                           [this](const Sprite& sprite) { return _impl->Texture(sprite.texture) != nullptr; });
 }
 
 ScreenPoint SdlRenderer::MeasureText(std::string_view text, float sizePx, bool bold) {
@@ -490,7 +556,10 @@ bool SdlRenderer::Screenshot(const std::string& path) {
 
 const DrawList& SdlRenderer::LastFrame() const { return _impl->last; }
 
-bool SdlRenderer::HasSpriteImage(std::string_view spriteName) { return _impl->Sprite(spriteName) != nullptr; }
+bool SdlRenderer::HasSpriteImage(std::string_view spriteName) {
+    const auto sprite = SpriteRegistry::Find(spriteName);
+    return sprite && _impl->Texture(sprite->texture) != nullptr;
+}
 
 size_t SdlRenderer::CachedTextCount() const { return _impl->texts.size(); }
 

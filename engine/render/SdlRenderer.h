@@ -1,9 +1,11 @@
 #pragma once
 // The SDL2 renderer: records each frame's draw list and plays it on an
-// SDL_Renderer at Present. Text comes from SDL2_ttf (DejaVu), sprites from
-// PNGs under the data folder (SDL2_image), with generated placeholders for
-// sprites that have no PNG. Fonts, text and sprite textures are cached.
-#include "engine/render/Renderer.h"
+// SDL_Renderer at Present. Text comes from SDL2_ttf (DejaVu), sprites from the
+// sprite registry (textures uploaded through SDL2_image on first draw), with
+// generated placeholders for sprites it cannot show. Clips become the SDL
+// scissor. Fonts, text and sprite textures are cached; a texture the registry
+// releases is freed at the next frame.
+#include "engine/render/RenderDevice.h"
 
 #include <memory>
 
@@ -22,12 +24,12 @@ public:
     SdlAllocationScope& operator=(const SdlAllocationScope&) = delete;
 };
 
-class SdlRenderer final : public Renderer {
+class SdlRenderer final : public RenderDevice {
 public:
     // Rendered text textures kept at most; the least recently used go first.
     static constexpr size_t MaxCachedTexts = 512;
 
-    // Takes ownership of `renderer`. Sprites are looked up as <dataDirectory>/<name>.png.
+    // Takes ownership of `renderer`. Fonts are looked for in <dataDirectory>/Fonts first.
     SdlRenderer(SDL_Renderer* renderer, std::string dataDirectory);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
@@ -47,20 +49,23 @@ public:
                   TextAlign align = TextAlign::Left, bool bold = false) override;
     void DrawText(std::string_view text, const ScreenRect& rect, float sizePx, Rgba color,
                   TextAlign align = TextAlign::Center, bool bold = false) override;
-    void DrawSprite(std::string_view spriteName, const ScreenRect& rect, Rgba tint = Rgba::White(),
-                    float alpha = 1) override;
+    using RenderDevice::DrawSprite;
+    void DrawSprite(const SpriteDraw& draw) override;
     ScreenPoint MeasureText(std::string_view text, float sizePx, bool bold = false) override;
     void Present() override;
     bool Screenshot(const std::string& path) override;
 
     // The draw list of the last presented frame.
     const DrawList& LastFrame() const;
-    // Whether a PNG exists (and loaded) for this sprite name.
+    // Whether the registry has this sprite and its texture loaded here.
     bool HasSpriteImage(std::string_view spriteName);
     size_t CachedTextCount() const;
     bool FontsAvailable();
 
 private:
+    // A new command with the clip in force; null when clipped away.
+    DrawCommand* Add(DrawCommand::Kind kind);
+
     struct Impl;
     std::unique_ptr<Impl> _impl;
 };

@@ -1,8 +1,9 @@
 #pragma once
 // SpriteRenderer: a sprite in the world, centred on its object (the pivot moves it),
 // `_width` x `_height` world units at scale 1. Enabled cameras draw it in the render phase
-// through the Renderer, ordered by sorting layer (Canvas::SortingLayers), then sorting
-// order, then the order the renderers were enabled. Headless nothing is drawn, but every
+// through the RenderDevice (flipped, and turned with its object about the pivot), ordered by
+// sorting layer (Canvas::SortingLayers), then sorting order, then the order the renderers
+// were enabled. Headless nothing is drawn, but every
 // field stays readable.
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Math.h"
@@ -15,7 +16,8 @@ namespace Engine {
 
 class SpriteRenderer : public SerializedComponent<SpriteRenderer> {
 public:
-    // A sprite name (data/<name>.png, or a placeholder drawn with the name); empty draws a plain rect.
+    // A sprite name of the SpriteRegistry (a placeholder drawn with the name when it has none);
+    // empty draws a plain rect.
     std::string _sprite;
     // Written as [r, g, b, a]; data may also give "#RRGGBB" or "#RRGGBBAA".
     Color _color = Color::white();

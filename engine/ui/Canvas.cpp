@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiRenderer.h"
@@ -112,7 +112,7 @@ void Canvas::ApplyScreenGeometry() {
 }
 
 Vector2 Canvas::ScreenSize() {
-    const ScreenPoint size = Renderer::Current().OutputSize();
+    const ScreenPoint size = RenderDevice::Current().OutputSize();
     return {size.x, size.y};
 }
 

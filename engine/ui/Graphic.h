@@ -1,12 +1,12 @@
 #pragma once
 // Graphic: the base of everything a canvas draws (images, labels). It has a
 // colour, takes part in raycasts when raycastTarget is set, and draws itself
-// through the Renderer in the render phase.
+// through the RenderDevice in the render phase.
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/MathJson.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/RenderDevice.h"
 
 namespace Engine {
 
@@ -46,9 +46,9 @@ public:
 
     // Whether a screen point (y up) falls on this graphic.
     virtual bool Raycast(const Vector2& screenPoint) const;
-    virtual void Draw(Renderer& renderer, const UiDrawState& state) = 0;
+    virtual void Draw(RenderDevice& renderer, const UiDrawState& state) = 0;
 
-    // Window-pixel rect (Renderer space) of this graphic's rect, through its canvas.
+    // Window-pixel rect (RenderDevice space) of this graphic's rect, through its canvas.
     ScreenRect WindowRect() const;
     static ScreenRect ToWindowRect(const Rect& screenRect);
     static Rgba ToRgba(const Color& color, float alphaMultiplier = 1);

@@ -2,28 +2,12 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/render/SpriteGeometry.h"
+#include "engine/render/SpriteRegistry.h"
 #include "engine/ui/RectTransform.h"
 
-#include <map>
 
 namespace Engine {
-
-namespace {
-
-std::map<std::string, Vector2, std::less<>>& SpriteSizes() {
-    static std::map<std::string, Vector2, std::less<>> sizes;
-    return sizes;
-}
-
-bool Intersect(const Rect& a, const Rect& b, Rect& out) {
-    const float x0 = Mathf::Max(a.xMin(), b.xMin()), y0 = Mathf::Max(a.yMin(), b.yMin());
-    const float x1 = Mathf::Min(a.xMax(), b.xMax()), y1 = Mathf::Min(a.yMax(), b.yMax());
-    if (x1 <= x0 || y1 <= y0) return false;
-    out = Rect::MinMaxRect(x0, y0, x1, y1);
-    return true;
-}
-
-} // namespace
 
 void Image::SetSprite(std::string spriteName) {
     if (spriteName == _sprite) return;
@@ -56,11 +40,10 @@ Rect Image::DrawnScreenRect() const {
         }
     }
     if (_type == Type::Filled && _fillAmount < 1) {
-        // Radial fills are drawn as vertical ones: the renderer has no wedges.
         if (_fillMethod == FillMethod::Horizontal) {
             const float w = r.width * _fillAmount;
             r = Rect(_fillOrigin == 1 ? r.xMax() - w : r.xMin(), r.y, w, r.height);
-        } else {
+        } else if (_fillMethod == FillMethod::Vertical) {
             const float h = r.height * _fillAmount;
             r = Rect(r.x, _fillOrigin == 1 ? r.yMax() - h : r.yMin(), r.width, h);
         }
@@ -68,36 +51,58 @@ Rect Image::DrawnScreenRect() const {
     return r;
 }
 
-void Image::RegisterSpriteSize(const std::string& spriteName, const Vector2& size) {
-    if (spriteName.empty() || !(size.x > 0) || !(size.y > 0)) {
-        Log::Error("Image.RegisterSpriteSize: \"" + spriteName + "\" needs a name and a positive size");
-        return;
+SpriteDraw Image::MakeDraw(float groupAlpha) const {
+    SpriteDraw draw;
+    draw.sprite = _sprite;
+    RectTransform* rect = rectTransform();
+    if (rect == nullptr) return draw;
+    // The whole (aspect-fitted) rect: fills are cut from it by the device, in proportion.
+    Rect r = rect->GetScreenRect();
+    if (_preserveAspect && !_sprite.empty()) {
+        const Vector2 native = SpriteSize(_sprite);
+        if (native.x > 0 && native.y > 0 && r.width > 0 && r.height > 0) {
+            const float scale = Mathf::Min(r.width / native.x, r.height / native.y);
+            const Vector2 size = native * scale;
+            r = Rect(r.center() - size / 2, size);
+        }
     }
-    SpriteSizes()[spriteName] = size;
+    draw.dest = ToWindowRect(r);
+    draw.sliced = _type == Type::Sliced;
+    if (_type == Type::Filled) {
+        switch (_fillMethod) {
+        case FillMethod::Horizontal: draw.fill = SpriteFill::Horizontal; break;
+        case FillMethod::Vertical: draw.fill = SpriteFill::Vertical; break;
+        case FillMethod::Radial90: draw.fill = SpriteFill::Radial90; break;
+        case FillMethod::Radial180: draw.fill = SpriteFill::Radial180; break;
+        case FillMethod::Radial360: draw.fill = SpriteFill::Radial360; break;
+        }
+        draw.fillAmount = _fillAmount;
+        draw.fillOrigin = _fillOrigin;
+        draw.fillClockwise = _fillClockwise;
+    }
+    const Color c = drawColor();
+    if (_sprite.empty()) {
+        draw.tint = ToRgba(c, groupAlpha);
+    } else {
+        draw.tint = ToRgba(Color(c.r, c.g, c.b, 1));
+        draw.alpha = c.a * groupAlpha;
+    }
+    return draw;
 }
 
 Vector2 Image::SpriteSize(const std::string& spriteName) {
-    const auto& sizes = SpriteSizes();
-    auto it = sizes.find(spriteName);
-    return it != sizes.end() ? it->second : DefaultSpriteSize;
+    const auto size = SpriteRegistry::SizeOf(spriteName);
+    return size ? Vector2{size->x, size->y} : DefaultSpriteSize;
 }
 
 float Image::preferredWidth() const { return _sprite.empty() ? 0 : SpriteSize(_sprite).x; }
 float Image::preferredHeight() const { return _sprite.empty() ? 0 : SpriteSize(_sprite).y; }
 
-void Image::Draw(Renderer& renderer, const UiDrawState& state) {
-    Rect r = DrawnScreenRect();
-    if (r.width <= 0 || r.height <= 0) return;
-    // The renderer cannot clip: what a mask cuts off is cut from the rect.
-    if (state.clipped && !Intersect(r, state.clip, r)) return;
-    const Color c = drawColor();
-    const float alpha = c.a * state.alpha;
-    if (alpha <= 0) return;
-    const ScreenRect window = ToWindowRect(r);
-    if (_sprite.empty())
-        renderer.FillRect(window, ToRgba(c, state.alpha));
-    else
-        renderer.DrawSprite(_sprite, window, ToRgba(Color(c.r, c.g, c.b, 1)), alpha);
+void Image::Draw(RenderDevice& renderer, const UiDrawState& state) {
+    const SpriteDraw draw = MakeDraw(state.alpha);
+    if (draw.tint.a == 0 || !(draw.alpha > 0)) return;
+    // The mask's clip is in force on the device; the device cuts the sprite to it.
+    renderer.DrawSprite(draw);
 }
 
 } // namespace Engine

@@ -15,7 +15,7 @@ namespace {
 constexpr float Slack = 0.01f;
 
 ScreenPoint Measure(std::string_view text, const TextStyle& style) {
-    return Renderer::Current().MeasureText(text, style.size, style.bold);
+    return RenderDevice::Current().MeasureText(text, style.size, style.bold);
 }
 
 float LineHeightOf(const TextStyle& style) { return Measure("Ag", style).y; }
@@ -279,7 +279,7 @@ float Label::preferredHeight() const {
     return LayoutAt(_fontSize, width).height;
 }
 
-void Label::Draw(Renderer& renderer, const UiDrawState& state) {
+void Label::Draw(RenderDevice& renderer, const UiDrawState& state) {
     RectTransform* rect = rectTransform();
     if (rect == nullptr) return;
     const TextLayout& layout = Layout();
@@ -294,6 +294,7 @@ void Label::Draw(Renderer& renderer, const UiDrawState& state) {
     for (const auto& s : layout.segments) {
         const float x = window.x + s.x * pixelScale, y = window.y + s.y * pixelScale;
         const float size = s.style.size * pixelScale;
+        // Segments wholly outside the clip are skipped; the device's clip cuts the rest at its edge.
         if (state.clipped) {
             const float w = s.width * pixelScale, hgt = size * 1.2f;
             if (x + w <= clip.x || x >= clip.x + clip.w || y + hgt <= clip.y || y >= clip.y + clip.h) continue;

@@ -81,7 +81,7 @@ public:
     float preferredWidth() const override;
     float preferredHeight() const override;
 
-    void Draw(Renderer& renderer, const UiDrawState& state) override;
+    void Draw(RenderDevice& renderer, const UiDrawState& state) override;
 
 private:
     void Changed();

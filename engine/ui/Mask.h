@@ -3,8 +3,9 @@
 // raycasts: a child outside the mask neither shows nor takes taps.
 // Mask uses the object's graphic as the mask (showMaskGraphic hides that
 // graphic but keeps it clipping and hit-testable); RectMask2D needs no graphic.
-// The renderer has no clipping, so clipped images are cut to the visible part
-// of their rect and clipped text is dropped segment by segment.
+// Nested masks clip to the intersection of their rects. The clip is in force on
+// the render device while a clipped graphic draws: images are cut to the visible
+// part with their source cropped in proportion, text is cut at the clip's edge.
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/MathJson.h"
 #include "engine/core/Component.h"

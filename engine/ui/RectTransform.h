@@ -4,7 +4,7 @@
 //
 // Coordinate conventions of the UI:
 //  - Screen space is pixels of the drawing area, origin at the BOTTOM LEFT,
-//    x to the right, y UP. Input events and the Renderer use window pixels
+//    x to the right, y UP. Input events and the RenderDevice use window pixels
 //    with the origin top left and y down; the UI converts at those two edges
 //    (UiInput::WindowToScreen / ScreenToWindow).
 //  - A screen-space canvas is placed so that its world space IS screen space:

@@ -13,7 +13,7 @@ class RectTransform;
 
 class UiInput {
 public:
-    // Window pixels (y down, as InputEvents and the Renderer use) <-> screen pixels (y up).
+    // Window pixels (y down, as InputEvents and the RenderDevice use) <-> screen pixels (y up).
     static Vector2 WindowToScreen(const Vector2& window);
     static Vector2 ScreenToWindow(const Vector2& screen);
 

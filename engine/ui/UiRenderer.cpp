@@ -1,7 +1,7 @@
 #include "engine/ui/UiRenderer.h"
 
 #include "engine/core/Log.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/UiDrawList.h"
@@ -16,22 +16,24 @@ int drawerId = 0;
 }
 
 void UiRenderer::Install() {
-    if (drawerId != 0) Renderer::RemoveFrameDrawer(drawerId);
-    drawerId = Renderer::AddFrameDrawer(&UiRenderer::DrawAll, DrawOrder);
+    if (drawerId != 0) RenderDevice::RemoveFrameDrawer(drawerId);
+    drawerId = RenderDevice::AddFrameDrawer(&UiRenderer::DrawAll, DrawOrder);
 }
 
 void UiRenderer::Uninstall() {
-    if (drawerId != 0) Renderer::RemoveFrameDrawer(drawerId);
+    if (drawerId != 0) RenderDevice::RemoveFrameDrawer(drawerId);
     drawerId = 0;
 }
 
-void UiRenderer::DrawAll(Renderer& renderer) {
+void UiRenderer::DrawAll(RenderDevice& renderer) {
     LayoutRebuilder::RebuildDirty();
     std::vector<UiDrawItem> items;
     UiDrawList::Collect(items);
     for (const UiDrawItem& item : items) {
         if (!item.visible || item.alpha <= 0) continue;
         const UiDrawState state{item.canvas, item.alpha, item.clipped, item.clip};
+        // The masks above the graphic (already intersected down the hierarchy) clip it on the device.
+        ClipScope clip(renderer, item.clipped ? std::optional<ScreenRect>(Graphic::ToWindowRect(item.clip)) : std::nullopt);
         // One broken widget must not blank the rest of the screen.
         try {
             item.graphic->Draw(renderer, state);

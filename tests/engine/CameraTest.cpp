@@ -5,7 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/HeadlessRenderer.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
@@ -22,7 +22,7 @@ using namespace Engine;
 namespace {
 
 // Keeps what was drawn, so a test can read a frame without a window.
-class RecordingRenderer final : public Renderer {
+class RecordingRenderer final : public RenderDevice {
 public:
     bool IsHeadless() const override { return true; }
     ScreenPoint OutputSize() const override { return {540, 960}; }
@@ -32,8 +32,12 @@ public:
     void DrawRectOutline(const ScreenRect&, Rgba, float, float) override {}
     void DrawText(std::string_view, ScreenPoint, float, Rgba, TextAlign, bool) override {}
     void DrawText(std::string_view, const ScreenRect&, float, Rgba, TextAlign, bool) override {}
-    void DrawSprite(std::string_view name, const ScreenRect& rect, Rgba tint, float alpha) override {
-        Add(DrawCommand::Kind::Sprite, rect, tint, std::string(name)).alpha = alpha;
+    void DrawSprite(const SpriteDraw& d) override {
+        auto& c = Add(DrawCommand::Kind::Sprite, d.dest, d.tint, std::string(d.sprite));
+        c.alpha = d.alpha;
+        c.flipX = d.flipX;
+        c.flipY = d.flipY;
+        c.rotation = d.rotation;
     }
     ScreenPoint MeasureText(std::string_view, float, bool) override { return {0, 0}; }
     void Present() override {}
@@ -63,7 +67,7 @@ class CameraTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Runtime::Instance().UseSteppedClock();
-        if (auto* headless = dynamic_cast<HeadlessRenderer*>(&Renderer::Current())) headless->SetOutputSize({540, 960});
+        if (auto* headless = dynamic_cast<HeadlessRenderer*>(&RenderDevice::Current())) headless->SetOutputSize({540, 960});
         Log::SetStderrEnabled(false);
         _logId = Log::AddListener([this](const std::string& text, const std::string&, LogLevel level) {
             if (level >= LogLevel::Warning) warnings.push_back(text);
@@ -220,7 +224,7 @@ TEST_F(CameraTest, CamerasDrawVisibleSpritesInSortingOrderAndCullLayers) {
     hero->SetColor(Color(1, 0, 0, 0.5f));
 
     RecordingRenderer renderer;
-    Renderer::DrawFrame(renderer);
+    RenderDevice::DrawFrame(renderer);
     ASSERT_FALSE(renderer.commands.empty());
     EXPECT_EQ(renderer.commands.front().kind, DrawCommand::Kind::Clear);
     EXPECT_EQ(renderer.commands.front().color, (Rgba{0, 0, 255, 255}));
@@ -237,7 +241,7 @@ TEST_F(CameraTest, CamerasDrawVisibleSpritesInSortingOrderAndCullLayers) {
         EXPECT_FLOAT_EQ(c.alpha, 0.5f);
     }
     Object::DestroyImmediate(camera->gameObject());
-    Renderer::DrawFrame(renderer);
+    RenderDevice::DrawFrame(renderer);
     EXPECT_TRUE(renderer.SpriteNames().empty()) << "no camera, no world";
     Canvas::SetSortingLayers({"Default"});
 }

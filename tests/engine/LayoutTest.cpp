@@ -29,7 +29,7 @@ protected:
     void SetUp() override {
         Runtime::Instance().UseSteppedClock();
         Runtime::Instance().SetPlatform(std::make_shared<HeadlessPlatform>());
-        if (auto* headless = dynamic_cast<HeadlessRenderer*>(&Renderer::Current()))
+        if (auto* headless = dynamic_cast<HeadlessRenderer*>(&RenderDevice::Current()))
             headless->SetOutputSize({540, 960});
         Log::SetStderrEnabled(false);
         canvas = RectTransform::Create("Canvas");

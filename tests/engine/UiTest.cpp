@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/render/HeadlessRenderer.h"
+#include "engine/render/SpriteRegistry.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Template.h"
 #include "engine/ui/Button.h"
@@ -41,7 +42,7 @@ protected:
     void SetUp() override {
         Runtime::Instance().UseSteppedClock();
         Runtime::Instance().SetPlatform(std::make_shared<HeadlessPlatform>());
-        if (auto* headless = dynamic_cast<HeadlessRenderer*>(&Renderer::Current()))
+        if (auto* headless = dynamic_cast<HeadlessRenderer*>(&RenderDevice::Current()))
             headless->SetOutputSize({540, 960});
         InputEvents::Clear();
         Log::SetStderrEnabled(false);
@@ -606,49 +607,6 @@ TEST_F(ScrollViewTest, NormalizedPositionRunsFromBottomToTop) {
 
 // ---- drawing ---------------------------------------------------------------
 
-// Records draw calls instead of drawing.
-class RecordingRenderer final : public Renderer {
-public:
-    DrawList calls;
-    bool IsHeadless() const override { return true; }
-    ScreenPoint OutputSize() const override { return {540, 960}; }
-    void BeginFrame() override {}
-    void Clear(Rgba) override {}
-    void FillRect(const ScreenRect& rect, Rgba color, float) override {
-        DrawCommand c;
-        c.kind = DrawCommand::Kind::FillRect;
-        c.rect = rect;
-        c.color = color;
-        calls.push_back(c);
-    }
-    void DrawRectOutline(const ScreenRect&, Rgba, float, float) override {}
-    void DrawText(std::string_view text, ScreenPoint position, float sizePx, Rgba color, TextAlign, bool bold) override {
-        DrawCommand c;
-        c.kind = DrawCommand::Kind::Text;
-        c.rect = ScreenRect{position.x, position.y, 0, 0};
-        c.text = std::string(text);
-        c.sizePx = sizePx;
-        c.color = color;
-        c.bold = bold;
-        calls.push_back(c);
-    }
-    void DrawText(std::string_view, const ScreenRect&, float, Rgba, TextAlign, bool) override {}
-    void DrawSprite(std::string_view name, const ScreenRect& rect, Rgba tint, float alpha) override {
-        DrawCommand c;
-        c.kind = DrawCommand::Kind::Sprite;
-        c.text = std::string(name);
-        c.rect = rect;
-        c.color = tint;
-        c.alpha = alpha;
-        calls.push_back(c);
-    }
-    ScreenPoint MeasureText(std::string_view text, float sizePx, bool bold) override {
-        return HeadlessRenderer::EstimateText(text, sizePx, bold);
-    }
-    void Present() override {}
-    bool Screenshot(const std::string&) override { return false; }
-};
-
 TEST_F(UiTest, CanvasesDrawBackToFrontWithGroupAlphaAndMasks) {
     Widget("Panel", Rect(0, 0, 100, 100))->gameObject()->AddComponent<Image>()->SetColor(Color::red());
     RectTransform* group = Widget("Faded", Rect(0, 0, 540, 960));
@@ -666,20 +624,30 @@ TEST_F(UiTest, CanvasesDrawBackToFrontWithGroupAlphaAndMasks) {
     // Drawn first despite coming later in the hierarchy: it is on a lower canvas.
     canvas->transform()->SetAsLastSibling();
 
-    RecordingRenderer r;
-    UiRenderer::DrawAll(r);
-    ASSERT_EQ(r.calls.size(), 5u);
-    EXPECT_EQ(r.calls[0].kind, DrawCommand::Kind::FillRect);
-    EXPECT_EQ(r.calls[0].rect, (ScreenRect{0, 860, 100, 100}));
-    EXPECT_EQ(r.calls[0].color, Rgba::Hex(0xFF0000));
-    EXPECT_EQ(r.calls[1].text, "Hi ");
-    EXPECT_EQ(r.calls[1].color.a, 128);
-    EXPECT_EQ(r.calls[2].text, "there");
-    EXPECT_TRUE(r.calls[2].bold);
-    EXPECT_EQ(r.calls[3].kind, DrawCommand::Kind::Sprite);
-    EXPECT_EQ(r.calls[3].text, "Icons/Gem");
-    EXPECT_EQ(r.calls[3].rect, (ScreenRect{250, 660, 50, 50})); // cut to the mask
-    EXPECT_EQ(r.calls[4].rect, (ScreenRect{0, 910, 50, 50}));
+    // The icon's art is a 64x64 sprite; the mask shows its bottom-left quarter.
+    SpriteRegistry::Clear();
+    SpriteRegistry::BindAtlas(SpriteRegistry::ParseAtlas(
+        "Test/Icons.json", R"({"texture": "Icons.png", "size": [64, 64],
+                              "sprites": [{"name": "Icons/Gem", "x": 0, "y": 0, "w": 64, "h": 64}]})"));
+    HeadlessRenderer headless;
+    headless.SetRecording(true);
+    UiRenderer::DrawAll(headless);
+    SpriteRegistry::Clear();
+    const DrawList& calls = headless.Commands();
+    ASSERT_EQ(calls.size(), 5u);
+    EXPECT_EQ(calls[0].kind, DrawCommand::Kind::FillRect);
+    EXPECT_EQ(calls[0].rect, (ScreenRect{0, 860, 100, 100}));
+    EXPECT_EQ(calls[0].color, Rgba::Hex(0xFF0000));
+    EXPECT_EQ(calls[1].text, "Hi ");
+    EXPECT_EQ(calls[1].color.a, 128);
+    EXPECT_EQ(calls[2].text, "there");
+    EXPECT_TRUE(calls[2].bold);
+    EXPECT_EQ(calls[3].kind, DrawCommand::Kind::Sprite);
+    EXPECT_EQ(calls[3].text, "Icons/Gem");
+    EXPECT_EQ(calls[3].rect, (ScreenRect{250, 660, 50, 50})); // cut to the mask
+    EXPECT_EQ(calls[3].source, (ScreenRect{0, 32, 32, 32})) << "the source is cropped, not squashed";
+    EXPECT_TRUE(calls[3].clipped);
+    EXPECT_EQ(calls[4].rect, (ScreenRect{0, 910, 50, 50}));
 }
 
 TEST_F(UiTest, ButtonTintShowsItsState) {

@@ -5,8 +5,10 @@
 #include "engine/platform/SdlPlatform.h"
 #include "engine/render/HeadlessRenderer.h"
 #include "engine/render/Placeholder.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/render/SpriteRegistry.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/Runtime.h"
 
 #include <SDL.h>
@@ -29,7 +31,7 @@ using namespace Engine;
 namespace {
 
 // Records what is drawn, measuring text like the headless renderer.
-class RecordingRenderer final : public Renderer {
+class RecordingRenderer final : public RenderDevice {
 public:
     DrawList commands;
     int frames = 0;
@@ -56,10 +58,11 @@ public:
         cmd.align = align;
         cmd.bold = bold;
     }
-    void DrawSprite(std::string_view name, const ScreenRect& r, Rgba tint, float alpha) override {
-        auto& cmd = Add(DrawCommand::Kind::Sprite, r, tint);
-        cmd.text = std::string(name);
-        cmd.alpha = alpha;
+    using RenderDevice::DrawSprite;
+    void DrawSprite(const SpriteDraw& d) override {
+        auto& cmd = Add(DrawCommand::Kind::Sprite, d.dest, d.tint);
+        cmd.text = std::string(d.sprite);
+        cmd.alpha = d.alpha;
     }
     ScreenPoint MeasureText(std::string_view text, float size, bool bold) override {
         return HeadlessRenderer::EstimateText(text, size, bold);
@@ -162,8 +165,8 @@ TEST(PlaceholderArt, LongLabelsShrinkAndTinyOrEmptyRectsDrawLess) {
 class FrameDrawers : public ::testing::Test {
 protected:
     void TearDown() override {
-        Renderer::ClearFrameDrawers();
-        Renderer::SetCurrent(nullptr);
+        RenderDevice::ClearFrameDrawers();
+        RenderDevice::SetCurrent(nullptr);
     }
 };
 
@@ -171,35 +174,35 @@ TEST_F(FrameDrawers, RunInOrderEveryFrameAndSurviveChangesAndFailures) {
     RecordingRenderer r;
     std::vector<std::string> calls;
     int removable = 0;
-    Renderer::AddFrameDrawer([&](Renderer&) { calls.push_back("late"); }, 10);
-    Renderer::AddFrameDrawer([&](Renderer&) { calls.push_back("first"); }, -5);
-    Renderer::AddFrameDrawer([&](Renderer&) { throw std::runtime_error("drawer broke"); }, 0);
-    Renderer::AddFrameDrawer([&](Renderer&) {
+    RenderDevice::AddFrameDrawer([&](RenderDevice&) { calls.push_back("late"); }, 10);
+    RenderDevice::AddFrameDrawer([&](RenderDevice&) { calls.push_back("first"); }, -5);
+    RenderDevice::AddFrameDrawer([&](RenderDevice&) { throw std::runtime_error("drawer broke"); }, 0);
+    RenderDevice::AddFrameDrawer([&](RenderDevice&) {
         calls.push_back("second");
-        Renderer::RemoveFrameDrawer(removable); // removed mid-frame: still runs this frame
+        RenderDevice::RemoveFrameDrawer(removable); // removed mid-frame: still runs this frame
     });
-    removable = Renderer::AddFrameDrawer([&](Renderer&) { calls.push_back("removable"); });
-    EXPECT_EQ(Renderer::AddFrameDrawer(nullptr), 0);
+    removable = RenderDevice::AddFrameDrawer([&](RenderDevice&) { calls.push_back("removable"); });
+    EXPECT_EQ(RenderDevice::AddFrameDrawer(nullptr), 0);
 
-    Renderer::DrawFrame(r);
+    RenderDevice::DrawFrame(r);
     EXPECT_EQ(calls, (std::vector<std::string>{"first", "second", "removable", "late"}));
     EXPECT_EQ(r.frames, 1);
 
     calls.clear();
-    Renderer::DrawFrame(r);
+    RenderDevice::DrawFrame(r);
     EXPECT_EQ(calls, (std::vector<std::string>{"first", "second", "late"}));
     EXPECT_EQ(r.frames, 2);
 }
 
 TEST_F(FrameDrawers, CurrentIsHeadlessUntilAnotherIsSet) {
-    EXPECT_TRUE(Renderer::Current().IsHeadless());
-    EXPECT_FALSE(Renderer::Current().Screenshot("/nonexistent/x.png"));
-    EXPECT_EQ(Renderer::Current().OutputSize(), HeadlessRenderer::DefaultSize);
+    EXPECT_TRUE(RenderDevice::Current().IsHeadless());
+    EXPECT_FALSE(RenderDevice::Current().Screenshot("/nonexistent/x.png"));
+    EXPECT_EQ(RenderDevice::Current().OutputSize(), HeadlessRenderer::DefaultSize);
     auto recording = std::make_shared<RecordingRenderer>();
-    Renderer::SetCurrent(recording);
-    EXPECT_EQ(&Renderer::Current(), recording.get());
-    Renderer::SetCurrent(nullptr);
-    EXPECT_NE(&Renderer::Current(), recording.get());
+    RenderDevice::SetCurrent(recording);
+    EXPECT_EQ(&RenderDevice::Current(), recording.get());
+    RenderDevice::SetCurrent(nullptr);
+    EXPECT_NE(&RenderDevice::Current(), recording.get());
 }
 
 TEST(HeadlessRenderer, EstimatesTextByCodePointsAndLines) {
@@ -373,9 +376,12 @@ protected:
     void SetUp() override {
         _root = FreshTempDir("sdl");
         _data = _root / "data";
-        WriteSolidPng(_data / "Icons" / "Blue.png", Blue);
-        WriteSolidPng(_data / "Icons" / "White.png", Rgba::White());
-        WriteSolidPng(_root / "Secret.png", Green);
+        WriteSolidPng(_data / "Resources" / "Icons" / "Blue.png", Blue);
+        WriteSolidPng(_data / "Resources" / "Icons" / "White.png", Rgba::White());
+        WriteSolidPng(_data / "Secret.png", Green);
+        _oldRoot = Resources::DataRoot();
+        Resources::SetRoot(_data);
+        SpriteRegistry::Clear();
         if (const char* old = std::getenv("SDL_VIDEODRIVER")) _oldDriver = old;
         ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
         InputEvents::Clear();
@@ -396,9 +402,11 @@ protected:
         platform.reset();
         if (_oldDriver.empty()) ::unsetenv("SDL_VIDEODRIVER");
         else ::setenv("SDL_VIDEODRIVER", _oldDriver.c_str(), 1);
-        Renderer::ClearFrameDrawers();
+        RenderDevice::ClearFrameDrawers();
         InputEvents::Clear();
         Runtime::Instance().Shutdown();
+        SpriteRegistry::Clear();
+        Resources::SetRoot(_oldRoot);
         fs::remove_all(_root);
     }
 
@@ -409,7 +417,7 @@ protected:
         return Image::Load(file);
     }
 
-    void Frame(const std::function<void(Renderer&)>& draw) {
+    void Frame(const std::function<void(RenderDevice&)>& draw) {
         renderer->BeginFrame();
         draw(*renderer);
         renderer->Present();
@@ -422,23 +430,24 @@ protected:
 
 private:
     std::string _oldDriver;
+    fs::path _oldRoot;
 };
 
 TEST_F(SdlWindow, BecomesTheCurrentRendererWhileItLives) {
-    EXPECT_EQ(&Renderer::Current(), renderer.get());
+    EXPECT_EQ(&RenderDevice::Current(), renderer.get());
     EXPECT_EQ(platform->WindowSize(), (ScreenPoint{200, 300}));
     EXPECT_EQ(renderer->OutputSize(), (ScreenPoint{200, 300}));
     EXPECT_FALSE(platform->IsHeadless());
     auto* raw = renderer.get();
     renderer.reset();
     platform.reset();
-    EXPECT_NE(&Renderer::Current(), raw);
-    EXPECT_TRUE(Renderer::Current().IsHeadless());
+    EXPECT_NE(&RenderDevice::Current(), raw);
+    EXPECT_TRUE(RenderDevice::Current().IsHeadless());
 }
 
 TEST_F(SdlWindow, DrawsFillsRoundedCornersOutlinesAndText) {
     ASSERT_TRUE(renderer->FontsAvailable()) << "the DejaVu fonts are part of the set-up";
-    Frame([](Renderer& r) {
+    Frame([](RenderDevice& r) {
         r.Clear(Rgba::Black());
         r.FillRect({20, 20, 160, 100}, Red, 30);
         r.DrawRectOutline({20, 150, 160, 80}, Green, 4);
@@ -458,7 +467,7 @@ TEST_F(SdlWindow, DrawsFillsRoundedCornersOutlinesAndText) {
 
 TEST_F(SdlWindow, ScreenshotIsOfTheLastPresentedFrame) {
     EXPECT_FALSE(renderer->Screenshot((_root / "early.png").string())) << "nothing presented yet";
-    Frame([](Renderer& r) { r.Clear(Red); });
+    Frame([](RenderDevice& r) { r.Clear(Red); });
     renderer->BeginFrame();
     renderer->Clear(Blue); // recorded, not presented
     const Image shot = Shoot();
@@ -473,9 +482,9 @@ TEST_F(SdlWindow, SpritesComeFromPngsElseFromPlaceholders) {
     EXPECT_TRUE(renderer->HasSpriteImage("Icons/Blue"));
     EXPECT_TRUE(renderer->HasSpriteImage("Icons/Blue.png"));
     EXPECT_FALSE(renderer->HasSpriteImage("Icons/Missing"));
-    EXPECT_FALSE(renderer->HasSpriteImage("../Secret")) << "names stay inside the data folder";
+    EXPECT_FALSE(renderer->HasSpriteImage("../Secret")) << "names stay inside the resources folder";
     EXPECT_FALSE(renderer->HasSpriteImage("/etc/passwd"));
-    Frame([](Renderer& r) {
+    Frame([](RenderDevice& r) {
         r.Clear(Rgba::Black());
         r.DrawSprite("Icons/Blue", {0, 0, 50, 50});
         r.DrawSprite("Icons/White", {50, 0, 50, 50}, Red);
@@ -505,17 +514,17 @@ TEST_F(SdlWindow, MeasuresTextAndBoundsItsTextCache) {
     EXPECT_EQ(twoLines.y, longText.y * 2);
     EXPECT_GT(renderer->MeasureText("ab", 40).y, shortText.y);
 
-    Frame([](Renderer& r) {
+    Frame([](RenderDevice& r) {
         for (size_t i = 0; i < SdlRenderer::MaxCachedTexts + 20; ++i) {
             r.DrawText("line " + std::to_string(i), ScreenPoint{0, 0}, 12, Rgba::White());
         }
     });
     EXPECT_EQ(renderer->CachedTextCount(), SdlRenderer::MaxCachedTexts);
-    Frame([](Renderer& r) { r.DrawText("\xFF\xFE not UTF-8", ScreenPoint{0, 0}, 12, Rgba::White()); });
+    Frame([](RenderDevice& r) { r.DrawText("\xFF\xFE not UTF-8", ScreenPoint{0, 0}, 12, Rgba::White()); });
 }
 
 TEST_F(SdlWindow, DrawsTheRegisteredDrawersOnRender) {
-    Renderer::AddFrameDrawer([](Renderer& r) { r.Clear(Blue); });
+    RenderDevice::AddFrameDrawer([](RenderDevice& r) { r.Clear(Blue); });
     platform->Render();
     EXPECT_EQ(Shoot().At(100, 100), Blue);
 }
