@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/InputEvents.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/RenderDevice.h"
 
 #include <algorithm>
 #include <exception>
@@ -199,7 +199,7 @@ void Input::BeginFrame(const std::vector<InputEvent>& frame) {
     }
     s.warnedOverflow = false;
 
-    FrameBuilder build(s, Renderer::Current().OutputSize().y);
+    FrameBuilder build(s, RenderDevice::Current().OutputSize().y);
     const std::vector<InputEvent> held = std::move(s.heldOver);
     s.heldOver.clear();
     for (const InputEvent& e : held) {

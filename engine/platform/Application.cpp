@@ -9,7 +9,7 @@
 #include "engine/io/UnreadableData.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform/SdlPlatform.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/text/Utf8.h"
 
@@ -191,7 +191,7 @@ Rect Application::SafeArea() {
     if (!Window()) {
         if (const auto& area = Headless().SafeAreaOverride()) return *area;
     }
-    const ScreenPoint size = Renderer::Current().OutputSize();
+    const ScreenPoint size = RenderDevice::Current().OutputSize();
     return Rect(0, 0, size.x, size.y);
 }
 

@@ -10,7 +10,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform/SdlPlatform.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/ui/EventSystem.h"
 
 #include <SDL.h>
@@ -321,7 +321,7 @@ TEST_F(ApplicationTest, HeadlessDensityReachesNewEventSystemsAndBadValuesAreRefu
 }
 
 TEST_F(ApplicationTest, TheSafeAreaIsTheWholeOutputUnlessSet) {
-    const ScreenPoint size = Renderer::Current().OutputSize();
+    const ScreenPoint size = RenderDevice::Current().OutputSize();
     const Rect whole = Application::SafeArea();
     EXPECT_EQ(whole.x, 0);
     EXPECT_EQ(whole.y, 0);

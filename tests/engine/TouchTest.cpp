@@ -50,7 +50,7 @@ public:
     void SetUp() override {
         Runtime::Instance().UseSteppedClock();
         Runtime::Instance().SetPlatform(std::make_shared<HeadlessPlatform>());
-        if (auto* headless = dynamic_cast<HeadlessRenderer*>(&Renderer::Current()))
+        if (auto* headless = dynamic_cast<HeadlessRenderer*>(&RenderDevice::Current()))
             headless->SetOutputSize({540, ScreenHeight});
         InputEvents::Clear();
         Log::SetStderrEnabled(false);
