@@ -40,7 +40,19 @@ void Timeline::StopAt(double time, bool fire) {
     _state = TimelineState::Stopped;
     _time = time;
     _armStart = true;
+    // Taken first: a listener may destroy this timeline.
+    auto waiters = std::move(_stopWaiters.items);
+    _stopWaiters.items.clear();
     if (fire) stopped(*this);
+    for (const auto& waiter : waiters) waiter.TrySetResult();
+}
+
+Task<void> Timeline::WaitForStop() {
+    if (_state == TimelineState::Stopped) return Task<void>::CompletedTask();
+    TaskCompletionSource<void> source;
+    source.BindToRunningCoroutine();
+    _stopWaiters.items.push_back(source);
+    return source.Task();
 }
 
 void Timeline::Pause() {

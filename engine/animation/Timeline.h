@@ -9,6 +9,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/animation/LocalEvent.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Task.h"
 
 #include <functional>
 #include <string>
@@ -59,6 +60,10 @@ public:
     void Pause();
     void Resume();
 
+    // Completes when the timeline next stops (natural end, Stop, disable); at
+    // once when it is stopped now. Started inside a routine, it stops with it.
+    Task<void> WaitForStop();
+
     TimelineState state() const { return _state; }
     bool IsPlaying() const { return _state == TimelineState::Playing; }
     double time() const { return _time; }
@@ -91,6 +96,14 @@ private:
         float shown = -1;
     };
 
+    // Pending WaitForStop tasks. A copy (a clone) starts with none of its own.
+    struct StopWaiters {
+        std::vector<TaskCompletionSource<void>> items;
+        StopWaiters() = default;
+        StopWaiters(const StopWaiters&) {}
+        StopWaiters& operator=(const StopWaiters&) = delete;
+    };
+
     void FireMarkers(double from, double to, bool includeFrom);
     void StopAt(double time, bool fire);
 
@@ -100,6 +113,7 @@ private:
     bool _armStart = true;
     bool _autoPlayed = false;
     std::vector<CodeClip> _clips;
+    StopWaiters _stopWaiters;
 };
 
 ENGINE_COMPONENT(Timeline);

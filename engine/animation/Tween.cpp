@@ -434,6 +434,7 @@ Object* Tween::Target() const { return _core ? _core->_target.Get() : nullptr; }
 
 Task<void> Tween::WaitForCompletion() const {
     TaskCompletionSource<void> source;
+    source.BindToRunningCoroutine();
     if (!_core || _core->_killed || _core->_complete) {
         source.SetResult();
     } else {

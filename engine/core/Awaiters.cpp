@@ -34,6 +34,8 @@ Task<void> Canceled(const char* name) {
 
 std::shared_ptr<WaitOperation> StartOperation(const char* name, const CancellationToken& token) {
     auto operation = std::make_shared<WaitOperation>();
+    // Stopping the coroutine that started the wait stops the wait: its poller then drops out.
+    operation->source.BindToRunningCoroutine();
     if (token.CanBeCanceled()) {
         std::weak_ptr<WaitOperation> weak = operation;
         std::string source = name;

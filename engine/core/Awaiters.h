@@ -13,6 +13,10 @@
 // co_await throws OperationCanceledException (its Source() names the wait),
 // at once if the token was already canceled, otherwise on the thread that
 // canceled if that is the main thread, else in the next continuation phase.
+//
+// A wait started inside a Task coroutine (and WhenAll/WhenAny combining there)
+// also ends canceled when that coroutine is stopped (Component::StopAllRoutines,
+// its component disabled or destroyed): a WaitUntil predicate is not called again.
 #include "engine/core/Cancellation.h"
 #include "engine/core/Task.h"
 
@@ -116,6 +120,7 @@ struct WhenAllContext {
 template <typename T, typename R>
 Task<R> StartWhenAll(std::vector<Task<T>> tasks) {
     auto context = std::make_shared<WhenAllContext<T, R>>();
+    context->source.BindToRunningCoroutine();
     Task<R> result = context->source.Task();
     if (tasks.empty()) {
         if constexpr (std::is_void_v<R>) {
@@ -161,6 +166,7 @@ Task<size_t> WhenAny(std::vector<Task<T>> tasks) {
     }
     tasks = AwaitersDetail::WithoutEmptyTasks(std::move(tasks), "WhenAny");
     TaskCompletionSource<size_t> source;
+    source.BindToRunningCoroutine();
     Task<size_t> result = source.Task();
     for (size_t i = 0; i < tasks.size() && !result.IsCompleted(); ++i) {
         tasks[i].OnCompleted([source, i] { source.TrySetResult(i); });

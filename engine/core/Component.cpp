@@ -1,9 +1,15 @@
 #include "engine/core/Component.h"
 
+#include "engine/core/Awaiters.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <stdexcept>
 
 namespace Engine {
 
@@ -45,7 +51,12 @@ LoopState& S() {
 
 // ---- Component -------------------------------------------------------------
 
-Component::~Component() { LifeCycle::Unregister(this); }
+Component::~Component() {
+    // Freed without DestroyNow (its object torn down some other way): the routines'
+    // frames still go before this memory does.
+    if (_routines) EndRoutinesForGood("component destroyed");
+    LifeCycle::Unregister(this);
+}
 
 const std::string& Component::name() const { return _gameObject ? _gameObject->name() : Object::name(); }
 
@@ -71,6 +82,123 @@ void Component::SetEnabled(bool enabled) {
     RefreshLifeCycle();
 }
 
+// ---- routines ----------------------------------------------------------------
+
+namespace {
+
+Task<void> CallAfter(std::function<void()> call, float seconds) {
+    if (seconds > 0)
+        co_await Seconds(seconds);
+    else
+        co_await NextFrame();
+    call();
+}
+
+Task<void> Rejected(const std::string& message) {
+    Log::Error(message);
+    return Task<void>::FromException(std::make_exception_ptr(std::invalid_argument(message)));
+}
+
+} // namespace
+
+Component::RoutineHost& Component::Routines() {
+    if (!_routines) _routines = std::make_unique<RoutineHost>();
+    return *_routines;
+}
+
+bool Component::CanRunRoutines() const {
+    return _gameObject != nullptr && !IsBeingDestroyed() && _enabled && _gameObject->InLoadedScene() &&
+           _gameObject->activeInHierarchy();
+}
+
+Task<void> Component::StartRoutine(Task<void> routine) {
+    if (!routine.IsValid()) return Rejected("StartRoutine on \"" + name() + "\": the routine is an empty Task");
+    const auto state = routine.SharedState();
+    TaskDetail::ReleaseFromCreator(*state);
+    if (routine.IsCompleted()) return routine;
+    if (!CanRunRoutines()) {
+        Log::Warning("StartRoutine: \"" + name() + "\" is not enabled on an active object; the routine is stopped");
+        TaskDetail::Stop(state, "StartRoutine on an inactive component");
+        return routine;
+    }
+    RoutineHost& host = Routines();
+    host.routines.push_back(routine);
+    // Finished routines leave the list at once, so a failure nobody awaited is logged then.
+    routine.OnCompleted([self = Ref<Component>(this)] {
+        Component* owner = self.Get();
+        if (owner == nullptr || !owner->_routines) return;
+        std::erase_if(owner->_routines->routines, [](const Task<void>& task) { return task.IsCompleted(); });
+    });
+    return routine;
+}
+
+void Component::StopRoutine(const Task<void>& routine) {
+    if (!_routines || !routine.IsValid()) return;
+    auto& routines = _routines->routines;
+    auto it = std::find(routines.begin(), routines.end(), routine);
+    if (it == routines.end()) return;
+    const Task<void> stopped = *it;
+    routines.erase(it);
+    TaskDetail::Stop(stopped.SharedState(), "StopRoutine");
+}
+
+void Component::StopAllRoutines() { StopRoutines("StopAllRoutines"); }
+
+size_t Component::RoutineCount() const {
+    if (!_routines) return 0;
+    size_t count = 0;
+    for (const Task<void>& task : _routines->routines) count += task.IsCompleted() ? 0 : 1;
+    return count;
+}
+
+void Component::StopRoutines(const std::string& source) {
+    if (!_routines || _routines->routines.empty()) return;
+    // Taken out first: stopping resumes their waiters, which may start new routines here.
+    std::vector<Task<void>> routines = std::move(_routines->routines);
+    _routines->routines.clear();
+    for (const Task<void>& routine : routines) TaskDetail::Stop(routine.SharedState(), source);
+}
+
+Task<void> Component::Invoke(std::function<void()> call, float seconds) {
+    if (!call) return Rejected("Invoke on \"" + name() + "\": no function to call");
+    if (std::isnan(seconds)) {
+        Log::Warning("Invoke on \"" + name() + "\": the delay is NaN; calling in the next frame");
+        seconds = 0;
+    }
+    return StartRoutine(CallAfter(std::move(call), seconds));
+}
+
+CancellationToken Component::RoutineToken() {
+    RoutineHost& host = Routines();
+    if (IsBeingDestroyed()) host.period.Cancel();
+    return host.period.Token();
+}
+
+CancellationToken Component::DestroyToken() {
+    RoutineHost& host = Routines();
+    if (!host.destroyed) host.destroyed.emplace();
+    if (IsBeingDestroyed()) host.destroyed->Cancel();
+    return host.destroyed->Token();
+}
+
+void Component::BeginRoutinePeriod() {
+    if (_routines && _routines->period.IsCancellationRequested()) _routines->period = CancellationTokenSource();
+}
+
+void Component::EndRoutinePeriod(const std::string& source) {
+    if (!_routines) return;
+    StopRoutines(source);
+    if (_routines) _routines->period.Cancel();
+}
+
+void Component::EndRoutinesForGood(const std::string& source) {
+    if (!_routines) return;
+    EndRoutinePeriod(source);
+    if (_routines && _routines->destroyed) _routines->destroyed->Cancel();
+}
+
+// ---- life cycle ----------------------------------------------------------------
+
 void Component::RefreshLifeCycle() {
     if (_gameObject == nullptr || IsBeingDestroyed()) return;
     const Ref<Component> self(this);
@@ -86,11 +214,14 @@ void Component::RefreshLifeCycle() {
     _live = shouldLive;
     if (shouldLive) {
         LifeCycle::Register(this);
+        BeginRoutinePeriod();
         LifeCycle::Guard([this] { OnEnable(); });
         if (!self) return;
         if (_live && !_started && !_startQueued) LifeCycle::QueueStart(this);
     } else {
         LifeCycle::Unregister(this);
+        EndRoutinePeriod("\"" + name() + "\" was disabled");
+        if (!self) return;
         LifeCycle::Guard([this] { OnDisable(); });
     }
 }
@@ -113,8 +244,10 @@ void Component::DestroyNow() {
     if (_live) {
         _live = false;
         LifeCycle::Unregister(this);
-        LifeCycle::Guard([this] { OnDisable(); });
+        EndRoutinePeriod("\"" + name() + "\" was destroyed");
+        if (self) LifeCycle::Guard([this] { OnDisable(); });
     }
+    if (self) EndRoutinesForGood("\"" + name() + "\" was destroyed");
     if (self && _awoken) LifeCycle::Guard([this] { OnDestroy(); });
     if (self && _gameObject != nullptr) {
         std::unique_ptr<Component> owned = _gameObject->Detach(this);

@@ -11,16 +11,31 @@
 // A hook that throws is logged and the loop goes on. Objects outside every
 // scene (templates) get no hooks.
 //
+// Routines: StartRoutine hands a running Task coroutine to the component,
+// which then owns it. Each enable period (OnEnable to OnDisable) has its own
+// cancellation source: when the component is disabled, its object deactivated
+// or the component destroyed, every routine is stopped right then, before
+// OnDisable: the wait it is suspended at (Seconds, WaitUntil, NextFrame, a
+// tween or timeline completion, a nested coroutine...) ends canceled, the
+// coroutine frame is destroyed without resuming (so no code after that
+// co_await runs), and RoutineToken() reads as canceled. Enabling it again
+// starts a new period with a fresh token; routines stopped stay stopped.
+// A routine that disables or destroys its own owner stops at its next co_await.
+//
 // Derive concrete components through ComponentImpl<Self, Base> so copying for
 // Instantiate comes from the copy constructor, and the loop lists only the
 // per-frame hooks the class actually has.
+#include "engine/core/Cancellation.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Task.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -73,6 +88,28 @@ public:
     // Enabled, on an object active in a loaded scene, and OnEnable has run.
     bool isActiveAndEnabled() const { return _live; }
 
+    // Takes ownership of a running coroutine (a Task coroutine called just
+    // before) and answers it, so it can be awaited. On a component that is not
+    // enabled on an active object, or is being destroyed, the routine is stopped
+    // at once (with a warning). A routine started by another routine belongs to
+    // this component only: stopping the first does not stop it.
+    Task<void> StartRoutine(Task<void> routine);
+    // Stops one routine of this component (ends canceled); others are ignored.
+    void StopRoutine(const Task<void>& routine);
+    // Stops every routine of this component; those of other components go on.
+    void StopAllRoutines();
+    // Routines started and not yet finished.
+    size_t RoutineCount() const;
+    // Calls `call` after `seconds` of scaled time (in the next frame when
+    // seconds <= 0), as a routine of this component: stopped with the others.
+    Task<void> Invoke(std::function<void()> call, float seconds);
+    // Canceled when the current enable period ends (disable, deactivation,
+    // destroy); canceled already while the component is not live after having
+    // been, or once it is being destroyed. For waits outside routines.
+    CancellationToken RoutineToken();
+    // Canceled when the component is destroyed; spans enable periods.
+    CancellationToken DestroyToken();
+
     template <class T>
     T* GetComponent() const;
     template <class T>
@@ -123,12 +160,27 @@ public:
 
 protected:
     Component() = default;
-    // Copies the enabled flag only: a copy is unattached and has run no hooks.
+    // Copies the enabled flag only: a copy is unattached and has run no hooks,
+    // and has no routines and cancellation sources of its own yet.
     Component(const Component& other) : Object(other), _enabled(other._enabled) {}
 
 private:
     friend class GameObject;
     friend class LifeCycle;
+
+    struct RoutineHost {
+        std::vector<Task<void>> routines;
+        CancellationTokenSource period;
+        std::optional<CancellationTokenSource> destroyed;
+    };
+    RoutineHost& Routines();
+    bool CanRunRoutines() const;
+    void StopRoutines(const std::string& source);
+    void BeginRoutinePeriod();
+    // Stops the routines and cancels the period's token.
+    void EndRoutinePeriod(const std::string& source);
+    // As EndRoutinePeriod, and cancels the destroy token.
+    void EndRoutinesForGood(const std::string& source);
 
     bool MarkDestroyPending() override;
     void DestroyNow() override;
@@ -146,6 +198,8 @@ private:
     uint8_t _hooks = 0;
     // Positions in the loop's lists (live, fixed, update, late), -1 when absent.
     int32_t _slots[4] = {-1, -1, -1, -1};
+    // Created on first use: most components never start a routine.
+    std::unique_ptr<RoutineHost> _routines;
 };
 
 template <class Derived, class Base = Component>

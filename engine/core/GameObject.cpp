@@ -216,9 +216,11 @@ void GameObject::DestroyNow() {
         if (c == nullptr || !c->_live) continue;
         c->_live = false;
         LifeCycle::Unregister(c);
-        LifeCycle::Guard([c] { c->OnDisable(); });
+        c->EndRoutinePeriod("\"" + c->name() + "\" was destroyed");
+        if (ref) LifeCycle::Guard([c] { c->OnDisable(); });
     }
     for (const Ref<Component>& ref : components) {
+        if (Component* c = ref.Get()) c->EndRoutinesForGood("\"" + c->name() + "\" was destroyed");
         Component* c = ref.Get();
         if (c != nullptr && c->_awoken) LifeCycle::Guard([c] { c->OnDestroy(); });
     }

@@ -16,6 +16,14 @@
 // Its waiting coroutines are destroyed rather than resumed, so their frames do
 // not leak, and the task reads as canceled from then on.
 //
+// Stopping a coroutine task (TaskDetail::Stop, used by component routines)
+// ends it canceled without resuming it: the frame is destroyed at the co_await
+// it waits at, so no code after that point runs. What the coroutine started and
+// still waits for stops with it: nested coroutine calls and the engine's waits
+// (Awaiters.h, tween and timeline completions) created while it ran. A
+// coroutine asked to stop while its own code runs stops at its next co_await.
+// Inside a Task coroutine, co_await accepts Tasks only.
+//
 // A failure nobody observed (neither Result(), Exception() nor a co_await read
 // it before the last copy went away) is logged once with Log::Exception.
 // Cancellations are not failures and are never logged.
@@ -52,6 +60,53 @@ void BindMainThreadToCurrent();
 struct Continuation {
     std::coroutine_handle<> handle;
     std::function<void()> callback;
+    // A stoppable coroutine's flag: once false the handle is neither resumed nor destroyed.
+    std::shared_ptr<bool> gate;
+};
+
+class StateBase;
+class CoroutineScope;
+
+// Ends `state` canceled with OperationCanceledException(source). A coroutine
+// task stops as described at the top of this file; any other unfinished task is
+// completed canceled. Main thread only.
+void Stop(const std::shared_ptr<StateBase>& state, const std::string& source);
+// From now on `state` no longer stops with the coroutine that created it.
+void ReleaseFromCreator(StateBase& state);
+// Makes `state` stop with the coroutine running on this thread (if any).
+void BindToRunningCoroutine(const std::shared_ptr<StateBase>& state);
+
+// The bookkeeping of one Task coroutine, kept in its promise.
+class CoroutineScope {
+public:
+    CoroutineScope() = default;
+    CoroutineScope(const CoroutineScope&) = delete;
+    CoroutineScope& operator=(const CoroutineScope&) = delete;
+
+    void Bind(const std::shared_ptr<StateBase>& state) { _state = state; }
+    // The body starts or resumes running on this thread / stops running.
+    void Enter() noexcept;
+    void Leave() noexcept;
+    // At a co_await of `awaited`: false when it completed meanwhile (the body
+    // goes on at once). A pending stop destroys the frame here instead.
+    bool Suspend(std::coroutine_handle<> handle, std::shared_ptr<StateBase> awaited);
+    bool StopRequested() const noexcept { return _stopRequested; }
+    void AddChild(const std::shared_ptr<StateBase>& child);
+
+private:
+    friend void Stop(const std::shared_ptr<StateBase>& state, const std::string& source);
+
+    std::weak_ptr<StateBase> _state;
+    std::coroutine_handle<> _frame;
+    std::shared_ptr<StateBase> _awaited;
+    std::shared_ptr<bool> _gate;
+    // Tasks started while the body ran that stop with it (weak: they may finish first).
+    std::vector<std::weak_ptr<StateBase>> _children;
+    size_t _pruneAt = 8;
+    CoroutineScope* _outer = nullptr;
+    bool _suspended = false;
+    bool _stopRequested = false;
+    std::string _stopSource;
 };
 
 // Waiters taken from a completed state. Run() resumes them in order; coroutines
@@ -85,7 +140,8 @@ public:
     void RethrowIfFaulted();
 
     // False when already completed: the awaiter then continues without suspending.
-    bool TryAddContinuation(std::coroutine_handle<> handle);
+    bool TryAddContinuation(std::coroutine_handle<> handle, std::shared_ptr<bool> gate = {});
+    void RemoveContinuation(std::coroutine_handle<> handle);
     // Runs at once (on the main thread) when already completed.
     void AddCallback(std::function<void()> callback);
     bool TrySetException(std::exception_ptr exception);
@@ -107,8 +163,21 @@ protected:
     }
 
 private:
+    friend class CoroutineScope;
+    template <typename T>
+    friend class PromiseBase;
+    template <typename P>
+    friend struct FinalAwaiter;
+    friend void Stop(const std::shared_ptr<StateBase>& state, const std::string& source);
+    friend void ReleaseFromCreator(StateBase& state);
+    friend void BindToRunningCoroutine(const std::shared_ptr<StateBase>& state);
+
     static void Dispatch(std::vector<Continuation> items);
 
+    // Main thread: the scope of the coroutine producing this task, while its frame lives.
+    CoroutineScope* _scope = nullptr;
+    // Stopping the coroutine that created this task stops this task too.
+    bool _ownedByCreator = false;
     std::mutex _mutex;
     std::atomic<bool> _completed{false};
     std::atomic<bool> _observed{false};
@@ -166,33 +235,88 @@ public:
         }
     }
 
+    std::shared_ptr<State<T>> TakeState() noexcept { return std::move(_state); }
+
 private:
     std::shared_ptr<State<T>> _state;
+};
+
+// co_await of a Task inside a Task coroutine: keeps the scope up to date so the
+// coroutine can be stopped while it waits.
+template <typename T>
+class ScopedTaskAwaiter {
+public:
+    ScopedTaskAwaiter(std::shared_ptr<State<T>> state, CoroutineScope& scope)
+        : _state(std::move(state)), _scope(&scope) {}
+    bool await_ready() const noexcept { return (!_state || _state->IsCompleted()) && !_scope->StopRequested(); }
+    bool await_suspend(std::coroutine_handle<> handle) {
+        _left = true;
+        // May destroy this frame (a pending stop): nothing here is touched afterwards.
+        return _scope->Suspend(handle, _state);
+    }
+    T await_resume() {
+        if (_left) _scope->Enter();
+        return TaskAwaiter<T>(std::move(_state)).await_resume();
+    }
+
+private:
+    std::shared_ptr<State<T>> _state;
+    CoroutineScope* _scope;
+    bool _left = false;
+};
+
+struct InitialAwaiter {
+    CoroutineScope* scope;
+    bool await_ready() const noexcept { return true; }
+    void await_suspend(std::coroutine_handle<>) const noexcept {}
+    void await_resume() const noexcept { scope->Enter(); }
 };
 
 template <typename P>
 struct FinalAwaiter {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<P> handle) const noexcept { P::Finish(handle); }
+    void await_suspend(std::coroutine_handle<P> handle) const noexcept {
+        auto& promise = handle.promise();
+        promise._scope.Leave();
+        promise._state->_scope = nullptr;
+        P::Finish(handle);
+    }
     void await_resume() const noexcept {}
 };
 
 template <typename T>
 class PromiseBase {
 public:
-    PromiseBase() : _state(std::make_shared<State<T>>()) {}
+    PromiseBase() : _state(std::make_shared<State<T>>()) {
+        _state->_scope = &_scope;
+        _state->_ownedByCreator = true;
+        _scope.Bind(_state);
+        BindToRunningCoroutine(_state);
+    }
     PromiseBase(const PromiseBase&) = delete;
     PromiseBase& operator=(const PromiseBase&) = delete;
     // Still holding the state here means the frame was destroyed mid-way.
     ~PromiseBase() {
-        if (_state) _state->Abandon();
+        if (_state) {
+            _state->_scope = nullptr;
+            _state->Abandon();
+        }
     }
-    std::suspend_never initial_suspend() const noexcept { return {}; }
+    InitialAwaiter initial_suspend() noexcept { return {&_scope}; }
     void unhandled_exception() noexcept { _error = std::current_exception(); }
 
+    template <typename U>
+    ScopedTaskAwaiter<U> await_transform(const Task<U>& task) {
+        return ScopedTaskAwaiter<U>(task.operator co_await().TakeState(), _scope);
+    }
+
 protected:
+    template <typename P>
+    friend struct FinalAwaiter;
+
     std::shared_ptr<State<T>> _state;
     std::exception_ptr _error;
+    CoroutineScope _scope;
 };
 
 template <typename T>
@@ -269,6 +393,8 @@ public:
     }
     TaskAwaiter<T> operator co_await() const noexcept { return TaskAwaiter<T>(_state); }
     bool operator==(const TaskBase& other) const noexcept { return _state == other._state; }
+    // The shared state, for the engine's routine owners (TaskDetail::Stop).
+    std::shared_ptr<StateBase> SharedState() const noexcept { return _state; }
 
 protected:
     TaskBase() = default;
@@ -380,6 +506,9 @@ public:
     void SetCanceled(std::string source = {}) const {
         if (!TrySetCanceled(std::move(source))) ReportAlreadyCompleted("SetCanceled");
     }
+    // For waits: the task then stops (ends canceled) with the coroutine running
+    // now, when that coroutine is stopped. No effect outside a coroutine.
+    void BindToRunningCoroutine() const { TaskDetail::BindToRunningCoroutine(_producer->state); }
 
 protected:
     std::shared_ptr<Producer<T>> _producer;
