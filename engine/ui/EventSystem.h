@@ -20,7 +20,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/ui/EventInterfaces.h"
-#include "engine/ui/UiEvent.h"
+#include "engine/core/LocalEvent.h"
 
 #include <cstdint>
 #include <exception>
@@ -62,7 +62,7 @@ public:
     void SetSelectedGameObject(GameObject* selected);
 
     // Back key presses, in order, as they arrive.
-    UiEvent<> onBack;
+    LocalEvent<void()> onBack;
     bool backPressedThisFrame() const;
     int64_t backPressCount() const { return _backCount; }
 
