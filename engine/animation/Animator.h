@@ -16,7 +16,7 @@
 // triggers), Greater, Less (floats, ints), Equals, NotEqual (ints). "_from": "Any" (or "")
 // is checked from every state first. A trigger stays set until a transition uses it.
 // Transitions are checked once per frame, after the state's time moved.
-#include "engine/animation/LocalEvent.h"
+#include "engine/core/LocalEvent.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/io/JsonRecord.h"
 

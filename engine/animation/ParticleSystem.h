@@ -7,7 +7,7 @@
 // moves it, then `_emissionRate` per second. A looping system starts over at the end of a
 // cycle; one that does not stops emitting, and stops playing once its particles are gone.
 // Stop() stops emitting and playing at once (particles live out unless cleared).
-#include "engine/animation/LocalEvent.h"
+#include "engine/core/LocalEvent.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"

@@ -7,7 +7,7 @@
 // a None-wrapped timeline stops: `stopped` fires and the time goes back to 0. Stop() does
 // the same at once. Hold stays at the end and keeps playing; Loop starts over.
 #include "engine/core/ComponentRegistry.h"
-#include "engine/animation/LocalEvent.h"
+#include "engine/core/LocalEvent.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Task.h"
 

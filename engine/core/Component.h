@@ -23,12 +23,14 @@
 // A routine that disables or destroys its own owner stops at its next co_await.
 //
 // Derive concrete components through ComponentImpl<Self, Base> so copying for
-// Instantiate comes from the copy constructor, and the loop lists only the
-// per-frame hooks the class actually has.
+// Instantiate comes from the copy constructor, handles in the class's field list
+// (ENGINE_JSON_BASE / ENGINE_JSON_FIELDS) are re-pointed into the copy, and the
+// loop lists only the per-frame hooks the class actually has.
 #include "engine/core/Cancellation.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Task.h"
+#include "engine/io/JsonRecord.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -67,6 +69,47 @@ public:
 private:
     std::unordered_map<const Object*, Object*> _map;
 };
+
+namespace Serialized {
+
+// Re-points handles into a cloned tree, following a record's field list into nested records,
+// lists, maps and optionals. Other values are left alone.
+template <class T>
+void RemapValue(T& value, const CloneMap& map);
+
+template <class T>
+void RemapFields(T& record, const CloneMap& map) {
+    if constexpr (Json::IsRecord<T>) {
+        auto visitor = [&](const char*, auto member) { RemapValue(record.*member, map); };
+        Json::Access::EachField<T>(visitor);
+    }
+}
+
+template <class T>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {};
+
+template <class T>
+void RemapValue(T& value, const CloneMap& map) {
+    if constexpr (IsRef<T>::value) {
+        map.Remap(value);
+    } else if constexpr (std::is_same_v<T, GameObject*>) {
+        // T spelled out keeps the cast dependent: GameObject is complete only further down.
+        if (value != nullptr)
+            if (auto* clone = dynamic_cast<T>(map.Find(value))) value = clone;
+    } else if constexpr (Json::IsRecord<T>) {
+        RemapFields(value, map);
+    } else if constexpr (Json::Detail::IsVector<T>::value) {
+        for (auto& item : value) RemapValue(item, map);
+    } else if constexpr (Json::Detail::IsStringMap<T>::value) {
+        for (auto& [key, item] : value) RemapValue(item, map);
+    } else if constexpr (Json::Detail::IsOptional<T>::value) {
+        if (value) RemapValue(*value, map);
+    }
+}
+
+} // namespace Serialized
 
 class Component : public Object {
 public:
@@ -138,7 +181,9 @@ public:
     // cannot be copied. ComponentImpl provides it.
     virtual std::unique_ptr<Component> Clone() const { return nullptr; }
     // Runs on each clone once the whole tree is copied, before Awake: re-point
-    // handles that referred into the original tree (map.Remap(_field)).
+    // handles that referred into the original tree (map.Remap(_field)). Handles in
+    // the class's declared field list are already re-pointed by then; override this
+    // only for handles kept outside that list.
     virtual void RemapReferences(const CloneMap& map) { (void)map; }
     // Which per-frame hooks this type overrides; the loop lists a component only
     // for those. The default, every hook, is always correct, just slower.
@@ -163,6 +208,10 @@ protected:
     // Copies the enabled flag only: a copy is unattached and has run no hooks,
     // and has no routines and cancellation sources of its own yet.
     Component(const Component& other) : Object(other), _enabled(other._enabled) {}
+
+    // Re-points every handle of the declared field list (ComponentImpl provides it);
+    // Instantiate runs it on each clone just before RemapReferences.
+    virtual void RemapFieldReferences(const CloneMap& map) { (void)map; }
 
 private:
     friend class GameObject;
@@ -214,6 +263,15 @@ public:
             return nullptr;
     }
     uint8_t HookMask() const override { return Component::template HookMaskOf<Derived>(); }
+
+protected:
+    void RemapFieldReferences(const CloneMap& map) override {
+        // A class without a list of its own (not registrable, but cloneable) keeps its base's.
+        if constexpr (Json::IsRecord<Derived>)
+            Serialized::RemapFields(static_cast<Derived&>(*this), map);
+        else
+            Base::RemapFieldReferences(map);
+    }
 };
 
 // The frame loop's side of the life cycle: flat lists of live components per

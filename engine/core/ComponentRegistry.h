@@ -2,10 +2,10 @@
 // Components by class name, for templates and scenes written as data.
 //
 // A component class declares its serialized fields with the JSON record macros (the same
-// list serves loading, cloning and reading state back), derives through SerializedComponent
-// so Instantiate re-points its handles, and registers itself next to its definition:
+// list serves loading, cloning and reading state back: Instantiate re-points its handles),
+// derives through ComponentImpl, and registers itself next to its definition:
 //
-//     class Mover : public Engine::SerializedComponent<Mover> {
+//     class Mover : public Engine::ComponentImpl<Mover> {
 //     public:
 //         float _speed = 1;
 //         Engine::Ref<Engine::GameObject> _target;
@@ -87,42 +87,6 @@ bool ReadFields(T& record, const Json::Value& fields, std::string_view className
         if (!ok) return false;
     }
     return true;
-}
-
-// Re-points handles into a cloned tree, following the field declaration into nested records,
-// lists, maps and optionals. Other values are left alone.
-template <class T>
-void RemapValue(T& value, const CloneMap& map);
-
-template <class T>
-void RemapFields(T& record, const CloneMap& map) {
-    if constexpr (Json::IsRecord<T>) {
-        auto visitor = [&](const char*, auto member) { RemapValue(record.*member, map); };
-        Json::Access::EachField<T>(visitor);
-    }
-}
-
-template <class T>
-struct IsRef : std::false_type {};
-template <class T>
-struct IsRef<Ref<T>> : std::true_type {};
-
-template <class T>
-void RemapValue(T& value, const CloneMap& map) {
-    if constexpr (IsRef<T>::value) {
-        map.Remap(value);
-    } else if constexpr (std::is_same_v<T, GameObject*>) {
-        if (value != nullptr)
-            if (auto* clone = dynamic_cast<GameObject*>(map.Find(value))) value = clone;
-    } else if constexpr (Json::IsRecord<T>) {
-        RemapFields(value, map);
-    } else if constexpr (Json::Detail::IsVector<T>::value) {
-        for (auto& item : value) RemapValue(item, map);
-    } else if constexpr (Json::Detail::IsStringMap<T>::value) {
-        for (auto& [key, item] : value) RemapValue(item, map);
-    } else if constexpr (Json::Detail::IsOptional<T>::value) {
-        if (value) RemapValue(*value, map);
-    }
 }
 
 // What a reference field accepts: a game object, or a component that passes `accepts`.
@@ -244,18 +208,10 @@ private:
     static bool Add(ComponentClass entry);
 };
 
-// A component whose declared fields drive Instantiate's re-pointing of handles: references
-// into the cloned tree follow the clone; references outside it stay.
+// The same as ComponentImpl, which re-points the handles of every declared field list:
+// references into the cloned tree follow the clone; references outside it stay.
 template <class Derived, class Base = Component>
-class SerializedComponent : public ComponentImpl<Derived, Base> {
-public:
-    using ComponentImpl<Derived, Base>::ComponentImpl;
-
-    void RemapReferences(const CloneMap& map) override {
-        Base::RemapReferences(map);
-        Serialized::RemapFields(static_cast<Derived&>(*this), map);
-    }
-};
+using SerializedComponent = ComponentImpl<Derived, Base>;
 
 template <class T>
 bool ComponentRegistry::Register(std::string name) {

@@ -7,7 +7,10 @@
 //   - lambda or any other callable: a fresh identity token; copies share it.
 // A strong member delegate does not keep its receiver alive: invoking it after
 // the receiver is gone is the caller's fault. MakeWeakDelegate, made from a
-// std::shared_ptr receiver, does nothing once the receiver has expired.
+// std::shared_ptr receiver, or from a game object or component through its
+// Ref handle, does nothing once the receiver has expired or been destroyed.
+#include "engine/core/Ref.h"
+
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -169,6 +172,25 @@ public:
         return d;
     }
 
+    // Weak on an engine object: skipped (answering R{}) once the object is destroyed.
+    template <class T, class C, class M>
+        requires std::is_base_of_v<C, T>
+    static Delegate FromWeakMember(const Ref<T>& receiver, M C::*method) {
+        static_assert(std::is_void_v<R> || std::is_default_constructible_v<R>,
+                      "a weak delegate needs a default value to answer once its receiver is gone");
+        Delegate d;
+        T* target = receiver.Get();
+        if (target == nullptr || method == nullptr)
+            return d;
+        using Class = std::conditional_t<std::is_const_v<T>, const C, C>;
+        Class* base = target;
+        d._identity = DelegateIdentity::ForMember(static_cast<const void*>(base), method);
+        d._state = std::make_shared<RefState<T, M C::*>>(RefState<T, M C::*>{receiver, method});
+        d._thunk = &CallRef<Class, T, M C::*>;
+        d._expired = &IsRefExpired<T, M C::*>;
+        return d;
+    }
+
     R Invoke(Args... args) const {
         if (_thunk == nullptr) {
             ReportEmptyDelegateInvoke();
@@ -201,6 +223,12 @@ private:
     template <class Class, class M>
     struct WeakState {
         std::weak_ptr<Class> receiver;
+        M method;
+    };
+
+    template <class T, class M>
+    struct RefState {
+        Ref<T> receiver;
         M method;
     };
 
@@ -273,6 +301,24 @@ private:
         return ((*receiver).*(state->method))(std::forward<Args>(args)...);
     }
 
+    template <class T, class M>
+    static bool IsRefExpired(const Delegate& self) {
+        return !static_cast<RefState<T, M>*>(self._state.get())->receiver;
+    }
+
+    template <class Class, class T, class M>
+    static R CallRef(const Delegate& self, Args&&... args) {
+        auto* state = static_cast<RefState<T, M>*>(self._state.get());
+        Class* receiver = state->receiver.Get();
+        if (receiver == nullptr) {
+            if constexpr (std::is_void_v<R>)
+                return;
+            else
+                return R{};
+        }
+        return (receiver->*(state->method))(std::forward<Args>(args)...);
+    }
+
     Thunk _thunk = nullptr;
     bool (*_expired)(const Delegate&) = nullptr;
     void* _receiver = nullptr;
@@ -308,6 +354,32 @@ template <class T, class C, class R, class... Args>
     requires std::is_base_of_v<C, T>
 Delegate<R(Args...)> MakeWeakDelegate(const std::shared_ptr<T>& receiver, R (C::*method)(Args...) const) {
     return Delegate<R(Args...)>::FromWeakMember(receiver, method);
+}
+
+// Weak on a game object or component: once it is destroyed the delegate is
+// skipped. The pointer forms take the handle of a live object.
+template <class T, class C, class R, class... Args>
+    requires std::is_base_of_v<C, T>
+Delegate<R(Args...)> MakeWeakDelegate(const Ref<T>& receiver, R (C::*method)(Args...)) {
+    return Delegate<R(Args...)>::FromWeakMember(receiver, method);
+}
+
+template <class T, class C, class R, class... Args>
+    requires std::is_base_of_v<C, T>
+Delegate<R(Args...)> MakeWeakDelegate(const Ref<T>& receiver, R (C::*method)(Args...) const) {
+    return Delegate<R(Args...)>::FromWeakMember(receiver, method);
+}
+
+template <class T, class C, class R, class... Args>
+    requires(std::is_base_of_v<C, T> && std::is_base_of_v<Object, T>)
+Delegate<R(Args...)> MakeWeakDelegate(T* receiver, R (C::*method)(Args...)) {
+    return Delegate<R(Args...)>::FromWeakMember(Ref<T>(receiver), method);
+}
+
+template <class T, class C, class R, class... Args>
+    requires(std::is_base_of_v<C, T> && std::is_base_of_v<Object, T>)
+Delegate<R(Args...)> MakeWeakDelegate(const T* receiver, R (C::*method)(Args...) const) {
+    return Delegate<R(Args...)>::FromWeakMember(Ref<const T>(receiver), method);
 }
 
 // An event list. Invoke calls a snapshot taken when it starts, so listeners may

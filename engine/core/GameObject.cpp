@@ -392,7 +392,11 @@ Object* GameObject::InstantiateTracking(const GameObject& original, Transform* p
     }
     const Ref<GameObject> copy(go);
     for (const Ref<Component>& ref : clones)
-        if (Component* c = ref.Get()) LifeCycle::Guard([c, &map] { c->RemapReferences(map); });
+        if (Component* c = ref.Get())
+            LifeCycle::Guard([c, &map] {
+                c->RemapFieldReferences(map);
+                c->RemapReferences(map);
+            });
     if (copy) go->RefreshHierarchy();
     return tracked.Get();
 }

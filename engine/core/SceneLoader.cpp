@@ -14,6 +14,7 @@ int SceneLoader::RegisterAll() {
         const auto file = Resources::Resolve(path);
         if (!file || file->extension() != ".json" || path.rfind(prefix, 0) != 0) continue;
         Register(path.substr(prefix.size()), path);
+        Register(path);
         ++count;
     }
     return count;
@@ -21,6 +22,11 @@ int SceneLoader::RegisterAll() {
 
 void SceneLoader::Register(std::string sceneName, std::string resourcePath) {
     SceneManager::Register(std::move(sceneName), [path = std::move(resourcePath)](Scene scene) { Build(scene, path); });
+}
+
+void SceneLoader::Register(std::string resourcePath) {
+    std::string sceneName = resourcePath;
+    Register(std::move(sceneName), std::move(resourcePath));
 }
 
 bool SceneLoader::Build(Scene scene, std::string_view resourcePath) {

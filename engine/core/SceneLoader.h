@@ -21,10 +21,14 @@ public:
     static constexpr std::string_view Folder = "Scenes";
 
     // Registers every scene file below Folder under its path there ("Meadow",
-    // "Levels/Cave"); answers how many.
+    // "levels/Cave") and under its full resource path ("Scenes/levels/Cave"), so
+    // either name loads it; answers how many files. Scene names are whole paths:
+    // "levels/A/Stage" and "levels/B/Stage" are two scenes.
     static int RegisterAll();
     // Registers one scene file ("Scenes/Meadow") under a scene name.
     static void Register(std::string sceneName, std::string resourcePath);
+    // Registers one scene file under its resource path as the scene name.
+    static void Register(std::string resourcePath);
 
     // Builds a scene file's objects into `scene` while SceneManager builds it (no hooks run
     // until the scene is complete). False (logged) on an error, with nothing of the file left.

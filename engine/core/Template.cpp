@@ -369,6 +369,21 @@ std::shared_ptr<const Template> Template::Load(std::string_view path) {
     return loaded;
 }
 
+std::vector<std::shared_ptr<const Template>> Template::LoadAll(std::string_view folder, const PathFilter& filter) {
+    std::vector<std::shared_ptr<const Template>> loaded;
+    for (const std::string& path : Resources::ListAll(folder)) {
+        // Listings drop extensions: a name resolving to no .json file is an image, a text, ...
+        const auto file = Resources::Resolve(path);
+        if (!file || file->extension() != ".json") continue;
+        if (filter && !filter(path)) continue;
+        // A data asset names its class; an object never has a "type".
+        const auto json = Resources::LoadJsonShared(path);
+        if (!json || (json->is_object() && json->contains("type"))) continue;
+        if (auto one = Load(path)) loaded.push_back(std::move(one));
+    }
+    return loaded;
+}
+
 GameObject* Template::Instantiate(std::string_view path, Transform* parent) {
     auto loaded = Load(path);
     return loaded ? loaded->Instantiate(parent) : nullptr;

@@ -17,9 +17,11 @@
 #include "engine/core/Scene.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Engine {
 
@@ -39,6 +41,13 @@ public:
 
     // The cached template, parsing the file the first time; none (logged) on any error.
     static std::shared_ptr<const Template> Load(std::string_view path);
+    // Loads every template below `folder` (subfolders included) whose resource path passes
+    // `filter` (all of them when it is empty), sorted by path. Files of other kinds there
+    // (images, text, data assets) are skipped quietly; a template file that fails to build is
+    // logged and left out.
+    using PathFilter = std::function<bool(std::string_view resourcePath)>;
+    static std::vector<std::shared_ptr<const Template>> LoadAll(std::string_view folder,
+                                                                const PathFilter& filter = {});
     // Load, then copy; null when the load fails.
     static GameObject* Instantiate(std::string_view path, Transform* parent = nullptr);
     // A fresh detached tree of the file, owned by the caller (not cached).

@@ -6,7 +6,7 @@
 // apart, or when either is disabled. Contacts are detection only: nothing is pushed apart.
 // Pairs are checked when a Rigidbody2D of one of them steps, so two colliders without
 // bodies never touch.
-#include "engine/animation/LocalEvent.h"
+#include "engine/core/LocalEvent.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Math.h"
 

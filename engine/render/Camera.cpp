@@ -191,8 +191,17 @@ Vector3 Camera::CanvasToWorldPoint(const Vector2& canvasPoint, const Canvas& can
 }
 
 Rect Camera::VisibleWorldRect() const {
-    const Vector3 a = ViewportToWorldPoint({0, 0, 0}), b = ViewportToWorldPoint({1, 1, 0});
-    return Rect::MinMaxRect(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+    // All four corners: under a rotated camera two opposite corners do not bound the view.
+    const Vector3 corners[] = {ViewportToWorldPoint({0, 0, 0}), ViewportToWorldPoint({1, 0, 0}),
+                               ViewportToWorldPoint({0, 1, 0}), ViewportToWorldPoint({1, 1, 0})};
+    float xMin = corners[0].x, xMax = corners[0].x, yMin = corners[0].y, yMax = corners[0].y;
+    for (const Vector3& c : corners) {
+        xMin = std::min(xMin, c.x);
+        xMax = std::max(xMax, c.x);
+        yMin = std::min(yMin, c.y);
+        yMax = std::max(yMax, c.y);
+    }
+    return Rect::MinMaxRect(xMin, yMin, xMax, yMax);
 }
 
 void Camera::Render(RenderDevice& renderer) const {

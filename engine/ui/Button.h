@@ -4,13 +4,13 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/MathJson.h"
 #include "engine/ui/Selectable.h"
-#include "engine/ui/UiEvent.h"
+#include "engine/core/LocalEvent.h"
 
 namespace Engine {
 
 class Button : public ComponentImpl<Button, Selectable>, public IPointerClickHandler {
 public:
-    UiEvent<> onClick;
+    LocalEvent<void()> onClick;
 
     // What a click does; ignored (answers false) when not interactable.
     bool Press();

@@ -172,10 +172,4 @@ void Dropdown::OnDisable() {
     Selectable::OnDisable();
 }
 
-void Dropdown::RemapReferences(const CloneMap& map) {
-    Selectable::RemapReferences(map);
-    map.Remap(_captionText);
-    map.Remap(_captionImage);
-}
-
 } // namespace Engine

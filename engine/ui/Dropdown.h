@@ -10,7 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Selectable.h"
-#include "engine/ui/UiEvent.h"
+#include "engine/core/LocalEvent.h"
 
 #include <string>
 #include <vector>
@@ -32,7 +32,7 @@ public:
     // A copy keeps the options and value, not an open list.
     Dropdown(const Dropdown& other);
 
-    UiEvent<int> onValueChanged;
+    LocalEvent<void(int)> onValueChanged;
 
     const std::vector<OptionData>& options() const { return _options; }
     void SetOptions(std::vector<OptionData> options);
@@ -61,7 +61,6 @@ public:
 
     void OnPointerClick(PointerEventData& eventData) override;
     void OnDisable() override;
-    void RemapReferences(const CloneMap& map) override;
 
 private:
     void Set(int value, bool notify);

@@ -23,7 +23,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/ui/EventInterfaces.h"
-#include "engine/ui/UiEvent.h"
+#include "engine/core/LocalEvent.h"
 
 #include <cstdint>
 #include <exception>
@@ -65,7 +65,7 @@ public:
     void SetSelectedGameObject(GameObject* selected);
 
     // Back key presses, in order, as they arrive.
-    UiEvent<> onBack;
+    LocalEvent<void()> onBack;
     bool backPressedThisFrame() const;
     int64_t backPressCount() const { return _backCount; }
 

@@ -187,10 +187,4 @@ void InputField::OnDisable() {
     Selectable::OnDisable();
 }
 
-void InputField::RemapReferences(const CloneMap& map) {
-    Selectable::RemapReferences(map);
-    map.Remap(_textComponent);
-    map.Remap(_placeholder);
-}
-
 } // namespace Engine

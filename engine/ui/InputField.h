@@ -12,7 +12,7 @@
 #include "engine/core/Delegate.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Selectable.h"
-#include "engine/ui/UiEvent.h"
+#include "engine/core/LocalEvent.h"
 
 #include <string>
 #include <string_view>
@@ -28,8 +28,8 @@ public:
 
     using Validator = Delegate<char32_t(const std::string& text, int charIndex, char32_t addedChar)>;
 
-    UiEvent<std::string> onValueChanged;
-    UiEvent<std::string> onEndEdit;
+    LocalEvent<void(std::string)> onValueChanged;
+    LocalEvent<void(std::string)> onEndEdit;
     Validator onValidateInput;
 
     const std::string& text() const { return _text; }
@@ -66,7 +66,6 @@ public:
 
     void Update() override;
     void OnDisable() override;
-    void RemapReferences(const CloneMap& map) override;
 
 private:
     void Set(std::string text, bool notify);

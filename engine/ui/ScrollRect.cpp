@@ -262,9 +262,4 @@ void ScrollRect::OnDisable() {
     if (_centering) FinishCentering();
 }
 
-void ScrollRect::RemapReferences(const CloneMap& map) {
-    map.Remap(_content);
-    map.Remap(_viewport);
-}
-
 } // namespace Engine

@@ -15,7 +15,7 @@
 #include "engine/core/Delegate.h"
 #include "engine/ui/EventInterfaces.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiEvent.h"
+#include "engine/core/LocalEvent.h"
 
 namespace Engine {
 
@@ -32,7 +32,7 @@ public:
     // A copy keeps the settings and references, not a drag or centring in progress.
     ScrollRect(const ScrollRect& other);
 
-    UiEvent<Vector2> onValueChanged;
+    LocalEvent<void(Vector2)> onValueChanged;
 
     RectTransform* content() const { return _content.Get(); }
     void SetContent(RectTransform* content) { _content = content; }
@@ -76,7 +76,6 @@ public:
     void Awake() override;
     void Update() override;
     void OnDisable() override;
-    void RemapReferences(const CloneMap& map) override;
 
 private:
     RectTransform* ViewRect() const;

@@ -170,6 +170,4 @@ void Selectable::OnDisable() {
 
 void Selectable::LateUpdate() { RefreshTransition(); }
 
-void Selectable::RemapReferences(const CloneMap& map) { map.Remap(_targetGraphic); }
-
 } // namespace Engine

@@ -79,7 +79,6 @@ public:
     void OnDisable() override;
     // Picks up changes made elsewhere (a canvas group turning interaction off).
     void LateUpdate() override;
-    void RemapReferences(const CloneMap& map) override;
 
 protected:
     Selectable() = default;

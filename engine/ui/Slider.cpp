@@ -136,10 +136,4 @@ void Slider::OnEnable() {
     UpdateVisuals();
 }
 
-void Slider::RemapReferences(const CloneMap& map) {
-    Selectable::RemapReferences(map);
-    map.Remap(_fillRect);
-    map.Remap(_handleRect);
-}
-
 } // namespace Engine

@@ -6,7 +6,7 @@
 #include "engine/core/MathJson.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
-#include "engine/ui/UiEvent.h"
+#include "engine/core/LocalEvent.h"
 
 namespace Engine {
 
@@ -16,7 +16,7 @@ class Slider : public ComponentImpl<Slider, Selectable>,
 public:
     enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
-    UiEvent<float> onValueChanged;
+    LocalEvent<void(float)> onValueChanged;
 
     float minValue() const { return _minValue; }
     float maxValue() const { return _maxValue; }
@@ -45,7 +45,6 @@ public:
     void OnDrag(PointerEventData& eventData) override;
 
     void OnEnable() override;
-    void RemapReferences(const CloneMap& map) override;
 
 private:
     void Set(float value, bool notify);

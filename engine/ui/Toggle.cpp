@@ -61,12 +61,6 @@ void Toggle::OnDisable() {
     Selectable::OnDisable();
 }
 
-void Toggle::RemapReferences(const CloneMap& map) {
-    Selectable::RemapReferences(map);
-    map.Remap(_group);
-    map.Remap(_graphic);
-}
-
 ToggleGroup::ToggleGroup(const ToggleGroup& other)
     : ComponentImpl<ToggleGroup>(other), _allowSwitchOff(other._allowSwitchOff) {}
 

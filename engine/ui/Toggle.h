@@ -5,7 +5,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/MathJson.h"
 #include "engine/ui/Selectable.h"
-#include "engine/ui/UiEvent.h"
+#include "engine/core/LocalEvent.h"
 
 #include <vector>
 
@@ -15,7 +15,7 @@ class ToggleGroup;
 
 class Toggle : public ComponentImpl<Toggle, Selectable>, public IPointerClickHandler {
 public:
-    UiEvent<bool> onValueChanged;
+    LocalEvent<void(bool)> onValueChanged;
 
     bool isOn() const { return _isOn; }
     void SetIsOn(bool value) { Set(value, true); }
@@ -30,7 +30,6 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    void RemapReferences(const CloneMap& map) override;
 
 private:
     friend class ToggleGroup;

@@ -246,6 +246,28 @@ TEST_F(CameraTest, CamerasDrawVisibleSpritesInSortingOrderAndCullLayers) {
     Canvas::SetSortingLayers({"Default"});
 }
 
+TEST_F(CameraTest, ARotatedCameraBoundsEveryCornerAndKeepsCornerSprites) {
+    Camera* camera = MakeCamera("Main", 0);
+    camera->transform()->SetEulerAngles({0, 0, 45});
+    const Rect visible = camera->VisibleWorldRect();
+    for (const Vector3& corner : std::vector<Vector3>{{0, 0, 10}, {1, 0, 10}, {0, 1, 10}, {1, 1, 10}}) {
+        const Vector3 world = camera->ViewportToWorldPoint(corner);
+        const std::string what = "viewport corner " + corner.ToString() + " at " + world.ToString();
+        EXPECT_GE(world.x, visible.xMin() - 1e-3f) << what;
+        EXPECT_LE(world.x, visible.xMax() + 1e-3f) << what;
+        EXPECT_GE(world.y, visible.yMin() - 1e-3f) << what;
+        EXPECT_LE(world.y, visible.yMax() + 1e-3f) << what;
+    }
+
+    // Just inside the bottom right corner of the view, which lies far right once rolled.
+    GameObject* go = GameObject::Create("Corner");
+    go->transform()->SetPosition(camera->ViewportToWorldPoint({0.95f, 0.05f, 10}));
+    go->AddComponent<SpriteRenderer>()->SetSprite("Corner");
+    RecordingRenderer renderer;
+    Renderer::DrawFrame(renderer);
+    EXPECT_EQ(renderer.SpriteNames(), (std::vector<std::string>{"Corner"}));
+}
+
 TEST_F(CameraTest, RegisteredComponentsReadTheirFieldsFromData) {
     struct Case {
         const char* type;

@@ -1,5 +1,7 @@
 #include "engine/core/Delegate.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +30,12 @@ struct Padding {
     int pad = 0;
 };
 struct Derived : Padding, Listener {};
+
+// A component that also listens through a second base.
+class Perch : public Engine::ComponentImpl<Perch>, public Listener {
+public:
+    int Landings() const { return static_cast<int>(log->size()); }
+};
 
 void FreeA(int) {}
 void FreeB(int) {}
@@ -217,4 +225,35 @@ TEST(Delegate, UsableAsASetKey) {
     set.insert(Engine::MakeDelegate(&x, &Listener::OnA));
     set.insert(Engine::MakeDelegate(&x, &Listener::OnB));
     EXPECT_EQ(set.size(), 2u);
+}
+
+TEST(Delegate, WeakOnAComponentIsSkippedOnceTheComponentIsDestroyed) {
+    using namespace Engine;
+    Runtime::Instance().UseSteppedClock();
+    std::vector<std::string> log;
+    GameObject* go = GameObject::Create("Tree");
+    Perch* perch = go->AddComponent<Perch>();
+    Listener& listener = *perch; // Object has a name() of its own
+    listener.log = &log;
+    listener.name = "perch";
+
+    Event event;
+    const IntDelegate weak = MakeWeakDelegate(perch, &Listener::OnA);
+    event += weak;
+    const auto landings = MakeWeakDelegate(Ref<const Perch>(perch), &Perch::Landings);
+    event(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"perch.A1"}));
+    EXPECT_EQ(landings(), 1);
+    EXPECT_FALSE(weak.Expired());
+    EXPECT_TRUE(weak == MakeDelegate(perch, &Listener::OnA)) << "equal to the strong form, so it can be removed";
+
+    const Ref<GameObject> tree = go;
+    Object::Destroy(go);
+    Runtime::Instance().Step(16);
+    ASSERT_FALSE(tree) << "destroyed at the end of the frame";
+    event(2);
+    EXPECT_EQ(log.size(), 1u);
+    EXPECT_TRUE(weak.Expired());
+    EXPECT_EQ(landings(), 0) << "a skipped call answers the default";
+    Runtime::Instance().Shutdown();
 }

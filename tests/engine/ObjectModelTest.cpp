@@ -5,6 +5,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/io/JsonRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,19 @@ public:
     Ref<GameObject> outside;
     void RemapReferences(const CloneMap& map) override { map.Remap(target); map.Remap(outside); }
 };
+
+// A game component that declares its fields and writes no copy code of its own.
+class Rider : public ComponentImpl<Rider> {
+public:
+    Ref<Health> _mount;                 // a sibling
+    Ref<GameObject> _saddle;            // a child
+    std::vector<Ref<Transform>> _route; // the root, then something outside the tree
+    GameObject* _home = nullptr;        // outside the tree
+    ENGINE_JSON_BASE(Rider, _mount, _saddle, _route, _home)
+};
+
+// Inherits the field list without adding to it.
+class Squire : public ComponentImpl<Squire, Rider> {};
 
 class Shield : public ComponentImpl<Shield, Health> {
 public:
@@ -201,6 +215,34 @@ TEST_F(ObjectModelTest, InstantiateCopiesTheTreeWithIndependentState) {
     ASSERT_NE(shield, nullptr);
     EXPECT_EQ(shield->gameObject()->name(), "Enemy(Clone)");
     EXPECT_NE(shield->gameObject(), prefab.get());
+}
+
+TEST_F(ObjectModelTest, DeclaredHandlesOfEveryComponentPointIntoTheCopy) {
+    auto prefab = GameObject::CreateDetached("Knight");
+    Health* mount = prefab->AddComponent<Health>();
+    GameObject* saddle = GameObject::Create("Saddle", prefab->transform());
+    GameObject* stable = GameObject::Create("Stable");
+    for (Rider* rider : std::vector<Rider*>{prefab->AddComponent<Rider>(), saddle->AddComponent<Squire>()}) {
+        rider->_mount = mount;
+        rider->_saddle = saddle;
+        rider->_route = {prefab->transform(), stable->transform()};
+        rider->_home = stable;
+    }
+
+    GameObject* copy = GameObject::Instantiate(*prefab);
+    ASSERT_NE(copy, nullptr);
+    GameObject* copySaddle = copy->transform()->Find("Saddle")->gameObject();
+    for (Rider* rider : std::vector<Rider*>{copy->GetComponent<Rider>(), copySaddle->GetComponent<Squire>()}) {
+        ASSERT_NE(rider, nullptr);
+        SCOPED_TRACE(ObjectTypeName(*rider));
+        EXPECT_EQ(rider->_mount.Get(), copy->GetComponent<Health>());
+        EXPECT_EQ(rider->_saddle.Get(), copySaddle);
+        ASSERT_EQ(rider->_route.size(), 2u);
+        EXPECT_EQ(rider->_route[0].Get(), copy->transform());
+        EXPECT_EQ(rider->_route[1].Get(), stable->transform()) << "outer handles stay";
+        EXPECT_EQ(rider->_home, stable);
+    }
+    EXPECT_EQ(prefab->GetComponent<Rider>()->_mount.Get(), mount) << "the template keeps its own handles";
 }
 
 TEST_F(ObjectModelTest, ComponentsThatCannotBeCopiedAreLeftOutWithAWarning) {

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -371,10 +372,33 @@ TEST_F(TemplateTest, BadTemplatesNameTheFileAndThePlace) {
     EXPECT_EQ(errors.back(), "Prefabs/Inline.json: expected object, got array");
 }
 
+TEST_F(TemplateTest, LoadAllTakesTheTemplatesOfAFolderAndQuietlySkipsOtherFiles) {
+    // Prefabs/Mixed holds Perch.json and Roost.json beside Icon.png and Notes.txt.
+    std::vector<std::string> logged;
+    const int listener = Log::AddListener(
+        [&logged](const std::string& text, const std::string&, LogLevel) { logged.push_back(text); });
+    auto paths = [](const std::vector<std::shared_ptr<const Template>>& loaded) {
+        std::vector<std::string> out;
+        for (const auto& t : loaded) out.push_back(t->path());
+        return out;
+    };
+    EXPECT_EQ(paths(Template::LoadAll("Prefabs/Mixed")),
+              (std::vector<std::string>{"Prefabs/Mixed/Perch", "Prefabs/Mixed/Roost"}));
+    const auto perches =
+        Template::LoadAll("Prefabs/Mixed", [](std::string_view path) { return path.find("Perch") != std::string_view::npos; });
+    ASSERT_EQ(perches.size(), 1u);
+    ASSERT_NE(perches[0]->root(), nullptr);
+    EXPECT_EQ(perches[0]->root()->name(), "Perch");
+    EXPECT_NE(At(*perches[0]->root(), "Branch"), nullptr);
+    EXPECT_TRUE(Template::LoadAll("Prefabs/Nowhere").empty());
+    Log::RemoveListener(listener);
+    EXPECT_TRUE(logged.empty()) << logged.front();
+}
+
 using SceneLoaderTest = TemplateTest;
 
 TEST_F(SceneLoaderTest, ScenesBuildFromFilesWithReferencesAcrossRoots) {
-    EXPECT_EQ(SceneLoader::RegisterAll(), 2);
+    EXPECT_EQ(SceneLoader::RegisterAll(), 4);
     ASSERT_TRUE(SceneManager::IsRegistered("Meadow"));
     Scene scene = SceneManager::LoadScene("Meadow");
     ASSERT_TRUE(scene.isLoaded());
@@ -396,6 +420,39 @@ TEST_F(SceneLoaderTest, ScenesBuildFromFilesWithReferencesAcrossRoots) {
     EXPECT_EQ(field->awakes, 1);
     EXPECT_TRUE(field->targetSetInAwake);
     EXPECT_EQ(player->GetComponent<Aimer>()->awakes, 1);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(SceneLoaderTest, ScenesAreNamedByTheirWholePath) {
+    // Scenes/levels/A/Stage.json and Scenes/levels/B/Stage.json share their last segment.
+    EXPECT_EQ(SceneLoader::RegisterAll(), 4);
+    for (const char* name : {"Meadow", "Scenes/Meadow", "levels/A/Stage", "Scenes/levels/A/Stage", "levels/B/Stage"})
+        EXPECT_TRUE(SceneManager::IsRegistered(name)) << name;
+    EXPECT_FALSE(SceneManager::IsRegistered("Stage"));
+    auto rootNames = [](Scene scene) {
+        std::vector<std::string> names;
+        for (GameObject* go : scene.GetRootGameObjects()) names.push_back(go->name());
+        return names;
+    };
+
+    Scene a = SceneManager::LoadScene("levels/A/Stage");
+    Scene b = SceneManager::LoadScene("levels/B/Stage", LoadSceneMode::Additive);
+    ASSERT_TRUE(a.isLoaded() && b.isLoaded());
+    EXPECT_EQ(a.name(), "levels/A/Stage");
+    EXPECT_EQ(rootNames(a), (std::vector<std::string>{"StageA", "Torch"}));
+    EXPECT_EQ(rootNames(b), (std::vector<std::string>{"StageB"}));
+    EXPECT_EQ(SceneManager::GetSceneByName("levels/B/Stage"), b);
+    EXPECT_TRUE(SceneManager::UnloadScene("levels/A/Stage"));
+    EXPECT_TRUE(b.isLoaded());
+
+    Scene full = SceneManager::LoadScene("Scenes/levels/A/Stage");
+    ASSERT_TRUE(full.isLoaded());
+    EXPECT_EQ(full.name(), "Scenes/levels/A/Stage");
+    EXPECT_EQ(rootNames(full), (std::vector<std::string>{"StageA", "Torch"}));
+    EXPECT_FALSE(b.IsValid()) << "a single load replaces the other scene";
+
+    SceneLoader::Register("Scenes/levels/B/Stage");
+    EXPECT_EQ(rootNames(SceneManager::LoadScene("Scenes/levels/B/Stage")), (std::vector<std::string>{"StageB"}));
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 

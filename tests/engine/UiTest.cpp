@@ -721,6 +721,67 @@ TEST_F(UiTest, ATemplateBuildsAWorkingButton) {
     EXPECT_EQ(clicks, 1);
 }
 
+// ---- copies of widgets ------------------------------------------------------
+
+struct WidgetCopyCase {
+    const char* type;
+    // The widget's fields; every reference names an object of the template below.
+    const char* fields;
+};
+
+// Each widget on a "Widget" root with Background (Image), Caption and Hint (Label), Viewport
+// and Viewport/Content (RectTransform), and a ToggleGroup on the root.
+TEST_F(UiTest, EveryReferenceOfACopiedWidgetPointsIntoTheCopy) {
+    const std::vector<WidgetCopyCase> cases{
+        {"ScrollRect", R"({"_content": {"ref": "Viewport/Content#RectTransform"},
+                          "_viewport": {"ref": "Viewport#RectTransform"}})"},
+        {"Slider", R"({"_targetGraphic": {"ref": "Background#Image"},
+                      "_fillRect": {"ref": "Viewport#RectTransform"},
+                      "_handleRect": {"ref": "Viewport/Content#RectTransform"}})"},
+        {"Toggle", R"({"_targetGraphic": {"ref": "Background#Image"}, "_group": {"ref": "#ToggleGroup"},
+                      "_graphic": {"ref": "Caption#Label"}})"},
+        {"Dropdown", R"({"_targetGraphic": {"ref": "Background#Image"}, "_captionText": {"ref": "Caption#Label"},
+                        "_captionImage": {"ref": "Background#Image"}})"},
+        {"InputField", R"({"_targetGraphic": {"ref": "Background#Image"}, "_textComponent": {"ref": "Caption#Label"},
+                          "_placeholder": {"ref": "Hint#Label"}})"},
+    };
+    for (const WidgetCopyCase& c : cases) {
+        SCOPED_TRACE(c.type);
+        Json::Value json = Json::Value::parse(R"({
+            "name": "Widget",
+            "components": [{"type": "RectTransform"}, {"type": "ToggleGroup"}],
+            "children": [
+                {"name": "Background", "components": [{"type": "Image"}]},
+                {"name": "Caption", "components": [{"type": "Label"}]},
+                {"name": "Hint", "components": [{"type": "Label"}]},
+                {"name": "Viewport", "components": [{"type": "RectTransform"}],
+                 "children": [{"name": "Content", "components": [{"type": "RectTransform"}]}]}
+            ]
+        })");
+        json["components"].push_back({{"type", c.type}, {"fields", Json::Value::parse(c.fields)}});
+        std::unique_ptr<GameObject> prototype = Template::FromJson(json, std::string(c.type) + ".json");
+        ASSERT_NE(prototype, nullptr) << (errors.empty() ? "" : errors.back());
+        const Component* original = prototype->GetComponentAt(prototype->componentCount() - 1);
+        const Json::Value before = ComponentRegistry::FieldsToJson(*original);
+
+        GameObject* copy = GameObject::Instantiate(*prototype, canvas);
+        ASSERT_NE(copy, nullptr);
+        const Json::Value after = ComponentRegistry::FieldsToJson(*copy->GetComponentAt(copy->componentCount() - 1));
+        // In the scene a reference is written from the scene root: the copy sits at Canvas/Widget(Clone).
+        int references = 0;
+        for (auto it = before.begin(); it != before.end(); ++it) {
+            if (!it->is_object() || !it->contains("ref")) continue;
+            ++references;
+            const std::string inTemplate = (*it)["ref"].get<std::string>();
+            const std::string expected = "Canvas/Widget(Clone)" + std::string(inTemplate[0] == '#' ? "" : "/") + inTemplate;
+            EXPECT_EQ(after[it.key()], Json::Value({{"ref", expected}})) << it.key();
+        }
+        EXPECT_EQ(references, static_cast<int>(Json::Value::parse(c.fields).size()));
+        Object::DestroyImmediate(copy);
+    }
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
 TEST_F(UiTest, AGraphicMakesItsObjectAUiObject) {
     GameObject* go = GameObject::Create("Plain", canvas);
     go->AddComponent<Image>();
