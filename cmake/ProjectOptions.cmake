@@ -16,7 +16,10 @@ if(CINDERVALE_WARNINGS_AS_ERRORS)
 endif()
 if(CINDERVALE_SANITIZE)
   target_compile_options(cindervale_options INTERFACE
-    -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
+    # clang 14's function-type check cannot compile some coroutines ("Cannot represent a
+    # difference across sections"); the other checks stay.
+    $<$<CXX_COMPILER_ID:Clang>:-fno-sanitize=function>)
   target_link_options(cindervale_options INTERFACE -fsanitize=address,undefined)
 endif()
 
