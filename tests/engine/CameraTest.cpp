@@ -264,7 +264,7 @@ TEST_F(CameraTest, ARotatedCameraBoundsEveryCornerAndKeepsCornerSprites) {
     go->transform()->SetPosition(camera->ViewportToWorldPoint({0.95f, 0.05f, 10}));
     go->AddComponent<SpriteRenderer>()->SetSprite("Corner");
     RecordingRenderer renderer;
-    Renderer::DrawFrame(renderer);
+    RenderDevice::DrawFrame(renderer);
     EXPECT_EQ(renderer.SpriteNames(), (std::vector<std::string>{"Corner"}));
 }
 
