@@ -61,8 +61,6 @@ private:
     static std::shared_ptr<const T> Find(const std::string& path);
     template <ResourceAsset T>
     static std::shared_ptr<const T> Copy(const std::shared_ptr<const T>& asset);
-    // Resource paths under the folder whose JSON is a template (not a data asset).
-    static std::vector<std::string> TemplatePaths(const std::string& folder);
     static void ReportMissing(const std::string& path, const std::string& name);
 };
 ENGINE_CLASS(ResourceService);
@@ -125,9 +123,8 @@ template <class T>
     requires std::is_same_v<T, Engine::GameObject>
 std::vector<Engine::GameObject*> ResourceService::LoadResources(const std::string& path, Engine::Transform* parent) {
     std::vector<Engine::GameObject*> objects;
-    for (const std::string& file : TemplatePaths(path)) {
-        std::shared_ptr<const Engine::Template> loaded = Engine::Template::Load(file);
-        if (!loaded || loaded->root() == nullptr)
+    for (const std::shared_ptr<const Engine::Template>& loaded : Engine::Template::LoadAll(path)) {
+        if (loaded->root() == nullptr)
             continue;
         if (parent != nullptr) {
             if (Engine::GameObject* copy = loaded->Instantiate(parent))
