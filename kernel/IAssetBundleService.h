@@ -1,7 +1,8 @@
 #pragma once
 // What the kernel needs of the content asset archives: one asset of an archive
 // by name, and every asset of a type in an archive. The archive service of the
-// assets subsystem implements it; InMemoryAssetBundleService stands in for it
+// assets subsystem implements it (AssetBundleService); a test double in
+// tests/support/game (InMemoryAssetBundleService) stands in for it
 // in tests and wherever archives are built in code.
 //
 // Assets are asked for by C++ type. An asset answers a request for its own

@@ -17,6 +17,7 @@ struct PathState {
     fs::path persistent;
     bool persistentCreated = false;
     fs::path dataRoot;
+    fs::path shipped;
 };
 
 PathState& State() {
@@ -49,6 +50,26 @@ fs::path Paths::DefaultDataRoot() {
         if (fs::is_directory(beside, ec)) return beside;
     }
     return MakeAbsolute("data");
+}
+
+fs::path Paths::DefaultShippedFilesPath() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) return exe.parent_path() / "Shipped";
+    return MakeAbsolute("Shipped");
+}
+
+fs::path Paths::ShippedFilesPath() {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    if (s.shipped.empty()) s.shipped = DefaultShippedFilesPath();
+    return s.shipped;
+}
+
+void Paths::SetShippedFilesPath(const fs::path& path) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.shipped = path.empty() ? fs::path() : MakeAbsolute(path);
 }
 
 fs::path Paths::PersistentDataPath() {

@@ -20,9 +20,16 @@ public:
     // An empty path goes back to the default.
     static void SetDataRoot(const std::filesystem::path& path);
 
+    // The read-only folder of files shipped with the program (the packed archives live in
+    // "Bundles/Android/" inside it): "Shipped" beside the executable, unless set.
+    static std::filesystem::path ShippedFilesPath();
+    // An empty path goes back to the default.
+    static void SetShippedFilesPath(const std::filesystem::path& path);
+
     // The defaults, ignoring what was set.
     static std::filesystem::path DefaultPersistentDataPath();
     static std::filesystem::path DefaultDataRoot();
+    static std::filesystem::path DefaultShippedFilesPath();
 };
 
 } // namespace Engine

@@ -174,6 +174,12 @@ struct ClientState : std::enable_shared_from_this<ClientState> {
 
 } // namespace HttpDetail
 
+std::size_t HttpOperation::ReceivedBytes() const {
+    if (_done) return _response.body ? _response.body->size() : 0;
+    if (auto client = _client.lock()) return client->transport ? client->transport->ReceivedBytes(_id) : 0;
+    return 0;
+}
+
 void HttpOperation::OnComplete(std::function<void(const HttpResponse&)> callback) {
     if (!callback) return;
     if (!_done) {

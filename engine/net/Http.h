@@ -93,6 +93,9 @@ public:
     bool IsDone() const { return _done; }
     // The answer once done; an empty response (status 0, no body) before.
     const HttpResponse& Response() const { return _response; }
+    // Body bytes received so far: what the transport has while in flight (read it once
+    // per frame for progress), the body's size once done.
+    std::size_t ReceivedBytes() const;
     // Runs on the main thread when the operation completes, or at once if it
     // already has. Callbacks run in the order added; one that throws is logged.
     void OnComplete(std::function<void(const HttpResponse&)> callback);

@@ -261,6 +261,11 @@ void CurlMultiTransport::Start(uint64_t id, const HttpRequest& request, Completi
 
 void CurlMultiTransport::Cancel(uint64_t id) { _impl->transfers.erase(id); }
 
+std::size_t CurlMultiTransport::ReceivedBytes(uint64_t id) const {
+    auto it = _impl->transfers.find(id);
+    return it == _impl->transfers.end() ? 0 : it->second->body.size();
+}
+
 void CurlMultiTransport::Poll() {
     if (_impl->transfers.empty()) return;
     int running = 0;

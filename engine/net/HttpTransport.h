@@ -26,6 +26,11 @@ public:
     virtual void Cancel(uint64_t id) = 0;
     // Advances every transfer without waiting.
     virtual void Poll() = 0;
+    // Body bytes received so far by a request in flight (0 when unknown).
+    virtual std::size_t ReceivedBytes(uint64_t id) const {
+        (void)id;
+        return 0;
+    }
     // Blocks up to `maxMilliseconds` for activity (see HttpClient::WaitForActivity).
     virtual void WaitForActivity(int maxMilliseconds) { (void)maxMilliseconds; }
 };
@@ -44,6 +49,7 @@ public:
     void Start(uint64_t id, const HttpRequest& request, Completion done) override;
     void Cancel(uint64_t id) override;
     void Poll() override;
+    std::size_t ReceivedBytes(uint64_t id) const override;
     void WaitForActivity(int maxMilliseconds) override;
     std::size_t ActiveCount() const;
 

@@ -10,7 +10,7 @@
 #include "engine/core/Runtime.h"
 #include "kernel/DiContainer.h"
 #include "kernel/DragonUserData.h"
-#include "kernel/InMemoryAssetBundleService.h"
+#include "tests/support/game/InMemoryAssetBundleService.h"
 
 #include <fstream>
 

@@ -25,7 +25,7 @@
 #include "kernel/GamePlayFlow.h"
 #include "kernel/IPlatformProfile.h"
 #include "kernel/IPlatformService.h"
-#include "kernel/InMemoryAssetBundleService.h"
+#include "tests/support/game/InMemoryAssetBundleService.h"
 #include "kernel/InitializeOperationCanceledException.h"
 #include "kernel/Messenger.h"
 

@@ -1,6 +1,6 @@
 #include "kernel/ConfigService.h"
 #include "kernel/DiContainer.h"
-#include "kernel/InMemoryAssetBundleService.h"
+#include "tests/support/game/InMemoryAssetBundleService.h"
 #include "kernel/ResourceService.h"
 
 #include "engine/core/GameObject.h"

@@ -24,7 +24,7 @@
 #include "kernel/ICameraSources.h"
 #include "kernel/IPlatformProfile.h"
 #include "kernel/IPlatformService.h"
-#include "kernel/InMemoryAssetBundleService.h"
+#include "tests/support/game/InMemoryAssetBundleService.h"
 #include "kernel/ObjectPoolService.h"
 #include "kernel/RandomService.h"
 #include "kernel/ResourceService.h"

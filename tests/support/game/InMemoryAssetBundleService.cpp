@@ -1,4 +1,4 @@
-#include "kernel/InMemoryAssetBundleService.h"
+#include "tests/support/game/InMemoryAssetBundleService.h"
 
 #include "engine/core/Log.h"
 

@@ -1,0 +1,268 @@
+// Archive format, packing, the versioned cache, and the loaders reading a packed fixture.
+#include "assets/AssetBundleLoaderLocal.h"
+#include "assets/AssetBundleService.h"
+#include "backend/SimulatedUserProgress.h"
+#include "engine/assets/Archive.h"
+#include "engine/assets/ArchivePacker.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/io/ArchiveCache.h"
+#include "engine/io/Files.h"
+#include "engine/io/Paths.h"
+#include "engine/io/Sha256.h"
+#include "kernel/InitializeOperationCanceledException.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace Brasswick::Core;
+using namespace Brasswick::Core::AssetBundles;
+
+namespace {
+
+class LogLines {
+public:
+    LogLines() {
+        Engine::Log::SetStderrEnabled(false);
+        _id = Engine::Log::AddListener([this](const std::string& text, const std::string&, Engine::LogLevel level) {
+            if (level != Engine::LogLevel::Log) lines.push_back(text);
+        });
+    }
+    ~LogLines() {
+        Engine::Log::RemoveListener(_id);
+        Engine::Log::SetStderrEnabled(true);
+    }
+    std::size_t Count(std::string_view part) const {
+        return static_cast<std::size_t>(std::count_if(
+            lines.begin(), lines.end(), [&](const std::string& line) { return line.find(part) != std::string::npos; }));
+    }
+    std::vector<std::string> lines;
+
+private:
+    int _id = 0;
+};
+
+void Write(const fs::path& file, const std::string& text) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+class ArchiveFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("cindervale-archives-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        source = root / "src";
+        packed = root / "Shipped" / "Bundles" / "Android";
+        // A needs B needs C; A holds the scene "Stage" and its neighbour "MyStage".
+        Write(source / "C" / "archive.json", R"({"dependencies": []})");
+        Write(source / "C" / "Tuning.json", R"({"type": "AssetBundleConfig", "fields": {"TimeOut": 7}})");
+        Write(source / "B" / "archive.json", R"({"dependencies": ["C"]})");
+        Write(source / "B" / "Prop.json", R"({"name": "Prop"})");
+        Write(source / "A" / "archive.json", R"({"dependencies": ["B"]})");
+        Write(source / "A" / "Stage.scene", R"({"objects": [{"name": "Root"}]})");
+        Write(source / "A" / "MyStage.scene", R"({"objects": []})");
+        Write(source / "ld" / "bundled_atlases" / "archive.json", R"({})");
+        Engine::Runtime::Instance().UseSteppedClock();
+    }
+    void TearDown() override {
+        Engine::Runtime::Instance().Shutdown();
+        Engine::Files::SetFaultHook({});
+        Engine::ArchiveCache::SetFolder({});
+        Engine::Paths::SetShippedFilesPath({});
+        fs::remove_all(root);
+    }
+
+    Engine::ArchiveManifest Pack() {
+        std::string error;
+        auto manifest = Engine::ArchivePacker::Pack(source, packed, &error);
+        EXPECT_TRUE(manifest) << error;
+        return manifest.value_or(Engine::ArchiveManifest());
+    }
+
+    template <class T>
+    T Run(Engine::Task<T> task) {
+        for (int frame = 0; frame < 100 && !task.IsCompleted(); ++frame) Engine::Runtime::Instance().Step(16);
+        EXPECT_TRUE(task.IsCompleted());
+        if constexpr (std::is_void_v<T>) task.Result();
+        else return task.Result();
+    }
+
+    std::shared_ptr<AssetBundleLoaderLocal> LocalLoader() {
+        auto loader = std::make_shared<AssetBundleLoaderLocal>();
+        loader->SetStreamingAssetPath(packed.generic_string() + "/");
+        Run(loader->FetchBundles(false, std::nullopt));
+        return loader;
+    }
+
+    fs::path root, source, packed;
+};
+
+TEST(ArchiveNamesTest, RefusesNamesThatCouldLeaveTheirFolder) {
+    struct Case {
+        std::string name;
+        bool valid;
+    } cases[] = {{"config_files", true}, {"ld/bundled_atlases", true}, {"levels/Stage", true},
+                 {"", false}, {"../x", false}, {"a/../b", false}, {"/abs", false}, {"a\\b", false},
+                 {std::string("a\0b", 3), false}, {"a//b", false}, {"a/", false}, {"./a", false}};
+    for (const auto& c : cases) EXPECT_EQ(Engine::ArchiveNames::IsValid(c.name), c.valid) << c.name;
+}
+
+TEST(ArchiveHashTest, IsTheFirstHalfOfSha256) {
+    EXPECT_EQ(Engine::Sha256Hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    EXPECT_EQ(Engine::Sha256Hex(std::string(56, 'a')).size(), 64u);
+    EXPECT_EQ(Engine::Sha256Hex("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"),
+              "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
+    EXPECT_EQ(Engine::ContentHash128("abc"), "ba7816bf8f01cfea414140de5dae2223");
+}
+
+TEST_F(ArchiveFixture, PackingListsTransitiveDependenciesHashesAndIsReproducible) {
+    auto manifest = Pack();
+    ASSERT_EQ(manifest.AllNames(), (std::vector<std::string>{"A", "B", "C", "ld/bundled_atlases"}));
+    EXPECT_EQ(manifest.Dependencies("A"), (std::vector<std::string>{"C", "B"}));
+    std::string bytes = *Engine::Files::ReadAllText(packed / "A");
+    EXPECT_EQ(manifest.Hash("A"), Engine::ContentHash128(bytes));
+    auto again = Pack();
+    for (const auto& entry : manifest.Entries()) EXPECT_EQ(again.Hash(entry.name), entry.hash) << entry.name;
+    std::string listing = Engine::ArchivePacker::List(packed).value_or("");
+    EXPECT_NE(listing.find("scene Scenes/Stage.scene"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("data Tuning"), std::string::npos) << listing;
+}
+
+TEST_F(ArchiveFixture, PackingRefusesCyclesAndGivesAManifestForAnEmptyFolder) {
+    Write(source / "C" / "archive.json", R"({"dependencies": ["A"]})");
+    std::string error;
+    EXPECT_FALSE(Engine::ArchivePacker::Pack(source, packed, &error));
+    EXPECT_NE(error.find("cycle"), std::string::npos) << error;
+    fs::create_directories(root / "empty");
+    auto manifest = Engine::ArchivePacker::Pack(root / "empty", root / "out", &error);
+    ASSERT_TRUE(manifest) << error;
+    EXPECT_TRUE(manifest->Entries().empty());
+    EXPECT_TRUE(Engine::ArchivePacker::ReadManifest(root / "out"));
+}
+
+TEST_F(ArchiveFixture, CacheStoresOnlyVerifiedBytesAndReplacesOldVersions) {
+    Engine::ArchiveCache::SetFolder(root / "cache");
+    const std::string url = "https://cdn.example/Android/A?sig=1";
+    std::string v1 = "first", v2 = "second";
+    std::string error;
+    EXPECT_FALSE(Engine::ArchiveCache::Store(url, Engine::ContentHash128(v2), v1, &error));
+    EXPECT_NE(error.find(Engine::ContentHash128(v1)), std::string::npos);
+    EXPECT_NE(error.find(Engine::ContentHash128(v2)), std::string::npos);
+    ASSERT_TRUE(Engine::ArchiveCache::Store(url, Engine::ContentHash128(v1), v1, &error)) << error;
+    EXPECT_TRUE(Engine::ArchiveCache::IsCached("https://cdn.example/Android/A?sig=2", Engine::ContentHash128(v1)));
+    ASSERT_TRUE(Engine::ArchiveCache::Store(url, Engine::ContentHash128(v2), v2, &error)) << error;
+    EXPECT_FALSE(Engine::ArchiveCache::IsCached(url, Engine::ContentHash128(v1)));
+    EXPECT_EQ(Engine::ArchiveCache::Read(url, Engine::ContentHash128(v2)).value_or(""), v2);
+
+    // A failing disk leaves the cache as it was and no temporary behind.
+    Engine::Files::SetFaultHook([](Engine::Files::WriteStep step, const fs::path&) {
+        return step == Engine::Files::WriteStep::Write ? Engine::Files::FaultAction::Fail
+                                                       : Engine::Files::FaultAction::Proceed;
+    });
+    EXPECT_FALSE(Engine::ArchiveCache::Store(url, Engine::ContentHash128(v1), v1, &error));
+    Engine::Files::SetFaultHook({});
+    EXPECT_TRUE(Engine::ArchiveCache::IsCached(url, Engine::ContentHash128(v2)));
+    std::size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(Engine::ArchiveCache::FolderOf(url))) {
+        (void)entry;
+        ++files;
+    }
+    EXPECT_EQ(files, 1u);
+}
+
+TEST_F(ArchiveFixture, LoaderOpensDependenciesOnceAndKeepsTheManifestAfterUnload) {
+    Pack();
+    auto loader = LocalLoader();
+    Run(loader->LoadBundle("A", false));
+    EXPECT_EQ(loader->OpenedArchives(), (std::vector<std::string>{"Android", "C", "B", "A"}));
+    auto config = Run(loader->GetAsset("C", "Tuning", AssetType::Of<AssetBundleConfig>(), true));
+    ASSERT_TRUE(config);
+    EXPECT_EQ(static_cast<AssetBundleConfig*>(config.get())->TimeOut, 7);
+    EXPECT_EQ(loader->OpenedArchives().size(), 4u);
+
+    loader->UnloadAllBundles(true, false);
+    EXPECT_EQ(loader->LoadedCount(), 0u);
+    EXPECT_TRUE(loader->DoesAssetBundleExist("A"));
+    EXPECT_EQ(Run(loader->GetAssetBundleNames()).size(), 4u);
+}
+
+TEST_F(ArchiveFixture, GettersLogMissingArchivesAssetsAndScenes) {
+    Pack();
+    auto loader = LocalLoader();
+    LogLines log;
+    EXPECT_TRUE(Run(loader->GetAssetNames("X")).empty());
+    EXPECT_EQ(log.Count("Attempt to get bundle X failed, bundle doesn't exist"), 1u);
+
+    EXPECT_FALSE(Run(loader->GetAsset("B", "Nope", AssetType::Of<AssetBundleConfig>(), false)));
+    EXPECT_EQ(log.Count("asset doesn't exist"), 0u);
+    EXPECT_FALSE(Run(loader->GetAsset("B", "Nope", AssetType::Of<AssetBundleConfig>(), true)));
+    EXPECT_EQ(log.Count("Attempt to load asset Nope from bundle B failed, asset doesn't exist"), 1u);
+
+    auto none = Run(loader->GetAllAssetsAsync("B", AssetType::Of<AssetBundleConfig>(), false));
+    ASSERT_TRUE(none);
+    EXPECT_TRUE(none->empty());
+    EXPECT_EQ(log.Count("Attempt to load all asset with type"), 1u);
+
+    EXPECT_FALSE(Run(loader->LoadLevelAsync("A", "tage", true, true)));
+    EXPECT_EQ(log.Count("Attempt to load levelName tage form bundle A failed, level path doesn't exist"), 1u);
+    auto stage = Run(loader->LoadLevelAsync("A", "Stage", true, true));
+    ASSERT_TRUE(stage);
+    EXPECT_TRUE(stage->isDone());
+}
+
+TEST_F(ArchiveFixture, ServiceChoosesTheLoaderAndTurnsFailuresIntoCancellation) {
+    Pack();
+    Engine::Paths::SetShippedFilesPath(root / "Shipped");
+    AssetBundleService service;
+    Run(service.InitializeBundles(false, std::nullopt));
+    ASSERT_TRUE(dynamic_cast<AssetBundleLoaderLocal*>(service.Loader()));
+    EXPECT_EQ(service.Loader()->TimeOut(), 10);
+    EXPECT_EQ(service.Loader()->RetryMaxAttempts(), 3);
+    EXPECT_EQ(service.Loader()->MaxConcurrentLoad(), 4);
+
+    auto configs = std::make_shared<ConfigService>();
+    auto config = std::make_shared<AssetBundleConfig>();
+    config->LoadBundlesFromFile = false;
+    configs->AssetBundleConfig = config;
+    service.SetConfigService(configs);
+    Halvix::SimulatedUserProgress::SetSimulationMode(true);
+    Run(service.InitializeBundles(false, std::nullopt));
+    Halvix::SimulatedUserProgress::SetSimulationMode(false);
+    EXPECT_TRUE(dynamic_cast<AssetBundleLoaderLocal*>(service.Loader()));
+
+    Run(service.InitializeBundles(false, std::nullopt));
+    EXPECT_TRUE(dynamic_cast<AssetBundleLoaderRemote*>(service.Loader()));
+
+    // No shipped manifest: the fetch fails and no ready listener hears of it.
+    fs::remove(packed / "Android");
+    int ready = 0;
+    service.AddInitReadyListener([&] { ++ready; });
+    auto task = service.InitializeBundles(false, std::nullopt);
+    for (int i = 0; i < 10 && !task.IsCompleted(); ++i) Engine::Runtime::Instance().Step(16);
+    ASSERT_TRUE(task.IsCompleted());
+    try {
+        task.Result();
+        FAIL() << "the fetch should fail";
+    } catch (const InitializeOperationCanceledException& e) {
+        EXPECT_EQ(e.Source(), InitializeOperationCanceledException::CancelSource::AssetBundles);
+        EXPECT_NE(e.Message().find("[AssetBundleLoader][LoadManifest] Error downloading manifest from "),
+                  std::string::npos);
+    }
+    EXPECT_EQ(ready, 0);
+}
+
+TEST(AssetBundleServiceText, SizeTextHasAtMostTwoDecimals) {
+    EXPECT_EQ(AssetBundleService::SizeText(1234567), "1.23");
+    EXPECT_EQ(AssetBundleService::SizeText(500000), "0.5");
+    EXPECT_EQ(AssetBundleService::SizeText(2000000), "2");
+}
+
+} // namespace
