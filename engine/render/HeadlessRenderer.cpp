@@ -189,6 +189,7 @@ void HeadlessRenderer::DrawText(std::string_view text, ScreenPoint position, flo
         cmd->color = color;
         cmd->align = align;
         cmd->bold = bold;
+        cmd->font = textFont();
     }
 }
 
@@ -202,6 +203,7 @@ void HeadlessRenderer::DrawText(std::string_view text, const ScreenRect& rect, f
         cmd->color = color;
         cmd->align = align;
         cmd->bold = bold;
+        cmd->font = textFont();
     }
 }
 

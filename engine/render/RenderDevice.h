@@ -131,6 +131,8 @@ struct DrawCommand {
     float sizePx = 0;
     TextAlign align = TextAlign::Left;
     bool bold = false;
+    // Text: the font's registry name (empty: the default font).
+    std::string font;
     // Sprite and Geometry: `text` is the sprite name, `color` the tint, `texture` the
     // registry's texture id (0 for an untextured Geometry, drawn in `color`).
     float alpha = 1;
@@ -200,8 +202,13 @@ public:
     // The clip in force; none when nothing clips. An empty rect clips everything away.
     std::optional<ScreenRect> CurrentClip() const;
 
+    // The font later text is drawn and measured with: a FontRegistry name, empty for the default.
+    void SetTextFont(std::string_view font) { _textFont = font; }
+    const std::string& textFont() const { return _textFont; }
+
 private:
     std::vector<ScreenRect> _clips;
+    std::string _textFont;
 };
 
 // Pushes a clip for the scope; with none, leaves the clip as it is.
@@ -218,6 +225,21 @@ public:
 
 private:
     RenderDevice* _device;
+};
+
+// Sets the text font for the scope and restores the one before.
+class TextFontScope {
+public:
+    TextFontScope(RenderDevice& device, std::string_view font) : _device(device), _previous(device.textFont()) {
+        _device.SetTextFont(font);
+    }
+    ~TextFontScope() { _device.SetTextFont(_previous); }
+    TextFontScope(const TextFontScope&) = delete;
+    TextFontScope& operator=(const TextFontScope&) = delete;
+
+private:
+    RenderDevice& _device;
+    std::string _previous;
 };
 
 } // namespace Engine

@@ -5,6 +5,7 @@
 #include "engine/render/Placeholder.h"
 #include "engine/render/SpriteGeometry.h"
 #include "engine/render/SpriteRegistry.h"
+#include "engine/text/FontRegistry.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <list>
 #include <map>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -26,7 +28,6 @@
 namespace Engine {
 namespace {
 
-constexpr const char* SystemFontFolder = "/usr/share/fonts/truetype/dejavu";
 constexpr int MaxFontPx = 400;
 
 std::vector<std::string_view> SplitLines(std::string_view text) {
@@ -91,11 +92,9 @@ struct SdlRenderer::Impl {
     DrawList last;
     bool presented = false;
 
-    bool fontsResolved = false;
-    std::string regularPath;
-    std::string boldPath;
     bool warnedNoFont = false;
-    std::map<std::pair<int, bool>, TTF_Font*> fonts;
+    // By (file, pixel size, bold): each font file is opened once per size and weight.
+    std::map<std::tuple<std::string, int, bool>, TTF_Font*> fonts;
 
     std::list<std::string> textOrder; // most recent first
     std::unordered_map<std::string, TextTexture> texts;
@@ -107,48 +106,48 @@ struct SdlRenderer::Impl {
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
 
-    void ResolveFonts() {
-        if (fontsResolved) return;
-        fontsResolved = true;
-        namespace fs = std::filesystem;
-        std::vector<fs::path> folders;
-        if (!dataDirectory.empty()) folders.push_back(fs::path(dataDirectory) / "Fonts");
-        folders.emplace_back(SystemFontFolder);
-        auto find = [&folders](const char* file) -> std::string {
+    // The font file for a registry name: a copy in <dataDirectory>/Fonts wins for the default.
+    FontFile FileFor(std::string_view name) {
+        FontFile file = FontRegistry::Resolve(name);
+        if (!dataDirectory.empty() && (name.empty() || name == FontRegistry::DefaultName)) {
+            namespace fs = std::filesystem;
             std::error_code ec;
-            for (const auto& folder : folders) {
-                if (fs::is_regular_file(folder / file, ec)) return (folder / file).string();
+            const fs::path local = fs::path(dataDirectory) / "Fonts" / "DejaVuSans.ttf";
+            if (fs::is_regular_file(local, ec)) {
+                file.path = local.string();
+                const fs::path bold = fs::path(dataDirectory) / "Fonts" / "DejaVuSans-Bold.ttf";
+                file.boldPath = fs::is_regular_file(bold, ec) ? bold.string() : std::string{};
             }
-            return {};
-        };
-        regularPath = find("DejaVuSans.ttf");
-        boldPath = find("DejaVuSans-Bold.ttf");
+        }
+        return file;
     }
 
-    TTF_Font* Font(float sizePx, bool bold) {
+    TTF_Font* Font(std::string_view name, float sizePx, bool bold) {
         if (!sdl || !(sizePx > 0)) return nullptr;
         const int px = std::clamp(static_cast<int>(std::lround(sizePx)), 1, MaxFontPx);
-        const auto key = std::make_pair(px, bold);
+        const FontFile file = FileFor(name);
+        const bool haveBoldFile = bold && !file.boldPath.empty();
+        const std::string& path = haveBoldFile ? file.boldPath : file.path;
+        auto key = std::make_tuple(path, px, bold);
         if (auto it = fonts.find(key); it != fonts.end()) return it->second;
-        ResolveFonts();
-        const bool haveBoldFile = bold && !boldPath.empty();
-        const std::string& file = haveBoldFile ? boldPath : regularPath;
-        TTF_Font* font = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), px);
+        TTF_Font* font = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), px);
         if (font && bold && !haveBoldFile) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
         if (!font && !warnedNoFont) {
             warnedNoFont = true;
-            Log::Warning(file.empty() ? std::string("No DejaVu font found: text is not drawn")
-                                      : "Font \"" + file + "\" failed to open: " + TTF_GetError());
+            Log::Warning(path.empty() ? "No file for font \"" + file.name + "\": text is not drawn"
+                                      : "Font \"" + path + "\" failed to open: " + TTF_GetError());
         }
-        fonts.emplace(key, font); // a failure is remembered too, so it is not retried every frame
+        fonts.emplace(std::move(key), font); // a failure is remembered too, so it is not retried every frame
         return font;
     }
 
     // The texture of one line of text, rendered once per (text, size, weight, colour).
-    const TextTexture* Text(std::string_view line, float sizePx, bool bold, Rgba color) {
-        TTF_Font* font = Font(sizePx, bold);
+    const TextTexture* Text(std::string_view line, std::string_view fontName, float sizePx, bool bold, Rgba color) {
+        TTF_Font* font = Font(fontName, sizePx, bold);
         if (!font || line.empty()) return nullptr;
         std::string key(line);
+        key += '\x1f';
+        key += fontName;
         key += '\x1f';
         key += std::to_string(std::clamp(static_cast<int>(std::lround(sizePx)), 1, MaxFontPx));
         key += bold ? 'b' : 'r';
@@ -311,14 +310,14 @@ struct SdlRenderer::Impl {
     }
 
     void Text(const DrawCommand& cmd) {
-        TTF_Font* font = Font(cmd.sizePx, cmd.bold);
+        TTF_Font* font = Font(cmd.font, cmd.sizePx, cmd.bold);
         if (!font) return;
         const auto lines = SplitLines(cmd.text);
         const float lineSkip = static_cast<float>(TTF_FontLineSkip(font));
         float y = cmd.rect.y;
         if (!cmd.atPoint) y += (cmd.rect.h - lineSkip * static_cast<float>(lines.size())) / 2;
         for (auto line : lines) {
-            if (const auto* t = Text(line, cmd.sizePx, cmd.bold, cmd.color)) {
+            if (const auto* t = Text(line, cmd.font, cmd.sizePx, cmd.bold, cmd.color)) {
                 const float w = static_cast<float>(t->w);
                 float x = cmd.rect.x;
                 const float span = cmd.atPoint ? 0 : cmd.rect.w;
@@ -473,6 +472,7 @@ void SdlRenderer::DrawText(std::string_view text, ScreenPoint position, float si
     cmd->color = color;
     cmd->align = align;
     cmd->bold = bold;
+    cmd->font = textFont();
 }
 
 void SdlRenderer::DrawText(std::string_view text, const ScreenRect& rect, float sizePx, Rgba color, TextAlign align,
@@ -486,6 +486,7 @@ void SdlRenderer::DrawText(std::string_view text, const ScreenRect& rect, float 
     cmd->color = color;
     cmd->align = align;
     cmd->bold = bold;
+    cmd->font = textFont();
 }
 
 void SdlRenderer::DrawSprite(const SpriteDraw& draw) {
@@ -494,7 +495,7 @@ void SdlRenderer::DrawSprite(const SpriteDraw& draw) {
 }
 
 ScreenPoint SdlRenderer::MeasureText(std::string_view text, float sizePx, bool bold) {
-    TTF_Font* font = _impl->Font(sizePx, bold);
+    TTF_Font* font = _impl->Font(textFont(), sizePx, bold);
     if (!font) return HeadlessRenderer::EstimateText(text, sizePx, bold);
     if (text.empty()) return {0, 0};
     const auto lines = SplitLines(text);
@@ -563,6 +564,6 @@ bool SdlRenderer::HasSpriteImage(std::string_view spriteName) {
 
 size_t SdlRenderer::CachedTextCount() const { return _impl->texts.size(); }
 
-bool SdlRenderer::FontsAvailable() { return _impl->Font(16, false) != nullptr; }
+bool SdlRenderer::FontsAvailable() { return _impl->Font({}, 16, false) != nullptr; }
 
 } // namespace Engine

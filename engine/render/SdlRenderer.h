@@ -1,8 +1,9 @@
 #pragma once
 // The SDL2 renderer: records each frame's draw list and plays it on an
-// SDL_Renderer at Present. Text comes from SDL2_ttf (DejaVu), sprites from the
-// sprite registry (textures uploaded through SDL2_image on first draw), with
-// generated placeholders for sprites it cannot show. Clips become the SDL
+// SDL_Renderer at Present. Text comes from SDL2_ttf in the font registry's
+// fonts (DejaVu Sans by default; each file opened once per size and weight),
+// sprites from the sprite registry (textures uploaded through SDL2_image on
+// first draw), with generated placeholders for sprites it cannot show. Clips become the SDL
 // scissor. Fonts, text and sprite textures are cached; a texture the registry
 // releases is freed at the next frame.
 #include "engine/render/RenderDevice.h"
@@ -29,7 +30,7 @@ public:
     // Rendered text textures kept at most; the least recently used go first.
     static constexpr size_t MaxCachedTexts = 512;
 
-    // Takes ownership of `renderer`. Fonts are looked for in <dataDirectory>/Fonts first.
+    // Takes ownership of `renderer`. The default font is looked for in <dataDirectory>/Fonts first.
     SdlRenderer(SDL_Renderer* renderer, std::string dataDirectory);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;

@@ -2,8 +2,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/text/Localization.h"
+#include "engine/text/Utf8.h"
 #include "engine/ui/RectTransform.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -25,7 +28,22 @@ struct Piece {
     TextStyle style;
     float width = 0;
     bool space = false;
+    int firstChar = 0;
+    int charCount = 0;
 };
+
+// Byte offset of the code point numbered `index` (the size when past the end).
+size_t ByteOffsetOf(std::string_view text, int index) {
+    size_t offset = 0;
+    for (int i = 0; i < index && offset < text.size(); ++i) Utf8::DecodeNext(text, offset);
+    return offset;
+}
+
+std::string ReversedCodePoints(std::string_view text) {
+    std::u32string cps = Utf8::ToUtf32(text);
+    std::reverse(cps.begin(), cps.end());
+    return Utf8::FromUtf32(cps);
+}
 
 struct Line {
     std::vector<Piece> pieces;
@@ -59,7 +77,11 @@ Label::Label(const Label& other)
       _lineSpacing(other._lineSpacing),
       _autoSize(other._autoSize),
       _minFontSize(other._minFontSize),
-      _maxFontSize(other._maxFontSize) {}
+      _maxFontSize(other._maxFontSize),
+      _font(other._font),
+      _fontTerm(other._fontTerm),
+      _rightToLeft(other._rightToLeft),
+      _maxVisibleCharacters(other._maxVisibleCharacters) {}
 
 void Label::SetText(std::string text) {
     if (text == _text) return;
@@ -133,6 +155,40 @@ void Label::SetAutoSizeRange(float minSize, float maxSize) {
     Changed();
 }
 
+void Label::SetFont(std::string font) {
+    if (font == _font) return;
+    _font = std::move(font);
+    Changed();
+}
+
+void Label::SetFontTerm(std::string term) {
+    if (term == _fontTerm) return;
+    _fontTerm = std::move(term);
+    Changed();
+}
+
+std::string Label::resolvedFont() const {
+    if (!_fontTerm.empty()) {
+        if (auto translated = LocalizationManager::Instance().TryTranslate(_fontTerm); translated && !translated->empty())
+            return *translated;
+    }
+    return _font;
+}
+
+void Label::SetRightToLeft(bool enabled) {
+    if (enabled == _rightToLeft) return;
+    _rightToLeft = enabled;
+    ++_version; // the lines keep their size
+}
+
+void Label::SetMaxVisibleCharacters(int count) { _maxVisibleCharacters = count < 0 ? -1 : count; }
+
+int Label::characterCount() const {
+    int count = 0;
+    for (const TextRun& run : runs()) count += static_cast<int>(Utf8::CodePointCount(run.text));
+    return count;
+}
+
 void Label::Changed() {
     _runsValid = false;
     ++_version;
@@ -162,6 +218,8 @@ std::string Label::displayedText() const {
 }
 
 TextLayout Label::LayoutAt(float fontSize, float maxWidth) const {
+    const std::string font = resolvedFont();
+    const TextFontScope fontScope(RenderDevice::Current(), font);
     const float scale = fontSize / _fontSize;
     TextStyle baseStyle{color(), fontSize, _bold, false};
     const float baseHeight = LineHeightOf(baseStyle);
@@ -186,6 +244,7 @@ TextLayout Label::LayoutAt(float fontSize, float maxWidth) const {
         }
         lines.back().pieces.push_back(std::move(piece));
     };
+    int charIndex = 0; // code points of the displayed text so far
     for (const TextRun& run : runs()) {
         TextStyle style = run.style;
         style.size = run.style.size * scale;
@@ -195,12 +254,15 @@ TextLayout Label::LayoutAt(float fontSize, float maxWidth) const {
                 Finish(lines.back(), baseHeight);
                 lines.emplace_back();
                 ++i;
+                ++charIndex;
                 continue;
             }
             const bool space = t[i] == ' ';
             size_t j = i;
             while (j < t.size() && t[j] != '\n' && (t[j] == ' ') == space) ++j;
-            Piece piece{t.substr(i, j - i), style, 0, space};
+            Piece piece{t.substr(i, j - i), style, 0, space, charIndex, 0};
+            piece.charCount = static_cast<int>(Utf8::CodePointCount(piece.text));
+            charIndex += piece.charCount;
             piece.width = Measure(piece.text, style).x;
             place(std::move(piece));
             i = j;
@@ -210,6 +272,7 @@ TextLayout Label::LayoutAt(float fontSize, float maxWidth) const {
 
     TextLayout layout;
     layout.fontSize = fontSize;
+    layout.font = font;
     layout.lineCount = static_cast<int>(lines.size());
     float y = 0;
     for (size_t li = 0; li < lines.size(); ++li) {
@@ -220,8 +283,10 @@ TextLayout Label::LayoutAt(float fontSize, float maxWidth) const {
             if (!segs.empty() && segs.back().line == static_cast<int>(li) && segs.back().style == p.style) {
                 segs.back().text += p.text;
                 segs.back().width += p.width;
+                segs.back().charCount += p.charCount;
             } else {
-                segs.push_back(TextLayout::Segment{p.text, p.style, x, y, p.width, static_cast<int>(li)});
+                segs.push_back(TextLayout::Segment{p.text, p.style, x, y, p.width, static_cast<int>(li), p.firstChar,
+                                                   p.charCount, false});
             }
             x += p.width;
         }
@@ -236,6 +301,8 @@ const TextLayout& Label::Layout() const {
     RectTransform* rect = rectTransform();
     const Vector2 size = rect != nullptr ? rect->rect().size() : Vector2::zero();
     runs();
+    // A font term follows the current language, which changes without telling the label.
+    if (!_fontTerm.empty() && resolvedFont() != _layoutFont) ++_version;
     if (_layoutVersion == _version && _layoutSize.x == size.x && _layoutSize.y == size.y) return _layout;
     const float maxWidth = _wordWrap ? size.x : std::numeric_limits<float>::infinity();
     if (_autoSize) {
@@ -256,11 +323,25 @@ const TextLayout& Label::Layout() const {
     } else {
         _layout = LayoutAt(_fontSize, maxWidth);
     }
-    // Alignment within the rect.
-    const int a = static_cast<int>(_alignment);
-    const float h = static_cast<float>(a % 3) * 0.5f, v = static_cast<float>(a / 3) * 0.5f;
     std::vector<float> lineWidths(static_cast<size_t>(_layout.lineCount), 0.0f);
     for (const auto& s : _layout.segments) lineWidths[static_cast<size_t>(s.line)] = s.x + s.width;
+    if (_rightToLeft) {
+        // Each line mirrored: the first characters at its right end, every segment's code points reversed.
+        for (auto& s : _layout.segments) {
+            s.x = lineWidths[static_cast<size_t>(s.line)] - s.x - s.width;
+            s.text = ReversedCodePoints(s.text);
+            s.reversed = true;
+        }
+        std::stable_sort(_layout.segments.begin(), _layout.segments.end(),
+                         [](const TextLayout::Segment& a, const TextLayout::Segment& b) {
+                             return a.line != b.line ? a.line < b.line : a.x < b.x;
+                         });
+    }
+    // Alignment within the rect; right to left mirrors it.
+    const int a = static_cast<int>(_alignment);
+    float h = static_cast<float>(a % 3) * 0.5f;
+    const float v = static_cast<float>(a / 3) * 0.5f;
+    if (_rightToLeft) h = 1 - h;
     const float dy = (size.y - _layout.height) * v;
     for (auto& s : _layout.segments) {
         s.x += (size.x - lineWidths[static_cast<size_t>(s.line)]) * h;
@@ -268,6 +349,7 @@ const TextLayout& Label::Layout() const {
     }
     _layoutVersion = _version;
     _layoutSize = size;
+    _layoutFont = _layout.font;
     return _layout;
 }
 
@@ -291,8 +373,26 @@ void Label::Draw(RenderDevice& renderer, const UiDrawState& state) {
     const ScreenRect window = ToWindowRect(screen);
     const ScreenRect clip = state.clipped ? ToWindowRect(state.clip) : ScreenRect{};
     const Color tint = transitionTint();
+    const TextFontScope fontScope(renderer, layout.font);
     for (const auto& s : layout.segments) {
-        const float x = window.x + s.x * pixelScale, y = window.y + s.y * pixelScale;
+        // A reveal shows the first code points of the text: a segment may show none, some or all of its own.
+        int shown = s.charCount;
+        if (_maxVisibleCharacters >= 0) shown = std::clamp(_maxVisibleCharacters - s.firstChar, 0, s.charCount);
+        if (shown == 0) continue;
+        std::string_view text = s.text;
+        float offset = 0;
+        if (shown < s.charCount) {
+            if (s.reversed) {
+                // The first characters are at the end of reversed text: the hidden ones lead.
+                const size_t cut = ByteOffsetOf(text, s.charCount - shown);
+                const TextFontScope measureFont(RenderDevice::Current(), layout.font);
+                offset = Measure(text.substr(0, cut), s.style).x;
+                text = text.substr(cut);
+            } else {
+                text = text.substr(0, ByteOffsetOf(text, shown));
+            }
+        }
+        const float x = window.x + (s.x + offset) * pixelScale, y = window.y + s.y * pixelScale;
         const float size = s.style.size * pixelScale;
         // Segments wholly outside the clip are skipped; the device's clip cuts the rest at its edge.
         if (state.clipped) {
@@ -302,7 +402,7 @@ void Label::Draw(RenderDevice& renderer, const UiDrawState& state) {
         Color c = s.style.color * tint;
         c.a *= fadeAlpha();
         if (c.a * state.alpha <= 0) continue;
-        renderer.DrawText(s.text, ScreenPoint{x, y}, size, ToRgba(c, state.alpha), TextAlign::Left, s.style.bold);
+        renderer.DrawText(text, ScreenPoint{x, y}, size, ToRgba(c, state.alpha), TextAlign::Left, s.style.bold);
     }
 }
 

@@ -2,6 +2,19 @@
 // Label: text on a canvas, with rich text tags (see RichText.h), an optional
 // upper-case display, word wrap, alignment in its rect, and auto-size (the
 // largest whole font size between min and max at which the text fits).
+//
+// The font is a FontRegistry name (empty: the default). With a font term set
+// and the term translated for the current language, the translation names the
+// font instead, so each language can show in its own script.
+//
+// Right to left: each laid-out line shows its code points in reverse order
+// (tags keep styling the same characters), placed from the line's right end,
+// and the horizontal alignment is mirrored (left becomes right).
+//
+// maxVisibleCharacters reveals the text letter by letter: only the first N
+// code points of the displayed text (tags excluded; spaces and line breaks
+// count) are drawn, -1 draws all. The layout is that of the whole text, so
+// the revealed letters never move.
 // Layout happens in canvas units against the renderer's text measurement
 // (a fixed estimate headless), and is cached until the text, the style or
 // the rect size changes.
@@ -33,6 +46,11 @@ struct TextLayout {
         float y = 0;
         float width = 0;
         int line = 0;
+        // Code points of the displayed text this segment shows: from firstChar, charCount of them.
+        int firstChar = 0;
+        int charCount = 0;
+        // Right to left: `text` holds those code points last first.
+        bool reversed = false;
     };
     std::vector<Segment> segments;
     int lineCount = 0;
@@ -40,6 +58,8 @@ struct TextLayout {
     float height = 0;
     // The base font size used (differs from fontSize when auto-sized).
     float fontSize = 0;
+    // The font name it was measured with.
+    std::string font;
 };
 
 class Label : public ComponentImpl<Label, Graphic>, public ILayoutElement {
@@ -63,6 +83,23 @@ public:
     void SetWordWrap(bool wrap);
     float lineSpacing() const { return _lineSpacing; }
     void SetLineSpacing(float spacing);
+
+    // A FontRegistry name ("Fonts/DejaVuSans"); empty for the default font.
+    const std::string& font() const { return _font; }
+    void SetFont(std::string font);
+    // A localisation term whose translation in the current language names the font; empty for none.
+    const std::string& fontTerm() const { return _fontTerm; }
+    void SetFontTerm(std::string term);
+    // The font the text is shown in now: the font term's translation, else font().
+    std::string resolvedFont() const;
+
+    bool rightToLeft() const { return _rightToLeft; }
+    void SetRightToLeft(bool enabled);
+    // Code points drawn from the start of the displayed text; -1 for all (other negatives too).
+    int maxVisibleCharacters() const { return _maxVisibleCharacters; }
+    void SetMaxVisibleCharacters(int count);
+    // Code points of the displayed text (what maxVisibleCharacters counts).
+    int characterCount() const;
 
     bool autoSize() const { return _autoSize; }
     void SetAutoSize(bool enabled);
@@ -98,6 +135,10 @@ private:
     bool _autoSize = false;
     float _minFontSize = 10;
     float _maxFontSize = 40;
+    std::string _font;
+    std::string _fontTerm;
+    bool _rightToLeft = false;
+    int _maxVisibleCharacters = -1;
 
     // Caches, rebuilt on change.
     mutable bool _runsValid = false;
@@ -106,11 +147,13 @@ private:
     mutable uint64_t _version = 1;
     mutable uint64_t _layoutVersion = 0;
     mutable Vector2 _layoutSize{-1, -1};
+    mutable std::string _layoutFont;
     mutable TextLayout _layout;
 
 public:
     ENGINE_JSON_FIELDS(Label, Graphic, _text, _fontSize, _bold, _richText, _upperCase, _alignment, _wordWrap,
-                       _lineSpacing, _autoSize, _minFontSize, _maxFontSize)
+                       _lineSpacing, _autoSize, _minFontSize, _maxFontSize, _font, _fontTerm, _rightToLeft,
+                       _maxVisibleCharacters)
 };
 ENGINE_COMPONENT(Label);
 

@@ -17,6 +17,16 @@ constexpr double TimeSlack = 1e-4;
 float& At(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
 float At(const Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
 
+// How far content dragged `overshoot` past an edge shows: it follows less the
+// further it goes, and never more than `viewSize`.
+float Rubber(float overshoot, float viewSize) {
+    if (!(viewSize > 0)) return 0;
+    const float k = 0.55f * std::fabs(overshoot);
+    return std::copysign(viewSize * k / (k + viewSize), overshoot);
+}
+
+float EaseOutCubic(float t) { return 1 - (1 - t) * (1 - t) * (1 - t); }
+
 } // namespace
 
 ScrollRect::ScrollRect(const ScrollRect& other)
@@ -32,7 +42,36 @@ ScrollRect::ScrollRect(const ScrollRect& other)
       _horizontal(other._horizontal),
       _vertical(other._vertical),
       _movementType(other._movementType),
-      _scrollSensitivity(other._scrollSensitivity) {}
+      _scrollSensitivity(other._scrollSensitivity),
+      _inertia(other._inertia),
+      _decelerationRate(other._decelerationRate),
+      _elasticity(other._elasticity),
+      _snapToItems(other._snapToItems),
+      _snapDuration(other._snapDuration) {}
+
+void ScrollRect::SetDecelerationRate(float value) {
+    if (!std::isfinite(value)) {
+        Log::Error("ScrollRect \"" + name() + "\": deceleration rate must be finite");
+        return;
+    }
+    _decelerationRate = Mathf::Clamp01(value);
+}
+
+void ScrollRect::SetElasticity(float seconds) {
+    if (!std::isfinite(seconds) || seconds < 0) {
+        Log::Error("ScrollRect \"" + name() + "\": elasticity must be a time of 0 or more");
+        return;
+    }
+    _elasticity = seconds;
+}
+
+void ScrollRect::SetSnapDuration(float seconds) {
+    if (!std::isfinite(seconds) || seconds < 0) {
+        Log::Error("ScrollRect \"" + name() + "\": snap duration must be a time of 0 or more");
+        return;
+    }
+    _snapDuration = seconds;
+}
 
 RectTransform* ScrollRect::ViewRect() const {
     if (RectTransform* v = _viewport.Get()) return v;
@@ -153,6 +192,9 @@ void ScrollRect::MoveContentBy(const Vector2& viewDelta) {
 }
 
 void ScrollRect::StopMovement() {
+    _velocity = Vector2::zero();
+    _bouncing[0] = _bouncing[1] = false;
+    _settlePending = false;
     if (_centering) FinishCentering();
 }
 
@@ -210,7 +252,96 @@ void ScrollRect::Update() {
     if (arrived && _centering) FinishCentering();
 }
 
-void ScrollRect::OnInitializePotentialDrag(PointerEventData& eventData) { (void)eventData; }
+RectTransform* ScrollRect::NearestItem() const {
+    RectTransform* view = ViewRect();
+    RectTransform* content = _content.Get();
+    if (view == nullptr || content == nullptr) return nullptr;
+    const Vector2 centre = view->rect().center();
+    RectTransform* best = nullptr;
+    float bestDistance = 0;
+    for (int i = 0; i < content->childCount(); ++i) {
+        auto* item = dynamic_cast<RectTransform*>(content->GetChild(i));
+        if (item == nullptr || !item->gameObject()->activeSelf()) continue;
+        Vector2 lo, hi;
+        const auto corners = item->GetWorldCorners();
+        for (size_t c = 0; c < corners.size(); ++c) {
+            const Vector2 p(view->InverseTransformPoint(corners[c]));
+            lo = c == 0 ? p : Vector2::Min(lo, p);
+            hi = c == 0 ? p : Vector2::Max(hi, p);
+        }
+        const float distance = Masked((lo + hi) / 2 - centre).sqrMagnitude();
+        if (best == nullptr || distance < bestDistance) {
+            best = item;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+void ScrollRect::LateUpdate() {
+    RectTransform* content = _content.Get();
+    const float dt = static_cast<float>(Time::unscaledDeltaTime());
+    if (content == nullptr || ViewRect() == nullptr || !(dt > 0)) return;
+    if (_dragging) {
+        // The speed the content is dragged at, smoothed over a few frames so one jittery move does not fling.
+        const Vector2 moved = ContentParentToView(content->anchoredPosition() - _previousPosition);
+        _velocity = Vector2::Lerp(_velocity, Masked(moved / dt), Mathf::Clamp01(dt * 10));
+        _previousPosition = content->anchoredPosition();
+        return;
+    }
+    if (_centering) return;
+    const Vector2 offset = CalculateOffset(Vector2::zero());
+    Vector2 step;
+    for (int axis = 0; axis < 2; ++axis) {
+        if (axis == 0 ? !_horizontal : !_vertical) {
+            At(_velocity, axis) = 0;
+            continue;
+        }
+        const float over = At(offset, axis);
+        if (_movementType == MovementType::Elastic && std::fabs(over) > 0.001f) {
+            // Spring back: the overshoot left follows an ease-out from where it began to nothing.
+            At(_velocity, axis) = 0;
+            if (!_bouncing[axis] || (over > 0) != (_bounceFrom[axis] > 0)) {
+                _bouncing[axis] = true;
+                _bounceFrom[axis] = over;
+                _bounceElapsed[axis] = 0;
+            }
+            _bounceElapsed[axis] += dt;
+            const float t = _elasticity > 0 ? Mathf::Clamp01(static_cast<float>(_bounceElapsed[axis] / _elasticity)) : 1;
+            const float left = t >= 1 - static_cast<float>(TimeSlack) ? 0 : _bounceFrom[axis] * (1 - EaseOutCubic(t));
+            At(step, axis) = over - left;
+            continue;
+        }
+        _bouncing[axis] = false;
+        float& v = At(_velocity, axis);
+        if (!_inertia || std::fabs(v) < StopSpeed) {
+            v = 0;
+            continue;
+        }
+        v *= std::pow(_decelerationRate, dt);
+        if (std::fabs(v) < StopSpeed) v = 0;
+        At(step, axis) = v * dt;
+    }
+    if (_movementType == MovementType::Clamped) {
+        const Vector2 clamp = CalculateOffset(step);
+        for (int axis = 0; axis < 2; ++axis)
+            if (At(clamp, axis) != 0) At(_velocity, axis) = 0;
+        step += clamp;
+    }
+    MoveContentBy(step);
+
+    if (_snapToItems && _settlePending && !_bouncing[0] && !_bouncing[1] && _velocity.magnitude() < SnapSpeed) {
+        _settlePending = false;
+        _velocity = Vector2::zero();
+        if (RectTransform* item = NearestItem()) CenterOn(item, _snapDuration);
+    }
+}
+
+void ScrollRect::OnInitializePotentialDrag(PointerEventData& eventData) {
+    (void)eventData;
+    // A finger on coasting content catches it.
+    _velocity = Vector2::zero();
+}
 
 void ScrollRect::OnBeginDrag(PointerEventData& eventData) {
     RectTransform* view = ViewRect();
@@ -218,6 +349,9 @@ void ScrollRect::OnBeginDrag(PointerEventData& eventData) {
     if (_centering) FinishCentering();
     if (!view->ScreenPointToLocalPoint(eventData.position, _dragStartLocal)) return;
     _contentStart = _content->anchoredPosition();
+    _previousPosition = _contentStart;
+    _velocity = Vector2::zero();
+    _bouncing[0] = _bouncing[1] = false;
     _dragging = true;
 }
 
@@ -228,13 +362,22 @@ void ScrollRect::OnDrag(PointerEventData& eventData) {
     if (!view->ScreenPointToLocalPoint(eventData.position, local)) return;
     const Vector2 already = ContentParentToView(_content->anchoredPosition() - _contentStart);
     Vector2 delta = Masked(local - _dragStartLocal) - Masked(already);
-    delta += CalculateOffset(delta);
+    const Vector2 offset = CalculateOffset(delta);
+    delta += offset;
+    if (_movementType == MovementType::Elastic) {
+        // Past the edge the content follows with resistance rather than stopping.
+        const Vector2 viewSize = ViewBounds().size();
+        for (int axis = 0; axis < 2; ++axis) At(delta, axis) -= Rubber(At(offset, axis), At(viewSize, axis));
+    }
     MoveContentBy(delta);
 }
 
 void ScrollRect::OnEndDrag(PointerEventData& eventData) {
     (void)eventData;
+    if (!_dragging) return;
     _dragging = false;
+    if (!_inertia) _velocity = Vector2::zero();
+    _settlePending = true;
 }
 
 void ScrollRect::OnScroll(PointerEventData& eventData) {
@@ -253,12 +396,16 @@ void ScrollRect::OnScroll(PointerEventData& eventData) {
     delta = delta * _scrollSensitivity;
     delta += CalculateOffset(delta);
     MoveContentBy(delta);
+    _settlePending = true;
 }
 
 void ScrollRect::Awake() { RectTransform::Require(gameObject()); }
 
 void ScrollRect::OnDisable() {
     _dragging = false;
+    _velocity = Vector2::zero();
+    _bouncing[0] = _bouncing[1] = false;
+    _settlePending = false;
     if (_centering) FinishCentering();
 }
 

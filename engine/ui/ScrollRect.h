@@ -1,7 +1,17 @@
 #pragma once
 // ScrollRect: moves its content inside a viewport by dragging or scrolling.
-// It has no inertia and no rubber band: content follows the pointer and,
-// unless unrestricted, stops at its edges (Elastic behaves as Clamped).
+// Content follows the pointer while dragged. With inertia it keeps the speed
+// it had when the drag ended and slows down: decelerationRate is the part of
+// the speed left after one second (0 stops at once). Clamped content stops at
+// its edges. Elastic content can be dragged past an edge with growing
+// resistance and, once let go, springs back to the edge within `elasticity`
+// seconds (eased out). Unrestricted content goes anywhere. The wheel moves
+// content up to its edges for both kinds.
+//
+// With snapping on, once a drag or scroll has come to rest (the coasting speed
+// fallen under SnapSpeed) the child of the content nearest the viewport's
+// centre is centred in snapDuration seconds (see CenterOn). All of this runs on
+// the unscaled stepped clock, so pausing the game does not freeze a list.
 // Normalized position is 0..1 per axis: x 0 shows the left edge, y 0 the
 // bottom edge (1 the top). Content smaller than the viewport sits by its pivot.
 //
@@ -27,6 +37,11 @@ class ScrollRect : public ComponentImpl<ScrollRect>,
                    public IScrollHandler {
 public:
     enum class MovementType { Unrestricted, Elastic, Clamped };
+
+    // Coasting slower than this (view units per second) counts as stopped.
+    static constexpr float StopSpeed = 1;
+    // Snapping takes over from coasting below this speed.
+    static constexpr float SnapSpeed = 60;
 
     ScrollRect() = default;
     // A copy keeps the settings and references, not a drag or centring in progress.
@@ -54,9 +69,25 @@ public:
     float verticalNormalizedPosition() const { return NormalizedOn(1); }
     void SetHorizontalNormalizedPosition(float value) { SetNormalizedOn(0, value); }
     void SetVerticalNormalizedPosition(float value) { SetNormalizedOn(1, value); }
-    // Always zero: nothing here coasts.
-    Vector2 velocity() const { return Vector2::zero(); }
+    bool inertia() const { return _inertia; }
+    void SetInertia(bool value) { _inertia = value; }
+    // 0..1 (clamped): the part of the speed kept after a second of coasting.
+    float decelerationRate() const { return _decelerationRate; }
+    void SetDecelerationRate(float value);
+    // Seconds an elastic overshoot takes to spring back; not negative (0: at once).
+    float elasticity() const { return _elasticity; }
+    void SetElasticity(float seconds);
+    bool snapToItems() const { return _snapToItems; }
+    void SetSnapToItems(bool value) { _snapToItems = value; }
+    float snapDuration() const { return _snapDuration; }
+    void SetSnapDuration(float seconds);
+
+    // The coasting speed in view units per second (measured while dragging).
+    Vector2 velocity() const { return _velocity; }
+    void SetVelocity(const Vector2& value) { _velocity = Masked(value); }
+    // Ends coasting, springing back and centring where the content is now.
     void StopMovement();
+    bool isDragging() const { return _dragging; }
 
     void CenterOn(RectTransform* item, float seconds, Delegate<void()> onComplete = {});
     bool isCentering() const { return _centering; }
@@ -75,6 +106,7 @@ public:
 
     void Awake() override;
     void Update() override;
+    void LateUpdate() override;
     void OnDisable() override;
 
 private:
@@ -89,6 +121,8 @@ private:
     void MoveContentBy(const Vector2& viewDelta);
     void SetContentPosition(const Vector2& anchoredPosition);
     void FinishCentering();
+    // The direct child of the content whose centre is nearest the view's centre; null when none.
+    RectTransform* NearestItem() const;
 
     Ref<RectTransform> _content;
     Ref<RectTransform> _viewport;
@@ -96,10 +130,23 @@ private:
     bool _vertical = true;
     MovementType _movementType = MovementType::Elastic;
     float _scrollSensitivity = 1;
+    bool _inertia = true;
+    float _decelerationRate = 0.135f;
+    float _elasticity = 0.1f;
+    bool _snapToItems = false;
+    float _snapDuration = 0.2f;
 
     bool _dragging = false;
     Vector2 _dragStartLocal;
     Vector2 _contentStart;
+    Vector2 _velocity;
+    Vector2 _previousPosition;
+    // Springing back per axis: the overshoot it started from and the time since.
+    bool _bouncing[2] = {false, false};
+    float _bounceFrom[2] = {0, 0};
+    double _bounceElapsed[2] = {0, 0};
+    // A drag or scroll moved the content and snapping has not answered it yet.
+    bool _settlePending = false;
 
     bool _centering = false;
     Vector2 _centerFrom;
@@ -110,7 +157,7 @@ private:
 
 public:
     ENGINE_JSON_BASE(ScrollRect, _content, _viewport, _horizontal, _vertical, _movementType,
-                     _scrollSensitivity)
+                     _scrollSensitivity, _inertia, _decelerationRate, _elasticity, _snapToItems, _snapDuration)
 };
 ENGINE_COMPONENT(ScrollRect);
 

@@ -334,6 +334,7 @@ TEST_P(DragThresholdTest, DragInAScrollViewCancelsTheClickOncePastTheThreshold) 
     content->SetSizeDelta({0, 1200});
     scroll->SetContent(content);
     scroll->SetHorizontal(false);
+    scroll->SetInertia(false); // the drag's own distance, without coasting after it
     MakeButton("Item", content, Rect(0, 0, 400, 300))->GetComponent<RectTransform>()->SetAnchors({0, 1}, {0, 1});
     content->GetChild(0)->GetComponent<RectTransform>()->SetAnchoredPosition({0, -300});
     const float startY = content->anchoredPosition().y;
