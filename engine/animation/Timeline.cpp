@@ -4,9 +4,16 @@
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <string_view>
 
 namespace Engine {
 namespace {
@@ -15,6 +22,73 @@ namespace {
 constexpr double Tolerance = 1e-6;
 // A huge frame over a short looping timeline shows a bounded number of loops.
 constexpr int MaxLoopsPerFrame = 64;
+
+} // namespace
+
+enum class Timeline::TrackProperty {
+    AnchoredX, AnchoredY,
+    PositionX, PositionY, PositionZ,
+    ScaleX, ScaleY, ScaleZ,
+    EulerX, EulerY, EulerZ,
+    Alpha,
+    ColorR, ColorG, ColorB, ColorA,
+    Active,
+};
+
+namespace {
+
+using Property = Timeline::TrackProperty;
+
+struct PropertyName {
+    std::string_view name;
+    Property property;
+};
+
+constexpr std::array<PropertyName, 17> PropertyNames{{
+    {"anchoredPosition.x", Property::AnchoredX}, {"anchoredPosition.y", Property::AnchoredY},
+    {"localPosition.x", Property::PositionX},    {"localPosition.y", Property::PositionY},
+    {"localPosition.z", Property::PositionZ},    {"localScale.x", Property::ScaleX},
+    {"localScale.y", Property::ScaleY},          {"localScale.z", Property::ScaleZ},
+    {"localEulerAngles.x", Property::EulerX},    {"localEulerAngles.y", Property::EulerY},
+    {"localEulerAngles.z", Property::EulerZ},    {"alpha", Property::Alpha},
+    {"color.r", Property::ColorR},               {"color.g", Property::ColorG},
+    {"color.b", Property::ColorB},               {"color.a", Property::ColorA},
+    {"active", Property::Active},
+}};
+
+bool IsColor(Property p) { return p >= Property::ColorR && p <= Property::ColorA; }
+
+// Component `index` (0 x, 1 y, 2 z) of a vector set to `value`.
+template <class V>
+V WithAxis(V v, int index, float value) {
+    if (index == 0) v.x = value;
+    else if (index == 1) v.y = value;
+    else if constexpr (requires { v.z; }) v.z = value;
+    return v;
+}
+
+Color WithChannel(Color c, Property p, float value) {
+    switch (p) {
+    case Property::ColorR: c.r = value; break;
+    case Property::ColorG: c.g = value; break;
+    case Property::ColorB: c.b = value; break;
+    default: c.a = value; break;
+    }
+    return c;
+}
+
+// Keys are sorted; the ends hold outside them. `stepped` keeps each key's value until the next.
+float EvaluateKeys(const std::vector<TimelineKey>& keys, Ease ease, bool stepped, float time) {
+    if (time <= keys.front()._time) return keys.front()._value;
+    if (time >= keys.back()._time) return keys.back()._value;
+    auto later = std::upper_bound(keys.begin(), keys.end(), time,
+                                  [](float t, const TimelineKey& k) { return t < k._time; });
+    const TimelineKey& a = *(later - 1);
+    const TimelineKey& b = *later;
+    const float span = b._time - a._time;
+    if (stepped || !(span > 0)) return stepped ? a._value : b._value;
+    return a._value + (b._value - a._value) * Easing::Evaluate(ease, (time - a._time) / span);
+}
 
 } // namespace
 
@@ -27,6 +101,8 @@ void Timeline::Play() {
     _state = TimelineState::Playing;
     _firstFrame = Time::frameCount() + 1;
     _armStart = _time <= 0;
+    // Objects may have come or gone since the last play.
+    _bindings.bound = false;
     Evaluate();
     played(*this);
 }
@@ -108,6 +184,185 @@ void Timeline::AddClip(float start, float length, std::function<void(float)> app
     _clips.push_back(CodeClip{start, std::max(0.0f, length), std::move(apply), -1});
 }
 
+void Timeline::AddTrack(TimelineTrack track) {
+    _tracks.push_back(std::move(track));
+    _bindings.bound = false;
+}
+
+bool Timeline::BindTrack(size_t index, BoundTrack& out, std::string& error) const {
+    const TimelineTrack& track = _tracks[index];
+    const auto named = std::find_if(PropertyNames.begin(), PropertyNames.end(),
+                                    [&](const PropertyName& p) { return p.name == track._property; });
+    if (named == PropertyNames.end()) {
+        error = "unknown property";
+        return false;
+    }
+    out.property = named->property;
+
+    Transform* root = transform();
+    Transform* at = track._target.empty() ? root : root->Find(track._target);
+    if (at == nullptr) {
+        error = "no object at that path";
+        return false;
+    }
+    switch (out.property) {
+    case Property::AnchoredX:
+    case Property::AnchoredY: {
+        auto* rect = dynamic_cast<RectTransform*>(at);
+        if (rect == nullptr) {
+            error = "the target has no RectTransform";
+            return false;
+        }
+        out.target = Ref<Object>(rect);
+        break;
+    }
+    case Property::Alpha: {
+        auto* group = at->gameObject()->GetComponent<CanvasGroup>();
+        if (group == nullptr) {
+            error = "the target has no CanvasGroup";
+            return false;
+        }
+        out.target = Ref<Object>(group);
+        break;
+    }
+    case Property::Active: out.target = Ref<Object>(at->gameObject()); break;
+    default:
+        if (IsColor(out.property)) {
+            Component* coloured = at->gameObject()->GetComponent<Graphic>();
+            if (coloured == nullptr) coloured = at->gameObject()->GetComponent<SpriteRenderer>();
+            if (coloured == nullptr) {
+                error = "the target has no Graphic or SpriteRenderer";
+                return false;
+            }
+            out.target = Ref<Object>(coloured);
+        } else {
+            out.target = Ref<Object>(at);
+        }
+        break;
+    }
+
+    if (track._curve) {
+        if (!track._keys.empty()) {
+            error = "give either keys or a curve, not both";
+            return false;
+        }
+        if (track._curve->keys().empty()) {
+            error = "the curve has no keys";
+            return false;
+        }
+        out.curve = AnimationCurve(track._curve->keys());
+        out.curve->_preWrapMode = track._curve->_preWrapMode;
+        out.curve->_postWrapMode = track._curve->_postWrapMode;
+        if (out.curve->keys().empty()) {
+            error = "the curve has no finite keys";
+            return false;
+        }
+        return true;
+    }
+    const auto ease = Easing::Parse(track._ease);
+    if (!ease) {
+        error = "unknown ease '" + track._ease + "'";
+        return false;
+    }
+    out.ease = *ease;
+    for (const TimelineKey& k : track._keys) {
+        if (!std::isfinite(k._time) || !std::isfinite(k._value)) {
+            error = "a key needs a finite time and value";
+            return false;
+        }
+    }
+    if (track._keys.empty()) {
+        error = "no keys";
+        return false;
+    }
+    out.keys = track._keys;
+    std::stable_sort(out.keys.begin(), out.keys.end(),
+                     [](const TimelineKey& a, const TimelineKey& b) { return a._time < b._time; });
+    return true;
+}
+
+void Timeline::BindTracks() {
+    _bindings.bound = true;
+    _bindings.items.clear();
+    _bindings.reported.resize(_tracks.size(), false);
+    for (size_t i = 0; i < _tracks.size(); ++i) {
+        BoundTrack bound;
+        std::string error;
+        if (BindTrack(i, bound, error)) {
+            _bindings.items.push_back(std::move(bound));
+            continue;
+        }
+        if (_bindings.reported[i]) continue;
+        _bindings.reported[i] = true;
+        const TimelineTrack& t = _tracks[i];
+        Log::Error("Timeline on '" + gameObject()->name() + "': track " + std::to_string(i) + " (target \"" +
+                   t._target + "\", property \"" + t._property + "\"): " + error + "; the track is skipped");
+    }
+}
+
+void Timeline::ShowTracks() {
+    if (_tracks.empty()) return;
+    if (!_bindings.bound || _bindings.reported.size() != _tracks.size()) BindTracks();
+    const float at = static_cast<float>(_time);
+    // By index: switching an object on or off runs its hooks, which may replay this timeline.
+    for (size_t i = 0; i < _bindings.items.size(); ++i) {
+        const BoundTrack& b = _bindings.items[i];
+        Object* target = b.target.Get();
+        if (target == nullptr) continue;
+        const bool stepped = b.property == Property::Active;
+        const float value = b.curve ? b.curve->Evaluate(at) : EvaluateKeys(b.keys, b.ease, stepped, at);
+        switch (b.property) {
+        case Property::AnchoredX:
+        case Property::AnchoredY: {
+            auto* rect = static_cast<RectTransform*>(target);
+            rect->SetAnchoredPosition(WithAxis(rect->anchoredPosition(), b.property == Property::AnchoredX ? 0 : 1, value));
+            break;
+        }
+        case Property::PositionX:
+        case Property::PositionY:
+        case Property::PositionZ: {
+            auto* t = static_cast<Transform*>(target);
+            const int axis = static_cast<int>(b.property) - static_cast<int>(Property::PositionX);
+            t->SetLocalPosition(WithAxis(t->localPosition(), axis, value));
+            break;
+        }
+        case Property::ScaleX:
+        case Property::ScaleY:
+        case Property::ScaleZ: {
+            auto* t = static_cast<Transform*>(target);
+            const int axis = static_cast<int>(b.property) - static_cast<int>(Property::ScaleX);
+            t->SetLocalScale(WithAxis(t->localScale(), axis, value));
+            break;
+        }
+        case Property::EulerX:
+        case Property::EulerY:
+        case Property::EulerZ: {
+            auto* t = static_cast<Transform*>(target);
+            const int axis = static_cast<int>(b.property) - static_cast<int>(Property::EulerX);
+            t->SetLocalEulerAngles(WithAxis(t->localEulerAngles(), axis, value));
+            break;
+        }
+        case Property::Alpha: static_cast<CanvasGroup*>(target)->SetAlpha(value); break;
+        case Property::ColorR:
+        case Property::ColorG:
+        case Property::ColorB:
+        case Property::ColorA:
+            if (auto* graphic = dynamic_cast<Graphic*>(target)) {
+                graphic->SetColor(WithChannel(graphic->color(), b.property, value));
+            } else if (auto* sprite = dynamic_cast<SpriteRenderer*>(target)) {
+                sprite->SetColor(WithChannel(sprite->color(), b.property, value));
+            }
+            break;
+        case Property::Active: {
+            auto* go = static_cast<GameObject*>(target);
+            const bool active = value >= 0.5f;
+            if (go->activeSelf() != active) go->SetActive(active);
+            break;
+        }
+        }
+    }
+}
+
 void Timeline::Evaluate() {
     for (const TimelineActivation& a : _activations) {
         GameObject* target = a._target.Get();
@@ -130,6 +385,7 @@ void Timeline::Evaluate() {
         c.shown = progress;
         c.apply(progress);
     }
+    ShowTracks();
 }
 
 void Timeline::FireMarkers(double from, double to, bool includeFrom) {

@@ -134,6 +134,10 @@ double TweenCore::Shown(double local, int loop) const {
 }
 
 float TweenCore::EasedFraction(double t) const {
+    if (_easeCurve) {
+        const float progress = _duration <= 0 ? 1.0f : std::clamp(static_cast<float>(t / _duration), 0.0f, 1.0f);
+        return _easeCurve->Evaluate(progress);
+    }
     if (_duration <= 0) return 1;
     return Easing::Evaluate(_ease, static_cast<float>(t / _duration));
 }
@@ -277,7 +281,19 @@ bool Settable(const std::shared_ptr<TweenDetail::TweenCore>& core, const char* w
 } // namespace
 
 Tween Tween::SetEase(Ease ease) {
-    if (Settable(_core, "SetEase")) _core->_ease = ease;
+    if (!Settable(_core, "SetEase")) return *this;
+    _core->_ease = ease;
+    _core->_easeCurve.reset();
+    return *this;
+}
+
+Tween Tween::SetEase(const AnimationCurve& curve) {
+    if (!Settable(_core, "SetEase")) return *this;
+    if (curve.keys().empty()) {
+        Log::Warning("Tween.SetEase: the curve has no keys; the ease is unchanged");
+        return *this;
+    }
+    _core->_easeCurve = std::make_shared<const AnimationCurve>(curve);
     return *this;
 }
 

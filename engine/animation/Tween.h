@@ -8,6 +8,7 @@
 // (or unscaled with SetUpdate(true)). A tween made during a frame first moves in the next.
 // Killing a tween never fires its completion unless asked for (Kill(true)); a tween whose
 // target object is destroyed is killed the same silent way.
+#include "engine/animation/AnimationCurve.h"
 #include "engine/animation/Ease.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -44,6 +45,8 @@ public:
     int _loops = 1;
     LoopType _loopType = LoopType::Restart;
     Ease _ease = Ease::OutQuad;
+    // When set, eases instead of `_ease`: eased progress = curve(linear progress 0..1).
+    std::shared_ptr<const AnimationCurve> _easeCurve;
     bool _unscaled = false;
     bool _autoKill = true;
     bool _relative = false;
@@ -218,6 +221,9 @@ public:
 
     // ---- settings (before the tween starts; chainable) -----------------------------------
     Tween SetEase(Ease ease);
+    // Eased progress is the curve's value at the linear progress 0..1 (keys usually run
+    // from (0, 0) to (1, 1); values past 0..1 overshoot). The curve is copied.
+    Tween SetEase(const AnimationCurve& curve);
     Tween SetDelay(float seconds);
     // loops: 1 plays once, -1 forever.
     Tween SetLoops(int loops, LoopType type = LoopType::Restart);

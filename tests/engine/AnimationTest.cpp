@@ -199,6 +199,31 @@ TEST_F(AnimationTest, EaseCurvesStartAtZeroEndAtOneAndShapeTheMiddle) {
     EXPECT_FALSE(Easing::Parse("Wobbly").has_value());
 }
 
+TEST_F(AnimationTest, ATweenEasedByACurveFollowsTheCurve) {
+    // Rises past the end and settles back: values a named ease could not give.
+    AnimationCurve curve({Keyframe(0, 0, 0, 3), Keyframe(0.6f, 1.2f), Keyframe(1, 1)});
+    float value = 0, renamed = 0;
+    Tween::To([&] { return value; }, [&](float v) { value = v; }, 10.0f, 1.0f).SetEase(curve);
+    // A named ease set afterwards replaces the curve.
+    Tween::To([&] { return renamed; }, [&](float v) { renamed = v; }, 10.0f, 1.0f).SetEase(curve).SetEase(Ease::InQuad);
+    const AnimationCurve original = curve;
+    curve.MoveKey(1, Keyframe(0.6f, -5)); // the tween kept its own copy
+
+    for (int i = 1; i <= 10; ++i) {
+        Step(100);
+        const float t = static_cast<float>(i) / 10;
+        EXPECT_NEAR(value, 10 * original.Evaluate(t), 1e-4f) << "at " << t;
+        EXPECT_NEAR(renamed, 10 * Easing::Evaluate(Ease::InQuad, t), 1e-4f) << "at " << t;
+    }
+
+    float kept = 0;
+    Tween::To([&] { return kept; }, [&](float v) { kept = v; }, 10.0f, 1.0f).SetEase(Ease::Linear).SetEase(AnimationCurve());
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("no keys"), std::string::npos) << warnings[0];
+    Step(500);
+    EXPECT_NEAR(kept, 5, 1e-4f) << "a curve without keys leaves the ease as it was";
+}
+
 TEST_F(AnimationTest, ColourAndFadeTweensDriveSpritesAndCanvasGroups) {
     auto* sprite = GameObject::Create("Gem")->AddComponent<SpriteRenderer>();
     auto* group = GameObject::Create("Panel")->AddComponent<CanvasGroup>();
