@@ -5,11 +5,13 @@
 #include "kernel/MathExtensions.h"
 #include "kernel/SceneObjectUtility.h"
 
+#include "engine/assets/EngineSettings.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
 
 #include "KernelServicesTestSupport.h"
+#include "tests/support/engine/TestPaths.h"
 
 #include "economy/CurrencyManager.h"
 #include "idle/DependencyContainer.h"
@@ -356,15 +358,19 @@ TEST_F(SceneObjectUtilityTest, DestroyObjectForComponentWaitsForTheFrameEnd) {
 }
 
 TEST(SceneLayerTest, LayerNamesAndMasks) {
+    // The game's layers come from its shipped engine settings.
+    const Engine::EngineSettings before = Engine::EngineSettings::Current();
+    Engine::EngineSettings::SetCurrent(
+        Engine::EngineSettings::Read(Engine::EngineSettings::PathUnder(TestSupport::SourceDir() / "data")));
     EXPECT_EQ(SceneObjectUtility::LayerNameToLayerId(SceneObjectUtility::kUILayerMask), 5);
     EXPECT_EQ(SceneObjectUtility::LayerNameToLayerId(SceneObjectUtility::kGameplayLayerMask), 8);
     EXPECT_EQ(SceneObjectUtility::LayerNameToLayerId("Nope"), -1);
-    Engine::Canvas::SetSortingLayers({"Default", SceneObjectUtility::kGameplaySortingLayer,
+    Engine::EngineSettings::SetSortingLayers({"Default", SceneObjectUtility::kGameplaySortingLayer,
                                       SceneObjectUtility::kGameplayUISortingLayer});
     EXPECT_EQ(SceneObjectUtility::SortingLayerNameToLayerId(SceneObjectUtility::kGameplaySortingLayer), 1);
     EXPECT_EQ(SceneObjectUtility::SortingLayerNameToLayerId(SceneObjectUtility::kGameplayUISortingLayer), 2);
     EXPECT_EQ(SceneObjectUtility::SortingLayerNameToLayerId("Nope"), 0);
-    Engine::Canvas::SetSortingLayers({"Default"});
+    Engine::EngineSettings::SetCurrent(before);
 
     struct MaskCase {
         int mask;
