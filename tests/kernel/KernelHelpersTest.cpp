@@ -299,6 +299,19 @@ TEST(EditorAttributeTest, ConstructorsKeepTheRemainingDefaults) {
 
 // ---- scene objects --------------------------------------------------------------
 
+// The game's layers come from its shipped engine settings; put back what was in force after.
+class ShippedEngineSettings {
+public:
+    ShippedEngineSettings() : _before(Engine::EngineSettings::Current()) {
+        Engine::EngineSettings::SetCurrent(
+            Engine::EngineSettings::Read(Engine::EngineSettings::PathUnder(TestSupport::SourceDir() / "data")));
+    }
+    ~ShippedEngineSettings() { Engine::EngineSettings::SetCurrent(_before); }
+
+private:
+    Engine::EngineSettings _before;
+};
+
 class SceneObjectUtilityTest : public ::testing::Test {
 protected:
     Engine::GameObject* Make(const char* name, Engine::GameObject* parent = nullptr) {
@@ -306,6 +319,7 @@ protected:
     }
 
     SteppedRuntime runtime;
+    ShippedEngineSettings settings;
 };
 
 TEST_F(SceneObjectUtilityTest, FindDeepChildSearchesDepthFirst) {
@@ -358,19 +372,15 @@ TEST_F(SceneObjectUtilityTest, DestroyObjectForComponentWaitsForTheFrameEnd) {
 }
 
 TEST(SceneLayerTest, LayerNamesAndMasks) {
-    // The game's layers come from its shipped engine settings.
-    const Engine::EngineSettings before = Engine::EngineSettings::Current();
-    Engine::EngineSettings::SetCurrent(
-        Engine::EngineSettings::Read(Engine::EngineSettings::PathUnder(TestSupport::SourceDir() / "data")));
+    ShippedEngineSettings settings;
     EXPECT_EQ(SceneObjectUtility::LayerNameToLayerId(SceneObjectUtility::kUILayerMask), 5);
     EXPECT_EQ(SceneObjectUtility::LayerNameToLayerId(SceneObjectUtility::kGameplayLayerMask), 8);
     EXPECT_EQ(SceneObjectUtility::LayerNameToLayerId("Nope"), -1);
     Engine::EngineSettings::SetSortingLayers({"Default", SceneObjectUtility::kGameplaySortingLayer,
-                                      SceneObjectUtility::kGameplayUISortingLayer});
+                                              SceneObjectUtility::kGameplayUISortingLayer});
     EXPECT_EQ(SceneObjectUtility::SortingLayerNameToLayerId(SceneObjectUtility::kGameplaySortingLayer), 1);
     EXPECT_EQ(SceneObjectUtility::SortingLayerNameToLayerId(SceneObjectUtility::kGameplayUISortingLayer), 2);
     EXPECT_EQ(SceneObjectUtility::SortingLayerNameToLayerId("Nope"), 0);
-    Engine::EngineSettings::SetCurrent(before);
 
     struct MaskCase {
         int mask;
