@@ -3,23 +3,11 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
-#include "engine/ui/Canvas.h"
+#include "engine/assets/EngineSettings.h"
 
 namespace Brasswick::Core {
 
 namespace {
-
-struct NamedLayer {
-    std::string_view name;
-    int id;
-};
-
-// The render layers: the engine's built-in ones, then the game's.
-constexpr NamedLayer kRenderLayers[] = {
-    {"Default", 0}, {"TransparentFX", 1}, {"Ignore Raycast", 2}, {"Water", 4},
-    {"UI", 5},      {"Gameplay", 8},      {"GameplayOverlayUI", 9}, {"NIS", 10},
-    {"TutorialHighlight", 11},
-};
 
 bool Alive(const Engine::Object* object) {
     return object != nullptr && !object->IsBeingDestroyed();
@@ -89,14 +77,11 @@ Engine::Transform* SceneObjectUtility::FindDeepChild(Engine::Transform* parent, 
 }
 
 int SceneObjectUtility::SortingLayerNameToLayerId(std::string_view name) {
-    return Engine::Canvas::SortingLayerValue(name);
+    return Engine::EngineSettings::SortingLayerValue(name);
 }
 
 int SceneObjectUtility::LayerNameToLayerId(std::string_view name) {
-    for (const NamedLayer& layer : kRenderLayers)
-        if (layer.name == name)
-            return layer.id;
-    return -1;
+    return Engine::EngineSettings::LayerIndex(name);
 }
 
 int SceneObjectUtility::LayerMaskToLayer(int mask) {

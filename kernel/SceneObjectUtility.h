@@ -41,8 +41,8 @@ public:
     static Engine::Transform* FindDeepChild(Engine::Transform* parent, std::string_view name);
 
     // The engine's value of a sorting layer (that of "Default" for an unknown
-    // name; the layers are the engine's Canvas::SortingLayers) and the index
-    // of a render layer (-1 for an unknown name).
+    // name) and the index of a render layer (-1 for an unknown name), both
+    // from the engine settings (data/Settings/EngineSettings.json).
     static int SortingLayerNameToLayerId(std::string_view name);
     static int LayerNameToLayerId(std::string_view name);
     // The index of the mask's highest set bit; -1 for 0 and for a negative mask.

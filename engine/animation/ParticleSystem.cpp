@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderDevice.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,7 +25,7 @@ constexpr int MaxEmitPerFrame = 10000;
 ParticleSystem::ParticleSystem() : _random(Random::Shared().Next()) {}
 
 ParticleSystem::ParticleSystem(const ParticleSystem& other)
-    : SerializedComponent<ParticleSystem>(other),
+    : SerializedComponent<ParticleSystem, Renderer>(other),
       _duration(other._duration),
       _loop(other._loop),
       _playOnAwake(other._playOnAwake),
@@ -32,6 +34,7 @@ ParticleSystem::ParticleSystem(const ParticleSystem& other)
       _startSize(other._startSize),
       _emissionRate(other._emissionRate),
       _burstCount(other._burstCount),
+      _burstCountMax(other._burstCountMax),
       _maxParticles(other._maxParticles),
       _gravity(other._gravity),
       _spreadDegrees(other._spreadDegrees),
@@ -39,7 +42,6 @@ ParticleSystem::ParticleSystem(const ParticleSystem& other)
       _unscaledTime(other._unscaledTime),
       _seed(other._seed),
       _sprite(other._sprite),
-      color(other.color),
       _random(other._seed != 0 ? other._seed : Random::Shared().Next()) {}
 
 const std::vector<ParticleSystem*>& ParticleSystem::ActiveSystems() { return Active(); }
@@ -49,6 +51,7 @@ void ParticleSystem::Awake() {
 }
 
 void ParticleSystem::OnEnable() {
+    Renderer::OnEnable();
     Active().push_back(this);
     _firstFrame = Time::frameCount() + 1;
     if (_playOnAwake && !_autoPlayed) {
@@ -58,6 +61,7 @@ void ParticleSystem::OnEnable() {
 }
 
 void ParticleSystem::OnDisable() {
+    Renderer::OnDisable();
     std::erase(Active(), this);
     // Unity-like: a disabled system loses its particles and stops.
     const bool wasAlive = IsAlive();
@@ -118,6 +122,12 @@ void ParticleSystem::Spawn() {
     _particles.push_back(p);
 }
 
+int ParticleSystem::NextBurstCount() {
+    const int low = std::max(0, _burstCount);
+    if (_burstCountMax <= low) return low;
+    return _random.Range(low, _burstCountMax + 1);
+}
+
 void ParticleSystem::Emit(int count) {
     if (count <= 0) return;
     for (int i = 0; i < count && static_cast<int>(_particles.size()) < std::max(0, _maxParticles); ++i) Spawn();
@@ -139,7 +149,7 @@ void ParticleSystem::Simulate(float seconds) {
         for (int guard = 0; remaining > 0 && guard < 64; ++guard) {
             if (_burstPending) {
                 _burstPending = false;
-                Emit(_burstCount);
+                Emit(NextBurstCount());
             }
             const float cycleLeft = std::max(0.0f, _duration - _time);
             const float step = std::min(remaining, cycleLeft);
@@ -163,7 +173,7 @@ void ParticleSystem::Simulate(float seconds) {
         // A loop wrapping exactly at the frame's end still bursts at once.
         if (_emitting && _burstPending && _time == 0 && _loop) {
             _burstPending = false;
-            Emit(_burstCount);
+            Emit(NextBurstCount());
         }
     }
     if (_playing && !_emitting && _particles.empty()) _playing = false;
@@ -178,6 +188,28 @@ void ParticleSystem::Update() {
     if (!_playing && _particles.empty()) return;
     const float delta = (_unscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()) * _simulationSpeed;
     Simulate(delta);
+}
+
+} // namespace Engine
+
+namespace Engine {
+
+void ParticleSystem::Render(RenderDevice& device, const Camera& camera) const {
+    const Rect visible = camera.VisibleWorldRect();
+    for (const Particle& p : _particles) {
+        const float half = p.size * 0.5f;
+        const Rect world{p.position.x - half, p.position.y - half, p.size, p.size};
+        if (!world.Overlaps(visible)) continue;
+        Color c = color();
+        c.a *= 1 - std::clamp(p.Progress(), 0.0f, 1.0f);
+        if (_sprite.empty()) {
+            device.FillRect(camera.WorldToWindowRect(world), Camera::ToRgba(c));
+        } else {
+            const float alpha = c.a;
+            c.a = 1;
+            device.DrawSprite(_sprite, camera.WorldToWindowRect(world), Camera::ToRgba(c), alpha);
+        }
+    }
 }
 
 } // namespace Engine

@@ -7,10 +7,15 @@
 // moves it, then `_emissionRate` per second. A looping system starts over at the end of a
 // cycle; one that does not stops emitting, and stops playing once its particles are gone.
 // Stop() stops emitting and playing at once (particles live out unless cleared).
+//
+// The system is its own renderer: cameras draw its live particles in the shared renderer
+// order (engine/render/Renderer.h), each a square of its size in the renderer's colour,
+// fading out over its life. Game code may read and move live particles (liveParticles()).
 #include "engine/core/LocalEvent.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
+#include "engine/render/Renderer.h"
 
 #include <string>
 #include <vector>
@@ -27,7 +32,7 @@ struct Particle {
     float Progress() const { return lifetime > 0 ? age / lifetime : 1.0f; }
 };
 
-class ParticleSystem : public SerializedComponent<ParticleSystem> {
+class ParticleSystem : public SerializedComponent<ParticleSystem, Renderer> {
 public:
     float _duration = 5;
     bool _loop = true;
@@ -37,8 +42,10 @@ public:
     float _startSize = 0.1f;
     // Particles per second while emitting.
     float _emissionRate = 10;
-    // Particles at the start of every cycle.
+    // Particles at the start of every cycle: _burstCount, or when _burstCountMax is above it a
+    // count drawn from _burstCount.._burstCountMax (both included) on the system's generator.
     int _burstCount = 0;
+    int _burstCountMax = -1;
     int _maxParticles = 1000;
     // World units per second squared, downwards.
     float _gravity = 0;
@@ -50,11 +57,10 @@ public:
     int _seed = 0;
     // Drawn with this sprite where a window shows the world (empty: small squares).
     std::string _sprite;
-    ENGINE_JSON_BASE(ParticleSystem, _duration, _loop, _playOnAwake, _startLifetime, _startSpeed, _startSize,
-                     _emissionRate, _burstCount, _maxParticles, _gravity, _spreadDegrees, _simulationSpeed,
+    ENGINE_JSON_FIELDS(ParticleSystem, Renderer, _duration, _loop, _playOnAwake, _startLifetime, _startSpeed,
+                       _startSize, _emissionRate, _burstCount, _burstCountMax, _maxParticles, _gravity, _spreadDegrees, _simulationSpeed,
                      _unscaledTime, _seed, _sprite)
 
-    Color color = Color::white();
     // Once no particle is left after the system stopped (or ended by itself).
     LocalEvent<void(ParticleSystem&)> stopped;
 
@@ -77,6 +83,11 @@ public:
     bool IsAlive() const { return _playing || !_particles.empty(); }
     int particleCount() const { return static_cast<int>(_particles.size()); }
     const std::vector<Particle>& particles() const { return _particles; }
+    // The live particles, for game code to move or change (what it writes is drawn and
+    // simulated on; particles it adds count towards _maxParticles).
+    std::vector<Particle>& liveParticles() { return _particles; }
+    // The size of the next burst (a draw from the burst range).
+    int NextBurstCount();
     // Seconds into the current cycle.
     float time() const { return _time; }
     int cyclesStarted() const { return _cycles; }
@@ -88,6 +99,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
+    void Render(RenderDevice& device, const Camera& camera) const override;
 
     // Enabled systems in the loaded scenes (for drawing).
     static const std::vector<ParticleSystem*>& ActiveSystems();

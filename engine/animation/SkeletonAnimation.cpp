@@ -3,13 +3,15 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderDevice.h"
 
 #include <cmath>
 
 namespace Engine {
 
 SkeletonAnimation::SkeletonAnimation(const SkeletonAnimation& other)
-    : SerializedComponent<SkeletonAnimation>(other),
+    : SerializedComponent<SkeletonAnimation, Renderer>(other),
       _skeletonData(other._skeletonData),
       _animationName(other._animationName),
       _loop(other._loop),
@@ -18,8 +20,13 @@ SkeletonAnimation::SkeletonAnimation(const SkeletonAnimation& other)
       _flipY(other._flipY),
       _scale(other._scale),
       _unscaledTime(other._unscaledTime),
+      _initialSkin(other._initialSkin),
       _data(other._data),
-      _state(other._data) {}
+      _state(other._data) {
+    _skeleton.SetData(_data);
+    if (!_initialSkin.empty()) _skeleton.SetSkin(_initialSkin);
+    UpdatePose();
+}
 
 bool SkeletonAnimation::LoadSkeletonData(std::string_view resourcePath) {
     auto data = SkeletonData::Load(resourcePath);
@@ -31,10 +38,12 @@ bool SkeletonAnimation::LoadSkeletonData(std::string_view resourcePath) {
 void SkeletonAnimation::SetSkeletonData(std::shared_ptr<const SkeletonData> data) {
     _data = std::move(data);
     _state.SetData(_data);
+    _skeleton.SetData(_data);
+    if (!_initialSkin.empty()) _skeleton.SetSkin(_initialSkin);
     UpdatePose();
 }
 
-const BonePose* SkeletonAnimation::Bone(std::string_view bone) const {
+const BoneTransform* SkeletonAnimation::Bone(std::string_view bone) const {
     if (!_data) return nullptr;
     const int index = _data->FindBone(bone);
     if (index < 0 || static_cast<size_t>(index) >= _world.size()) return nullptr;
@@ -44,7 +53,7 @@ const BonePose* SkeletonAnimation::Bone(std::string_view bone) const {
 bool SkeletonAnimation::HasBone(std::string_view bone) const { return _data && _data->FindBone(bone) >= 0; }
 
 Vector2 SkeletonAnimation::BoneSkeletonPosition(std::string_view bone) const {
-    const BonePose* pose = Bone(bone);
+    const BoneTransform* pose = Bone(bone);
     if (pose == nullptr) {
         Log::Warning("SkeletonAnimation '" + name() + "': no bone '" + std::string(bone) + "'");
         return Vector2::zero();
@@ -59,7 +68,7 @@ Vector3 SkeletonAnimation::BoneWorldPosition(std::string_view bone) const {
 }
 
 float SkeletonAnimation::BoneWorldRotation(std::string_view bone) const {
-    const BonePose* pose = Bone(bone);
+    const BoneTransform* pose = Bone(bone);
     if (pose == nullptr) return 0;
     float r = pose->rotation;
     if (_flipX != _flipY) r = -r;
@@ -72,7 +81,55 @@ void SkeletonAnimation::UpdatePose() {
         _world.clear();
         return;
     }
-    _world = _data->WorldPoses(_state.PoseOffsets());
+    _world = _data->WorldTransforms(_state.PoseOffsets());
+}
+
+void SkeletonAnimation::SetToSetupPose() {
+    _skeleton.SetSlotsToSetupPose();
+    _world = _data ? _data->WorldTransforms({}) : std::vector<BoneTransform>{};
+}
+
+void SkeletonAnimation::LateUpdate() {
+    if (_data) UpdatePose();
+}
+
+void SkeletonAnimation::WorldQuads(std::vector<SkeletonQuad>& out) const {
+    _skeleton.Quads(_world, out);
+    const Transform* t = transform();
+    const Vector3 lossy = t ? t->lossyScale() : Vector3::one();
+    const float turn = t ? t->eulerAngles().z : 0.0f;
+    for (SkeletonQuad& q : out) {
+        const Vector3 local{(_flipX ? -q.center.x : q.center.x) * _scale, (_flipY ? -q.center.y : q.center.y) * _scale, 0};
+        const Vector3 world = t ? t->TransformPoint(local) : local;
+        q.center = {world.x, world.y};
+        float r = q.rotation;
+        if (_flipX != _flipY) r = -r;
+        q.rotation = r + turn;
+        q.size = {q.size.x * _scale * lossy.x * (_flipX ? -1.0f : 1.0f), q.size.y * _scale * lossy.y * (_flipY ? -1.0f : 1.0f)};
+    }
+}
+
+void SkeletonAnimation::Render(RenderDevice& device, const Camera& camera) const {
+    std::vector<SkeletonQuad> quads;
+    WorldQuads(quads);
+    const float ppu = camera.PixelsPerUnit();
+    for (const SkeletonQuad& q : quads) {
+        Color c = q.color * color();
+        if (!(c.a > 0)) continue;
+        const ScreenPoint center = camera.WorldToWindowPoint({q.center.x, q.center.y, 0});
+        const float w = std::fabs(q.size.x) * ppu, h = std::fabs(q.size.y) * ppu;
+        SpriteDraw draw;
+        draw.sprite = q.sprite;
+        draw.dest = {center.x - w / 2, center.y - h / 2, w, h};
+        draw.alpha = c.a;
+        c.a = 1;
+        draw.tint = Camera::ToRgba(c);
+        // A mirrored quad flips its picture; the world turns counter-clockwise, the window clockwise.
+        draw.flipX = q.size.x < 0;
+        draw.flipY = q.size.y < 0;
+        draw.rotation = -q.rotation;
+        device.DrawSprite(draw);
+    }
 }
 
 void SkeletonAnimation::EnsureLoaded() {
@@ -85,7 +142,12 @@ void SkeletonAnimation::EnsureLoaded() {
 
 void SkeletonAnimation::Awake() { EnsureLoaded(); }
 
-void SkeletonAnimation::OnEnable() { _firstFrame = Time::frameCount() + 1; }
+void SkeletonAnimation::OnEnable() {
+    Renderer::OnEnable();
+    _firstFrame = Time::frameCount() + 1;
+}
+
+void SkeletonAnimation::OnDisable() { Renderer::OnDisable(); }
 
 void SkeletonAnimation::Update() {
     EnsureLoaded();

@@ -2,11 +2,18 @@
 // SkeletonAnimation: a 2D skeleton on a game object. It owns an AnimationState, moves it
 // every frame by the frame's time (times its time scale) and poses the bones, whose world
 // positions followers and game code read. flipX mirrors the skeleton about the object.
-// Nothing is drawn but a placeholder where a window shows the world.
+//
+// It is a renderer (engine/render/Renderer.h): cameras draw each slot's attachment as a quad
+// that follows its bone (position, rotation, scale), tinted by the slot's colour times the
+// renderer's. Skin, attachments, slot colours and material overrides live in skeleton()
+// (engine/animation/Skeleton.h) and show in the next draw; LateUpdate poses the bones again,
+// so an animation set during the frame's updates is drawn in that same frame.
 #include "engine/animation/AnimationState.h"
+#include "engine/animation/Skeleton.h"
 #include "engine/animation/SkeletonData.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Math.h"
+#include "engine/render/Renderer.h"
 
 #include <memory>
 #include <string>
@@ -15,7 +22,7 @@
 
 namespace Engine {
 
-class SkeletonAnimation : public SerializedComponent<SkeletonAnimation> {
+class SkeletonAnimation : public SerializedComponent<SkeletonAnimation, Renderer> {
 public:
     // A resource path of skeleton data, loaded when the component wakes.
     std::string _skeletonData;
@@ -28,8 +35,10 @@ public:
     // World units per skeleton unit.
     float _scale = 1;
     bool _unscaledTime = false;
-    ENGINE_JSON_BASE(SkeletonAnimation, _skeletonData, _animationName, _loop, _timeScale, _flipX, _flipY, _scale,
-                     _unscaledTime)
+    // Shown from the start (empty: the default skin only).
+    std::string _initialSkin;
+    ENGINE_JSON_FIELDS(SkeletonAnimation, Renderer, _skeletonData, _animationName, _loop, _timeScale, _flipX, _flipY,
+                       _scale, _unscaledTime, _initialSkin)
 
     SkeletonAnimation() = default;
     // Settings and data only: the copy has its own state and plays nothing yet.
@@ -56,21 +65,38 @@ public:
     Vector3 BoneWorldPosition(std::string_view bone) const;
     // Degrees in the world's 2D plane (flip mirrors it).
     float BoneWorldRotation(std::string_view bone) const;
-    // Recomputes the bone poses from the state (Update does this every frame).
+    // Recomputes the bone poses from the state now (Update and LateUpdate do this every frame).
     void UpdatePose();
+
+    Skeleton& skeleton() { return _skeleton; }
+    const Skeleton& skeleton() const { return _skeleton; }
+    bool SetSkin(std::string_view name) { return _skeleton.SetSkin(name); }
+    bool SetAttachment(std::string_view slot, std::string_view attachment) {
+        return _skeleton.SetAttachment(slot, attachment);
+    }
+    // Slots and bones back to the setup pose, now (the animation poses the bones again at the
+    // next update).
+    void SetToSetupPose();
+    // The quads as drawn, in world space: centre, rotation (degrees) and size in world units.
+    void WorldQuads(std::vector<SkeletonQuad>& out) const;
+
+    void Render(RenderDevice& device, const Camera& camera) const override;
 
     void Awake() override;
     void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
+    void LateUpdate() override;
 
 private:
-    const BonePose* Bone(std::string_view bone) const;
+    const BoneTransform* Bone(std::string_view bone) const;
     // Loads `_skeletonData` (once per path) and starts `_animationName` when nothing plays yet.
     void EnsureLoaded();
 
     std::shared_ptr<const SkeletonData> _data;
     AnimationState _state;
-    std::vector<BonePose> _world;
+    std::vector<BoneTransform> _world;
+    Skeleton _skeleton;
     int64_t _firstFrame = 0;
     std::string _triedData;
 };

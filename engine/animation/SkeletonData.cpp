@@ -30,7 +30,7 @@ bool SkeletonData::Validate(std::string& error) const {
     std::set<std::string, std::less<>> bones;
     for (const auto& b : _bones) {
         if (b._name.empty()) return error = "a bone has no name", false;
-        if (!Finite(b._x) || !Finite(b._y) || !Finite(b._rotation))
+        if (!Finite(b._x) || !Finite(b._y) || !Finite(b._rotation) || !Finite(b._scaleX) || !Finite(b._scaleY))
             return error = "bone '" + b._name + "' has a non-finite setup pose", false;
         if (!b._parent.empty() && !bones.count(b._parent))
             return error = "bone '" + b._name + "': parent '" + b._parent + "' must be listed before it", false;
@@ -65,7 +65,51 @@ bool SkeletonData::Validate(std::string& error) const {
         if (!(m._duration >= 0) || !Finite(m._duration))
             return error = "mix " + m._from + " -> " + m._to + " has an invalid duration", false;
     }
+    std::set<std::string, std::less<>> slots;
+    for (const auto& slot : _slots) {
+        if (slot._name.empty()) return error = "a slot has no name", false;
+        if (!bones.count(slot._bone)) return error = "slot '" + slot._name + "': no bone '" + slot._bone + "'", false;
+        if (!slots.insert(slot._name).second) return error = "slot '" + slot._name + "' is listed twice", false;
+    }
+    std::set<std::string, std::less<>> skins;
+    for (const auto& skin : _skins) {
+        if (skin._name.empty()) return error = "a skin has no name", false;
+        if (!skins.insert(skin._name).second) return error = "skin '" + skin._name + "' is listed twice", false;
+        std::set<std::pair<std::string, std::string>> seen;
+        for (const auto& a : skin._attachments) {
+            const std::string where = "skin '" + skin._name + "': attachment '" + a._name + "'";
+            if (a._name.empty()) return error = "skin '" + skin._name + "': an attachment has no name", false;
+            if (!slots.count(a._slot)) return error = where + " names no slot '" + a._slot + "'", false;
+            if (!seen.insert({a._slot, a._name}).second) return error = where + " is listed twice for its slot", false;
+            if (!Finite(a._x) || !Finite(a._y) || !Finite(a._rotation) || !Finite(a._width) || !Finite(a._height) ||
+                a._width < 0 || a._height < 0)
+                return error = where + " has a non-finite place or a negative size", false;
+        }
+    }
     return true;
+}
+
+int SkeletonData::FindSlot(std::string_view name) const {
+    for (size_t i = 0; i < _slots.size(); ++i)
+        if (_slots[i]._name == name) return static_cast<int>(i);
+    return -1;
+}
+
+const SkeletonSkinData* SkeletonData::FindSkin(std::string_view name) const {
+    for (const auto& skin : _skins)
+        if (skin._name == name) return &skin;
+    return nullptr;
+}
+
+const SkeletonAttachmentData* SkeletonData::FindAttachment(std::string_view skin, std::string_view slot,
+                                                           std::string_view name) const {
+    for (std::string_view skinName : {skin, std::string_view("default")}) {
+        const SkeletonSkinData* found = skinName.empty() ? nullptr : FindSkin(skinName);
+        if (found == nullptr) continue;
+        for (const auto& a : found->_attachments)
+            if (a._slot == slot && a._name == name) return &a;
+    }
+    return nullptr;
 }
 
 const SkeletonAnimationData* SkeletonData::FindAnimation(std::string_view name) const {
@@ -114,20 +158,29 @@ void SkeletonData::Sample(const SkeletonAnimationData& animation, float time, st
 }
 
 std::vector<BonePose> SkeletonData::WorldPoses(const std::vector<BonePose>& offsets) const {
-    std::vector<BonePose> world(_bones.size());
+    std::vector<BonePose> poses;
+    poses.reserve(_bones.size());
+    for (const BoneTransform& t : WorldTransforms(offsets)) poses.push_back({t.x, t.y, t.rotation});
+    return poses;
+}
+
+std::vector<BoneTransform> SkeletonData::WorldTransforms(const std::vector<BonePose>& offsets) const {
+    std::vector<BoneTransform> world(_bones.size());
     for (size_t i = 0; i < _bones.size(); ++i) {
         const SkeletonBoneData& b = _bones[i];
         const BonePose offset = i < offsets.size() ? offsets[i] : BonePose{};
         const float lx = b._x + offset.x, ly = b._y + offset.y, lr = b._rotation + offset.rotation;
         const int parent = b._parent.empty() ? -1 : FindBone(b._parent);
         if (parent < 0) {
-            world[i] = {lx, ly, lr};
+            world[i] = {lx, ly, lr, b._scaleX, b._scaleY};
             continue;
         }
-        const BonePose& p = world[static_cast<size_t>(parent)];
+        const BoneTransform& p = world[static_cast<size_t>(parent)];
         const float r = p.rotation * Mathf::Deg2Rad;
         const float c = std::cos(r), s = std::sin(r);
-        world[i] = {p.x + lx * c - ly * s, p.y + lx * s + ly * c, p.rotation + lr};
+        const float sx = lx * p.scaleX, sy = ly * p.scaleY;
+        world[i] = {p.x + sx * c - sy * s, p.y + sx * s + sy * c, p.rotation + lr, p.scaleX * b._scaleX,
+                    p.scaleY * b._scaleY};
     }
     return world;
 }

@@ -8,9 +8,18 @@
 //    "_animations": [{"_name": "idle", "_duration": 1,
 //                     "_events": [{"_name": "blink", "_time": 0.5}],
 //                     "_timelines": [{"_bone": "head", "_keys": [{"_time": 0, "_y": 0}, {"_time": 0.5, "_y": 0.2}]}]}],
-//    "_mixes": [{"_from": "idle", "_to": "fly", "_duration": 0.2}]}
+//    "_mixes": [{"_from": "idle", "_to": "fly", "_duration": 0.2}],
+//    "_slots": [{"_name": "head", "_bone": "head", "_attachment": "head", "_color": [1, 1, 1, 1]}],
+//    "_skins": [{"_name": "default", "_attachments": [
+//                 {"_slot": "head", "_name": "head", "_sprite": "Atlases/Dragon:Head",
+//                  "_x": 0, "_y": 0.5, "_rotation": 0, "_width": 1, "_height": 1}]}]}
+//
+// Slots are listed back to front (their draw order); each shows at most one attachment, a quad
+// placed in its bone's space. An attachment is looked up by slot and name in the skin shown,
+// then in the skin "default".
 #include "engine/io/JsonRecord.h"
 #include "engine/core/Math.h"
+#include "engine/core/MathJson.h"
 
 #include <memory>
 #include <string>
@@ -26,7 +35,38 @@ struct SkeletonBoneData {
     float _y = 0;
     // Degrees, counter-clockwise.
     float _rotation = 0;
-    ENGINE_JSON_BASE(SkeletonBoneData, _name, _parent, _x, _y, _rotation)
+    float _scaleX = 1;
+    float _scaleY = 1;
+    ENGINE_JSON_BASE(SkeletonBoneData, _name, _parent, _x, _y, _rotation, _scaleX, _scaleY)
+};
+
+struct SkeletonSlotData {
+    std::string _name;
+    std::string _bone;
+    // Shown in the setup pose (empty: nothing).
+    std::string _attachment;
+    Color _color = Color::white();
+    ENGINE_JSON_BASE(SkeletonSlotData, _name, _bone, _attachment, _color)
+};
+
+// A quad in its slot's bone space: centred at (x, y), turned, `_width` x `_height` units.
+struct SkeletonAttachmentData {
+    std::string _slot;
+    std::string _name;
+    // A sprite name of the SpriteRegistry; empty: the attachment's name.
+    std::string _sprite;
+    float _x = 0;
+    float _y = 0;
+    float _rotation = 0;
+    float _width = 1;
+    float _height = 1;
+    ENGINE_JSON_BASE(SkeletonAttachmentData, _slot, _name, _sprite, _x, _y, _rotation, _width, _height)
+};
+
+struct SkeletonSkinData {
+    std::string _name;
+    std::vector<SkeletonAttachmentData> _attachments;
+    ENGINE_JSON_BASE(SkeletonSkinData, _name, _attachments)
 };
 
 struct SkeletonEventData {
@@ -74,13 +114,24 @@ struct BonePose {
     float rotation = 0;
 };
 
+// A bone's world transform in skeleton space: position, rotation (degrees) and scale.
+struct BoneTransform {
+    float x = 0;
+    float y = 0;
+    float rotation = 0;
+    float scaleX = 1;
+    float scaleY = 1;
+};
+
 struct SkeletonData {
     std::string _name;
     float _defaultMix = 0;
     std::vector<SkeletonBoneData> _bones;
     std::vector<SkeletonAnimationData> _animations;
     std::vector<SkeletonMixData> _mixes;
-    ENGINE_JSON_BASE(SkeletonData, _name, _defaultMix, _bones, _animations, _mixes)
+    std::vector<SkeletonSlotData> _slots;
+    std::vector<SkeletonSkinData> _skins;
+    ENGINE_JSON_BASE(SkeletonData, _name, _defaultMix, _bones, _animations, _mixes, _slots, _skins)
 
     // Names unique, parents before children, times inside durations, keys in time order.
     bool Validate(std::string& error) const;
@@ -96,6 +147,16 @@ struct SkeletonData {
                 std::vector<bool>& keyed) const;
     // Skeleton-space positions and rotations of every bone for the given offsets.
     std::vector<BonePose> WorldPoses(const std::vector<BonePose>& offsets) const;
+    // The same with scale: a bone's offset from its parent is scaled by the parent's scale,
+    // and scales multiply down the tree.
+    std::vector<BoneTransform> WorldTransforms(const std::vector<BonePose>& offsets) const;
+
+    // -1 when there is no such slot.
+    int FindSlot(std::string_view name) const;
+    const SkeletonSkinData* FindSkin(std::string_view name) const;
+    // The attachment of a slot in `skin`, else in the skin "default"; null when neither has it.
+    const SkeletonAttachmentData* FindAttachment(std::string_view skin, std::string_view slot,
+                                                 std::string_view name) const;
 
     // Parsed and validated once per path (cached); null (logged) when missing or invalid.
     static std::shared_ptr<const SkeletonData> Load(std::string_view resourcePath);

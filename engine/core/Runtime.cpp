@@ -1,5 +1,6 @@
 #include "engine/core/Runtime.h"
 
+#include "engine/assets/EngineSettings.h"
 #include "engine/core/Component.h"
 #include "engine/input/InputEvents.h"
 #include "engine/render/RenderDevice.h"
@@ -59,11 +60,13 @@ Runtime::~Runtime() = default;
 void Runtime::UseSteppedClock(int64_t utcStartMs) {
     _impl->stepped = std::make_shared<ManualClockSource>(utcStartMs);
     Clock::SetSource(_impl->stepped);
+    EngineSettings::EnsureLoaded();
 }
 
 void Runtime::UseSystemClock() {
     _impl->stepped.reset();
     Clock::SetSource(std::make_shared<SystemClockSource>());
+    EngineSettings::EnsureLoaded();
 }
 
 bool Runtime::IsStepped() const { return _impl->stepped != nullptr; }
@@ -265,9 +268,10 @@ void Runtime::Shutdown() {
     s.quit = false;
     s.paused = false;
     s.focused = true;
-    s.targetFrameRate = DefaultFrameRate;
     s.fixedAccumulator = 0;
     s.fixedStepsLastFrame = 0;
+    // The fixed step and frame rate go back to the engine settings' values.
+    EngineSettings::ApplyTiming();
 }
 
 } // namespace Engine

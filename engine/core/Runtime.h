@@ -34,6 +34,8 @@ class Runtime {
 public:
     static Runtime& Instance();
 
+    // Either mode first loads the engine settings (once) and applies their fixed step and
+    // target frame rate (engine/assets/EngineSettings.h).
     // Stepped mode: installs a ManualClockSource as the engine clock.
     void UseSteppedClock(int64_t utcStartMs = 1767225600000);
     // Real-time mode: the system clock.

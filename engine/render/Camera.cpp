@@ -1,15 +1,16 @@
 #include "engine/render/Camera.h"
 
-#include "engine/animation/ParticleSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderDevice.h"
-#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Renderer.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UiRenderer.h"
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
 namespace Engine {
 namespace {
@@ -20,13 +21,6 @@ std::vector<Camera*>& Enabled() {
 }
 
 uint64_t nextEnableOrder = 1;
-
-Rgba ToRgba(const Color& c) {
-    auto channel = [](float v) {
-        return static_cast<uint8_t>(std::lround(std::clamp(std::isfinite(v) ? v : 0.0f, 0.0f, 1.0f) * 255.0f));
-    };
-    return Rgba{channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
-}
 
 // World cameras draw below the UI (which draws at 1000), in depth order.
 int DrawOrderFor(float depth) {
@@ -50,6 +44,13 @@ void InstallCanvasProjection() {
 }
 
 } // namespace
+
+Rgba Camera::ToRgba(const Color& c) {
+    auto channel = [](float v) {
+        return static_cast<uint8_t>(std::lround(std::clamp(std::isfinite(v) ? v : 0.0f, 0.0f, 1.0f) * 255.0f));
+    };
+    return Rgba{channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+}
 
 Camera::Camera(const Camera& other)
     : SerializedComponent<Camera>(other),
@@ -204,17 +205,26 @@ Rect Camera::VisibleWorldRect() const {
     return Rect::MinMaxRect(xMin, yMin, xMax, yMax);
 }
 
+ScreenPoint Camera::WorldToWindowPoint(const Vector3& world) const {
+    const Vector3 screen = WorldToScreenPoint(world);
+    return {screen.x, ScreenSize().y - screen.y};
+}
+
+ScreenRect Camera::WorldToWindowRect(const Rect& world) const {
+    const Vector3 a = WorldToScreenPoint({world.xMin(), world.yMin(), 0});
+    const Vector3 b = WorldToScreenPoint({world.xMax(), world.yMax(), 0});
+    const float left = std::min(a.x, b.x), right = std::max(a.x, b.x);
+    const float bottom = std::min(a.y, b.y), top = std::max(a.y, b.y);
+    return ScreenRect{left, ScreenSize().y - top, right - left, top - bottom};
+}
+
+float Camera::PixelsPerUnit() const {
+    return _orthographicSize > 0 ? pixelRect().height / (2 * _orthographicSize) : 0.0f;
+}
+
 void Camera::Render(RenderDevice& renderer) const {
     const Vector2 screen = ScreenSize();
     const Rect px = pixelRect();
-    // Window rect (y down) of a world rect.
-    auto toWindow = [&](const Rect& world) {
-        const Vector3 a = WorldToScreenPoint({world.xMin(), world.yMin(), 0});
-        const Vector3 b = WorldToScreenPoint({world.xMax(), world.yMax(), 0});
-        const float left = std::min(a.x, b.x), right = std::max(a.x, b.x);
-        const float bottom = std::min(a.y, b.y), top = std::max(a.y, b.y);
-        return ScreenRect{left, screen.y - top, right - left, top - bottom};
-    };
     if (_clearFlags == CameraClearFlags::SolidColor) {
         if (px.x <= 0 && px.y <= 0 && px.width >= screen.x && px.height >= screen.y) {
             renderer.Clear(ToRgba(backgroundColor));
@@ -222,45 +232,38 @@ void Camera::Render(RenderDevice& renderer) const {
             renderer.FillRect(ScreenRect{px.x, screen.y - px.yMax(), px.width, px.height}, ToRgba(backgroundColor));
         }
     }
-    const Rect visible = VisibleWorldRect();
-    for (const SpriteRenderer* sprite : SpriteRenderer::InDrawOrder()) {
-        if (!sprite->isVisible() || !Culls(sprite->gameObject()->layer())) continue;
-        const Rect bounds = sprite->bounds();
-        if (!bounds.Overlaps(visible)) continue;
-        const ScreenRect rect = toWindow(bounds);
-        if (sprite->sprite().empty()) {
-            renderer.FillRect(rect, ToRgba(sprite->color()));
-        } else {
-            Color tint = sprite->color();
-            SpriteDraw draw;
-            draw.sprite = sprite->sprite();
-            draw.dest = rect;
-            draw.alpha = tint.a;
-            tint.a = 1;
-            draw.tint = ToRgba(tint);
-            draw.flipX = sprite->flipX();
-            draw.flipY = sprite->flipY();
-            // The pivot is y up in the sprite; the world turns counter-clockwise, the window clockwise.
-            draw.pivot = {sprite->_pivotX, 1 - sprite->_pivotY};
-            if (const Transform* t = sprite->transform()) draw.rotation = -t->eulerAngles().z;
-            renderer.DrawSprite(draw);
-        }
+    // Renderers and (for the main camera) world-space canvases, in one order.
+    struct Item {
+        int layer;
+        int order;
+        std::vector<int> path;
+        const Renderer* renderer;
+        Canvas* canvas;
+    };
+    std::vector<Item> items;
+    for (const Renderer* r : Renderer::ActiveRenderers()) {
+        if (!r->isVisible() || !Culls(r->gameObject()->layer())) continue;
+        items.push_back({r->sortingLayerValue(), r->sortingOrder(), Renderer::HierarchyKey(r->transform()), r, nullptr});
     }
-    for (const ParticleSystem* system : ParticleSystem::ActiveSystems()) {
-        if (!Culls(system->gameObject()->layer())) continue;
-        for (const Particle& p : system->particles()) {
-            const float half = p.size * 0.5f;
-            const Rect world{p.position.x - half, p.position.y - half, p.size, p.size};
-            if (!world.Overlaps(visible)) continue;
-            Color c = system->color;
-            c.a *= 1 - std::clamp(p.Progress(), 0.0f, 1.0f);
-            if (system->_sprite.empty()) {
-                renderer.FillRect(toWindow(world), ToRgba(c));
-            } else {
-                const float alpha = c.a;
-                c.a = 1;
-                renderer.DrawSprite(system->_sprite, toWindow(world), ToRgba(c), alpha);
-            }
+    if (Camera::main() == this)
+        for (Canvas* c : UiRenderer::CameraBatches()) {
+            if (!Culls(c->gameObject()->layer())) continue;
+            items.push_back({c->sortingLayerValue(), c->sortingOrder(), Renderer::HierarchyKey(c->transform()), nullptr, c});
+        }
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        return a.path < b.path;
+    });
+    for (const Item& item : items) {
+        // One broken renderer must not blank the rest of the world.
+        try {
+            if (item.renderer)
+                item.renderer->Render(renderer, *this);
+            else
+                UiRenderer::DrawBatch(renderer, item.canvas);
+        } catch (const std::exception& e) {
+            Log::Exception(e);
         }
     }
 }

@@ -8,10 +8,12 @@
 // the camera. Viewport points are 0..1 across the camera's rect. Window pixels (y down,
 // the RenderDevice's) come from ScreenToWindowPoint.
 //
-// Enabled cameras draw the world's sprite renderers and particles in the render phase,
-// lowest depth first, below the UI; main() also projects world-space canvases.
+// Enabled cameras draw the world's renderers (engine/render/Renderer.h) in the render phase,
+// lowest depth first, below the UI. main() also projects world-space canvases and draws them
+// in its pass, sorted among the renderers by sorting layer, then order, then hierarchy.
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Math.h"
+#include "engine/render/RenderDevice.h"
 
 #include <string>
 #include <vector>
@@ -19,7 +21,6 @@
 namespace Engine {
 
 class Canvas;
-class RenderDevice;
 
 enum class CameraClearFlags { SolidColor = 0, Depth = 1, Nothing = 2 };
 
@@ -98,6 +99,14 @@ public:
 
     // World rect the camera sees (at any depth, being orthographic).
     Rect VisibleWorldRect() const;
+
+    // World points and rects in window pixels (y down), through this camera.
+    ScreenPoint WorldToWindowPoint(const Vector3& world) const;
+    ScreenRect WorldToWindowRect(const Rect& world) const;
+    // Window pixels per world unit.
+    float PixelsPerUnit() const;
+    // A colour as device bytes (channels clamped to 0..1, not finite: 0).
+    static Rgba ToRgba(const Color& color);
 
     // Draws the world as this camera sees it (the render phase calls it).
     void Render(RenderDevice& renderer) const;

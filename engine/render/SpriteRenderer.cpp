@@ -2,30 +2,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
-#include "engine/ui/Canvas.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/SpriteRegistry.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace Engine {
-namespace {
-
-std::vector<SpriteRenderer*>& Active() {
-    static std::vector<SpriteRenderer*> renderers;
-    return renderers;
-}
-
-uint64_t nextEnableOrder = 1;
-
-} // namespace
-
-void SpriteRenderer::SetAlpha(float alpha) {
-    Color c = color();
-    c.a = std::isfinite(alpha) ? std::clamp(alpha, 0.0f, 1.0f) : 0.0f;
-    SetColor(c);
-}
-
-int SpriteRenderer::sortingLayerValue() const { return Canvas::SortingLayerValue(_sortingLayerName); }
 
 void SpriteRenderer::SetSize(const Vector2& size) {
     if (!(size.x >= 0) || !(size.y >= 0) || !std::isfinite(size.x) || !std::isfinite(size.y)) {
@@ -47,27 +30,34 @@ bool SpriteRenderer::isVisible() const {
     return isActiveAndEnabled() && _width > 0 && _height > 0 && color().a > 0;
 }
 
-// Bad colour text is reported as the renderer wakes, not at its first draw.
-void SpriteRenderer::Awake() { (void)color(); }
-
-void SpriteRenderer::OnEnable() {
-    _enableOrder = nextEnableOrder++;
-    Active().push_back(this);
-}
-
-void SpriteRenderer::OnDisable() { std::erase(Active(), this); }
-
-const std::vector<SpriteRenderer*>& SpriteRenderer::ActiveRenderers() { return Active(); }
-
-std::vector<SpriteRenderer*> SpriteRenderer::InDrawOrder() {
-    std::vector<SpriteRenderer*> out = Active();
-    std::stable_sort(out.begin(), out.end(), [](const SpriteRenderer* a, const SpriteRenderer* b) {
-        const int la = a->sortingLayerValue(), lb = b->sortingLayerValue();
-        if (la != lb) return la < lb;
-        if (a->_sortingOrder != b->_sortingOrder) return a->_sortingOrder < b->_sortingOrder;
-        return a->_enableOrder < b->_enableOrder;
-    });
-    return out;
+void SpriteRenderer::Render(RenderDevice& device, const Camera& camera) const {
+    const Rect world = bounds();
+    if (!world.Overlaps(camera.VisibleWorldRect())) return;
+    const ScreenRect rect = camera.WorldToWindowRect(world);
+    if (_sprite.empty()) {
+        device.FillRect(rect, Camera::ToRgba(color()));
+        return;
+    }
+    Color tint = color();
+    SpriteDraw draw;
+    draw.sprite = _sprite;
+    draw.dest = rect;
+    draw.alpha = tint.a;
+    tint.a = 1;
+    draw.tint = Camera::ToRgba(tint);
+    draw.flipX = _flipX;
+    draw.flipY = _flipY;
+    // The pivot is y up in the sprite; the world turns counter-clockwise, the window clockwise.
+    draw.pivot = {_pivotX, 1 - _pivotY};
+    if (const Transform* t = transform()) draw.rotation = -t->eulerAngles().z;
+    if (_textureOffset != Vector2::zero())
+        if (auto sprite = SpriteRegistry::Find(_sprite)) {
+            ScreenRect source = sprite->rect;
+            source.x += _textureOffset.x * source.w;
+            source.y -= _textureOffset.y * source.h;
+            draw.source = source;
+        }
+    device.DrawSprite(draw);
 }
 
 } // namespace Engine

@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 
+#include "engine/assets/EngineSettings.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderDevice.h"
@@ -15,7 +16,6 @@ namespace {
 
 struct CanvasState {
     std::vector<Canvas*> active;
-    std::vector<std::string> layers{"Default"};
     WorldProjection projection;
 };
 
@@ -37,8 +37,7 @@ Canvas::Canvas(const Canvas& other)
 bool Canvas::isScreenSpace() const { return _renderMode != RenderMode::WorldSpace; }
 
 void Canvas::SetSortingLayerName(std::string name) {
-    const auto& layers = Registry().layers;
-    if (std::find(layers.begin(), layers.end(), name) == layers.end())
+    if (!EngineSettings::HasSortingLayer(name))
         Log::Warning("Canvas \"" + this->name() + "\": unknown sorting layer \"" + name + "\"; it sorts as Default");
     _sortingLayerName = std::move(name);
 }
@@ -119,20 +118,7 @@ Vector2 Canvas::ScreenSize() {
 void Canvas::SetWorldProjection(WorldProjection projection) { Registry().projection = std::move(projection); }
 void Canvas::ResetWorldProjection() { Registry().projection = {}; }
 
-void Canvas::SetSortingLayers(std::vector<std::string> namesBackToFront) {
-    if (std::find(namesBackToFront.begin(), namesBackToFront.end(), "Default") == namesBackToFront.end())
-        namesBackToFront.insert(namesBackToFront.begin(), "Default");
-    Registry().layers = std::move(namesBackToFront);
-}
-
-const std::vector<std::string>& Canvas::SortingLayers() { return Registry().layers; }
-
-int Canvas::SortingLayerValue(std::string_view name) {
-    const auto& layers = Registry().layers;
-    auto it = std::find(layers.begin(), layers.end(), name);
-    if (it == layers.end()) it = std::find(layers.begin(), layers.end(), "Default");
-    return static_cast<int>(it - layers.begin());
-}
+int Canvas::sortingLayerValue() const { return EngineSettings::SortingLayerValue(_sortingLayerName); }
 
 const std::vector<Canvas*>& Canvas::ActiveCanvases() { return Registry().active; }
 

@@ -45,7 +45,8 @@ public:
     const std::string& sortingLayerName() const { return _sortingLayerName; }
     // An unknown name is logged and kept; it sorts as "Default".
     void SetSortingLayerName(std::string name);
-    int sortingLayerValue() const { return SortingLayerValue(_sortingLayerName); }
+    // Its place among the engine settings' sorting layers.
+    int sortingLayerValue() const;
 
     // The canvas whose order this one draws with: itself when root or
     // overriding sorting, else its parent's.
@@ -73,12 +74,6 @@ public:
 
     static void SetWorldProjection(WorldProjection projection);
     static void ResetWorldProjection();
-
-    // Sorting layer names, back to front; "Default" is always known.
-    static void SetSortingLayers(std::vector<std::string> namesBackToFront);
-    static const std::vector<std::string>& SortingLayers();
-    // The layer's place in that list; unknown names answer Default's.
-    static int SortingLayerValue(std::string_view name);
 
     // Enabled canvases of loaded scenes, in the order they were enabled.
     static const std::vector<Canvas*>& ActiveCanvases();

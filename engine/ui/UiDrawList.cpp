@@ -93,11 +93,13 @@ std::vector<Canvas*> UiDrawList::SortedBatches() {
 
 void UiDrawList::Collect(std::vector<UiDrawItem>& out) {
     out.clear();
-    for (Canvas* batch : SortedBatches()) {
-        const Transform* root = batch->transform();
-        const CanvasGroup::Effect above = CanvasGroup::Resolve(root->parent());
-        Collector{out, batch}.Visit(root, above, false, Rect{}, true);
-    }
+    for (Canvas* batch : SortedBatches()) CollectBatch(batch, out);
+}
+
+void UiDrawList::CollectBatch(Canvas* batch, std::vector<UiDrawItem>& out) {
+    const Transform* root = batch->transform();
+    const CanvasGroup::Effect above = CanvasGroup::Resolve(root->parent());
+    Collector{out, batch}.Visit(root, above, false, Rect{}, true);
 }
 
 } // namespace Engine

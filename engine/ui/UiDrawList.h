@@ -29,6 +29,8 @@ public:
     // Canvases that start a batch (roots and those overriding sorting), back to front.
     static std::vector<Canvas*> SortedBatches();
     static void Collect(std::vector<UiDrawItem>& out);
+    // Appends the graphics of one batch (a canvas of SortedBatches).
+    static void CollectBatch(Canvas* batch, std::vector<UiDrawItem>& out);
 };
 
 } // namespace Engine

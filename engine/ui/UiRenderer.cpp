@@ -1,7 +1,9 @@
 #include "engine/ui/UiRenderer.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/UiDrawList.h"
@@ -25,10 +27,9 @@ void UiRenderer::Uninstall() {
     drawerId = 0;
 }
 
-void UiRenderer::DrawAll(RenderDevice& renderer) {
-    LayoutRebuilder::RebuildDirty();
-    std::vector<UiDrawItem> items;
-    UiDrawList::Collect(items);
+namespace {
+
+void DrawItems(RenderDevice& renderer, const std::vector<UiDrawItem>& items) {
     for (const UiDrawItem& item : items) {
         if (!item.visible || item.alpha <= 0) continue;
         const UiDrawState state{item.canvas, item.alpha, item.clipped, item.clip};
@@ -41,6 +42,33 @@ void UiRenderer::DrawAll(RenderDevice& renderer) {
             Log::Exception(e);
         }
     }
+}
+
+bool DrawnByCamera(const Canvas* batch) { return !batch->rootCanvas()->isScreenSpace() && Camera::main() != nullptr; }
+
+} // namespace
+
+void UiRenderer::DrawAll(RenderDevice& renderer) {
+    LayoutRebuilder::RebuildDirty();
+    std::vector<UiDrawItem> items;
+    for (Canvas* batch : UiDrawList::SortedBatches())
+        if (!DrawnByCamera(batch)) UiDrawList::CollectBatch(batch, items);
+    DrawItems(renderer, items);
+}
+
+std::vector<Canvas*> UiRenderer::CameraBatches() {
+    std::vector<Canvas*> out;
+    if (Camera::main() == nullptr) return out;
+    for (Canvas* batch : UiDrawList::SortedBatches())
+        if (DrawnByCamera(batch)) out.push_back(batch);
+    return out;
+}
+
+void UiRenderer::DrawBatch(RenderDevice& renderer, Canvas* batch) {
+    LayoutRebuilder::RebuildDirty();
+    std::vector<UiDrawItem> items;
+    UiDrawList::CollectBatch(batch, items);
+    DrawItems(renderer, items);
 }
 
 } // namespace Engine

@@ -1,5 +1,6 @@
 // Cameras: world/viewport/screen/canvas conversions, the main camera, culling, and the
 // world sprites they draw.
+#include "engine/assets/EngineSettings.h"
 #include "engine/render/Camera.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
@@ -199,7 +200,7 @@ TEST_F(CameraTest, SettersRefuseBadValues) {
 }
 
 TEST_F(CameraTest, CamerasDrawVisibleSpritesInSortingOrderAndCullLayers) {
-    Canvas::SetSortingLayers({"Background", "Default", "Foreground"});
+    EngineSettings::SetSortingLayers({"Background", "Default", "Foreground"});
     Camera* camera = MakeCamera("Main", 0);
     camera->backgroundColor = Color(0, 0, 1, 1);
     camera->SetCullingMask(~(1 << 5));
@@ -243,7 +244,7 @@ TEST_F(CameraTest, CamerasDrawVisibleSpritesInSortingOrderAndCullLayers) {
     Object::DestroyImmediate(camera->gameObject());
     RenderDevice::DrawFrame(renderer);
     EXPECT_TRUE(renderer.SpriteNames().empty()) << "no camera, no world";
-    Canvas::SetSortingLayers({"Default"});
+    EngineSettings::SetSortingLayers({"Default"});
 }
 
 TEST_F(CameraTest, ARotatedCameraBoundsEveryCornerAndKeepsCornerSprites) {

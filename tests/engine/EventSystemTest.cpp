@@ -1,5 +1,6 @@
 // The event system: which widget a tap reaches, clicks versus drags, the back
 // key and input injection. Everything runs headless on the stepped clock.
+#include "engine/assets/EngineSettings.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/InputEvents.h"
 #include "engine/core/Log.h"
@@ -60,7 +61,7 @@ public:
         events = GameObject::Create("EventSystem")->AddComponent<EventSystem>();
     }
     void TearDown() override {
-        Canvas::SetSortingLayers({"Default"});
+        EngineSettings::SetSortingLayers({"Default"});
         Runtime::Instance().Shutdown();
         Runtime::Instance().SetPlatform(nullptr);
         InputEvents::Clear();
@@ -180,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "B"},
         TopmostCase{"LaterSortingLayerBeatsSortingOrder",
                     [](EventSystemTest& t) {
-                        Canvas::SetSortingLayers({"Default", "Popups"});
+                        EngineSettings::SetSortingLayers({"Default", "Popups"});
                         RectTransform* popups = CanvasNamed("Popups", -10);
                         popups->GetComponent<Canvas>()->SetSortingLayerName("Popups");
                         t.MakeButton("A", popups);

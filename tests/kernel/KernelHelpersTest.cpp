@@ -5,11 +5,13 @@
 #include "kernel/MathExtensions.h"
 #include "kernel/SceneObjectUtility.h"
 
+#include "engine/assets/EngineSettings.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
 
 #include "KernelServicesTestSupport.h"
+#include "tests/support/engine/TestPaths.h"
 
 #include "economy/CurrencyManager.h"
 #include "idle/DependencyContainer.h"
@@ -297,6 +299,19 @@ TEST(EditorAttributeTest, ConstructorsKeepTheRemainingDefaults) {
 
 // ---- scene objects --------------------------------------------------------------
 
+// The game's layers come from its shipped engine settings; put back what was in force after.
+class ShippedEngineSettings {
+public:
+    ShippedEngineSettings() : _before(Engine::EngineSettings::Current()) {
+        Engine::EngineSettings::SetCurrent(
+            Engine::EngineSettings::Read(Engine::EngineSettings::PathUnder(TestSupport::SourceDir() / "data")));
+    }
+    ~ShippedEngineSettings() { Engine::EngineSettings::SetCurrent(_before); }
+
+private:
+    Engine::EngineSettings _before;
+};
+
 class SceneObjectUtilityTest : public ::testing::Test {
 protected:
     Engine::GameObject* Make(const char* name, Engine::GameObject* parent = nullptr) {
@@ -304,6 +319,7 @@ protected:
     }
 
     SteppedRuntime runtime;
+    ShippedEngineSettings settings;
 };
 
 TEST_F(SceneObjectUtilityTest, FindDeepChildSearchesDepthFirst) {
@@ -356,15 +372,15 @@ TEST_F(SceneObjectUtilityTest, DestroyObjectForComponentWaitsForTheFrameEnd) {
 }
 
 TEST(SceneLayerTest, LayerNamesAndMasks) {
+    ShippedEngineSettings settings;
     EXPECT_EQ(SceneObjectUtility::LayerNameToLayerId(SceneObjectUtility::kUILayerMask), 5);
     EXPECT_EQ(SceneObjectUtility::LayerNameToLayerId(SceneObjectUtility::kGameplayLayerMask), 8);
     EXPECT_EQ(SceneObjectUtility::LayerNameToLayerId("Nope"), -1);
-    Engine::Canvas::SetSortingLayers({"Default", SceneObjectUtility::kGameplaySortingLayer,
-                                      SceneObjectUtility::kGameplayUISortingLayer});
+    Engine::EngineSettings::SetSortingLayers({"Default", SceneObjectUtility::kGameplaySortingLayer,
+                                              SceneObjectUtility::kGameplayUISortingLayer});
     EXPECT_EQ(SceneObjectUtility::SortingLayerNameToLayerId(SceneObjectUtility::kGameplaySortingLayer), 1);
     EXPECT_EQ(SceneObjectUtility::SortingLayerNameToLayerId(SceneObjectUtility::kGameplayUISortingLayer), 2);
     EXPECT_EQ(SceneObjectUtility::SortingLayerNameToLayerId("Nope"), 0);
-    Engine::Canvas::SetSortingLayers({"Default"});
 
     struct MaskCase {
         int mask;
