@@ -1,6 +1,7 @@
 // What the saved-data flush costs the frame. The framework plays the meadow
 // content widened to 50 sprouts, every one bought and automated (each collects
-// once a second, so about 50 records are dirty at every 500 ms flush), and
+// once a second; the collections leave the sprouts' records to the pause and
+// quit flushes, so the 500 ms flush writes the wallet and the content), and
 // 10,000 headless frames of 16 ms are timed one by one, with the periodic flush
 // on and with it off; the mean, p50 and p99 frame times are the counters.
 //

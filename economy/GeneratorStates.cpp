@@ -1,5 +1,6 @@
 #include "economy/GeneratorStates.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -133,6 +134,8 @@ void AutoCollectState::Enter(const std::shared_ptr<IGeneratorState>& previousSta
     const bool fromWaiting = dynamic_cast<const WaitToBuyState*>(previousState.get()) != nullptr ||
                              dynamic_cast<const WaitToCollectState*>(previousState.get()) != nullptr;
     int64_t start = SavedStart(*generator);
+    if (!previousState)
+        start = CaughtUpStart(*generator, start);
     if (fromWaiting) {
         std::shared_ptr<ITimerService> timerService = _timerService.lock();
         if (!timerService) {
@@ -142,6 +145,21 @@ void AutoCollectState::Enter(const std::shared_ptr<IGeneratorState>& previousSta
         start = timerService->timestamp();
     }
     SubscribeToTimerService(start);
+}
+
+int64_t AutoCollectState::CaughtUpStart(IGeneratorEntity& generator, int64_t savedStart) const {
+    std::shared_ptr<TimerService> clock = std::dynamic_pointer_cast<TimerService>(_timerService.lock());
+    if (!clock)
+        return savedStart;
+    const int64_t paidThrough = std::min(clock->lastSaveTimestamp(), clock->timestamp());
+    const int64_t period = collectDuration();
+    const int64_t elapsed = paidThrough - savedStart;
+    if (period <= 0 || savedStart <= 0 || elapsed < period)
+        return savedStart;
+    const int64_t start = savedStart + elapsed / period * period;
+    if (std::shared_ptr<IBaseCollectorEntitySavedData> saved = generator.baseCollectorEntitySavedData())
+        saved->ContinueProduction(start);
+    return start;
 }
 
 void AutoCollectState::SubscribeToTimerService(int64_t start) {
@@ -173,8 +191,15 @@ void AutoCollectState::Exit(const std::shared_ptr<IGeneratorState>& nextState) {
 }
 
 void AutoCollectState::RefreshTimer() {
-    if (std::shared_ptr<IGeneratorEntity> generator = _generatorEntity.lock())
-        SubscribeToTimerService(SavedStart(*generator));
+    std::shared_ptr<IGeneratorEntity> generator = _generatorEntity.lock();
+    if (!generator)
+        return;
+    const int64_t start = SavedStart(*generator);
+    // A new period: the stored start must be a start of the new periods too.
+    if (_timerSubscription->duration() != collectDuration())
+        if (std::shared_ptr<IBaseCollectorEntitySavedData> saved = generator->baseCollectorEntitySavedData())
+            saved->BeginProduction(start);
+    SubscribeToTimerService(start);
 }
 
 void AutoCollectState::UpdateProgression(float progression) {

@@ -15,6 +15,7 @@
 // of whole base cycles; at the end of each pass it collects every whole
 // period that passed (also all those of a time away) times the cycles per
 // period, and the timer carries on from the start of the unfinished period.
+// Its collections do not save the generator's record (see ProducerSavedData.h).
 //
 // A state holds its producer and the clock weakly: the producer owns its
 // states, and the clock holds a timed state while it is subscribed.
@@ -111,10 +112,15 @@ public:
 
     // From WaitToBuy or WaitToCollect the period starts now; otherwise (from
     // Produce, or when the producer is initialised) at the saved start. Due
-    // periods are collected inside this call.
+    // periods are collected inside this call. When the producer is
+    // initialised, every period that had ended by the last active time (the
+    // framework clock's last save time) was collected then: the start moves
+    // on by those whole periods first (see CaughtUpStart).
     void Enter(const std::shared_ptr<IGeneratorState>& previousState) override;
     void Exit(const std::shared_ptr<IGeneratorState>& nextState) override;
-    // The period keeps the saved start and takes the new collectDuration().
+    // The period keeps the saved start and takes the new collectDuration();
+    // a changed period saves the record, whose stored start may lie periods
+    // back (collections move it on in memory only).
     void RefreshTimer() override;
 
     virtual int64_t minimumUpdateInterval() const { return _minimumUpdateInterval; }
@@ -142,6 +148,12 @@ protected:
 
 private:
     int64_t Duration() const;
+    // The start of the period running at the last active time, for a saved
+    // start that may be a start of an earlier period of the same run: the
+    // record's start is moved on there in memory. The saved start itself
+    // without the framework clock, before its first save, or when less than
+    // a period had passed.
+    int64_t CaughtUpStart(IGeneratorEntity& generator, int64_t savedStart) const;
 
     std::weak_ptr<IGeneratorEntity> _generatorEntity;
     std::weak_ptr<ITimerService> _timerService;

@@ -115,6 +115,12 @@ public:
     // The start of the current production cycle, ms since 1970 on the framework clock.
     virtual int64_t timeStarted() const = 0;
     virtual void BeginProduction(int64_t timestamp) = 0;
+    // Moves the start on to a later period of the same auto-collect run,
+    // leaving the write to the next flush that waits for the disk: until
+    // then the stored start may be that of an earlier period of the run, from
+    // which this one follows by whole periods. Without its own version a
+    // record saves as BeginProduction does.
+    virtual void ContinueProduction(int64_t timestamp) { BeginProduction(timestamp); }
 };
 ENGINE_INTERFACE(IBaseCollectorEntitySavedData, ISavedData);
 

@@ -196,11 +196,15 @@ void CollectFromBaseCollectorPlayerEvent::Apply() {
     } else {
         wallet->AddCurrencyAmount(balance->payoutCurrencyId(), amount);
     }
-    saved->BeginProduction(CalculateProductionTimestamp());
+    RestartProduction(*saved, CalculateProductionTimestamp());
 }
 
 int64_t CollectFromBaseCollectorPlayerEvent::CalculateProductionTimestamp() {
     return Now();
+}
+
+void CollectFromBaseCollectorPlayerEvent::RestartProduction(IBaseCollectorEntitySavedData& saved, int64_t start) {
+    saved.BeginProduction(start);
 }
 
 void CollectFromBaseCollectorPlayerEvent::OnReturnToPool() {
@@ -220,15 +224,32 @@ std::shared_ptr<IGeneratorEntity> CollectFromGeneratorPlayerEvent::generatorEnti
     return std::dynamic_pointer_cast<IGeneratorEntity>(baseCollectorEntity());
 }
 
+int64_t CollectFromGeneratorPlayerEvent::AutoCollectPeriod() const {
+    const auto* generator = dynamic_cast<const IGeneratorEntity*>(baseCollectorEntity().get());
+    if (!generator || !generator->IsAutomated() || generator->generatorStateType() != GeneratorStateType::AutoCollect)
+        return 0;
+    std::shared_ptr<IGeneratorState> current = generator->generatorState();
+    if (const auto* state = dynamic_cast<const AutoCollectState*>(current.get()))
+        return state->collectDuration();
+    return AutoCollectState::CollectDurationFor(generator->duration(), AutoCollectState::MINIMUM_UPDATE_INTERVAL);
+}
+
+void CollectFromGeneratorPlayerEvent::RestartProduction(IBaseCollectorEntitySavedData& saved, int64_t start) {
+    const int64_t period = AutoCollectPeriod();
+    const int64_t since = EconomyMath::SaturatingSubtract(start, saved.timeStarted());
+    if (period > 0 && since >= 0 && since % period == 0) {
+        saved.ContinueProduction(start);
+        return;
+    }
+    saved.BeginProduction(start);
+}
+
 int64_t CollectFromGeneratorPlayerEvent::CalculateProductionTimestamp() {
     const int64_t now = Now();
-    std::shared_ptr<IGeneratorEntity> generator = generatorEntity();
-    if (!generator || !generator->IsAutomated() || generator->generatorStateType() != GeneratorStateType::AutoCollect)
+    const int64_t period = AutoCollectPeriod();
+    if (period == 0)
         return now;
-    std::shared_ptr<AutoCollectState> state = std::dynamic_pointer_cast<AutoCollectState>(generator->generatorState());
-    const int64_t period = state ? state->collectDuration()
-                                 : AutoCollectState::CollectDurationFor(generator->duration(),
-                                                                        AutoCollectState::MINIMUM_UPDATE_INTERVAL);
+    std::shared_ptr<IGeneratorEntity> generator = generatorEntity();
     const int64_t elapsed = EconomyMath::SaturatingSubtract(now, generator->generatorEntitySavedData()->timeStarted());
     // No period to count in, or a start after now (the clock went back): the
     // next period starts now.

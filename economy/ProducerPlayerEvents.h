@@ -121,6 +121,8 @@ public:
 protected:
     // The clock's time.
     virtual int64_t CalculateProductionTimestamp();
+    // The saved record's BeginProduction at `start`.
+    virtual void RestartProduction(IBaseCollectorEntitySavedData& saved, int64_t start);
 
     std::shared_ptr<ICurrencyManager> currencyManager() const { return _currencyManager.lock(); }
     // The framework clock's time; the engine clock (logged) without a clock.
@@ -153,6 +155,15 @@ protected:
     // so the part of a period that has not finished is not lost. Otherwise
     // the clock's time.
     int64_t CalculateProductionTimestamp() override;
+    // Auto-collecting, a start a whole number of periods after the saved one
+    // is kept in memory only (ContinueProduction): the stored start still
+    // leads to it. Otherwise saved.
+    void RestartProduction(IBaseCollectorEntitySavedData& saved, int64_t start) override;
+
+private:
+    // The auto-collect period of a generator collecting from its auto-collect
+    // state; 0 otherwise.
+    int64_t AutoCollectPeriod() const;
 };
 ENGINE_CLASS(CollectFromGeneratorPlayerEvent, CollectFromBaseCollectorPlayerEvent);
 

@@ -18,6 +18,11 @@ void BaseCollectorEntitySavedData::BeginProduction(int64_t timestamp) {
     Save();
 }
 
+void BaseCollectorEntitySavedData::ContinueProduction(int64_t timestamp) {
+    _timeStarted = timestamp;
+    SaveLater();
+}
+
 void BaseCollectorEntitySavedData::ResetBaseFields() {
     _isPurchased = false;
     _timeStarted = 0;

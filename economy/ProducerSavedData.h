@@ -10,6 +10,16 @@
 // "_timestampMs"; it is read when "_timeStarted" is absent and never written.
 // A generator is bought when it has at least one unit: its stored
 // "_isPurchased" stays false and is not read back.
+//
+// While a generator auto-collects, its record is saved only when something
+// else about it changes (units, automation, targets, its period): each
+// collection moves the start on in memory and leaves the record to the next
+// flush that waits for the disk (pause, quit, content clear), not to the
+// periodic ones. After a periodic flush the stored "_timeStarted" of an
+// auto-collecting generator may be the start of an earlier period of its run;
+// the period running at the last active time follows from it and the period
+// (AutoCollectState). A record stored with the start of the running period
+// itself reads the same way.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -31,6 +41,9 @@ public:
     void Buy(int32_t unitsToIncrease = 1) override;
     int64_t timeStarted() const override { return _timeStarted; }
     void BeginProduction(int64_t timestamp) override;
+    // The start, then SaveLater(): written by the next flush that waits for
+    // the disk (pause, quit, content clear), not by the periodic ones.
+    void ContinueProduction(int64_t timestamp) override;
     // Not bought, start 0, then Save().
     void Reset() override;
 

@@ -1,5 +1,6 @@
 #include "idle/JsonSerializer.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -139,12 +140,42 @@ void JsonSerializer::MarkDirty(const std::string& savedId, const std::shared_ptr
         _dirtyData.emplace_back(savedId, record);
 }
 
+void JsonSerializer::MarkChanged(const std::string& savedId, const std::shared_ptr<ISavedData>& record) {
+    if (!record) {
+        Engine::Log::Error("No saved record was given to mark " + Bold(savedId) + " changed.");
+        return;
+    }
+    if (_dirtyIds.count(savedId) != 0 || !_changedIds.insert(savedId).second)
+        return;
+    // Entries of ids written since they were marked are dropped now and then.
+    if (_changed.size() >= 2 * _changedIds.size() + 16) {
+        std::unordered_set<std::string> kept;
+        std::erase_if(_changed, [&](const auto& entry) {
+            return _changedIds.count(entry.first) == 0 || !kept.insert(entry.first).second;
+        });
+    }
+    _changed.emplace_back(savedId, record);
+}
+
+void JsonSerializer::TakeChanged() {
+    for (auto& [savedId, record] : _changed)
+        if (_changedIds.erase(savedId) != 0)
+            MarkDirty(savedId, record);
+    _changed.clear();
+    _changedIds.clear();
+}
+
 void JsonSerializer::SerializeDirty() {
+    TakeChanged();
     if (_writer) {
         HandOver(true);
         WaitForWrites();
         return;
     }
+    WriteDirtyNow();
+}
+
+void JsonSerializer::WriteDirtyNow() {
     if (_dirtyData.empty())
         return;
     // A write that throws leaves the whole set for the next flush.
@@ -156,17 +187,19 @@ void JsonSerializer::SerializeDirty() {
 
     std::vector<std::pair<std::string, std::shared_ptr<ISavedData>>> kept;
     for (auto& entry : _dirtyData) {
-        if (written.count(entry.first) != 0)
+        if (written.count(entry.first) != 0) {
             _dirtyIds.erase(entry.first);
-        else
+            _changedIds.erase(entry.first);
+        } else {
             kept.push_back(std::move(entry));
+        }
     }
     _dirtyData = std::move(kept);
 }
 
 void JsonSerializer::SerializeDirtyInBackground() {
     if (!_writer) {
-        SerializeDirty();
+        WriteDirtyNow();
         return;
     }
     HandOver(false);
@@ -175,20 +208,49 @@ void JsonSerializer::SerializeDirtyInBackground() {
 void JsonSerializer::WaitForWrites() {
     if (!_writer)
         return;
+    // The deletes asked for go now, alone: the dirty records wait for their flush.
+    if (!_deletes.empty())
+        HandOver(false, false);
     _writer->Wait();
     CollectWrites();
 }
 
-void JsonSerializer::HandOver(bool durable) {
+void JsonSerializer::HandOver(bool durable, bool writes) {
     CollectWrites();
-    if (_dirtyData.empty())
+    if ((_dirtyData.empty() || !writes) && _deletes.empty())
         return;
     Writer::Batch batch;
     batch.durable = durable;
-    batch.files.reserve(_dirtyData.size());
+    batch.files.reserve(_deletes.size() + (writes ? _dirtyData.size() : 0));
     DirtyList handed;
+    // Deletes first. One of a dirty id gives way to its write, in this batch
+    // or (a batch of deletes alone) a later one.
+    std::vector<std::string> waiting;
+    for (std::string& savedId : _deletes) {
+        if (_dirtyIds.count(savedId) != 0) {
+            if (!writes)
+                waiting.push_back(std::move(savedId));
+            continue;
+        }
+        std::optional<std::filesystem::path> file = FileOf(savedId);
+        if (!file)
+            continue;
+        Engine::Files::BatchFile removal;
+        removal.path = std::move(*file);
+        removal.remove = true;
+        batch.files.push_back(std::move(removal));
+        ++_idsWithWriter[savedId];
+        handed.emplace_back(std::move(savedId), nullptr);
+    }
+    _deletes = std::move(waiting);
+    _deleteIds.clear();
+    _deleteIds.insert(_deletes.begin(), _deletes.end());
     DirtyList kept;
     for (auto& entry : _dirtyData) {
+        if (!writes) {
+            kept.push_back(std::move(entry));
+            continue;
+        }
         std::optional<std::filesystem::path> file = FileOf(entry.first);
         if (!file) {
             kept.push_back(std::move(entry));
@@ -197,6 +259,7 @@ void JsonSerializer::HandOver(bool durable) {
         // The text is the snapshot: later changes make the record dirty again.
         batch.files.push_back({std::move(*file), ToText(*entry.second)});
         _dirtyIds.erase(entry.first);
+        _changedIds.erase(entry.first);
         ++_idsWithWriter[entry.first];
         handed.push_back(std::move(entry));
     }
@@ -219,10 +282,22 @@ void JsonSerializer::CollectWrites() {
                 _idsWithWriter.erase(found);
             if (i >= result.size() || result[i].empty())
                 continue;
+            if (!record) {
+                Engine::Log::Error("Saved record " + Bold(savedId) + " could not be deleted: " + result[i]);
+                // Tried again with the next batch, unless the id is written again first.
+                if (_dirtyIds.count(savedId) == 0 && _deleteIds.insert(savedId).second)
+                    _deletes.push_back(savedId);
+                continue;
+            }
             Engine::Log::Error("Saved record " + Bold(savedId) + " could not be written: " + result[i]);
             MarkDirty(savedId, record);
         }
     }
+}
+
+void JsonSerializer::ForgetDelete(const std::string& savedId) {
+    if (_deleteIds.erase(savedId) != 0)
+        _deletes.erase(std::find(_deletes.begin(), _deletes.end(), savedId));
 }
 
 void JsonSerializer::WaitForWritesOf(const std::string& savedId) {
@@ -267,10 +342,14 @@ bool JsonSerializer::Serialize(const std::string& savedId, const ISavedData& rec
         Engine::Log::Error("Saved record " + Bold(savedId) + " could not be written: " + error);
         return false;
     }
+    ForgetDelete(savedId);
     return true;
 }
 
 bool JsonSerializer::Deserialize(const std::string& savedId, ISavedData& record) {
+    // Deleted, though the file goes only with the next batch.
+    if (_deleteIds.count(savedId) != 0)
+        return false;
     WaitForWritesOf(savedId);
     std::optional<std::filesystem::path> file = FileOf(savedId);
     if (!file || !Engine::Files::Exists(*file))
@@ -301,7 +380,14 @@ void JsonSerializer::KeepUnreadable(const std::string& savedId, const std::files
 }
 
 void JsonSerializer::Delete(const std::string& savedId) {
+    if (_writer && _deletesWaitForFlush) {
+        // Queued behind every write handed over so far, so it lands after them.
+        if (FileOf(savedId) && _deleteIds.insert(savedId).second)
+            _deletes.push_back(savedId);
+        return;
+    }
     WaitForWritesOf(savedId);
+    ForgetDelete(savedId);
     std::optional<std::filesystem::path> file = FileOf(savedId);
     if (!file)
         return;

@@ -13,6 +13,17 @@
 // land in the order they were made. The writer sees only those texts, never
 // a record. A batch a crash interrupted is finished when the serializer is
 // made, and stale temporaries are removed before the writer's first batch.
+//
+// A Delete removes the file at once, after any write of the id the writer
+// still has. While deletes wait for the flush (SetDeletesWaitForFlush, with
+// background writes: the offline catch-up switches several boosts off in a
+// row), a Delete only queues the id: the next flush (or WaitForWrites) hands
+// the queued deletes to the writer in its batch, before the batch's writes and
+// under the same journal, so a crash keeps a deleted record exactly when it
+// keeps the rest of that flush old. Until then the id reads as absent; a write
+// of it (a flush of it being dirty, Serialize) or a later Delete at once
+// replaces the queued delete. A serializer that goes before the next flush
+// drops the queued deletes with the dirty records.
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -53,6 +64,7 @@ public:
 
     std::vector<std::shared_ptr<ISavedData>> dirtyData() const override;
     void MarkDirty(const std::string& savedId, const std::shared_ptr<ISavedData>& record) override;
+    void MarkChanged(const std::string& savedId, const std::shared_ptr<ISavedData>& record) override;
     void SerializeDirty() override;
     void SerializeDirtyInBackground() override;
     void WaitForWrites() override;
@@ -60,6 +72,7 @@ public:
     using ISerializer::Deserialize;
     bool Deserialize(const std::string& savedId, ISavedData& record) override;
     void Delete(const std::string& savedId) override;
+    void SetDeletesWaitForFlush(bool wait) override { _deletesWaitForFlush = wait; }
 
     // The saved-record text of a record: one compact object, keys in
     // declaration order, base fields first.
@@ -78,13 +91,20 @@ private:
     class Writer;
     using DirtyList = std::vector<std::pair<std::string, std::shared_ptr<ISavedData>>>;
 
-    // Background writes: the dirty texts go to the writer as one batch.
-    void HandOver(bool durable);
+    // Background writes: the queued deletes and (with `writes`) the dirty
+    // texts go to the writer as one batch.
+    void HandOver(bool durable, bool writes = true);
     // Logs the failed writes of finished batches and marks their records dirty again.
     void CollectWrites();
     // Waits when a write of the id is still with the writer, so reads, writes
     // and deletes on this thread come after it.
     void WaitForWritesOf(const std::string& savedId);
+    // Drops a delete not yet handed over (the id is written again instead).
+    void ForgetDelete(const std::string& savedId);
+    // The changed records join the dirty set.
+    void TakeChanged();
+    // Immediate writes: every dirty record through Serialize.
+    void WriteDirtyNow();
 
     std::filesystem::path _path;
     std::unique_ptr<Writer> _writer;
@@ -94,6 +114,15 @@ private:
     // In the order marked.
     std::vector<std::pair<std::string, std::shared_ptr<ISavedData>>> _dirtyData;
     std::unordered_set<std::string> _dirtyIds;
+    // Background writes: the deletes for the next batch, in the order asked.
+    std::vector<std::string> _deletes;
+    std::unordered_set<std::string> _deleteIds;
+    bool _deletesWaitForFlush = false;
+    // Changes that wait for the next SerializeDirty, in the order first
+    // marked; an id written meanwhile leaves the set (its entry stays until
+    // the next compaction).
+    std::vector<std::pair<std::string, std::shared_ptr<ISavedData>>> _changed;
+    std::unordered_set<std::string> _changedIds;
 };
 ENGINE_CLASS(JsonSerializer, ISerializer);
 

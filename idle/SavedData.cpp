@@ -43,7 +43,7 @@ bool BaseSavedData::ReadStored(ISavedData& into) const {
 }
 
 void SavedDataDetail::MarkDirty(const std::weak_ptr<ISerializer>& serializerRef, const std::string& savedId,
-                                ISavedData& record) {
+                                ISavedData& record, bool mayWait) {
     std::shared_ptr<ISerializer> serializer = serializerRef.lock();
     if (!serializer)
         return;
@@ -53,7 +53,10 @@ void SavedDataDetail::MarkDirty(const std::weak_ptr<ISerializer>& serializerRef,
                                                            "</b> is not held by a shared pointer and cannot be saved."));
         return;
     }
-    serializer->MarkDirty(savedId, self);
+    if (mayWait)
+        serializer->MarkChanged(savedId, self);
+    else
+        serializer->MarkDirty(savedId, self);
 }
 
 void SavedDataDetail::DeleteStored(const std::weak_ptr<ISerializer>& serializerRef, const std::string& savedId) {
@@ -74,6 +77,10 @@ void BaseSavedData::Load() {
 void BaseSavedData::Save() {
     _timeModified = CurrentTimestamp();
     SavedDataDetail::MarkDirty(_serializer, _savedId, *this);
+}
+
+void BaseSavedData::SaveLater() {
+    SavedDataDetail::MarkDirty(_serializer, _savedId, *this, true);
 }
 
 void BaseSavedData::Delete() {

@@ -71,8 +71,10 @@ void CopyStoredFields(T& to, const T& from) {
     Engine::Json::Access::EachField<T>(visitor);
 }
 
-// Marks a record dirty with its serializer (the shared body of every record's Save).
-void MarkDirty(const std::weak_ptr<ISerializer>& serializer, const std::string& savedId, ISavedData& record);
+// Marks a record dirty with its serializer (the shared body of every record's Save);
+// `mayWait`: only changed (ISerializer::MarkChanged).
+void MarkDirty(const std::weak_ptr<ISerializer>& serializer, const std::string& savedId, ISavedData& record,
+               bool mayWait = false);
 // Deletes a record's stored text (the shared body of every record's Delete).
 void DeleteStored(const std::weak_ptr<ISerializer>& serializer, const std::string& savedId);
 
@@ -117,6 +119,10 @@ protected:
 
     // The framework clock's timestamp.
     int64_t CurrentTimestamp() const;
+    // For a change the stored fields already lead to: the modification time
+    // stays, and the record is written by the next flush that waits for the
+    // disk or with its next Save (ISerializer::MarkChanged).
+    void SaveLater();
 
     int64_t _timeCreated = 0;
     int64_t _timeModified = 0;

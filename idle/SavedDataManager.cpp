@@ -17,6 +17,7 @@ SavedDataManager::~SavedDataManager() {
     RemoveEngineHandlers();
     if (_eventManager)
         _eventManager->Unsubscribe<ClearContentPlayerEvent>(ClearContentHandler());
+    UnsubscribeOfflineEvents();
 }
 
 void SavedDataManager::UpdateProgression(float progression) {
@@ -25,6 +26,18 @@ void SavedDataManager::UpdateProgression(float progression) {
 
 void SavedDataManager::OnTimerEnded(int64_t count) {
     (void)count;
+    // Once the pass has evaluated every timer: the flush then holds every
+    // collection up to the time it stamps as the last active time, which the
+    // auto-collecting generators' starts rely on.
+    if (auto* clock = dynamic_cast<TimerService*>(_timerService.get())) {
+        std::weak_ptr<SavedDataManager> weak = weak_from_this();
+        if (clock->CallAtPassEnd([weak] {
+                std::shared_ptr<SavedDataManager> alive = weak.lock();
+                if (alive && alive->_savedDataCollection)
+                    alive->SerializeSavedDataInBackground();
+            }))
+            return;
+    }
     SerializeSavedDataInBackground();
 }
 
@@ -49,6 +62,7 @@ void SavedDataManager::Load(LoadCallback callback) {
     if (_eventManager)
         _eventManager->Subscribe<ClearContentPlayerEvent>(ClearContentHandler());
     SubscribeContentEvents();
+    SubscribeOfflineEvents();
     if (_engineEventListener) {
         _engineEventListener->AddOnPauseChanged(Engine::MakeDelegate(this, &SavedDataManager::OnPauseChanged));
         _engineEventListener->AddOnApplicationTerminated(
@@ -72,8 +86,37 @@ void SavedDataManager::Cleanup() {
     if (_eventManager)
         _eventManager->Unsubscribe<ClearContentPlayerEvent>(ClearContentHandler());
     UnsubscribeContentEvents();
+    UnsubscribeOfflineEvents();
     RemoveEngineHandlers();
     _savedDataCollection.reset();
+}
+
+void SavedDataManager::SubscribeOfflineEvents() {
+    if (!_eventManager)
+        return;
+    _eventManager->Subscribe<OfflineProgressEvent>(Engine::MakeDelegate(this, &SavedDataManager::OnOfflineProgress));
+    _eventManager->Subscribe<OfflineProgressEndEvent>(
+        Engine::MakeDelegate(this, &SavedDataManager::OnOfflineProgressEnd));
+}
+
+void SavedDataManager::UnsubscribeOfflineEvents() {
+    if (!_eventManager)
+        return;
+    _eventManager->Unsubscribe<OfflineProgressEvent>(Engine::MakeDelegate(this, &SavedDataManager::OnOfflineProgress));
+    _eventManager->Unsubscribe<OfflineProgressEndEvent>(
+        Engine::MakeDelegate(this, &SavedDataManager::OnOfflineProgressEnd));
+}
+
+void SavedDataManager::OnOfflineProgress(OfflineProgressEvent& event) {
+    (void)event;
+    if (_serializer)
+        _serializer->SetDeletesWaitForFlush(true);
+}
+
+void SavedDataManager::OnOfflineProgressEnd(OfflineProgressEndEvent& event) {
+    (void)event;
+    if (_serializer)
+        _serializer->SetDeletesWaitForFlush(false);
 }
 
 void SavedDataManager::OnContentInitialized(const std::shared_ptr<ILastActiveContent>& content) {

@@ -25,6 +25,7 @@
 #include "idle/IService.h"
 #include "idle/ContentInitializedEvent.h"
 #include "idle/ILastActiveContent.h"
+#include "idle/OfflineEvents.h"
 #include "idle/ISavedDataProvider.h"
 #include "idle/ITimerListener.h"
 #include "idle/SavedData.h"
@@ -117,6 +118,11 @@ protected:
 private:
     EventHandler<ClearContentPlayerEvent> ClearContentHandler();
     void OnContentInitializedEvent(ContentInitializedEvent& event);
+    // During an offline catch-up deletes wait for the next flush.
+    void OnOfflineProgress(OfflineProgressEvent& event);
+    void OnOfflineProgressEnd(OfflineProgressEndEvent& event);
+    void SubscribeOfflineEvents();
+    void UnsubscribeOfflineEvents();
     void RemoveEngineHandlers();
     void Flush(bool wait);
     template <class T>

@@ -23,6 +23,13 @@ public:
     virtual std::vector<std::shared_ptr<ISavedData>> dirtyData() const = 0;
     // Adds the record unless its id is dirty already.
     virtual void MarkDirty(const std::string& savedId, const std::shared_ptr<ISavedData>& record) = 0;
+    // A change that may wait: the record is written by the next SerializeDirty
+    // (pause, quit, content clear) or with its next write for another reason,
+    // and is not dirty meanwhile, so periodic flushes leave it. Without a
+    // version of its own a serializer marks it dirty.
+    virtual void MarkChanged(const std::string& savedId, const std::shared_ptr<ISavedData>& record) {
+        MarkDirty(savedId, record);
+    }
     // Writes every dirty record; those written leave the dirty set, those that
     // could not be written stay for the next flush. Returns once they are on
     // disk (pause, quit and content clear rely on that).
@@ -42,6 +49,10 @@ public:
     virtual bool Deserialize(const std::string& savedId, ISavedData& record) = 0;
     // Removes the stored text of the id; the dirty set is not touched.
     virtual void Delete(const std::string& savedId) = 0;
+    // While on, a serializer with a writer of its own may keep the deletes
+    // asked for until the next flush, which removes the texts together with
+    // its writes; until then the ids read as absent. Others delete at once.
+    virtual void SetDeletesWaitForFlush(bool wait) { (void)wait; }
 
     // Reads into a new T; null and false when nothing could be read.
     template <class T>

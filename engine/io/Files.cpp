@@ -21,6 +21,9 @@ constexpr std::size_t MaxFileNameBytes = 255;
 constexpr std::string_view TempMarker = ".tmp-";
 // The renames a batch committed to; hidden, and never a name SanitizeFileName makes.
 constexpr const char* JournalName = ".batch-journal";
+// Starts the journal entry of a removal, whose temporary is an empty marker: the removal is
+// still to be done while its marker exists, as a rename is while its temporary does.
+constexpr char RemovalMark = '-';
 
 struct FileState {
     std::mutex mutex;
@@ -439,6 +442,15 @@ bool Files::WriteAllTextsAtomic(const fs::path& folder, std::vector<BatchFile>& 
             release(true);
             return failAll(file.path, WriteStep::Open, err ? ErrnoText(err) : "no free temporary name");
         }
+        if (file.remove) {
+            // The marker stays empty.
+            if (::close(fd) != 0) {
+                err = errno;
+                release(true);
+                return failAll(file.path, WriteStep::Open, ErrnoText(err));
+            }
+            continue;
+        }
         action = RunHook(WriteStep::Write, file.path);
         if (action == FaultAction::Stop) {
             WriteFully(fd, file.text.data(), file.text.size() / 2, err);
@@ -470,7 +482,8 @@ bool Files::WriteAllTextsAtomic(const fs::path& folder, std::vector<BatchFile>& 
     // The commit: once the journal is in place, the batch is new.
     std::string entries;
     for (std::size_t i = 0; i < files.size(); ++i)
-        entries += temps[i].filename().string() + "/" + files[i].path.filename().string() + "\n";
+        entries += (files[i].remove ? std::string(1, RemovalMark) : std::string()) + temps[i].filename().string() +
+                   "/" + files[i].path.filename().string() + "\n";
     FaultAction action = RunHook(WriteStep::Journal, journal);
     if (action == FaultAction::Stop) {
         std::vector<fs::path> journalTemp;
@@ -505,6 +518,20 @@ bool Files::WriteAllTextsAtomic(const fs::path& folder, std::vector<BatchFile>& 
             for (std::size_t j = i; j < files.size(); ++j)
                 files[j].error = "cannot write " + Quoted(files[j].path) + ": rename failed: " + injected;
             return Fail(error, files[i].error);
+        }
+        if (file.remove) {
+            const bool removed = action == FaultAction::Proceed && (::unlink(file.path.c_str()) == 0 || errno == ENOENT);
+            const std::string reason = removed ? std::string() : action == FaultAction::Fail ? injected : ErrnoText(errno);
+            // Done or given up: either way the journal must not remove it later.
+            ::unlink(temps[i].c_str());
+            if (removed) {
+                file.written = true;
+                continue;
+            }
+            file.error = "cannot delete " + Quoted(file.path) + ": " + reason;
+            if (all) Fail(error, file.error);
+            all = false;
+            continue;
         }
         if (action == FaultAction::Proceed && ::rename(temps[i].c_str(), file.path.c_str()) == 0) {
             file.written = true;
@@ -544,8 +571,17 @@ int Files::RollForwardWrites(const fs::path& folder, std::string* error) {
             at = end + 1;
             const std::size_t slash = line.find('/');
             if (slash == std::string::npos) continue;
-            const fs::path temp = folder / line.substr(0, slash);
             const fs::path target = folder / line.substr(slash + 1);
+            if (line[0] == RemovalMark) {
+                // A marker already gone: the removal was done (or given up) before the crash.
+                const fs::path marker = folder / line.substr(1, slash - 1);
+                if (!IsTemporaryName(marker.filename().string()) || target.filename().empty() || !Exists(marker))
+                    continue;
+                if (::unlink(target.c_str()) == 0 || errno == ENOENT) ++renamed;
+                ::unlink(marker.c_str());
+                continue;
+            }
+            const fs::path temp = folder / line.substr(0, slash);
             if (!IsTemporaryName(temp.filename().string()) || target.filename().empty()) continue;
             // A temporary already gone was renamed before the crash.
             if (Exists(temp) && ::rename(temp.c_str(), target.c_str()) == 0) ++renamed;

@@ -46,25 +46,28 @@ public:
     // Removes temporaries left in the folder by interrupted writes; answers how many.
     static int RemoveStaleTemporaries(const std::filesystem::path& folder);
 
-    // One file of a batch; `written` and `error` are the answer.
+    // One file of a batch; `written` and `error` are the answer. A removal deletes the file
+    // with the batch instead of writing it (a file already missing counts as removed).
     struct BatchFile {
         std::filesystem::path path; // directly inside the batch's folder
         std::string text;
+        bool remove = false;
         bool written = false;
         std::string error;
     };
     // Writes every file of the batch into `folder` all-or-nothing: each text goes to a temporary,
     // the list of renames is committed in a journal (synced, then one folder sync), the temporaries
-    // are renamed over their targets and the journal goes. A crash before the commit leaves every
-    // target old; after it, RollForwardWrites finishes the renames. `syncEachFile` also fsyncs
+    // are renamed over their targets (removals are unlinked in their place) and the journal goes. A
+    // crash before the commit leaves every target old; after it, RollForwardWrites finishes the
+    // renames and removals. `syncEachFile` also fsyncs
     // every temporary and the folder after the renames (for a write that must survive a power
     // loss, not only a crash). A failure before the commit writes nothing; a rename that fails
     // after it leaves that one target old. Answers whether every file was written. Stale
     // temporaries are not looked for: RemoveStaleTemporaries once per folder does that.
     static bool WriteAllTextsAtomic(const std::filesystem::path& folder, std::vector<BatchFile>& files,
                                     bool syncEachFile, std::string* error = nullptr);
-    // Finishes the renames of a batch a crash interrupted after its commit; answers how many
-    // files it put in place. Run before reading the folder's files.
+    // Finishes the renames and removals of a batch a crash interrupted after its commit; answers
+    // how many files it put in place or removed. Run before reading the folder's files.
     static int RollForwardWrites(const std::filesystem::path& folder, std::string* error = nullptr);
 
     // File names made from ids (record ids, player ids, keys). The encoding is reversible, so

@@ -453,6 +453,96 @@ INSTANTIATE_TEST_SUITE_P(
         FlushCrash{"RenameFail", Step::Rename, "gems.json", Action::Fail, false, {2, 1, 2}}),
     [](const ::testing::TestParamInfo<FlushCrash>& info) { return std::string(info.param.name); });
 
+// A flush that deletes nest (queued while deletes wait for the flush) and
+// writes gold and gems: the delete goes first in the flush's batch, under the
+// same journal.
+struct DeleteCrash {
+    const char* name;
+    Step step;
+    const char* file;
+    Action action;
+    std::vector<double> afterReload;
+};
+
+void PrintTo(const DeleteCrash& c, std::ostream* os) { *os << c.name; }
+
+class DeleteCrashTest : public BackgroundWritesTest, public ::testing::WithParamInterface<DeleteCrash> {};
+
+TEST_P(DeleteCrashTest, ADeleteLandsWithTheRestOfItsFlush) {
+    const DeleteCrash& c = GetParam();
+    Change(1);
+    serializer->SerializeDirty();
+    for (size_t i = 0; i < 2; ++i) {
+        wallets[i]->_amount = 2;
+        serializer->MarkDirty(wallets[i]->savedId(), wallets[i]);
+    }
+    serializer->SetDeletesWaitForFlush(true);
+    serializer->Delete("nest");
+    std::shared_ptr<WalletSavedData> read;
+    EXPECT_FALSE(serializer->Deserialize("nest", read)) << "deleted, though its file goes with the flush";
+    EXPECT_TRUE(fs::exists(folder / "nest.json"));
+
+    bool hit = false;
+    Engine::Files::SetFaultHook([&](Step step, const fs::path& target) {
+        if (hit || step != c.step || (c.file && target.filename() != c.file))
+            return Action::Proceed;
+        hit = true;
+        return c.action;
+    });
+    serializer->SerializeDirtyInBackground();
+    serializer->WaitForWrites();
+    Engine::Files::SetFaultHook({});
+    ASSERT_TRUE(hit) << "the step never came";
+    if (c.action == Action::Fail) {
+        EXPECT_EQ(errors.size(), 1u) << "the failed delete reaches the log";
+    }
+
+    EXPECT_EQ(Reload(), c.afterReload);
+    Change(3);
+    serializer->SerializeDirtyInBackground();
+    serializer->WaitForWrites();
+    EXPECT_EQ(Names(folder), (FileList{"gems.json", "gold.json", "nest.json"})) << "no temporary or journal is left";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryStep, DeleteCrashTest,
+    ::testing::Values(DeleteCrash{"MarkerStop", Step::Open, "nest.json", Action::Stop, {1, 1, 1}},
+                      DeleteCrash{"JournalStop", Step::Journal, nullptr, Action::Stop, {1, 1, 1}},
+                      DeleteCrash{"RemoveStop", Step::Rename, "nest.json", Action::Stop, {2, 2, -1}},
+                      DeleteCrash{"RenameAfterRemoveStop", Step::Rename, "gems.json", Action::Stop, {2, 2, -1}},
+                      DeleteCrash{"JournalRemoveStop", Step::JournalRemove, nullptr, Action::Stop, {2, 2, -1}},
+                      // After the commit, the process lives: that file stays and the writes land.
+                      DeleteCrash{"RemoveFail", Step::Rename, "nest.json", Action::Fail, {2, 2, 1}}),
+    [](const ::testing::TestParamInfo<DeleteCrash>& info) { return std::string(info.param.name); });
+
+TEST_F(BackgroundWritesTest, AQueuedDeleteGivesWayToALaterWriteOrDeleteAndGoesWithARunNoFlushEnded) {
+    Change(1);
+    serializer->SerializeDirty();
+    serializer->SetDeletesWaitForFlush(true);
+
+    serializer->Delete("gold");
+    wallets[0]->_amount = 7;
+    serializer->MarkDirty("gold", wallets[0]);
+    serializer->Delete("gems");
+    ASSERT_TRUE(serializer->Serialize("gems", *wallets[1]));
+    serializer->SerializeDirtyInBackground();
+    serializer->WaitForWrites();
+    EXPECT_NE(Text("gold.json").find("\"_amount\":7.0"), std::string::npos) << Text("gold.json");
+    EXPECT_EQ(Names(folder), (FileList{"gems.json", "gold.json", "nest.json"}));
+
+    // Without the wait a delete is done at once, also of an id queued before.
+    serializer->Delete("nest");
+    serializer->SetDeletesWaitForFlush(false);
+    serializer->Delete("nest");
+    EXPECT_EQ(Names(folder), (FileList{"gems.json", "gold.json"}));
+
+    // No flush took it: like the records changed since the last flush, it is not done.
+    serializer->SetDeletesWaitForFlush(true);
+    serializer->Delete("gems");
+    EXPECT_EQ(Reload(), (std::vector<double>{7, 1, -1}));
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(BackgroundWritesTest, AFlushOnlyTakesTextsAndTheWriterIsNotToldOfLaterChanges) {
     // The writer is held at its first step until the record has changed again.
     std::promise<void> changed;

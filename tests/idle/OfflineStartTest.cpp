@@ -5,6 +5,7 @@
 // itself, before the timers' frame updates begin. Also: a resume after a pause,
 // and starts that have nothing to catch up.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <filesystem>
@@ -28,6 +29,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/io/Files.h"
 #include "idle/ContentInitializedEvent.h"
 #include "idle/Context.h"
 #include "idle/EngineEventListener.h"
@@ -38,6 +40,8 @@
 #include "idle/IStage.h"
 #include "idle/Main.h"
 #include "idle/OfflineEvents.h"
+#include "idle/SavedData.h"
+#include "idle/Serializer.h"
 #include "idle/StageEvents.h"
 #include "idle/TicworkInitializedEvent.h"
 #include "idle/TicworkLog.h"
@@ -304,6 +308,110 @@ TEST_F(OfflineStartTest, AResumeAfterAPauseReportsTheMinutesAwayFromThePauseAndP
         expected += static_cast<double>(Periods(start, resumedAt));
     EXPECT_EQ(Coins() - coinsAtPause, expected);
     EXPECT_EQ(expected, 11.0 * 1200);
+}
+
+// A game killed between two flushes (no quit, so no last flush) starts again
+// from its last periodic flush. The automated sprouts' records were saved when
+// they were bought and automated, not by their collections, and the next start
+// pays exactly what a game that had kept running has by then. Records stored
+// with the start of the period then running (as a save at each collection
+// writes it) load to the same.
+TEST_F(OfflineStartTest, AKilledGameCatchesUpExactlyAsOneThatKeptRunning) {
+    const int64_t played = 10 * SECOND + 300;
+    const int64_t away = 10 * MINUTE;
+    const fs::path firstFolder = folder;
+
+    // The game that keeps running, 5 s frames for the time away.
+    Start();
+    BuyAndAutomate();
+    Engine::Runtime::Instance().RunFor(played);
+    Engine::Runtime::Instance().RunFor(away, 5 * SECOND);
+    const double keptRunning = Coins();
+    const double spent = 100 - 11 * 2;
+    ASSERT_GT(keptRunning, spent);
+    Destroy();
+
+    auto savedIdOf = [](const std::shared_ptr<IGeneratorEntity>& sprout) {
+        return dynamic_cast<const BaseSavedData&>(*sprout->baseCollectorEntitySavedData()).savedId();
+    };
+    auto stored = [&](const std::string& savedId) {
+        container()->Resolve<ISerializer>()->WaitForWrites();
+        return Engine::Files::ReadAllText(folder / (savedId + ".json")).value_or("<missing>");
+    };
+
+    struct Case {
+        const char* name;
+        bool startOfRunningPeriod;
+    };
+    for (const Case c : {Case{"stored when automated", false}, Case{"start of the running period", true}}) {
+        SCOPED_TRACE(c.name);
+        folder = FrameworkSceneSupport::MakeTempFolder("offline");
+        Start();
+        BuyAndAutomate();
+        Engine::Runtime::Instance().RunFor(SECOND);
+        const std::string firstSprout = savedIdOf(Sprouts().front());
+        const std::string automated = stored(firstSprout);
+        ASSERT_NE(automated, "<missing>");
+        Engine::Runtime::Instance().RunFor(played - SECOND);
+        EXPECT_EQ(stored(firstSprout), automated) << "ten collections later, not saved again";
+        const int64_t lastActive = main->content()->contentSavedData()->timeModified();
+        EXPECT_LT(Clock() - lastActive, 500) << "flushed within the last half second";
+
+        if (c.startOfRunningPeriod) {
+            // Each automated sprout's stored start moved on to the period running at the last flush.
+            for (const std::shared_ptr<IGeneratorEntity>& sprout : Sprouts()) {
+                if (!sprout->IsAutomated())
+                    continue;
+                nlohmann::json record = nlohmann::json::parse(stored(savedIdOf(sprout)));
+                const int64_t start = record["_timeStarted"].get<int64_t>();
+                record["_timeStarted"] = start + Periods(start, lastActive) * SECOND;
+                ASSERT_TRUE(Engine::Files::WriteAllTextAtomic(folder / (savedIdOf(sprout) + ".json"), record.dump()));
+            }
+        }
+        // Killed: the scene object goes without a flush.
+        Destroy();
+        Engine::Runtime::Instance().SteppedClock()->Advance(away);
+        Start();
+        EXPECT_EQ(Coins(), keptRunning);
+        Destroy();
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+    folder = firstFolder;
+}
+
+// The catch-up's boost switch-offs delete the boosts' records with the flush
+// after it; a quit right after the start deletes them too.
+TEST_F(OfflineStartTest, BoostsTheCatchUpSwitchesOffLoseTheirRecordsWithTheNextFlush) {
+    for (const bool quitAtOnce : {false, true}) {
+        SCOPED_TRACE(quitAtOnce ? "quit at once" : "played on");
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+        Start();
+        std::vector<fs::path> files;
+        for (const char* id : {"sunshine", "rain"}) {
+            Boost(id)->Activate();
+            files.push_back(folder / (dynamic_cast<const BaseSavedData&>(*Boost(id)->timedBoostSavedData()).savedId() +
+                                      ".json"));
+        }
+        Quit();
+        for (const fs::path& file : files)
+            ASSERT_TRUE(fs::exists(file)) << file;
+
+        Engine::Runtime::Instance().SteppedClock()->Advance(3 * HOUR);
+        Start();
+        EXPECT_FALSE(Boost("sunshine")->isActive());
+        EXPECT_FALSE(Boost("rain")->isActive());
+        if (quitAtOnce) {
+            Quit();
+        } else {
+            Engine::Runtime::Instance().RunFor(SECOND);
+            container()->Resolve<ISerializer>()->WaitForWrites();
+        }
+        for (const fs::path& file : files)
+            EXPECT_FALSE(fs::exists(file)) << file;
+        Destroy();
+    }
 }
 
 // Starts with nothing stored from an earlier session: a new content's record is
