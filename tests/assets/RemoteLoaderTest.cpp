@@ -17,6 +17,7 @@
 #include "kernel/InitializeOperationCanceledException.h"
 #include "kernel/UserService.h"
 #include "tests/support/engine/LoopbackServer.h"
+#include "tests/support/engine/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -581,6 +582,9 @@ class RemoteServiceTest : public RemoteLoaderTest {
 protected:
     void SetUp() override {
         RemoteLoaderTest::SetUp();
+        // The app's resources: its configuration assets and the shipped local map.
+        Engine::Paths::SetDataRoot(TestSupport::SourceDir() / "data");
+        configs = std::make_shared<ConfigService>();
         auto config = std::make_shared<AssetBundleConfig>();
         config->LoadBundlesFromFile = false;
         configs->AssetBundleConfig = config;
@@ -594,7 +598,12 @@ protected:
         });
     }
 
-    std::shared_ptr<ConfigService> configs = std::make_shared<ConfigService>();
+    void TearDown() override {
+        RemoteLoaderTest::TearDown();
+        Engine::Paths::SetDataRoot({});
+    }
+
+    std::shared_ptr<ConfigService> configs;
     std::shared_ptr<UserService> users = std::make_shared<UserService>();
     AssetBundleService service;
     std::vector<std::string> dialogs;
