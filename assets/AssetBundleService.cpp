@@ -5,6 +5,7 @@
 #include "backend/SimulatedUserProgress.h"
 #include "engine/core/Awaiters.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "kernel/InitializeOperationCanceledException.h"
 #include "kernel/ResourceService.h"
 #include "localization/ScriptLocalization.h"
@@ -90,8 +91,11 @@ void AssetBundleService::RemoveInitReadyListener(int id) {
 
 Engine::Task<void> AssetBundleService::UnloadAllBundles(bool unloadAllLoadedObjects) {
     if (_loader) _loader->UnloadAllBundles(unloadAllLoadedObjects, true);
-    // The release of what is no longer referenced finishes at the end of the frame.
-    co_await Engine::EndOfFrame();
+    // The release of what is no longer referenced finishes at the end of a frame after this one.
+    const int64_t startFrame = Engine::Time::frameCount();
+    do {
+        co_await Engine::EndOfFrame();
+    } while (Engine::Time::frameCount() <= startFrame);
 }
 
 void AssetBundleService::UnloadBundle(const std::string& bundleName, bool) {

@@ -1,6 +1,7 @@
 #include "engine/net/ArchiveDownload.h"
 
 #include "engine/core/Awaiters.h"
+#include "engine/core/Time.h"
 #include "engine/io/ArchiveCache.h"
 
 #include <algorithm>
@@ -46,7 +47,9 @@ Task<ArchiveDownloadResult> DownloadArchive(HttpClient& client, ArchiveDownloadR
     }
     HttpRequest http;
     http.url = request.url;
-    http.timeoutSeconds = request.timeoutSeconds > 0 ? request.timeoutSeconds : 0;
+    // The time-out runs on the frame clock (unscaled time), so a stepped runtime drives it like
+    // any other wait; libcurl gets no time-out of its own.
+    http.timeoutSeconds = 0;
     http.followRedirects = true;
     if (request.size > 0) http.maxResponseBytes = static_cast<std::size_t>(request.size);
     std::shared_ptr<HttpOperation> operation = client.Send(std::move(http));
@@ -57,8 +60,16 @@ Task<ArchiveDownloadResult> DownloadArchive(HttpClient& client, ArchiveDownloadR
             reported = received;
         }
     };
+    const double deadline =
+        request.timeoutSeconds > 0 ? Time::realtimeSinceStartup() + request.timeoutSeconds : 0;
     while (!operation->IsDone()) {
         report(operation->ReceivedBytes());
+        if (deadline > 0 && Time::realtimeSinceStartup() >= deadline) {
+            operation->Abort();
+            result.error = std::string(HttpNetworkErrorName(HttpNetworkError::Timeout)) + ": no answer within " +
+                           std::to_string(static_cast<int>(request.timeoutSeconds)) + " s";
+            co_return result;
+        }
         co_await NextFrame();
     }
     const HttpResponse& response = operation->Response();

@@ -1,7 +1,7 @@
 #pragma once
 // Downloads one archive into the versioned cache (engine/io/ArchiveCache.h). An archive already
 // cached at its hash is read from the cache without a request. Otherwise the body is fetched
-// with the given time-out and a cap of the announced size, its bytes are reported as they
+// with the given time-out (on the frame clock) and a cap of the announced size, its bytes are reported as they
 // arrive (polled once per frame), checked against the hash, and only then written to the cache
 // (a temporary renamed over the target). Nothing is written on any failure.
 //
@@ -22,6 +22,7 @@ struct ArchiveDownloadRequest {
     std::string hash;
     // The announced size in bytes; 0 = unknown (HttpRequest's default cap).
     uint64_t size = 0;
+    // Measured on the frame clock (Time::realtimeSinceStartup); 0 = none.
     double timeoutSeconds = 10;
 };
 

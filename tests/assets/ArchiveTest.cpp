@@ -11,10 +11,13 @@
 #include "engine/io/Paths.h"
 #include "engine/io/Sha256.h"
 #include "kernel/InitializeOperationCanceledException.h"
+#include "tests/support/engine/ProcessSupport.h"
+#include "tests/support/engine/TestPaths.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -257,6 +260,43 @@ TEST_F(ArchiveFixture, ServiceChoosesTheLoaderAndTurnsFailuresIntoCancellation) 
                   std::string::npos);
     }
     EXPECT_EQ(ready, 0);
+}
+
+// The build packs data/Archives beside the app; the packer lists that folder, and packing the
+// same sources again gives every archive the hash the build gave it.
+TEST(ShippedArchivesTest, TheBuildFillsTheShippedFolderAndRepackingKeepsEveryHash) {
+    const fs::path app = TestSupport::AppPath();
+    if (app.empty()) GTEST_SKIP() << "no app in this build";
+    const fs::path shipped = app.parent_path() / "Shipped" / "Bundles" / "Android";
+    std::string error;
+    auto built = Engine::ArchivePacker::ReadManifest(shipped, &error);
+    ASSERT_TRUE(built) << error;
+    ASSERT_FALSE(built->Entries().empty());
+    const fs::path pack = app.parent_path().parent_path() / "tools" / "pack" / "cindervale_pack";
+    ASSERT_TRUE(fs::exists(pack)) << pack;
+
+    const fs::path out = fs::temp_directory_path() / ("cindervale-shipped-" + std::to_string(::getpid()));
+    fs::remove_all(out);
+    fs::create_directories(out);
+    const std::string listCommand =
+        TestSupport::Quoted(pack) + " --list " + TestSupport::Quoted(shipped) + " > " + TestSupport::Quoted(out / "list.txt");
+    ASSERT_EQ(std::system(listCommand.c_str()), 0);
+    const std::string listing = TestSupport::ReadText(out / "list.txt");
+    for (const auto& entry : built->Entries()) {
+        EXPECT_NE(listing.find(entry.name), std::string::npos) << entry.name << " missing from\n" << listing;
+        EXPECT_TRUE(fs::is_regular_file(shipped / entry.name)) << entry.name;
+    }
+    EXPECT_NE(listing.find("config_files"), std::string::npos);
+
+    const std::string packCommand = TestSupport::Quoted(pack) + " " +
+                                    TestSupport::Quoted(TestSupport::SourceDir() / "data" / "Archives") + " " +
+                                    TestSupport::Quoted(out / "again") + " > /dev/null";
+    ASSERT_EQ(std::system(packCommand.c_str()), 0);
+    auto again = Engine::ArchivePacker::ReadManifest(out / "again", &error);
+    ASSERT_TRUE(again) << error;
+    EXPECT_EQ(again->AllNames(), built->AllNames());
+    for (const auto& entry : built->Entries()) EXPECT_EQ(again->Hash(entry.name), entry.hash) << entry.name;
+    fs::remove_all(out);
 }
 
 TEST(AssetBundleServiceText, SizeTextHasAtMostTwoDecimals) {
