@@ -6,12 +6,9 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Task.h"
+#include "engine/ui/Image.h"
 
 #include <string>
-
-namespace Engine {
-class Image;
-}
 
 namespace Brasswick::UI {
 
