@@ -1,0 +1,248 @@
+#include "ui/core/UIService.h"
+
+#include "ui/core/NavigationService.h"
+
+#include "kernel/Exceptions.h"
+#include "kernel/MessageConstants.h"
+#include "kernel/Messenger.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Template.h"
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace Brasswick::UI {
+
+std::string UIService::Name(eBaseViewTypes view) {
+    switch (view) {
+    case eBaseViewTypes::None: return "None";
+    case eBaseViewTypes::Boot: return "Boot";
+    case eBaseViewTypes::MainMenu: return "MainMenu";
+    case eBaseViewTypes::Levels: return "Levels";
+    case eBaseViewTypes::Gameplay: return "Gameplay";
+    case eBaseViewTypes::Settings: return "Settings";
+    case eBaseViewTypes::Store: return "Store";
+    case eBaseViewTypes::LeaderBoard: return "LeaderBoard";
+    case eBaseViewTypes::NumViewTypes: return "NumViewTypes";
+    }
+    return std::to_string(static_cast<int>(view));
+}
+
+void UIService::SetDependencies(UICanvas* canvas, NavigationService* navigation) {
+    _uiCanvas = canvas;
+    _navigationService = navigation;
+}
+
+int UIService::SortKey(const Engine::Component* component) {
+    const UILayer* layer = component ? component->gameObject()->GetComponent<UILayer>() : nullptr;
+    return layer ? layer->OrderInLayer : INT_MIN;
+}
+
+void UIService::PreLoadViews(const std::optional<std::vector<std::string>>& views) {
+    auto templates = Engine::Template::LoadAll(ViewsFolder);
+    if (UICanvas* canvas = _uiCanvas.Get()) canvas->ClearLayer(UILayer::eUILayer::Main);
+    for (const auto& loaded : templates) {
+        const Engine::GameObject* root = loaded->root();
+        if (root == nullptr || root->GetComponent<ViewBase>() == nullptr) continue;
+        const std::string& name = root->name();
+        if (views && std::none_of(views->begin(), views->end(),
+                                  [&](const std::string& text) { return name.find(text) != std::string::npos; }))
+            continue;
+        Engine::GameObject* instance = loaded->Instantiate(nullptr);
+        if (instance == nullptr) continue;
+        instance->SetName(name);
+        ViewBase* view = instance->GetComponent<ViewBase>();
+        instance->SetActive(false);
+        view->Initialize();
+        const UILayer::eUILayer layer = view->Layer ? view->Layer->Layer : UILayer::eUILayer::Main;
+        if (UICanvas* canvas = _uiCanvas.Get()) canvas->ParentToLayer(instance->transform(), layer);
+        AddToDictionary(view);
+        _loadedViews.emplace_back(view);
+        if (_navigationService != nullptr) _navigationService->RegisterView(view);
+        Engine::Log::Info("Added View " + name);
+    }
+    OrderViews();
+}
+
+void UIService::OrderViews() {
+    std::vector<ViewBase*> sorted;
+    for (const auto& [name, view] : _viewDictionary)
+        if (ViewBase* v = view.Get()) sorted.push_back(v);
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const ViewBase* a, const ViewBase* b) { return SortKey(a) < SortKey(b); });
+    for (size_t i = 0; i < sorted.size(); ++i) sorted[i]->transform()->SetSiblingIndex(static_cast<int>(i));
+}
+
+void UIService::OrderSiblings(std::vector<Engine::Ref<OverlayBase>>& overlays, bool keepListOrder) {
+    std::vector<Engine::Ref<OverlayBase>> sorted;
+    for (const auto& overlay : overlays)
+        if (overlay) sorted.push_back(overlay);
+    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
+        return SortKey(a.Get()) < SortKey(b.Get());
+    });
+    for (size_t i = 0; i < sorted.size(); ++i) sorted[i]->transform()->SetSiblingIndex(static_cast<int>(i));
+    if (!keepListOrder) overlays = sorted;
+}
+
+void UIService::ActivateView(const std::string& viewType) {
+    ViewBase* view = GetView(viewType);
+    if (view == nullptr) {
+        Engine::Log::Error("Unble to navigate to " + viewType);
+        return;
+    }
+    if (_navigationService == nullptr) return;
+    _navigationService->QueueNavigationRequest(
+        viewType, Engine::Ref<INavigatable>(view, *view),
+        [this](NavigationRequest& request) { NavigationRequestComplete(request); },
+        [this](NavigationRequest& request) { NavigationRequestRejected(request); });
+}
+
+ViewBase* UIService::GetView(const std::string& viewType) const {
+    for (const auto& [name, view] : _viewDictionary)
+        if (name == viewType && view) return view.Get();
+    return nullptr;
+}
+
+bool UIService::IsViewActive(eBaseViewTypes viewType) const {
+    const auto active = GetActiveViewName();
+    return active && viewType != eBaseViewTypes::None && viewType != eBaseViewTypes::NumViewTypes &&
+           *active == Name(viewType);
+}
+
+std::optional<std::string> UIService::GetActiveViewName() const {
+    if (ActiveViewPair.first.empty()) return std::nullopt;
+    return ActiveViewPair.first;
+}
+
+std::vector<std::string> UIService::ViewNames() const {
+    std::vector<std::string> names;
+    for (const auto& entry : _viewDictionary) names.push_back(entry.first);
+    return names;
+}
+
+void UIService::NavigationRequestComplete(NavigationRequest& navigationRequest) {
+    // A copy: activation handlers may register views.
+    const auto entries = _viewDictionary;
+    for (const auto& [name, ref] : entries) {
+        ViewBase* view = ref.Get();
+        if (view == nullptr) continue;
+        if (name == navigationRequest.RequestName) {
+            view->Activate();
+            ActiveViewPair = {name, ref};
+            Core::Messenger::Broadcast<std::string>(Core::MessageConstants::ViewActivated, name);
+        } else {
+            view->DeActivate();
+        }
+    }
+}
+
+OverlayBase* UIService::ShowOverlay(const std::string& overlayType, std::string_view title,
+                                    std::string_view description, DismissCallback onDismissed, bool isPermanent,
+                                    bool forceCreateNew, UILayer::eUILayer uiLayer) {
+    if (!forceCreateNew) {
+        for (const auto& open : ActiveDialogs)
+            if (open && open->gameObject()->name() == overlayType) {
+                Engine::Log::Info("Attempt to show overlay " + overlayType + ", already displayed");
+                return open.Get();
+            }
+    }
+    auto loaded = Engine::Template::Load(OverlaysFolder + overlayType);
+    if (!loaded || loaded->root() == nullptr || loaded->root()->GetComponent<OverlayBase>() == nullptr)
+        throw Core::Exception("Attempt to load overlay " + overlayType + " failed");
+    Engine::GameObject* instance = loaded->Instantiate(nullptr);
+    if (instance == nullptr) throw Core::Exception("Attempt to load overlay " + overlayType + " failed");
+    instance->SetName(overlayType);
+    OverlayBase* overlay = instance->GetComponent<OverlayBase>();
+    if (UICanvas* canvas = _uiCanvas.Get()) canvas->ParentToLayer(instance->transform(), uiLayer);
+    overlay->Initialize(title, description);
+    overlay->OnDismiss.AddListener([this](OverlayBase& dismissed) { OverlayDismissed(dismissed); });
+    if (onDismissed) overlay->OnDismiss.AddListener(std::move(onDismissed));
+    overlay->Activate();
+    (isPermanent ? permanentDialogs : ActiveDialogs).emplace_back(overlay);
+    OrderSiblings(ActiveDialogs, true);
+    return overlay;
+}
+
+OverlayBase* UIService::GetOverlay(const std::string& overlayType) const {
+    for (const auto* list : {&permanentDialogs, &ActiveDialogs})
+        for (const auto& overlay : *list)
+            if (overlay && overlay->gameObject()->name() == overlayType) return overlay.Get();
+    return nullptr;
+}
+
+bool UIService::CheckOverlay(const std::string& overlayType) const {
+    return std::any_of(ActiveDialogs.begin(), ActiveDialogs.end(),
+                       [&](const auto& o) { return o && o->gameObject()->name() == overlayType; });
+}
+
+bool UIService::AnyActiveOverlays() const {
+    return std::any_of(ActiveDialogs.begin(), ActiveDialogs.end(), [](const auto& o) { return bool(o); });
+}
+
+OverlayBase* UIService::DismissOverlay(const std::string& overlayType) {
+    OverlayBase* overlay = GetOverlay(overlayType);
+    if (overlay != nullptr) overlay->DismissSelected();
+    return overlay;
+}
+
+void UIService::DismissActiveOverlays() {
+    for (size_t i = ActiveDialogs.size(); i > 0; i = std::min(i - 1, ActiveDialogs.size()))
+        if (OverlayBase* overlay = ActiveDialogs[i - 1].Get()) overlay->DismissSelected();
+    ActiveDialogs.clear();
+}
+
+void UIService::DestroyAllOverlays() {
+    for (size_t i = ActiveDialogs.size(); i > 0; i = std::min(i - 1, ActiveDialogs.size())) {
+        Engine::Ref<OverlayBase> overlay = ActiveDialogs[i - 1];
+        if (overlay) DismissOverlay(overlay->gameObject()->name());
+        auto it = std::find(ActiveDialogs.begin(), ActiveDialogs.end(), overlay);
+        if (it != ActiveDialogs.end()) ActiveDialogs.erase(it);
+    }
+}
+
+void UIService::LoadPermanentOverlays() { OrderSiblings(permanentDialogs, false); }
+
+void UIService::DestroyPermanentOverlays() {
+    const auto permanent = permanentDialogs;
+    permanentDialogs.clear();
+    for (const auto& overlay : permanent)
+        if (overlay) Engine::Object::Destroy(overlay->gameObject());
+}
+
+void UIService::OverlayDismissed(OverlayBase& overlay) {
+    for (auto* list : {&ActiveDialogs, &permanentDialogs}) {
+        auto it = std::find_if(list->begin(), list->end(), [&](const auto& o) { return o.Get() == &overlay; });
+        if (it != list->end()) list->erase(it);
+    }
+}
+
+Engine::Task<void> UIService::Initialize() { return Engine::Task<void>::CompletedTask(); }
+
+void UIService::Tick() {
+    if (ViewBase* active = ActiveViewPair.second.Get()) active->UpdateView();
+    for (const auto* list : {&permanentDialogs, &ActiveDialogs}) {
+        const auto overlays = *list;
+        for (const auto& overlay : overlays)
+            if (OverlayBase* o = overlay.Get()) o->UpdateView();
+    }
+}
+
+void UIService::Reset() {
+    for (const auto& view : _loadedViews) {
+        ViewBase* v = view.Get();
+        if (v == nullptr) continue;
+        if (_navigationService != nullptr) _navigationService->UnregisterView(v);
+        Engine::Object::Destroy(v->gameObject());
+    }
+    _loadedViews.clear();
+    _viewDictionary.clear();
+    ActiveViewPair = {};
+    DestroyPermanentOverlays();
+    DismissActiveOverlays();
+    Initialize();
+}
+
+} // namespace Brasswick::UI

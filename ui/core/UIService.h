@@ -1,0 +1,118 @@
+#pragma once
+// Owns every screen and dialog. Views are created once from the templates under
+// "Prefabs/UI/Views", registered under a name (the game's subclass decides which) and
+// switched through navigation requests; exactly one is active after the first completed
+// switch. Overlays are created on demand from "Prefabs/UI/Overlays/<name>", kept in the
+// open list (or the permanent list of the HUD) while shown and destroyed when dismissed.
+// Every frame the active view, the permanent overlays and the open overlays update.
+//
+// Views and overlays are held by Engine::Ref, so one destroyed behind the service's back
+// reads null and is skipped. Dismissing walks go newest first and read the list again at
+// every step, since a dismissal's handlers may change it.
+#include "ui/core/UICanvas.h"
+#include "ui/core/UILayer.h"
+#include "ui/core/ViewBase.h"
+
+#include "kernel/BaseBehaviour.h"
+#include "kernel/LifecycleInterfaces.h"
+
+#include "engine/core/Ref.h"
+#include "engine/core/Task.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Brasswick::UI {
+
+class NavigationService;
+struct NavigationRequest;
+
+class UIService : public Core::BaseBehaviour, public Core::IInitializable, public Core::ITickable {
+public:
+    enum class eBaseViewTypes { None = -1, Boot, MainMenu, Levels, Gameplay, Settings, Store, LeaderBoard, NumViewTypes };
+    static std::string Name(eBaseViewTypes view);
+
+    static constexpr const char* ViewsFolder = "Prefabs/UI/Views";
+    static constexpr const char* OverlaysFolder = "Prefabs/UI/Overlays/";
+
+    using DismissCallback = std::function<void(OverlayBase&)>;
+
+    std::vector<Engine::Ref<OverlayBase>> ActiveDialogs;
+    std::vector<Engine::Ref<OverlayBase>> permanentDialogs;
+    std::pair<std::string, Engine::Ref<ViewBase>> ActiveViewPair;
+
+    void SetDependencies(UICanvas* canvas, NavigationService* navigation);
+
+    // Views.
+    void PreLoadViews(const std::optional<std::vector<std::string>>& views = std::nullopt);
+    void ActivateView(const std::string& viewType);
+    void ActivateView(eBaseViewTypes viewType) { ActivateView(Name(viewType)); }
+    ViewBase* GetView(const std::string& viewType) const;
+    ViewBase* GetView(eBaseViewTypes viewType) const { return GetView(Name(viewType)); }
+    template <class T>
+    T* GetView() const {
+        for (const auto& [name, view] : _viewDictionary)
+            if (T* typed = dynamic_cast<T*>(view.Get())) return typed;
+        return nullptr;
+    }
+    bool IsViewActive(eBaseViewTypes viewType) const;
+    // Empty before the first switch and after Reset.
+    std::optional<std::string> GetActiveViewName() const;
+    // Registry names in registration order.
+    std::vector<std::string> ViewNames() const;
+
+    // Overlays.
+    OverlayBase* ShowOverlay(const std::string& overlayType, std::string_view title = {},
+                             std::string_view description = {}, DismissCallback onDismissed = {},
+                             bool isPermanent = false, bool forceCreateNew = false,
+                             UILayer::eUILayer uiLayer = UILayer::eUILayer::Overlay);
+    OverlayBase* GetOverlay(const std::string& overlayType) const;
+    template <class T>
+    T* GetOverlay() const {
+        for (const auto* list : {&permanentDialogs, &ActiveDialogs})
+            for (const auto& overlay : *list)
+                if (T* typed = dynamic_cast<T*>(overlay.Get())) return typed;
+        return nullptr;
+    }
+    virtual bool CheckOverlay(const std::string& overlayType) const;
+    bool AnyActiveOverlays() const;
+    OverlayBase* DismissOverlay(const std::string& overlayType);
+    void DismissActiveOverlays();
+    void DestroyAllOverlays();
+    virtual void LoadPermanentOverlays();
+    void DestroyPermanentOverlays();
+
+    // Life cycle.
+    Engine::Task<void> Initialize() override;
+    void Tick() override;
+    virtual void Cleanup() {}
+    virtual void Reset();
+
+protected:
+    // Registers a newly loaded view under its name (or not at all).
+    virtual void AddToDictionary(ViewBase* newView) = 0;
+    template <class T>
+    void CheckAddView(const std::string& viewType, ViewBase* newView) {
+        if (dynamic_cast<T*>(newView) != nullptr) _viewDictionary.emplace_back(viewType, newView);
+    }
+    virtual void NavigationRequestComplete(NavigationRequest& navigationRequest);
+    virtual void NavigationRequestRejected(NavigationRequest& navigationRequest) { (void)navigationRequest; }
+    virtual void OverlayDismissed(OverlayBase& overlay);
+
+    Engine::Ref<UICanvas> _uiCanvas;
+    NavigationService* _navigationService = nullptr;
+
+private:
+    static int SortKey(const Engine::Component* component);
+    void OrderViews();
+    static void OrderSiblings(std::vector<Engine::Ref<OverlayBase>>& overlays, bool keepListOrder);
+
+    std::vector<std::pair<std::string, Engine::Ref<ViewBase>>> _viewDictionary;
+    // Every view loaded, registered under a name or not: they all vote on navigation.
+    std::vector<Engine::Ref<ViewBase>> _loadedViews;
+};
+
+} // namespace Brasswick::UI
