@@ -4,8 +4,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneLoader.h"
+#include "engine/text/FontRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
 
 #include <string>
 
@@ -22,6 +24,8 @@ T* Find(const char* path) {
 } // namespace
 
 bool DemoScene::Load() {
+    // Registered before the scene wakes, so the serif label lays out in its own font.
+    if (!Engine::FontRegistry::Exists(SerifFont)) Engine::FontRegistry::Register(SerifFont, SerifFontFile);
     if (!Engine::SceneManager::IsRegistered(SceneName)) {
         Engine::SceneLoader::Register(SceneName, std::string(Engine::SceneLoader::Folder) + "/" + SceneName);
     }
@@ -32,6 +36,10 @@ bool DemoScene::Load() {
         Engine::Log::Error(std::string("Demo scene ") + SceneName + " has no " + (label ? ButtonPath : LabelPath));
         return false;
     }
+    // The skeleton graphic places its quads from its transform, which follows the rect's
+    // anchors only once something asks for its placement: ask now, so the first frame
+    // already draws it in its rect.
+    if (auto* skeletonRect = Find<Engine::RectTransform>(SkeletonPath)) skeletonRect->SyncWorldPlacement();
     button->onClick.AddListener([] {
         if (Engine::Label* l = FindLabel()) {
             l->SetText(HatchedText);
