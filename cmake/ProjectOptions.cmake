@@ -23,6 +23,14 @@ if(CINDERVALE_SANITIZE)
   target_link_options(cindervale_options INTERFACE -fsanitize=address,undefined)
 endif()
 
+# The environment every test runs in. GCC 12's sanitizer runtime sometimes misreads a dynamic
+# TLS block in its __tls_get_addr interceptor, and the leak checker's tracer then crashes at exit
+# ("Tracer caught signal 11") after a test passed; not intercepting it avoids that.
+set(CINDERVALE_TEST_ENVIRONMENT)
+if(CINDERVALE_SANITIZE)
+  list(APPEND CINDERVALE_TEST_ENVIRONMENT "ASAN_OPTIONS=intercept_tls_get_addr=0")
+endif()
+
 # The list of heavy headers precompiled once per target.
 set(CINDERVALE_PCH_HEADERS
   <algorithm> <coroutine> <cstdint> <functional> <map> <memory> <optional>

@@ -36,10 +36,6 @@ bool DemoScene::Load() {
         Engine::Log::Error(std::string("Demo scene ") + SceneName + " has no " + (label ? ButtonPath : LabelPath));
         return false;
     }
-    // The skeleton graphic places its quads from its transform, which follows the rect's
-    // anchors only once something asks for its placement: ask now, so the first frame
-    // already draws it in its rect.
-    if (auto* skeletonRect = Find<Engine::RectTransform>(SkeletonPath)) skeletonRect->SyncWorldPlacement();
     button->onClick.AddListener([] {
         if (Engine::Label* l = FindLabel()) {
             l->SetText(HatchedText);

@@ -64,6 +64,8 @@ void SkeletonGraphic::Draw(RenderDevice& renderer, const UiDrawState& state) {
     RectTransform* rect = rectTransform();
     Canvas* canvas = state.canvas ? state.canvas : this->canvas();
     if (rect == nullptr || canvas == nullptr || !_data) return;
+    // A rect loaded from a template follows its anchors only once its placement is asked for.
+    rect->SyncWorldPlacement();
     // A root screen-space canvas places itself from the screen before its children are read.
     canvas->rootCanvas()->ApplyScreenGeometry();
     std::vector<SkeletonQuad> quads;

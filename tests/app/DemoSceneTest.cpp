@@ -14,6 +14,7 @@
 #include "engine/core/Template.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiInput.h"
 
 #include <gtest/gtest.h>
@@ -172,7 +173,19 @@ TEST_F(DemoSceneTest, TheShowcaseDrawsEachOfItsParts) {
     // Shown with its code points reversed, not its bytes.
     EXPECT_NE(TextCommand(frame, "בהז ןוקרד"), nullptr);
 
-    EXPECT_GE(Drawn(frame, "Atlases/Showcase:Bone").size(), 3u) << "the skeleton's body, neck and tail";
+    const auto bones = Drawn(frame, "Atlases/Showcase:Bone");
+    EXPECT_GE(bones.size(), 3u) << "the skeleton's body, neck and tail";
+    // Drawn in its own rect (as laid out by its anchors in the file), not around the canvas centre.
+    Engine::GameObject* dragon = Engine::GameObject::Find(Samples::DemoScene::SkeletonPath);
+    ASSERT_NE(dragon, nullptr);
+    const Rect area = dragon->GetComponent<Engine::RectTransform>()->GetScreenRect();
+    float cx = 0, cy = 0;
+    for (const DrawCommand& bone : bones) {
+        cx += (bone.rect.x + bone.rect.w / 2) / bones.size();
+        cy += (bone.rect.y + bone.rect.h / 2) / bones.size();
+    }
+    EXPECT_TRUE(area.Contains({cx, 960 - cy})) << "the bones' centre " << cx << "," << cy << " (window) lies outside "
+                                               << area.x << "," << area.y << " " << area.width << "x" << area.height;
     EXPECT_FALSE(Drawn(frame, "Atlases/Showcase:Spark").empty()) << "the particle burst";
 
     // The panel has arrived and is opaque.

@@ -200,17 +200,19 @@ TEST_F(SkeletonRenderTest, TheSameSkeletonDrawsAsAUiGraphic) {
     GameObject* holder = GameObject::Create("Holder");
     auto* rect = holder->AddComponent<RectTransform>();
     rect->SetParent(canvasObject->transform(), false);
-    rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    rect->SetAnchoredPosition({0, 0});
+    // Anchored off the centre: the graphic follows its rect's anchors from the first frame,
+    // as when loaded from a template, with nothing asking for the rect's placement first.
+    rect->SetAnchors({0.25f, 0.75f}, {0.25f, 0.75f});
     auto* graphic = holder->AddComponent<SkeletonGraphic>();
     graphic->_scale = 10;
     graphic->SetSkeletonData(SkeletonData::FromJson(Json::Value::parse(ArmSkeleton), "arm"));
     const std::vector<Draw> draws = Frame();
     const Draw* glove = Find(draws, "Atlases/Arm:Glove");
     ASSERT_NE(glove, nullptr);
-    // The holder sits at the screen's centre; the glove 2 units (20 canvas units) right of it.
-    EXPECT_NEAR(glove->cx, 270 + 20, 0.5f);
-    EXPECT_NEAR(glove->cy, 480, 0.5f);
+    // The holder sits a quarter across and three quarters up the 540x960 screen (240 pixels
+    // down the window); the glove 2 units (20 canvas units) right of it.
+    EXPECT_NEAR(glove->cx, 135 + 20, 0.5f);
+    EXPECT_NEAR(glove->cy, 240, 0.5f);
     EXPECT_NEAR(glove->w, 20, 0.5f);
     graphic->SetSkin("gold");
     EXPECT_NE(Find(Frame(), "Atlases/Arm:GoldGlove"), nullptr);
