@@ -8,7 +8,15 @@
 // next call answers in the new language. Right-to-left text comes back in
 // display order when asked for (accessors always ask); digit runs keep their
 // reading order, lines are never wrapped and no parameters are applied, so
-// callers fill placeholders such as "{0}" themselves. Main thread only.
+// callers fill placeholders such as "{0}" themselves (Engine::TextFormat).
+// Main thread only.
+//
+// The accessors come from the term table (localization/ScriptTermKeys.txt,
+// made into CINDERVALE_SCRIPT_TERMS by the build). Keys that code passes to
+// Get as literals without a row there ("TXT_TIME_D", "TXT_TIME_H",
+// "TXT_TIME_M", "TXT_TIME_S", "TXT_TIME_MS", "TXT_RANK", "TXT_TAP",
+// "TXT_DAY_NUMBER", "TXT_DRAGON_TYPE_DESCRIPTION") must still be in the term
+// data, as the English file data/Localization/en.json has them.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +39,20 @@ public:
     static std::optional<std::string> member() { return Translation(key); }
     CINDERVALE_SCRIPT_TERMS(CINDERVALE_SCRIPT_TERM_ACCESSOR)
 #undef CINDERVALE_SCRIPT_TERM_ACCESSOR
+
+    // What a caller shows, upper-cases or formats for an accessor's answer:
+    // the text, or the key when there is none, as Get answers.
+    // OrKey(ScriptLocalization::TXT_CANCEL(), ScriptTerms::TXT_CANCEL).
+    static std::string OrKey(std::optional<std::string> translation, std::string_view key);
+
+    // The name of a language as a language list shows it: its own
+    // "TXT_LANGUAGE_NAME" text in that language, else the name it is declared
+    // with, else its code; put in display order when that language is written
+    // right to left, whichever language is current.
+    static std::string LanguageName(std::string_view languageCode);
+
+    // The term key that holds each language's own name.
+    static constexpr std::string_view LanguageNameTerm = "TXT_LANGUAGE_NAME";
 
 private:
     // What every accessor shares.

@@ -1,0 +1,207 @@
+#include "localization/ScriptLocalization.h"
+
+#include "engine/text/Bidi.h"
+#include "engine/text/Localization.h"
+#include "tests/support/engine/TestPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+using Brasswick::Core::Localization::ScriptLocalization;
+using Brasswick::Core::Localization::ScriptTerms;
+
+namespace {
+
+std::vector<std::string_view> TableKeys() {
+    return {
+#define CINDERVALE_TEST_TERM_KEY(member, key) key,
+        CINDERVALE_SCRIPT_TERMS(CINDERVALE_TEST_TERM_KEY)
+#undef CINDERVALE_TEST_TERM_KEY
+    };
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+
+// The family of a key, told apart by its prefix.
+std::string FamilyOf(std::string_view key) {
+    if (key.find('_') == std::string_view::npos)
+        return "goal kinds";
+    if (key == "FTUE_D4_NIS_02_DIALOG_04" || StartsWith(key, "TXT_ASC_NIS_") || StartsWith(key, "TXT_DXX_") ||
+        (StartsWith(key, "TXT_D") && key.size() > 5 && key[5] >= '0' && key[5] <= '9'))
+        return "dialogue";
+    if (StartsWith(key, "TXT_STORY_INTRO_") || StartsWith(key, "TXT_STORY_DOOR_"))
+        return "story";
+    if (StartsWith(key, "TXT_CANADA_EVENT_") || StartsWith(key, "TXT_HALLOWEEN_EVENT_") || StartsWith(key, "TXT_LEO_EVENT_"))
+        return "scripts";
+    if (StartsWith(key, "TXT_FTUE_"))
+        return "tutorial";
+    if (key.find("PROMO") != std::string_view::npos)
+        return "promotions";
+    if (StartsWith(key, "TXT_PUSHNOTE_"))
+        return "notifications";
+    if (key == "TXT_EVENT" || StartsWith(key, "TXT_EVENT_"))
+        return "event texts";
+    if (StartsWith(key, "TXT_"))
+        return "interface texts";
+    if (StartsWith(key, "mg01_"))
+        return "main content";
+    for (std::string_view prefix : {"ev01_main_", "ev02_main_", "ev04_main_", "mi01_main_", "mi02_"})
+        if (StartsWith(key, prefix))
+            return "event content";
+    if (StartsWith(key, "shrd_"))
+        return "shared records";
+    if (StartsWith(key, "spell_book_"))
+        return "spell books";
+    return "none";
+}
+
+TEST(ScriptTermTable, HoldsEveryKeyOnceInByteOrderByFamily) {
+    const std::vector<std::string_view> keys = TableKeys();
+    ASSERT_EQ(keys.size(), 1199u);
+    EXPECT_EQ(CINDERVALE_SCRIPT_TERM_COUNT, 1199);
+    EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end()));
+    EXPECT_EQ(std::set<std::string_view>(keys.begin(), keys.end()).size(), keys.size());
+
+    std::map<std::string, int> counts;
+    for (std::string_view key : keys)
+        ++counts[FamilyOf(key)];
+    const std::map<std::string, int> expected = {
+        {"goal kinds", 21},     {"interface texts", 255}, {"dialogue", 303},      {"story", 63},
+        {"scripts", 146},       {"tutorial", 27},         {"promotions", 95},     {"notifications", 20},
+        {"event texts", 50},    {"main content", 109},    {"event content", 80},  {"shared records", 20},
+        {"spell books", 10},
+    };
+    EXPECT_EQ(counts, expected);
+}
+
+TEST(ScriptTermTable, KeepsTheGapsAndOrdersThePointFirst) {
+    const std::vector<std::string_view> keys = TableKeys();
+    const auto has = [&](std::string_view key) { return std::binary_search(keys.begin(), keys.end(), key); };
+    const auto at = [&](std::string_view key) { return std::lower_bound(keys.begin(), keys.end(), key) - keys.begin(); };
+
+    EXPECT_LT(at("TXT_D3_NIS_02.5_DIALOG_01"), at("TXT_D3_NIS_02_DIALOG_01"));
+    EXPECT_TRUE(has("TXT_D3_NIS_02.5_DIALOG_01"));
+    for (std::string_view missing : {"mg01_character39", "TXT_FTUE_EVENT_001_DIALOG_08", "TXT_D4_NIS_01_DIALOG_05",
+                                     "TXT_D4_NIS_01_DIALOG_12", "ev04_main_stage001", "mi01_main_stage001"})
+        EXPECT_FALSE(has(missing)) << missing;
+    for (std::string_view present : {"mg01_character38", "mg01_character40", "mg01_character56", "TXT_D1_NIS_01_DIALOG_00",
+                                     "TXT_FTUE_EVENT_001_DIALOG_07", "TXT_FTUE_EVENT_001_DIALOG_09",
+                                     "TXT_D4_NIS_01_DIALOG_13", "TXT_D4_NIS_01_DIALOG_14", "mg01_season000",
+                                     "mg01_season030", "TXT_MI02_PROMO_03a_NAME", "TXT_EV01_PROMO_02A_NAME"})
+        EXPECT_TRUE(has(present)) << present;
+    // The longest key keeps all its 58 characters behind its 50-character member name.
+    EXPECT_EQ(ScriptTerms::shrd_category_ascension_hard_currency_bonus_multip.size(), 58u);
+}
+
+// The shipped term data, loaded into the process-wide manager the accessors use.
+class ShippedTermsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        localization().Clear();
+        ASSERT_TRUE(localization().LoadFromFolder(TestSupport::SourceDir() / "data" / "Localization"));
+        ASSERT_TRUE(localization().SetCurrentLanguage("en"));
+    }
+    void TearDown() override { localization().Clear(); }
+    static Engine::LocalizationManager& localization() { return Engine::LocalizationManager::Instance(); }
+    static bool HasEnglish(std::string_view key) {
+        const std::optional<std::string> text = localization().TryTranslate(key, std::string("en"));
+        return text && !text->empty();
+    }
+};
+
+TEST_F(ShippedTermsTest, EveryAccessorCodeCallsAndEveryLiteralKeyHasEnglishText) {
+    // The accessors that code calls, as their optional answers.
+    const std::vector<std::pair<const char*, std::optional<std::string> (*)()>> called = {
+#define CINDERVALE_CALLED(member) {#member, &ScriptLocalization::member}
+        CINDERVALE_CALLED(TXT_BUILDING_IMAGE_DB), CINDERVALE_CALLED(TXT_CANT_CONNECT_SERVER),
+        CINDERVALE_CALLED(TXT_ERROR_LOADING_GAMEPLAY_DESCRIPTION), CINDERVALE_CALLED(TXT_ERROR_LOADING_GAMEPLAY_TITLE),
+        CINDERVALE_CALLED(TXT_FAILED_ASSET_BUNDLES_MESSAGE), CINDERVALE_CALLED(TXT_FAILED_ASSET_BUNDLES_TITLE),
+        CINDERVALE_CALLED(TXT_FETCHING_DATABASE), CINDERVALE_CALLED(TXT_FORCE_UPDATE_MESSAGE),
+        CINDERVALE_CALLED(TXT_FORCE_UPDATE_TITLE), CINDERVALE_CALLED(TXT_LOADING_GAMEPLAY), CINDERVALE_CALLED(TXT_SERVER_ERROR),
+        CINDERVALE_CALLED(TXT_ASCENSION_REWARD), CINDERVALE_CALLED(TXT_CURRENCY_REWARD), CINDERVALE_CALLED(TXT_GACHA_REWARD),
+        CINDERVALE_CALLED(TXT_REWARD), CINDERVALE_CALLED(TXT_TIMER_TRUNK_REWARD), CINDERVALE_CALLED(TXT_CANCEL),
+        CINDERVALE_CALLED(TXT_COPIED_TEXT_BODY), CINDERVALE_CALLED(TXT_COPIED_TEXT_TITLE), CINDERVALE_CALLED(TXT_DRAGON_CARDS),
+        CINDERVALE_CALLED(TXT_GOAL_COMPLETE), CINDERVALE_CALLED(TXT_INFINITY), CINDERVALE_CALLED(TXT_LEADERBOARDS),
+        CINDERVALE_CALLED(TXT_NEST_CARDS), CINDERVALE_CALLED(TXT_QUIT_APP), CINDERVALE_CALLED(TXT_QUIT_APP_CONFIRMATION),
+        CINDERVALE_CALLED(TXT_REWARDS), CINDERVALE_CALLED(TXT_SPELLBOOKS_TITLE), CINDERVALE_CALLED(TXT_STORE),
+        CINDERVALE_CALLED(TXT_TOTAL_NUMBER_GOALS_COMPLETE), CINDERVALE_CALLED(TXT_USER_ID), CINDERVALE_CALLED(TXT_YES),
+        CINDERVALE_CALLED(TXT_EVENT_REWARDS_FAILED_BODY), CINDERVALE_CALLED(TXT_EVENT_REWARDS_FAILED_TITLE),
+        CINDERVALE_CALLED(TXT_FEEDING_TIME), CINDERVALE_CALLED(TXT_GLOBAL_BONUS),
+        CINDERVALE_CALLED(TXT_SEASON_SPELLBOOK_FINISH_REWARDS_TITLE), CINDERVALE_CALLED(TXT_WELCOME_BACK_DESCRIPTION),
+        CINDERVALE_CALLED(TXT_LOADING), CINDERVALE_CALLED(TXT_LOADING_LEVEL), CINDERVALE_CALLED(TXT_AVAILABLE_CHEST),
+        CINDERVALE_CALLED(TXT_AVAILABLE_CURRENT_EVENT), CINDERVALE_CALLED(TXT_AVAILABLE_EVENT),
+        CINDERVALE_CALLED(TXT_AVAILABLE_ON_DAY), CINDERVALE_CALLED(TXT_AVAILABLE_SEASON), CINDERVALE_CALLED(TXT_AVAILABLE_TODAY),
+        CINDERVALE_CALLED(TXT_PRIZE_COUNT), CINDERVALE_CALLED(TXT_RETURNING_ON_DAY), CINDERVALE_CALLED(TXT_TRADE),
+        CINDERVALE_CALLED(TXT_FETCH_ASSET_BUNDLES_MESSAGE), CINDERVALE_CALLED(TXT_FETCH_ASSET_BUNDLES_TITLE),
+        CINDERVALE_CALLED(TXT_FIRST_FETCH_ASSET_BUNDLES_MESSAGE), CINDERVALE_CALLED(TXT_ACCOUNT_CLAIMED_DETAILS),
+        CINDERVALE_CALLED(TXT_ACCOUNT_CLAIMED_TITLE), CINDERVALE_CALLED(TXT_ALL_NESTS), CINDERVALE_CALLED(TXT_AUTO),
+        CINDERVALE_CALLED(TXT_AUTOMATE), CINDERVALE_CALLED(TXT_ZUROV_MODIFIER_DESCRIPTION), CINDERVALE_CALLED(TXT_CARDS),
+        CINDERVALE_CALLED(TXT_DISCARD), CINDERVALE_CALLED(TXT_EDIT), CINDERVALE_CALLED(TXT_GREEN_DRAGON),
+        CINDERVALE_CALLED(TXT_GREEN_DRAGON_MODIFIER_DESCRIPTION), CINDERVALE_CALLED(TXT_INCONSISTENT_PRODUCT_ID),
+        CINDERVALE_CALLED(TXT_MAX_LEVEL), CINDERVALE_CALLED(TXT_NEST_DRAGON), CINDERVALE_CALLED(TXT_NEST_DRAGON_MODIFIER_DESCRIPTION),
+        CINDERVALE_CALLED(TXT_NOT_ENOUGH_CURRENCY), CINDERVALE_CALLED(TXT_POST_PURCHASE_FAILURE),
+        CINDERVALE_CALLED(TXT_PURCHASE_ERROR), CINDERVALE_CALLED(TXT_ROYAL_DRAGON), CINDERVALE_CALLED(TXT_SAVE),
+        CINDERVALE_CALLED(TXT_SLOTS_FULL_DESCRIPTION), CINDERVALE_CALLED(TXT_SLOTS_FULL_TITLE),
+        CINDERVALE_CALLED(TXT_UNSAVED_CHANGES_TITLE), CINDERVALE_CALLED(TXT_UNSAVED_SLOTS_DESCRIPTION),
+        CINDERVALE_CALLED(TXT_UPGRADE), CINDERVALE_CALLED(TXT_UPGRADE_LEVEL_REQUIREMENTS), CINDERVALE_CALLED(TXT_EVENT),
+        CINDERVALE_CALLED(TXT_EVENT_CARDS), CINDERVALE_CALLED(TXT_EVENT_COMINGSOON), CINDERVALE_CALLED(TXT_EVENT_DESCRIPTION_BUTTON),
+        CINDERVALE_CALLED(TXT_EVENT_FINISHED), CINDERVALE_CALLED(TXT_EVENT_REWARDS_BUTTON),
+        CINDERVALE_CALLED(TXT_EVENT_TOP_PRIZE_DESCRIPTION_AMOUNT), CINDERVALE_CALLED(TXT_LEADERBOARD_ME),
+        CINDERVALE_CALLED(TXT_LEADERBOARD_REWARDS), CINDERVALE_CALLED(TXT_SPELLBOOK_ENDS_IN_PREFIX),
+        CINDERVALE_CALLED(TXT_SPELLBOOK_REWARDS_TITLE), CINDERVALE_CALLED(TXT_SPELLBOOK_START_IN_PREFIX),
+#undef CINDERVALE_CALLED
+    };
+    EXPECT_EQ(called.size(), 90u);
+    for (const auto& [member, accessor] : called) {
+        const std::optional<std::string> text = accessor();
+        EXPECT_TRUE(text && !text->empty()) << member;
+    }
+    for (std::string_view key : {"TXT_SYNCING_SERVER", "TXT_PUSHNOTE_GOALCOMPLETE", "TXT_ADREWARD_TITLE", "TXT_TIME_D",
+                                 "TXT_TIME_H", "TXT_TIME_M", "TXT_TIME_S", "TXT_TIME_MS", "TXT_RANK", "TXT_TAP",
+                                 "TXT_DAY_NUMBER", "TXT_DRAGON_TYPE_DESCRIPTION"})
+        EXPECT_TRUE(HasEnglish(key)) << key;
+}
+
+TEST_F(ShippedTermsTest, EveryKeyOfTheTextAndRecordFamiliesCodeShowsHasEnglishText) {
+    const std::set<std::string> shown = {"goal kinds", "interface texts", "event texts", "notifications", "shared records"};
+    int checked = 0;
+    for (std::string_view key : TableKeys()) {
+        if (!shown.count(FamilyOf(key)))
+            continue;
+        ++checked;
+        EXPECT_TRUE(HasEnglish(key)) << key;
+    }
+    EXPECT_EQ(checked, 21 + 255 + 50 + 20 + 20);
+    // The goal records' descriptions, looked up by their class names.
+    for (std::string_view goal :
+         {"AutomateGeneratorTypeGoalData", "AutomateGeneratorsGoalData", "BuyGeneratorTypeGoalData",
+          "CollectCurrenciesWithTagsGoalData", "CollectCurrencyTypeGoalData", "CollectFromGeneratorTypeGoalData",
+          "CollectRewardTypeGoalData", "CollectUpgradeableCurrencyTypeGoalData", "DynamicCollectCurrenciesWithTagsGoalData",
+          "DynamicCollectCurrencyTypeGoalData", "GetGeneratorUnitsForAllGeneratorsGoalData",
+          "GetGeneratorUnitsForGeneratorTypeGoalData", "GetGeneratorUnitsForGeneratorsGoalData",
+          "GetTotalGeneratorUnitsGoalData", "GetUpgradesForCurrencyTypeGoalData", "HitGeneratorUnitTargetsGoalData",
+          "MakeAnyTradeGoalData", "MakeTradeTypeGoalData", "SpendCurrenciesWithTagsGoalData", "SpendCurrencyTypeGoalData",
+          "UpgradeAnyCurrencyGoalData", "UpgradeCurrenciesWithTagsGoalData"})
+        EXPECT_TRUE(HasEnglish(goal)) << goal;
+}
+
+TEST_F(ShippedTermsTest, LanguagesAreNamedInEnglishWithTheirOwnNamesAndFontsInTheTerms) {
+    for (const Engine::LanguageInfo& language : localization().Languages()) {
+        SCOPED_TRACE(language.code);
+        EXPECT_TRUE(localization().TryTranslate("TXT_LANGUAGE_NAME", language.code).has_value());
+        EXPECT_TRUE(localization().TryTranslate("FontsDictionary", language.code).has_value());
+        EXPECT_TRUE(localization().TryTranslate("FontsDictionary_TTF", language.code).has_value());
+    }
+    EXPECT_EQ(localization().FindLanguage("de")->name, "German");
+    EXPECT_EQ(localization().FindLanguage("ar")->name, "Arabic");
+    EXPECT_EQ(localization().TryTranslate("TXT_LANGUAGE_NAME", std::string("de")), "Deutsch");
+}
+
+} // namespace
