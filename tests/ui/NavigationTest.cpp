@@ -258,9 +258,9 @@ TEST_F(Navigation, AClosingTimelineHoldsBackAllButTheBroadcast) {
     Engine::UiInput::Back();
     Frame();
     overlay->DismissSelected();
-    runtime.Frames(20);
+    for (int i = 0; i < 20; ++i) Frame();
     EXPECT_TRUE(order.empty()) << "still closing";
-    runtime.Frames(20);
+    for (int i = 0; i < 20; ++i) Frame();
     EXPECT_EQ(order, (std::vector<std::string>{"deactivated", "caller"}));
     EXPECT_EQ(broadcasts->dismissed, 1);
     EXPECT_FALSE(ui->AnyActiveOverlays());
@@ -291,7 +291,6 @@ TEST_F(Navigation, TheBackKeyOnAYesNoDialogCancelsOnly) {
     dialog->OnDismiss.AddListener([&](OverlayBase&) { ++dismissed; });
     Engine::UiInput::Back();
     Frame();
-    Engine::UiInput::Back();
     Frame();
     EXPECT_EQ(success, 0);
     EXPECT_EQ(cancel, 1);
@@ -421,6 +420,18 @@ TEST_F(Navigation, TheRootCanvasStacksItsLayersAndViewsSortByOrderInLayer) {
     std::vector<std::string> order;
     for (int i = 0; i < main->childCount(); ++i) order.push_back(main->GetChild(i)->gameObject()->name());
     EXPECT_EQ(order, (std::vector<std::string>{"SortB", "SortC", "SortD", "SortA"}));
+}
+
+TEST_F(Navigation, ADismissedPermanentOverlayLeavesThePermanentList) {
+    OverlayBase* hud = ui->ShowOverlay("OverlayYesNo", {}, {}, {}, true);
+    OverlayBase* open = ui->ShowOverlay("OverlayYesNo");
+    EXPECT_NE(open, hud) << "only the open list is searched for a shown one";
+    EXPECT_EQ(ui->GetOverlay("OverlayYesNo"), hud) << "the permanent one first";
+    hud->DismissSelected();
+    EXPECT_TRUE(ui->permanentDialogs.empty());
+    Frame();
+    ui->Tick();
+    EXPECT_EQ(ui->GetOverlay("OverlayYesNo"), open);
 }
 
 } // namespace

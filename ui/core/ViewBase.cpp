@@ -56,10 +56,12 @@ void ViewBase::Initialize() {
     }
 }
 
+// A plain function, not a coroutine: g++ 12 miscounts the references of a shared_ptr that a
+// coroutine's lambdas capture, freeing the flag while a listener still holds it.
 Engine::Task<void> ViewBase::WaitUntilClose() {
     auto closed = std::make_shared<bool>(false);
     OnDeactivationComplete.AddListener([closed](ViewBase&) { *closed = true; });
-    co_await Engine::WaitUntil([closed] { return *closed; });
+    return Engine::WaitUntil([closed] { return *closed; });
 }
 
 void ViewBase::Activate() {
