@@ -116,8 +116,6 @@ protected:
         for (const char* name : {"Store", "StoreOffers", "DragonCollection"})
             Write(std::string("Prefabs/UI/Views/") + name + ".json", R"({"components": [{"type": "ViewBase"}]})");
         Write("Prefabs/UI/Overlays/OverlayYesNo.json", R"({"components": [{"type": "YesNoOverlay"}]})");
-        Write("Prefabs/UI/Overlays/OverlayBlocker.json",
-              R"({"components": [{"type": "OverlayBase", "fields": {"notConsumeBackRequest": true}}]})");
         // Closes through a half-second timeline on a child.
         Write("Prefabs/UI/Overlays/OverlayClosing.json", R"({"components": [{"type": "OverlayBase"}],
           "children": [{"name": "Closing", "components": [
@@ -366,14 +364,17 @@ TEST_F(Navigation, ATopOverlayThatLeavesTheBackKeyMakesItDoNothing) {
     Go("Gameplay");
     Go("Store");
     auto* dialog = dynamic_cast<YesNoOverlay*>(ui->ShowOverlay("OverlayYesNo"));
-    ui->ShowOverlay("OverlayBlocker");
+    // The shipped input blocker leaves the back key alone.
+    fs::copy_file(TestSupport::SourceDir() / "data/Resources/Prefabs/UI/Overlays/OverlayDisableUIInput.json",
+                  root / "Resources/Prefabs/UI/Overlays/OverlayDisableUIInput.json");
+    ui->ShowOverlay("OverlayDisableUIInput");
     int cancel = 0;
     dialog->OnCancel.AddListener([&](OverlayBase&) { ++cancel; });
     Engine::UiInput::Back();
     Frame();
     Frame();
     EXPECT_EQ(cancel, 0);
-    EXPECT_TRUE(ui->CheckOverlay("OverlayBlocker"));
+    EXPECT_TRUE(ui->CheckOverlay("OverlayDisableUIInput"));
     EXPECT_TRUE(ui->CheckOverlay("OverlayYesNo"));
     EXPECT_EQ(ui->GetActiveViewName().value_or(""), "Store");
 }

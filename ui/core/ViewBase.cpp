@@ -56,8 +56,8 @@ void ViewBase::Initialize() {
     }
 }
 
-// A plain function, not a coroutine: g++ 12 miscounts the references of a shared_ptr that a
-// coroutine's lambdas capture, freeing the flag while a listener still holds it.
+// A plain function, not a coroutine: as a coroutine, g++ 12 released the flag captured by the
+// lambda of the co_await expression once too often, and the listener then used it freed.
 Engine::Task<void> ViewBase::WaitUntilClose() {
     auto closed = std::make_shared<bool>(false);
     OnDeactivationComplete.AddListener([closed](ViewBase&) { *closed = true; });
