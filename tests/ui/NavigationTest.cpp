@@ -3,17 +3,28 @@
 
 #include "UiTestSupport.h"
 
+#include "kernel/MessageConstants.h"
+#include "kernel/Messenger.h"
+
 #include "engine/assets/Resources.h"
+#include "engine/core/Delegate.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/InputEvents.h"
+#include "engine/core/Template.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/UiInput.h"
+#include "tests/support/engine/TestPaths.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -32,9 +43,59 @@ public:
 };
 ENGINE_COMPONENT(GameplayView);
 
+// What the test views and the service saw, in order.
+std::vector<std::string>& Trace() {
+    static std::vector<std::string> trace;
+    return trace;
+}
+
+// Records its activations and deactivations, and votes as told.
+class VoterView : public Engine::ComponentImpl<VoterView, ViewBase> {
+public:
+    eRequestStatus vote = eRequestStatus::Ok;
+    void Activate() override {
+        Trace().push_back("activate " + gameObject()->name());
+        ViewBase::Activate();
+    }
+    void DeActivate() override {
+        Trace().push_back("deactivate " + gameObject()->name());
+        ViewBase::DeActivate();
+    }
+    eRequestStatus SystemRequestingNavigation(const std::string&) override { return vote; }
+    ENGINE_JSON_FIELDS(VoterView, ViewBase)
+};
+ENGINE_COMPONENT(VoterView);
+
 class TestUIService : public Engine::ComponentImpl<TestUIService, UIService> {
+public:
+    std::vector<std::string> completed;
+    std::vector<std::string> rejected;
+
 protected:
     void AddToDictionary(ViewBase* newView) override { CheckAddView<ViewBase>(newView->gameObject()->name(), newView); }
+    void NavigationRequestComplete(NavigationRequest& request) override {
+        completed.push_back(request.RequestName);
+        UIService::NavigationRequestComplete(request);
+    }
+    void NavigationRequestRejected(NavigationRequest& request) override { rejected.push_back(request.RequestName); }
+};
+
+// Counts the broadcasts that tell a view was activated and an overlay dismissed.
+struct Broadcasts {
+    Broadcasts() {
+        Brasswick::Core::Messenger::AddListener<std::string>(Brasswick::Core::MessageConstants::ViewActivated,
+                                                             Engine::MakeDelegate(this, &Broadcasts::OnView));
+        Brasswick::Core::Messenger::AddListener<OverlayBase*>(OverlayDismissedName(),
+                                                              Engine::MakeDelegate(this, &Broadcasts::OnDismissed));
+    }
+    ~Broadcasts() { Brasswick::Core::Messenger::Cleanup(); }
+    static std::string OverlayDismissedName() {
+        return Brasswick::Core::MessageConstants::Name(
+            Brasswick::Core::MessageConstants::eMessageConstant::OverlayDismissed);
+    }
+    void OnView(std::string name) { Trace().push_back("broadcast " + name); }
+    void OnDismissed(OverlayBase*) { ++dismissed; }
+    int dismissed = 0;
 };
 
 // Ticks the navigation service inside the frame, as the container does.
@@ -55,18 +116,26 @@ protected:
         for (const char* name : {"Store", "StoreOffers", "DragonCollection"})
             Write(std::string("Prefabs/UI/Views/") + name + ".json", R"({"components": [{"type": "ViewBase"}]})");
         Write("Prefabs/UI/Overlays/OverlayYesNo.json", R"({"components": [{"type": "YesNoOverlay"}]})");
+        // Closes through a half-second timeline on a child.
+        Write("Prefabs/UI/Overlays/OverlayClosing.json", R"({"components": [{"type": "OverlayBase"}],
+          "children": [{"name": "Closing", "components": [
+            {"type": "Timeline", "fields": {"_duration": 0.5}},
+            {"type": "UIPlayableDirector", "fields": {"PlayableType": 1}}]}]})");
+        Trace().clear();
         Engine::Resources::SetRoot(root);
         Engine::Resources::ClearCache();
         ui = Engine::GameObject::Create("UI")->AddComponent<TestUIService>();
         ui->SetDependencies(nullptr, &nav);
         nav.SetUIService(ui);
         Engine::GameObject::Create("Ticker")->AddComponent<NavigationTicker>()->nav = &nav;
+        broadcasts.emplace();
         logId = Engine::Log::AddListener([this](const std::string& text, const std::string&, Engine::LogLevel) {
             log.emplace_back(text);
         });
     }
     void TearDown() override {
         Engine::Log::RemoveListener(logId);
+        broadcasts.reset();
         Engine::Resources::ClearCache();
         Engine::Resources::SetRoot({});
         fs::remove_all(root);
@@ -91,6 +160,7 @@ protected:
     TestUIService* ui = nullptr;
     int logId = 0;
     std::vector<std::string> log;
+    std::optional<Broadcasts> broadcasts;
 };
 
 TEST_F(Navigation, PreloadFiltersByNameAndOneNameQueuesOnce) {
@@ -170,6 +240,199 @@ TEST_F(Navigation, ResetUnregistersTheDestroyedViews) {
     EXPECT_FALSE(ui->GetActiveViewName());
     ui->PreLoadViews();
     EXPECT_EQ(nav.HandlerCount(), 4u);
+}
+
+TEST_F(Navigation, AClosingTimelineHoldsBackAllButTheBroadcast) {
+    std::vector<std::string> order;
+    Engine::Ref<OverlayBase> overlay =
+        ui->ShowOverlay("OverlayClosing", {}, {}, [&](OverlayBase&) { order.push_back("caller"); });
+    ASSERT_TRUE(overlay->deActivateDirector);
+    overlay->OnDeactivationComplete.AddListener([&](ViewBase&) { order.push_back("deactivated"); });
+    overlay->DismissSelected();
+    EXPECT_EQ(broadcasts->dismissed, 1) << "the broadcast comes at once";
+    EXPECT_TRUE(order.empty());
+    EXPECT_TRUE(ui->CheckOverlay("OverlayClosing"));
+    // The back key and a second dismissal while it closes change nothing.
+    Engine::UiInput::Back();
+    Frame();
+    overlay->DismissSelected();
+    for (int i = 0; i < 20; ++i) Frame();
+    EXPECT_TRUE(order.empty()) << "still closing";
+    for (int i = 0; i < 20; ++i) Frame();
+    EXPECT_EQ(order, (std::vector<std::string>{"deactivated", "caller"}));
+    EXPECT_EQ(broadcasts->dismissed, 1);
+    EXPECT_FALSE(ui->AnyActiveOverlays());
+    Frame();
+    EXPECT_FALSE(overlay) << "destroyed";
+}
+
+TEST_F(Navigation, WaitUntilCloseCompletesOnTheFrameCheckAfterTheCallback) {
+    OverlayBase* overlay = ui->ShowOverlay("OverlayYesNo");
+    Engine::Task<void> closed = overlay->WaitUntilClose();
+    bool called = false;
+    overlay->OnDeactivationComplete.AddListener([&](ViewBase&) { called = true; });
+    Frame();
+    EXPECT_FALSE(closed.IsCompleted());
+    overlay->DismissSelected();
+    EXPECT_TRUE(called);
+    EXPECT_FALSE(closed.IsCompleted()) << "not inside the callback";
+    Frame();
+    EXPECT_TRUE(closed.IsCompleted());
+}
+
+TEST_F(Navigation, TheBackKeyOnAYesNoDialogCancelsOnly) {
+    auto* dialog = dynamic_cast<YesNoOverlay*>(ui->ShowOverlay("OverlayYesNo"));
+    ASSERT_NE(dialog, nullptr);
+    int success = 0, cancel = 0, dismissed = 0;
+    dialog->OnSuccess.AddListener([&](OverlayBase&) { ++success; });
+    dialog->OnCancel.AddListener([&](OverlayBase&) { ++cancel; });
+    dialog->OnDismiss.AddListener([&](OverlayBase&) { ++dismissed; });
+    Engine::UiInput::Back();
+    Frame();
+    Frame();
+    EXPECT_EQ(success, 0);
+    EXPECT_EQ(cancel, 1);
+    EXPECT_EQ(dismissed, 1);
+    EXPECT_FALSE(ui->AnyActiveOverlays());
+}
+
+TEST_F(Navigation, AViewWithoutTimelinesCompletesInsideActivateAndPreloadedViewsFindNone) {
+    Write("Prefabs/UI/Views/Timed.json", R"({"components": [{"type": "ViewBase"}], "children": [
+      {"name": "Opening", "components": [{"type": "Timeline"}, {"type": "UIPlayableDirector"}]},
+      {"name": "Closing", "components": [{"type": "Timeline"}, {"type": "UIPlayableDirector", "fields": {"PlayableType": 1}}]}]})");
+    Engine::Resources::ClearCache();
+    ui->PreLoadViews(std::vector<std::string>{"Timed", "Store"});
+    for (const char* name : {"Timed", "Store"}) {
+        SCOPED_TRACE(name);
+        ViewBase* view = ui->GetView(name);
+        ASSERT_NE(view, nullptr);
+        EXPECT_FALSE(view->activateDirector) << "created inactive, the view sees no timelines";
+        EXPECT_FALSE(view->deActivateDirector);
+        int completed = 0;
+        view->OnActivationComplete.AddListener([&](ViewBase&) { ++completed; });
+        view->Activate();
+        EXPECT_EQ(completed, 1);
+        EXPECT_TRUE(view->gameObject()->activeSelf());
+    }
+}
+
+TEST_F(Navigation, ViewActivatedGoesOutBetweenTheNewViewAndTheViewsAfterIt) {
+    for (const char* name : {"First", "Second", "Third"})
+        Write(std::string("Prefabs/UI/Views/") + name + ".json", R"({"components": [{"type": "VoterView"}]})");
+    Engine::Resources::ClearCache();
+    ui->PreLoadViews(std::vector<std::string>{"First", "Second", "Third"});
+    Go("Second");
+    EXPECT_EQ(Trace(), (std::vector<std::string>{"deactivate First", "activate Second", "broadcast Second",
+                                                 "deactivate Third"}));
+}
+
+TEST_F(Navigation, VotesDelayAndVetoInQueueOrder) {
+    for (const char* name : {"VoterA", "VoterB"})
+        Write(std::string("Prefabs/UI/Views/") + name + ".json", R"({"components": [{"type": "VoterView"}]})");
+    Engine::Resources::ClearCache();
+    ui->PreLoadViews();
+    auto* a = dynamic_cast<VoterView*>(ui->GetView("VoterA"));
+    auto* b = dynamic_cast<VoterView*>(ui->GetView("VoterB"));
+    ASSERT_TRUE(a && b);
+
+    // A wait and a veto together veto.
+    a->vote = eRequestStatus::Wait;
+    b->vote = eRequestStatus::Reject;
+    Go("Store");
+    EXPECT_EQ(ui->rejected, std::vector<std::string>{"Store"});
+    EXPECT_TRUE(nav.QueuedNames().empty());
+
+    // A delayed oldest request holds back the newer one all voters approve.
+    b->vote = eRequestStatus::Ok;
+    ui->ActivateView("Store");
+    ui->ActivateView("DragonCollection");
+    Frame();
+    Frame();
+    EXPECT_TRUE(ui->completed.empty());
+    EXPECT_EQ(nav.QueuedNames(), (std::vector<std::string>{"Store", "DragonCollection"}));
+
+    // Approved, both complete in order in one frame.
+    a->vote = eRequestStatus::Ok;
+    Frame();
+    EXPECT_EQ(ui->completed, (std::vector<std::string>{"Store", "DragonCollection"}));
+    EXPECT_EQ(ui->GetActiveViewName().value_or(""), "DragonCollection");
+    EXPECT_EQ(nav.History().RequestHistory, (std::vector<std::string>{"Store", "DragonCollection"}));
+}
+
+TEST_F(Navigation, ATopOverlayThatLeavesTheBackKeyMakesItDoNothing) {
+    ui->PreLoadViews();
+    Go("Gameplay");
+    Go("Store");
+    auto* dialog = dynamic_cast<YesNoOverlay*>(ui->ShowOverlay("OverlayYesNo"));
+    // The shipped input blocker leaves the back key alone.
+    fs::copy_file(TestSupport::SourceDir() / "data/Resources/Prefabs/UI/Overlays/OverlayDisableUIInput.json",
+                  root / "Resources/Prefabs/UI/Overlays/OverlayDisableUIInput.json");
+    ui->ShowOverlay("OverlayDisableUIInput");
+    int cancel = 0;
+    dialog->OnCancel.AddListener([&](OverlayBase&) { ++cancel; });
+    Engine::UiInput::Back();
+    Frame();
+    Frame();
+    EXPECT_EQ(cancel, 0);
+    EXPECT_TRUE(ui->CheckOverlay("OverlayDisableUIInput"));
+    EXPECT_TRUE(ui->CheckOverlay("OverlayYesNo"));
+    EXPECT_EQ(ui->GetActiveViewName().value_or(""), "Store");
+}
+
+TEST_F(Navigation, TheRootCanvasStacksItsLayersAndViewsSortByOrderInLayer) {
+    fs::create_directories(root / "Resources/Prefabs/UI");
+    fs::copy_file(TestSupport::SourceDir() / "data/Resources/Prefabs/UI/UICanvas.json",
+                  root / "Resources/Prefabs/UI/UICanvas.json");
+    auto canvasTemplate = Engine::Template::Load("Prefabs/UI/UICanvas");
+    ASSERT_TRUE(canvasTemplate);
+    Engine::GameObject* canvasObject = canvasTemplate->Instantiate(nullptr);
+    ASSERT_NE(canvasObject, nullptr);
+    auto* canvas = canvasObject->GetComponent<UICanvas>();
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_NE(canvas->UICamera(), nullptr);
+    EXPECT_NE(canvasObject->GetComponentInChildren<Engine::EventSystem>(true), nullptr);
+    auto* scaler = canvasObject->GetComponent<Engine::CanvasScaler>();
+    ASSERT_NE(scaler, nullptr);
+    EXPECT_EQ(scaler->uiScaleMode(), Engine::CanvasScaler::ScaleMode::ScaleWithScreenSize);
+    EXPECT_EQ(scaler->referenceResolution(), Engine::Vector2(540, 960));
+    // Back to front in layer order.
+    int previous = -1;
+    for (int value = 0; value <= static_cast<int>(UILayer::eUILayer::Boot); ++value) {
+        UILayer* layer = canvas->FindLayer(static_cast<UILayer::eUILayer>(value));
+        ASSERT_NE(layer, nullptr) << value;
+        EXPECT_GT(layer->transform()->GetSiblingIndex(), previous);
+        previous = layer->transform()->GetSiblingIndex();
+    }
+
+    // Views sort by OrderInLayer, a view without a layer first, equal orders as loaded.
+    const std::pair<const char*, const char*> views[] = {
+        {"SortA", R"({"type": "UILayer", "fields": {"OrderInLayer": 2}},)"},
+        {"SortB", ""},
+        {"SortC", R"({"type": "UILayer", "fields": {"OrderInLayer": 1}},)"},
+        {"SortD", R"({"type": "UILayer", "fields": {"OrderInLayer": 1}},)"},
+    };
+    for (const auto& [name, layer] : views)
+        Write(std::string("Prefabs/UI/Views/") + name + ".json",
+              std::string(R"({"components": [)") + layer + R"({"type": "ViewBase"}]})");
+    Engine::Resources::ClearCache();
+    ui->SetDependencies(canvas, &nav);
+    ui->PreLoadViews(std::vector<std::string>{"Sort"});
+    Engine::Transform* main = canvas->FindLayer(UILayer::eUILayer::Main)->transform();
+    std::vector<std::string> order;
+    for (int i = 0; i < main->childCount(); ++i) order.push_back(main->GetChild(i)->gameObject()->name());
+    EXPECT_EQ(order, (std::vector<std::string>{"SortB", "SortC", "SortD", "SortA"}));
+}
+
+TEST_F(Navigation, ADismissedPermanentOverlayLeavesThePermanentList) {
+    OverlayBase* hud = ui->ShowOverlay("OverlayYesNo", {}, {}, {}, true);
+    OverlayBase* open = ui->ShowOverlay("OverlayYesNo");
+    EXPECT_NE(open, hud) << "only the open list is searched for a shown one";
+    EXPECT_EQ(ui->GetOverlay("OverlayYesNo"), hud) << "the permanent one first";
+    hud->DismissSelected();
+    EXPECT_TRUE(ui->permanentDialogs.empty());
+    Frame();
+    ui->Tick();
+    EXPECT_EQ(ui->GetOverlay("OverlayYesNo"), open);
 }
 
 } // namespace

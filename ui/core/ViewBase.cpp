@@ -56,10 +56,12 @@ void ViewBase::Initialize() {
     }
 }
 
+// A plain function, not a coroutine: as a coroutine, g++ 12 released the flag captured by the
+// lambda of the co_await expression once too often, and the listener then used it freed.
 Engine::Task<void> ViewBase::WaitUntilClose() {
     auto closed = std::make_shared<bool>(false);
     OnDeactivationComplete.AddListener([closed](ViewBase&) { *closed = true; });
-    co_await Engine::WaitUntil([closed] { return *closed; });
+    return Engine::WaitUntil([closed] { return *closed; });
 }
 
 void ViewBase::Activate() {
