@@ -1,6 +1,7 @@
 #pragma once
 // JSON forms of the math values that component and asset fields use:
 //   Vector2: [x, y]
+//   Vector3: [x, y, z]
 //   Color:   [r, g, b] or [r, g, b, a] (0..1), or a hex string "#RRGGBB" / "#RRGGBBAA"; written as [r, g, b, a]
 // Bad input throws with a message saying what was expected; the template
 // loader reports it with the field's path.
@@ -40,6 +41,21 @@ struct adl_serializer<Engine::Vector2> {
         if (!json.is_array() || json.size() != 2)
             throw std::runtime_error(std::string("expected [x, y], got ") + json.type_name());
         v = {Engine::MathJsonDetail::Number(json[0], "[x, y]"), Engine::MathJsonDetail::Number(json[1], "[x, y]")};
+    }
+};
+
+template <>
+struct adl_serializer<Engine::Vector3> {
+    template <class BasicJson>
+    static void to_json(BasicJson& json, const Engine::Vector3& v) {
+        json = BasicJson::array({v.x, v.y, v.z});
+    }
+    template <class BasicJson>
+    static void from_json(const BasicJson& json, Engine::Vector3& v) {
+        if (!json.is_array() || json.size() != 3)
+            throw std::runtime_error(std::string("expected [x, y, z], got ") + json.type_name());
+        v = {Engine::MathJsonDetail::Number(json[0], "[x, y, z]"), Engine::MathJsonDetail::Number(json[1], "[x, y, z]"),
+             Engine::MathJsonDetail::Number(json[2], "[x, y, z]")};
     }
 };
 

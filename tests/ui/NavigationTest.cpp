@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -436,3 +437,21 @@ TEST_F(Navigation, ADismissedPermanentOverlayLeavesThePermanentList) {
 }
 
 } // namespace
+
+TEST_F(Navigation, TheWaitingOverlaysSpinnerTurnsAboutItsAxisFromTheTemplate) {
+    fs::copy_file(TestSupport::SourceDir() / "data/Resources/Prefabs/UI/Overlays/OverlayWaiting.json",
+                  root / "Resources/Prefabs/UI/Overlays/OverlayWaiting.json");
+    OverlayBase* waiting = ui->ShowOverlay("OverlayWaiting");
+    ASSERT_NE(waiting, nullptr);
+    Engine::Transform* spinner = waiting->transform()->Find("Card/Spinner");
+    ASSERT_NE(spinner, nullptr);
+    // -360 degrees a second about z: a quarter turn clockwise after 0.25 s.
+    for (int i = 0; i < 25; ++i) {
+        Engine::InputEvents::BeginFrame();
+        runtime.Step(10);
+    }
+    const Engine::Vector3 angles = spinner->localEulerAngles();
+    EXPECT_NEAR(std::fmod(angles.z + 360.0f, 360.0f), 270.0f, 0.5f);
+    EXPECT_NEAR(angles.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(angles.y, 0.0f, 1e-3f);
+}

@@ -68,8 +68,7 @@ public:
 
     void Update() override;
 
-    // Vectors of three have no JSON form yet: the direction is set in code.
-    ENGINE_JSON_BASE(UIRotatingElement, _velocity)
+    ENGINE_JSON_BASE(UIRotatingElement, _velocity, _direction)
 };
 ENGINE_COMPONENT(UIRotatingElement);
 
