@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "backend/BackendClientService.h"
 #include "engine/core/Delegate.h"
 #include "engine/core/Task.h"
 #include "engine/core/TypeRegistry.h"
@@ -28,10 +29,6 @@ class IDependencyContainer;
 }
 
 namespace Brasswick::Core {
-
-namespace Backend {
-class BackendClientService;
-}
 
 class VantoraService : public IPlatformProfile, public Engine::VantoraEventReceiver {
 public:
