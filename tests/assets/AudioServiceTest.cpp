@@ -11,9 +11,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/io/Preferences.h"
 #include "kernel/DiscStorageService.h"
+#include "tests/support/engine/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -281,6 +284,62 @@ TEST_F(AudioServiceTest, ChannelWithoutSourcesLogsEveryRequest) {
     channel->PlayClip("Anything", 0, 1, 0, false);
     ASSERT_EQ(problems.size(), 2u);
     EXPECT_EQ(problems[0], "No audio sources detected under base audio source Lonely");
+}
+
+// The shipped template: channels of 4, 1 and 2 sources, every enumeration value named
+// in the database, and no sound files, so every clip is silent.
+TEST(AudioServiceTemplate, ShippedTemplateWiresChannelsAndNamesEveryClip) {
+    Runtime::Instance().UseSteppedClock();
+    AudioSystem::SetBackend(nullptr);
+    AudioSystem::Recording().Clear();
+    AudioMixer::Main().ResetAll();
+    Resources::SetRoot(TestSupport::SourceDir() / "data");
+    Resources::ClearCache();
+    std::vector<std::string> problems;
+    const int logId = Log::AddListener([&](const std::string& text, const std::string&, LogLevel level) {
+        if (level >= LogLevel::Warning) problems.push_back(text);
+    });
+
+    GameObject* root = Template::Instantiate("Prefabs/Services/AudioServiceTemplate");
+    ASSERT_NE(root, nullptr);
+    auto* service = root->GetComponent<CindervaleAudioService>();
+    ASSERT_NE(service, nullptr);
+    for (BaseAudioSource* channel : {service->SFXAudioSource.Get(), service->MusicAudioSource.Get(),
+                                     service->UIAudioSource.Get()}) {
+        ASSERT_NE(channel, nullptr);
+        channel->SetAudioService(std::shared_ptr<AudioService>(std::shared_ptr<void>(), service));
+    }
+    ASSERT_TRUE(service->Initialize().IsCompleted());
+    ASSERT_TRUE(service->InitializeTicwork(nullptr).IsCompleted());
+    EXPECT_EQ(service->SFXAudioSource.Get()->audioSources().size(), 4u);
+    EXPECT_EQ(service->MusicAudioSource.Get()->audioSources().size(), 1u);
+    EXPECT_EQ(service->UIAudioSource.Get()->audioSources().size(), 2u);
+
+    EXPECT_EQ(service->Music.size(), 7u);
+    EXPECT_EQ(service->Ambient.size(), 3u);
+    EXPECT_EQ(service->SFX.size(), 20u);
+    for (int value = 0; value < 20; ++value) {
+        const std::string_view name = AudioTypes::Name(static_cast<AudioTypes::eSFX>(value));
+        ASSERT_NE(service->TryGetClip(name), nullptr) << name;
+        EXPECT_TRUE(service->TryGetClip(name)->IsSilent()) << name;
+    }
+
+    service->PlayMusic(AudioTypes::eMusic::Gameplay);
+    service->PlaySFX(AudioTypes::eSFX::ButtonPositive);
+    service->PlayUISFX("ButtonNegative");
+    const auto& records = AudioSystem::Recording().Records();
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0].group, "Music");
+    EXPECT_TRUE(records[0].loop) << "the music source loops";
+    EXPECT_EQ(records[1].clip, "ButtonPositive");
+    EXPECT_FALSE(records[1].loop);
+    EXPECT_TRUE(problems.empty()) << problems.front();
+
+    Log::RemoveListener(logId);
+    Runtime::Instance().Shutdown();
+    AudioSystem::Recording().Clear();
+    Resources::ClearCache();
+    Resources::SetRoot({});
 }
 
 } // namespace
