@@ -39,7 +39,8 @@ public:
     void PlayClip(std::string_view clipName, float startPct, float pitch, float startDelay, bool loop);
     // Waits the length of the clip set on the first source (real time), then plays
     // `clipName` with the first source's loop flag set to `looping`. With no clip on
-    // the first source there is nothing to wait for: it plays at once.
+    // the first source there is nothing to wait for: it plays at once. A later call
+    // replaces a play still waiting.
     void PlayAfterCurrent(std::string_view clipName, bool looping);
     // Fades the channel out over FadeOutDuration, unless a fade-out already runs.
     void StopPlayback();

@@ -7,12 +7,14 @@
 #include "engine/io/Preferences.h"
 #include "engine/platform/VantoraSdk.h"
 #include "engine/text/Localization.h"
+#include "kernel/DiscStorageService.h"
 #include "kernel/GamePlayFlow.h"
 #include "kernel/Messenger.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -198,6 +200,46 @@ TEST_F(VantoraServiceTest, RegistrationReceivesTheLocalProfileAndContentLoadsFol
     localization.SetCurrentLanguage(before == "de" ? "fr" : "de");
     EXPECT_EQ(prefs.GetString("OVERRIDE_LANGUAGE_local"), localization.CurrentLanguage());
     EXPECT_FALSE(Engine::VantoraSdk::IsMenuVisible());
+}
+
+// What the app's --profile and LANG reach: the profile the stand-in posts at
+// registration names the preference keys and picks the language.
+TEST_F(VantoraServiceTest, LocalProfileNamesThePreferenceKeysAndFollowsLang) {
+    struct Saved {
+        const char* name;
+        std::optional<std::string> value;
+    };
+    std::vector<Saved> saved;
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        saved.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
+        ::unsetenv(name);
+    }
+    ::setenv("LANG", "fr_FR.UTF-8", 1);
+
+    auto storage = std::make_shared<DiscStorageService>(prefs);
+    auto profile = std::shared_ptr<VantoraService>(std::shared_ptr<void>(), &service);
+    storage->SetVantoraService(profile);
+    EXPECT_EQ(storage->PlayerPrefVantoraKey(ePlayerPref::MusicVolume), "MusicVolume") << "before the first profile";
+
+    Engine::VantoraSdk::SetPreferences(&prefs);
+    std::vector<std::string> keys;
+    for (const char* id : {"", "other"}) {
+        Engine::VantoraSdk::SetLocalProfileId(id);
+        service.InitializeVantora();
+        Engine::VantoraSdk::Deliver();
+        keys.push_back(storage->PlayerPrefVantoraKey(ePlayerPref::MusicVolume));
+    }
+    const std::string made = prefs.GetString(Engine::VantoraSdk::LocalProfileIdKey);
+    ASSERT_FALSE(made.empty());
+    EXPECT_EQ(keys, (std::vector<std::string>{"MusicVolume" + made, "MusicVolumeother"}));
+    EXPECT_EQ(localization.CurrentLanguage(), "fr");
+    EXPECT_EQ(restarts, (std::vector<RestartInfo>{{false, true}})) << "switching to another profile reboots";
+
+    for (const Saved& s : saved) {
+        if (s.value) ::setenv(s.name, s.value->c_str(), 1);
+        else ::unsetenv(s.name);
+    }
 }
 
 } // namespace
