@@ -44,7 +44,8 @@ std::string AppUsage() {
            "  --save-dir DIR     folder for saves, preferences and the log\n"
            "  --screenshot FILE  write the last frame to a PNG file at exit (window only)\n"
            "  --demo             start the engine demo scene\n"
-           "  --tap X,Y@SECONDS  tap window pixel X,Y (y down) SECONDS after start; may repeat\n";
+           "  --tap X,Y@SECONDS  tap window pixel X,Y (y down) SECONDS after start; may repeat\n"
+           "  --profile ID       play as platform profile ID (own preferences and saves)\n";
 }
 
 AppOptionsResult ParseAppOptions(int argc, const char* const* argv) {
@@ -99,6 +100,8 @@ AppOptionsResult ParseAppOptions(int argc, const char* const* argv) {
             folder(o.screenshotPath);
         } else if (name == "--demo") {
             flag(o.demo);
+        } else if (name == "--profile") {
+            folder(o.profile);
         } else if (name == "--tap") {
             if (auto v = value()) {
                 ScriptedTap tap;

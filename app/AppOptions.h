@@ -37,6 +37,8 @@ struct AppOptions {
     bool demo = false;
     // Injected in order, each in the first frame at or after its time.
     std::vector<ScriptedTap> taps;
+    // The platform profile id to play as; empty: the device's own (made once, kept).
+    std::string profile;
 
     friend bool operator==(const AppOptions&, const AppOptions&) = default;
 };

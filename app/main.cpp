@@ -10,6 +10,7 @@
 #include "engine/assets/DataAsset.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform/SdlPlatform.h"
+#include "engine/platform/VantoraSdk.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneLoader.h"
@@ -130,6 +131,9 @@ int RunApp(const AppOptions& options, const StartScene& start) {
 
     // JSON scenes under data/Resources/Scenes become loadable by name.
     Engine::SceneLoader::RegisterAll();
+    // The profile the platform stand-in reports once the profile service registers.
+    Engine::VantoraSdk::SetLocalProfileId(options.profile);
+    if (!options.profile.empty()) Engine::Log::Info("Platform profile \"" + options.profile + "\"");
 
     auto platform = OpenPlatform(options, context.dataDir);
     context.headless = platform->IsHeadless();

@@ -32,7 +32,7 @@ RecordingAudioBackend& SharedRecording() {
 void RecordingAudioBackend::Play(const AudioVoice& voice) {
     const std::string clip = voice.clip ? voice.clip->name() : std::string();
     _records.push_back(Record{Kind::Play, voice.id, clip, voice.volume, voice.pitch, voice.loop, voice.group,
-                              Time::unscaledTime()});
+                              Time::unscaledTime(), voice.start});
     _playing.insert(voice.id);
     _clips.emplace_back(voice.id, clip);
 }

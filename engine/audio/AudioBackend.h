@@ -21,6 +21,8 @@ struct AudioVoice {
     bool loop = false;
     // Mixer group: "Music", "SFX" or "Master".
     std::string group;
+    // Seconds into the clip where playback begins.
+    float start = 0;
 };
 
 class IAudioBackend {
@@ -46,6 +48,8 @@ public:
         std::string group;
         // Time::unscaledTime() when it happened.
         double time = 0;
+        // Play: seconds into the clip where it began.
+        float start = 0;
     };
 
     bool IsHeadless() const override { return true; }

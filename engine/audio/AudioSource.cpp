@@ -65,10 +65,25 @@ float AudioSource::PlayLength(const AudioClip& clip) const { return clip.length(
 
 void AudioSource::StartVoice() {
     _voice = AudioSystem::NewVoiceId();
-    _time = 0;
+    _time = _startTime;
+    _startTime = 0;
     _state = PlayState::Playing;
     _sentVolume = EffectiveVolume(1);
-    AudioSystem::Backend().Play(AudioVoice{_voice, _clipRef, _sentVolume, _pitch, _loop, _outputGroup});
+    AudioSystem::Backend().Play(AudioVoice{_voice, _clipRef, _sentVolume, _pitch, _loop, _outputGroup, _time});
+}
+
+void AudioSource::SetTime(float seconds) {
+    if (!std::isfinite(seconds)) {
+        Log::Warning("AudioSource '" + name() + "'.SetTime: not a finite time; ignored");
+        return;
+    }
+    ResolveClip();
+    const float length = _clipRef ? _clipRef->length() : 0.0f;
+    const float clamped = std::clamp(seconds, 0.0f, std::max(0.0f, length));
+    if (_state == PlayState::Playing)
+        _time = clamped;
+    else
+        _startTime = clamped;
 }
 
 void AudioSource::StopVoice() {
@@ -164,7 +179,7 @@ void AudioSource::Update() {
             const float late = -_delay;
             _delay = 0;
             StartVoice();
-            _time = late * rate;
+            _time += late * rate;
         }
     } else if (!_paused && _state == PlayState::Playing && _clipRef) {
         _time += delta * rate;

@@ -62,6 +62,10 @@ public:
     bool isPaused() const { return _paused; }
     // Seconds into the clip.
     float time() const { return _time; }
+    // Moves the playback position to `seconds` into the clip (clamped to the clip's
+    // length). While playing it takes effect at once; otherwise the next Play or
+    // PlayDelayed starts there. Non-finite values are logged and ignored.
+    void SetTime(float seconds);
     int oneShotsPlaying() const { return static_cast<int>(_oneShots.size()); }
 
     void Awake() override;
@@ -90,6 +94,8 @@ private:
     bool _paused = false;
     float _delay = 0;
     float _time = 0;
+    // Where the next start begins (SetTime while not playing).
+    float _startTime = 0;
     int _voice = 0;
     float _sentVolume = -1;
     std::vector<OneShot> _oneShots;

@@ -49,6 +49,7 @@ TEST(AppOptions, ValidCommandLinesParse) {
         {"the last of a repeated option wins", {"--seconds", "1", "--seconds", "3"},
          With([](App::AppOptions& o) { o.seconds = 3; })},
         {"demo", {"--demo"}, With([](App::AppOptions& o) { o.demo = true; })},
+        {"profile", {"--profile", "other"}, With([](App::AppOptions& o) { o.profile = "other"; })},
         {"taps keep their order", {"--tap", "10,20@0.3", "--tap=5.5,0@0"}, With([](App::AppOptions& o) {
              o.taps = {{10, 20, 0.3}, {5.5f, 0, 0}};
          })},
@@ -90,6 +91,8 @@ TEST(AppOptions, BadCommandLinesNameTheirFault) {
         {{"--screenshot", ""}, "--screenshot needs a non-empty value"},
         {{"--headless=yes"}, "--headless takes no value"},
         {{"--demo=1"}, "--demo takes no value"},
+        {{"--profile"}, "--profile needs a value"},
+        {{"--profile="}, "--profile needs a non-empty value"},
         {{"--tap"}, "--tap needs a value"},
         {{"--tap", "10,20"}, "--tap needs X,Y@SECONDS (pixels and seconds >= 0), not '10,20'"},
         {{"--tap", "10@20,1"}, "--tap needs X,Y@SECONDS (pixels and seconds >= 0), not '10@20,1'"},
@@ -113,7 +116,7 @@ TEST(AppOptions, BadCommandLinesNameTheirFault) {
 TEST(AppOptions, UsageListsEveryOption) {
     const std::string usage = App::AppUsage();
     for (const char* option : {"--help", "--version", "--headless", "--window", "--seconds", "--data-dir",
-                               "--save-dir", "--screenshot", "--demo", "--tap"}) {
+                               "--save-dir", "--screenshot", "--demo", "--tap", "--profile"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -302,3 +303,57 @@ TEST_F(AudioTest, PlayWithoutAClipIsLogged) {
 }
 
 } // namespace
+
+TEST_F(AudioTest, SetTimeMovesWherePlaybackStartsOrStands) {
+    struct Case {
+        const char* name;
+        bool whilePlaying;
+        float seconds;
+        float expectedStart;   // seconds the Play record starts at
+        int64_t playsForMs;    // the clip (1 s, steps of 50 ms) still plays at this time...
+    };
+    const std::vector<Case> cases = {
+        {"before play: starts there", false, 0.6f, 0.6f, 350},
+        {"before play: clamped to the length", false, 5.0f, 1.0f, 0},
+        {"before play: clamped to zero", false, -1.0f, 0.0f, 950},
+        {"while playing: jumps", true, 0.8f, 0.0f, 150},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AudioSource* source = MakeSource(1.0f);
+        if (c.whilePlaying) {
+            source->Play();
+            source->SetTime(c.seconds);
+            EXPECT_FLOAT_EQ(source->time(), c.seconds);
+        } else {
+            source->SetTime(c.seconds);
+            source->Play();
+        }
+        ASSERT_FALSE(Recording().Records().empty());
+        EXPECT_FLOAT_EQ(Recording().Records()[0].start, c.expectedStart);
+        int64_t elapsed = 0;
+        while (elapsed < c.playsForMs) {
+            Step(50);
+            elapsed += 50;
+            ASSERT_TRUE(source->isPlaying()) << "at " << elapsed << " ms";
+        }
+        Step(50);
+        EXPECT_FALSE(source->isPlaying()) << "... and not one step later";
+        // The position is used once: the next play starts from the beginning.
+        Recording().ClearRecords();
+        source->Play();
+        EXPECT_FLOAT_EQ(Recording().Records().back().start, 0.0f);
+        Runtime::Instance().Shutdown();
+        Recording().Clear();
+    }
+}
+
+TEST_F(AudioTest, SetTimeIgnoresNonFiniteTimes) {
+    AudioSource* source = MakeSource(1.0f);
+    source->Play();
+    source->SetTime(0.4f);
+    source->SetTime(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_FLOAT_EQ(source->time(), 0.4f);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("SetTime"), std::string::npos);
+}
