@@ -144,76 +144,13 @@ void HeadlessRenderer::SetRecording(bool recording) {
     _last.clear();
 }
 
-DrawCommand* HeadlessRenderer::Add(DrawCommand::Kind kind) {
-    if (!_recording) return nullptr;
-    DrawCommand cmd;
-    cmd.kind = kind;
-    if (const auto clip = CurrentClip()) {
-        if (!(clip->w > 0) || !(clip->h > 0)) return nullptr;
-        cmd.clipped = true;
-        cmd.clip = *clip;
-    }
-    _frame.push_back(std::move(cmd));
-    return &_frame.back();
-}
-
-void HeadlessRenderer::Clear(Rgba color) {
-    if (auto* cmd = Add(DrawCommand::Kind::Clear)) cmd->color = color;
-}
-
-void HeadlessRenderer::FillRect(const ScreenRect& rect, Rgba color, float cornerRadius) {
-    if (auto* cmd = Add(DrawCommand::Kind::FillRect)) {
-        cmd->rect = rect;
-        cmd->color = color;
-        cmd->cornerRadius = cornerRadius;
-    }
-}
-
-void HeadlessRenderer::DrawRectOutline(const ScreenRect& rect, Rgba color, float thickness, float cornerRadius) {
-    if (auto* cmd = Add(DrawCommand::Kind::RectOutline)) {
-        cmd->rect = rect;
-        cmd->color = color;
-        cmd->thickness = thickness;
-        cmd->cornerRadius = cornerRadius;
-    }
-}
-
-void HeadlessRenderer::DrawText(std::string_view text, ScreenPoint position, float sizePx, Rgba color, TextAlign align,
-                                bool bold) {
-    if (text.empty()) return;
-    if (auto* cmd = Add(DrawCommand::Kind::Text)) {
-        cmd->rect = {position.x, position.y, 0, 0};
-        cmd->atPoint = true;
-        cmd->text = std::string(text);
-        cmd->sizePx = sizePx;
-        cmd->color = color;
-        cmd->align = align;
-        cmd->bold = bold;
-        cmd->font = textFont();
-    }
-}
-
-void HeadlessRenderer::DrawText(std::string_view text, const ScreenRect& rect, float sizePx, Rgba color,
-                                TextAlign align, bool bold) {
-    if (text.empty()) return;
-    if (auto* cmd = Add(DrawCommand::Kind::Text)) {
-        cmd->rect = rect;
-        cmd->text = std::string(text);
-        cmd->sizePx = sizePx;
-        cmd->color = color;
-        cmd->align = align;
-        cmd->bold = bold;
-        cmd->font = textFont();
-    }
-}
-
 void HeadlessRenderer::DrawSprite(const SpriteDraw& draw) {
     if (!_recording) return;
     SpriteGeometry::Record(*this, _frame, draw, [](const Sprite&) { return true; });
 }
 
 void HeadlessRenderer::Present() {
-    if (_recording) _last.swap(_frame);
+    if (_recording) EndFrame();
     _frame.clear();
 }
 

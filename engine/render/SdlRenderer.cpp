@@ -88,8 +88,6 @@ struct SdlRenderer::Impl {
 
     SDL_Renderer* sdl = nullptr;
     std::string dataDirectory;
-    DrawList frame;
-    DrawList last;
     bool presented = false;
 
     bool warnedNoFont = false;
@@ -398,8 +396,6 @@ struct SdlRenderer::Impl {
         fonts.clear();
         if (sdl) SDL_DestroyRenderer(sdl);
         sdl = nullptr;
-        frame.clear();
-        last.clear();
         presented = false;
     }
 };
@@ -412,7 +408,11 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string dataDirectory) : _i
 
 SdlRenderer::~SdlRenderer() { _impl->Release(); }
 
-void SdlRenderer::Release() { _impl->Release(); }
+void SdlRenderer::Release() {
+    _impl->Release();
+    _frame.clear();
+    _last.clear();
+}
 
 ScreenPoint SdlRenderer::OutputSize() const {
     int w = 0, h = 0;
@@ -423,74 +423,12 @@ ScreenPoint SdlRenderer::OutputSize() const {
 }
 
 void SdlRenderer::BeginFrame() {
-    _impl->frame.clear();
+    _frame.clear();
     _impl->SweepTextures();
 }
 
-DrawCommand* SdlRenderer::Add(DrawCommand::Kind kind) {
-    DrawCommand cmd;
-    cmd.kind = kind;
-    if (const auto clip = CurrentClip()) {
-        if (!(clip->w > 0) || !(clip->h > 0)) return nullptr;
-        cmd.clipped = true;
-        cmd.clip = *clip;
-    }
-    _impl->frame.push_back(std::move(cmd));
-    return &_impl->frame.back();
-}
-
-void SdlRenderer::Clear(Rgba color) {
-    if (auto* cmd = Add(DrawCommand::Kind::Clear)) cmd->color = color;
-}
-
-void SdlRenderer::FillRect(const ScreenRect& rect, Rgba color, float cornerRadius) {
-    if (auto* cmd = Add(DrawCommand::Kind::FillRect)) {
-        cmd->rect = rect;
-        cmd->color = color;
-        cmd->cornerRadius = cornerRadius;
-    }
-}
-
-void SdlRenderer::DrawRectOutline(const ScreenRect& rect, Rgba color, float thickness, float cornerRadius) {
-    if (auto* cmd = Add(DrawCommand::Kind::RectOutline)) {
-        cmd->rect = rect;
-        cmd->color = color;
-        cmd->thickness = thickness;
-        cmd->cornerRadius = cornerRadius;
-    }
-}
-
-void SdlRenderer::DrawText(std::string_view text, ScreenPoint position, float sizePx, Rgba color, TextAlign align,
-                           bool bold) {
-    if (text.empty()) return;
-    DrawCommand* cmd = Add(DrawCommand::Kind::Text);
-    if (!cmd) return;
-    cmd->rect = {position.x, position.y, 0, 0};
-    cmd->atPoint = true;
-    cmd->text = std::string(text);
-    cmd->sizePx = sizePx;
-    cmd->color = color;
-    cmd->align = align;
-    cmd->bold = bold;
-    cmd->font = textFont();
-}
-
-void SdlRenderer::DrawText(std::string_view text, const ScreenRect& rect, float sizePx, Rgba color, TextAlign align,
-                           bool bold) {
-    if (text.empty()) return;
-    DrawCommand* cmd = Add(DrawCommand::Kind::Text);
-    if (!cmd) return;
-    cmd->rect = rect;
-    cmd->text = std::string(text);
-    cmd->sizePx = sizePx;
-    cmd->color = color;
-    cmd->align = align;
-    cmd->bold = bold;
-    cmd->font = textFont();
-}
-
 void SdlRenderer::DrawSprite(const SpriteDraw& draw) {
-    SpriteGeometry::Record(*this, _impl->frame, draw,
+    SpriteGeometry::Record(*this, _frame, draw,
                            [this](const Sprite& sprite) { return _impl->Texture(sprite.texture) != nullptr; });
 }
 
@@ -510,13 +448,12 @@ ScreenPoint SdlRenderer::MeasureText(std::string_view text, float sizePx, bool b
 
 void SdlRenderer::Present() {
     if (!_impl->sdl) return;
-    _impl->Execute(_impl->frame);
+    _impl->Execute(_frame);
     {
         SdlAllocationScope scope;
         SDL_RenderPresent(_impl->sdl);
     }
-    _impl->last.swap(_impl->frame);
-    _impl->frame.clear();
+    EndFrame();
     _impl->presented = true;
 }
 
@@ -530,7 +467,7 @@ bool SdlRenderer::Screenshot(const std::string& path) {
         return false;
     }
     // The back buffer is undefined after a present, so play the kept list again.
-    _impl->Execute(_impl->last);
+    _impl->Execute(_last);
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(_impl->sdl, &w, &h) != 0 || w <= 0 || h <= 0) {
         Log::Warning(std::string("Screenshot: no output size: ") + SDL_GetError());
@@ -555,7 +492,6 @@ bool SdlRenderer::Screenshot(const std::string& path) {
     return ok;
 }
 
-const DrawList& SdlRenderer::LastFrame() const { return _impl->last; }
 
 bool SdlRenderer::HasSpriteImage(std::string_view spriteName) {
     const auto sprite = SpriteRegistry::Find(spriteName);

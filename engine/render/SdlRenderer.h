@@ -6,7 +6,7 @@
 // first draw), with generated placeholders for sprites it cannot show. Clips become the SDL
 // scissor. Fonts, text and sprite textures are cached; a texture the registry
 // releases is freed at the next frame.
-#include "engine/render/RenderDevice.h"
+#include "engine/render/RecordingDevice.h"
 
 #include <memory>
 
@@ -25,7 +25,7 @@ public:
     SdlAllocationScope& operator=(const SdlAllocationScope&) = delete;
 };
 
-class SdlRenderer final : public RenderDevice {
+class SdlRenderer final : public RecordingDevice {
 public:
     // Rendered text textures kept at most; the least recently used go first.
     static constexpr size_t MaxCachedTexts = 512;
@@ -43,30 +43,18 @@ public:
     ScreenPoint OutputSize() const override;
 
     void BeginFrame() override;
-    void Clear(Rgba color) override;
-    void FillRect(const ScreenRect& rect, Rgba color, float cornerRadius = 0) override;
-    void DrawRectOutline(const ScreenRect& rect, Rgba color, float thickness = 1, float cornerRadius = 0) override;
-    void DrawText(std::string_view text, ScreenPoint position, float sizePx, Rgba color,
-                  TextAlign align = TextAlign::Left, bool bold = false) override;
-    void DrawText(std::string_view text, const ScreenRect& rect, float sizePx, Rgba color,
-                  TextAlign align = TextAlign::Center, bool bold = false) override;
-    using RenderDevice::DrawSprite;
+    using RecordingDevice::DrawSprite;
     void DrawSprite(const SpriteDraw& draw) override;
     ScreenPoint MeasureText(std::string_view text, float sizePx, bool bold = false) override;
     void Present() override;
     bool Screenshot(const std::string& path) override;
 
-    // The draw list of the last presented frame.
-    const DrawList& LastFrame() const;
     // Whether the registry has this sprite and its texture loaded here.
     bool HasSpriteImage(std::string_view spriteName);
     size_t CachedTextCount() const;
     bool FontsAvailable();
 
 private:
-    // A new command with the clip in force; null when clipped away.
-    DrawCommand* Add(DrawCommand::Kind kind);
-
     struct Impl;
     std::unique_ptr<Impl> _impl;
 };
