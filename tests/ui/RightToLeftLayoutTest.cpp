@@ -1,3 +1,4 @@
+#include "ui/widgets/LanguagePicker.h"
 #include "ui/widgets/LocalizedText.h"
 
 #include "ui/core/RichTextExtension.h"
@@ -7,7 +8,9 @@
 #include "localization/ScriptLocalization.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/text/Bidi.h"
 #include "engine/text/Localization.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -25,15 +28,17 @@ using Engine::TextAnchor;
 constexpr const char* Terms = R"({
   "languages": [
     {"code": "en", "name": "English"},
-    {"code": "ar", "name": "Arabic", "rightToLeft": true},
     {"code": "fr", "name": "French"},
+    {"code": "ar", "name": "Arabic", "rightToLeft": true},
     {"code": "ja", "name": "Japanese"}
   ],
   "terms": {
     "TXT_SCORE": {"en": "Score <b>120</b> gems", "ar": "\u0646\u0642\u0627\u0637 <b>120</b> \u062c\u0648\u0627\u0647\u0631",
                   "fr": "Score <b>120</b> gemmes"},
     "TXT_TITLE": {"en": "Dragons", "ar": "\u062a\u0646\u0627\u0646\u064a\u0646", "fr": "Dragons"},
-    "FontsDictionary": {"en": "Latin-Rich", "ar": "Arabic-Rich"},
+    "TXT_LANGUAGE_NAME": {"en": "English", "ar": "\u0627\u0644\u0639\u0631\u0628\u064a\u0629", "fr": "Fran\u00e7ais",
+                          "ja": "\u65e5\u672c\u8a9e"},
+    "FontsDictionary": {"en": "Latin-Rich", "ar": "Arabic-Rich", "ja": "Japanese-Rich"},
     "FontsDictionary_TTF": {"en": "Latin", "ar": "Arabic"}
   }
 })";
@@ -192,5 +197,72 @@ TEST_P(LogoSwitching, ShowsTheLogoOfTheLanguageCurrentAtCreation) {
 INSTANTIATE_TEST_SUITE_P(Languages, LogoSwitching,
                          ::testing::Values(LogoCase{"fr", "English"}, LogoCase{"ja", "Japanese"},
                                            LogoCase{"ar", "English"}));
+
+class Picker : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto& l10n = Engine::LocalizationManager::Instance();
+        l10n.Clear();
+        ASSERT_TRUE(l10n.LoadFromJsonText(Terms, "screen-terms.json"));
+        ASSERT_TRUE(l10n.SetCurrentLanguage("fr"));
+        prototype = Engine::GameObject::CreateDetached("LanguageButton");
+        auto* button = prototype->AddComponent<LanguageSelectionButton>();
+        button->button = prototype->AddComponent<Engine::Button>();
+        button->languageName = Engine::GameObject::Create("Name", prototype->transform())->AddComponent<Engine::Label>();
+        button->checkmark = Engine::GameObject::Create("Check", prototype->transform());
+        button->background = Engine::GameObject::Create("Back", prototype->transform())->AddComponent<Engine::Image>();
+        button->selectedBackground = "on";
+        button->unselectedBackground = "off";
+
+        Engine::GameObject* panelObject = Engine::GameObject::Create("Languages");
+        panelObject->SetActive(false);
+        panel = panelObject->AddComponent<LanguagesContainer>();
+        panel->languageButton = button;
+        panel->container = Engine::GameObject::Create("Buttons", panelObject->transform())->transform();
+        panel->closeButton = Engine::GameObject::Create("Close", panelObject->transform())->AddComponent<Engine::Button>();
+        panelObject->SetActive(true);
+    }
+    void TearDown() override { Engine::LocalizationManager::Instance().Clear(); }
+
+    LanguageSelectionButton* ButtonFor(const std::string& code) const {
+        for (int i = 0; i < panel->container->childCount(); ++i) {
+            auto* b = panel->container->GetChild(i)->gameObject()->GetComponent<LanguageSelectionButton>();
+            if (b->LanguageCode() == code) return b;
+        }
+        return nullptr;
+    }
+    void ExpectMarked(const std::string& code) const {
+        ASSERT_EQ(panel->container->childCount(), 4);
+        for (int i = 0; i < panel->container->childCount(); ++i) {
+            auto* b = panel->container->GetChild(i)->gameObject()->GetComponent<LanguageSelectionButton>();
+            const bool current = b->LanguageCode() == code;
+            EXPECT_EQ(b->checkmark->activeSelf(), current) << b->LanguageCode();
+            EXPECT_EQ(b->background->sprite(), current ? "on" : "off") << b->LanguageCode();
+        }
+    }
+
+    UiTests::SteppedRuntime runtime;
+    std::unique_ptr<Engine::GameObject> prototype;
+    LanguagesContainer* panel = nullptr;
+};
+
+TEST_F(Picker, EachNameShowsInItsOwnScriptAndTheMarkFollowsTheChoice) {
+    ExpectMarked("fr");
+    EXPECT_EQ(ButtonFor("fr")->languageName->text(), "Fran\u00e7ais");
+    EXPECT_EQ(ButtonFor("ja")->languageName->font(), "Japanese-Rich");
+    const std::string arabic = "\u0627\u0644\u0639\u0631\u0628\u064a\u0629";
+    EXPECT_EQ(ButtonFor("ar")->languageName->text(), Engine::Bidi::FixRightToLeft(arabic, true))
+        << "a right-to-left name is fixed whatever its place in the list";
+    EXPECT_EQ(ButtonFor("ar")->languageName->font(), "Arabic-Rich");
+
+    ButtonFor("ja")->button->onClick.Invoke();
+    EXPECT_EQ(Engine::LocalizationManager::Instance().CurrentLanguage(), "ja");
+    ExpectMarked("ja");
+    runtime.Step(16);
+    EXPECT_EQ(panel->container->childCount(), 4) << "the old buttons are gone";
+
+    panel->closeButton->onClick.Invoke();
+    EXPECT_FALSE(panel->gameObject()->activeSelf());
+}
 
 } // namespace
