@@ -2,6 +2,7 @@
 #include "ui/widgets/FillableBar.h"
 #include "ui/widgets/NumberFormat.h"
 #include "ui/widgets/NumericText.h"
+#include "ui/widgets/TicworkNumbers.h"
 
 #include "UiTestSupport.h"
 
@@ -194,6 +195,43 @@ TEST_F(Bar, AnAnimatedFillEndsOnTheTargetAndCallsBackOnce) {
     EXPECT_FLOAT_EQ(foreground->fillAmount(), 0.8f);
     EXPECT_EQ(text->text(), "80/100");
     EXPECT_EQ(completions, 1);
+}
+
+TEST(LargeNumberText, UsesTheFrameworkNotationWhateverTheDecimals) {
+    UiTests::SteppedRuntime runtime;
+    auto* label = Engine::GameObject::Create("Amount")->AddComponent<Engine::Label>();
+    auto* text = Engine::GameObject::Create("Counter")->AddComponent<TicworkNumericText>();
+    text->CurrentValueText = label;
+    text->NumDecimalPlaces = 3;
+    text->Prefix = "x";
+    text->Postfix = "!";
+    text->JumpToValue = true;
+    text->SetValueDouble(1500.0);
+    EXPECT_EQ(label->text(), "x1.5K!");
+    text->SetValue(12.0f);
+    EXPECT_EQ(label->text(), "x12!");
+}
+
+TEST(LargeNumberBar, ShowsTheFinalValueDuringAFillAndCanHideIt) {
+    UiTests::SteppedRuntime runtime;
+    Engine::GameObject* object = Engine::GameObject::Create("Bar");
+    auto* bar = object->AddComponent<TicworkFillableBar>();
+    bar->Foreground = Engine::GameObject::Create("Fill", object->transform())->AddComponent<Engine::Image>();
+    auto* text = Engine::GameObject::Create("Text", object->transform())->AddComponent<Engine::Label>();
+    bar->CurrentValueText = text;
+    bar->FillDuration = 0.5f;
+    bar->SetMaxValue(4000);
+    bar->SetCurrentValue(2500);
+    runtime.Step(16);
+    EXPECT_LT(bar->Foreground->fillAmount(), 0.625f);
+    EXPECT_EQ(text->text(), "2.5K/4K") << "the final value from the first frame";
+    bar->TextAsPct = true;
+    bar->JumpToValue = true;
+    bar->SetCurrentValue(1000);
+    EXPECT_EQ(text->text(), "25%");
+    bar->ShowValue = false;
+    bar->SetCurrentValue(2000);
+    EXPECT_EQ(text->text(), "");
 }
 
 class Countdown : public ::testing::Test {

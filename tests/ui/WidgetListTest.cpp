@@ -1,11 +1,14 @@
 #include "ui/widgets/ComponentList.h"
 #include "ui/widgets/ComponentListItem.h"
+#include "ui/widgets/LayoutTools.h"
 #include "ui/widgets/ScrollRectEnsureVisible.h"
 
 #include "UiTestSupport.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -181,6 +184,74 @@ TEST_F(WidgetList, DestroyingAnItemElsewhereClearsItAndTheListSkipsIt) {
     EXPECT_EQ(list->Count(), 0);
     EXPECT_EQ(list->ObjectPoolParent->childCount(), 1);
     (void)button;
+}
+
+class Gates : public Engine::ComponentImpl<Gates, GatedProgressBar<>> {};
+
+TEST(GatedBar, EachGateSetsItsSliderFromItsInformation) {
+    UiTests::SteppedRuntime runtime;
+    auto gateTemplate = Engine::GameObject::CreateDetached("Gate");
+    gateTemplate->AddComponent<Engine::RectTransform>();
+    gateTemplate->AddComponent<Engine::Slider>();
+    auto* prototype = gateTemplate->AddComponent<GatedProgressBarGate>();
+    auto* bar = Engine::GameObject::Create("Gates")->AddComponent<Gates>();
+    bar->ListParent = bar->transform();
+    bar->ListItemTemplate = prototype;
+    auto first = std::make_shared<GatedProgressBarGateInfo>();
+    first->MinValue = 10;
+    first->MaxValue = 50;
+    first->Value = 30;
+    auto second = std::make_shared<GatedProgressBarGateInfo>();
+    second->MaxValue = 2;
+    second->Value = 2;
+    bar->FillList(std::vector<std::shared_ptr<GatedProgressBarGateInfo>>{first, second}, true, true);
+    ASSERT_EQ(bar->Count(), 2);
+    Engine::Slider* slider = bar->ListItems[0]->GateSlider.Get();
+    ASSERT_NE(slider, nullptr) << "found on the gate's own object";
+    EXPECT_FLOAT_EQ(slider->minValue(), 10);
+    EXPECT_FLOAT_EQ(slider->maxValue(), 50);
+    EXPECT_FLOAT_EQ(slider->value(), 30) << "the value is set after the range, so it is not clamped by the old one";
+    EXPECT_FLOAT_EQ(bar->ListItems[1]->GateSlider->value(), 2);
+    EXPECT_EQ(bar->ListItems[1]->Info(), second.get());
+}
+
+TEST(LayoutRefresh, LaysTheGroupOutAfterTheFrameDelay) {
+    UiTests::SteppedRuntime runtime;
+    auto* row = Engine::RectTransform::Create("Row");
+    row->SetSizeDelta({300, 50});
+    auto* group = row->gameObject()->AddComponent<Engine::HorizontalLayoutGroup>();
+    group->SetChildForceExpandWidth(false);
+    auto* child = Engine::RectTransform::Create("Child", row);
+    child->SetSizeDelta({40, 40});
+    auto* refresher = row->gameObject()->AddComponent<LayoutGroupRefresher>();
+    Engine::Task<void> refresh = refresher->ForceRefresh();
+    EXPECT_FALSE(refresh.IsCompleted());
+    runtime.Step(16);
+    EXPECT_TRUE(refresh.IsCompleted());
+
+    auto* bare = Engine::GameObject::Create("Bare")->AddComponent<LayoutGroupRefresher>();
+    EXPECT_TRUE(bare->ForceRefresh().IsCompleted()) << "no layout group: done at once";
+}
+
+TEST(AnchorTools, AnchorsMoveOntoTheCornersWithoutMovingTheRectangle) {
+    UiTests::SteppedRuntime runtime;
+    auto* parent = Engine::RectTransform::Create("Parent");
+    parent->SetSizeDelta({200, 100});
+    auto* rect = Engine::RectTransform::Create("Rect", parent);
+    rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rect->SetSizeDelta({40, 20});
+    rect->SetAnchoredPosition({10, 0});
+    const Engine::Rect before = rect->GetWorldRect();
+    RectAnchorTools::AnchorsToCorners(rect);
+    EXPECT_NEAR(rect->anchorMin().x, 0.45f, 1e-5f);
+    EXPECT_NEAR(rect->anchorMax().x, 0.65f, 1e-5f);
+    EXPECT_NEAR(rect->anchorMin().y, 0.4f, 1e-5f);
+    EXPECT_EQ(rect->offsetMin(), (Engine::Vector2{0, 0}));
+    const Engine::Rect after = rect->GetWorldRect();
+    EXPECT_NEAR(after.x, before.x, 1e-3f);
+    EXPECT_NEAR(after.width, before.width, 1e-3f);
+    RectAnchorTools::AnchorsToCorners(Engine::RectTransform::Create("Orphan"));
+    RectAnchorTools::CornersToAnchors(nullptr);
 }
 
 class CentreOnItem : public ::testing::Test {
