@@ -1,6 +1,7 @@
 #include "ui/widgets/ComponentList.h"
 #include "ui/widgets/ComponentListItem.h"
 #include "ui/widgets/LayoutTools.h"
+#include "ui/widgets/RotatingCarousel.h"
 #include "ui/widgets/ScrollRectEnsureVisible.h"
 
 #include "UiTestSupport.h"
@@ -128,6 +129,7 @@ TEST_F(WidgetList, AClickSelectsOneItemAndCallsBackOnceEvenAfterRebinding) {
     list->FillList(Numbers(3), true, true);  // the same items bound a second time
 
     CountedItem* second = list->ListItems[1].Get();
+    second->Initialize();  // initialised again without a clear in between
     second->SelectionButton->onClick.Invoke();
     ASSERT_EQ(selected.size(), 1u) << "the click listener is held once";
     EXPECT_EQ(selected[0], second);
@@ -252,6 +254,40 @@ TEST(AnchorTools, AnchorsMoveOntoTheCornersWithoutMovingTheRectangle) {
     EXPECT_NEAR(after.width, before.width, 1e-3f);
     RectAnchorTools::AnchorsToCorners(Engine::RectTransform::Create("Orphan"));
     RectAnchorTools::CornersToAnchors(nullptr);
+}
+
+class Carousel : public ::testing::Test {
+protected:
+    void SetUp() override {
+        carousel = Engine::GameObject::Create("Carousel")->AddComponent<RotatingCarousel>();
+        carousel->ObjectParent = Engine::GameObject::Create("Ring", carousel->transform())->transform();
+        carousel->Radius = 5;
+        for (int i = 0; i < 4; ++i) objects.push_back(Engine::GameObject::Create("Card" + std::to_string(i)));
+        carousel->Populate(objects);
+    }
+    // The object that sits in front of the ring.
+    void ExpectInFront(int index) const {
+        const Engine::Vector3 p = objects[static_cast<size_t>(index)]->transform()->position();
+        EXPECT_NEAR(p.x, 0, 1e-3f) << index;
+        EXPECT_NEAR(p.z, 5, 1e-3f) << index;
+    }
+    UiTests::SteppedRuntime runtime;
+    RotatingCarousel* carousel = nullptr;
+    std::vector<Engine::GameObject*> objects;
+};
+
+TEST_F(Carousel, TurnsToBringTheChosenObjectToTheFront) {
+    ExpectInFront(0);
+    EXPECT_NEAR(objects[2]->transform()->position().z, -5, 1e-3f) << "opposite on the ring";
+    carousel->SelectObject(1, true);
+    ExpectInFront(1);
+    carousel->SelectObject(3, false);
+    runtime.Step(100);
+    carousel->SelectObject(2, false);  // replaces the turn in progress
+    runtime.Frames(30, 50);
+    ExpectInFront(2);
+    carousel->SelectObject(9, true);
+    ExpectInFront(2);  // an index past the ring changes nothing
 }
 
 class CentreOnItem : public ::testing::Test {
