@@ -86,4 +86,16 @@ void LanguagesContainer::BuildButtons() {
     }
 }
 
+
+void LanguageSelectorDialog::Awake() {
+    ComponentList<LanguageListItemView>::Awake();
+    OnListItemSelected = [](LanguageListItemView&) {};
+}
+
+void LanguageSelectorDialog::OnDestroy() { OnListItemSelected = nullptr; }
+
+void LanguageSelectorDialog::Cancel() {
+    if (OverlayBase* dialog = overlay.Get()) dialog->DismissSelected();
+}
+
 } // namespace Brasswick::UI

@@ -3,11 +3,15 @@
 // the language's own name in its own font; the current language's button is marked.
 // Choosing a language makes it current, and the language-change event rebuilds the
 // buttons so the mark moves at once.
+#include "ui/core/ViewBase.h"
+#include "ui/widgets/ComponentList.h"
+#include "ui/widgets/ComponentListItem.h"
 #include "ui/widgets/LocalizedText.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Task.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -65,5 +69,32 @@ private:
     LanguageChangeSubscription _subscription;
 };
 ENGINE_COMPONENT(LanguagesContainer);
+
+
+class LanguageListItemView : public Engine::ComponentImpl<LanguageListItemView, ComponentListItem> {
+public:
+    Engine::Ref<Engine::Label> LanguageDisplayName;
+    ENGINE_JSON_FIELDS(LanguageListItemView, ComponentListItem, LanguageDisplayName)
+};
+ENGINE_COMPONENT(LanguageListItemView);
+
+// A list dialog of languages. Only its cancel action acts: initialising and selecting
+// complete at once without effect, and choosing an item does nothing; a language is
+// chosen through the picker panel.
+class LanguageSelectorDialog : public Engine::ComponentImpl<LanguageSelectorDialog, ComponentList<LanguageListItemView>> {
+public:
+    Engine::Ref<Engine::Button> ChangeLanguageButton;
+    Engine::Ref<OverlayBase> overlay;
+
+    void Awake() override;
+    void OnDestroy() override;
+    Engine::Task<void> Initialize() { return Engine::Task<void>::CompletedTask(); }
+    Engine::Task<void> SelectLanguage() { return Engine::Task<void>::CompletedTask(); }
+    // Dismisses the dialog's overlay.
+    void Cancel();
+
+    ENGINE_JSON_BASE(LanguageSelectorDialog, ChangeLanguageButton, overlay)
+};
+ENGINE_COMPONENT(LanguageSelectorDialog);
 
 } // namespace Brasswick::UI
