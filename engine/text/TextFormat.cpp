@@ -86,6 +86,15 @@ std::variant<std::string, double> FormatArgument::FromInteger(std::int64_t numbe
     return std::to_string(number);
 }
 
+double FormatArgument::FromFloat(float number) {
+    if (!std::isfinite(number)) return static_cast<double>(number);
+    char digits[32];
+    const auto written = std::to_chars(digits, digits + sizeof digits, number);
+    double value = static_cast<double>(number);
+    std::from_chars(digits, written.ptr, value);
+    return value;
+}
+
 std::optional<NumberPattern> NumberPattern::Parse(std::string_view pattern) {
     NumberPattern result;
     // Standard forms: a letter and an optional count of decimals.

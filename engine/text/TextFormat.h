@@ -38,7 +38,8 @@ public:
     FormatArgument(std::string_view text) : _value(std::string(text)) {}
     FormatArgument(const char* text) : _value(std::string(text ? text : "")) {}
     FormatArgument(double number) : _value(number) {}
-    FormatArgument(float number) : _value(static_cast<double>(number)) {}
+    // A float keeps its own shortest digits (0.1f is 0.1, not 0.100000001490116).
+    FormatArgument(float number) : _value(FromFloat(number)) {}
     // Integers beyond 2^53, which a double cannot hold exactly, are kept as their decimal text.
     template <typename T>
         requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char>)
@@ -50,6 +51,7 @@ public:
 
 private:
     static std::variant<std::string, double> FromInteger(std::int64_t number);
+    static double FromFloat(float number);
     std::variant<std::string, double> _value;
 };
 

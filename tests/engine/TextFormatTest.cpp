@@ -59,6 +59,9 @@ TEST(TextFormatTest, CompositeFormatsFillTextAndNumbers) {
         {"{{{0:0}}}", {1.0}, "{1}"},
         {"{1:0} of {0}", {"a"}, "{1:0} of a"},
         {"{0:0}{", {1}, "1{"},
+        // A float keeps its own shortest digits.
+        {"{0:0.##########}", {0.1f}, "0.1"},
+        {"{2}-{0:0.0}-{1:0}", {"a", 0.1f, "c"}, "c-a-0"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(TextFormat::Format(c.format, c.arguments), c.text) << c.format;

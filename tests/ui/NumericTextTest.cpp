@@ -1,6 +1,5 @@
 #include "ui/widgets/CountDownTimer.h"
 #include "ui/widgets/FillableBar.h"
-#include "ui/widgets/NumberFormat.h"
 #include "ui/widgets/NumericText.h"
 #include "ui/widgets/TicworkNumbers.h"
 
@@ -22,38 +21,6 @@
 namespace {
 
 using namespace Brasswick::UI;
-
-struct FormatCase {
-    const char* format;
-    double value;
-    const char* expected;
-};
-
-class CompositeNumberFormat : public ::testing::TestWithParam<FormatCase> {};
-
-TEST_P(CompositeNumberFormat, RoundsHalvesAwayFromZeroAndNeverShowsMinusZero) {
-    const FormatCase& c = GetParam();
-    EXPECT_EQ(NumberFormat::Format(c.format, {c.value}), c.expected) << c.format << " of " << c.value;
-}
-
-INSTANTIATE_TEST_SUITE_P(Patterns, CompositeNumberFormat,
-                         ::testing::Values(FormatCase{"{0:0}", 2.5, "3"}, FormatCase{"{0:0}", -2.5, "-3"},
-                                           FormatCase{"{0:0}", -0.4, "0"}, FormatCase{"{0:0.##}", 0.125, "0.13"},
-                                           FormatCase{"{0:0.##}", 1.5, "1.5"}, FormatCase{"{0:0.##}", 2, "2"},
-                                           FormatCase{"{0:0.00}", 1.005, "1.01"}, FormatCase{"{0:0}%", 99.5, "100%"},
-                                           FormatCase{"/{0:0}", 200, "/200"}, FormatCase{"{0:0.0}", -0.04, "0.0"},
-                                           FormatCase{"{0:00.0}", 7.25, "07.3"}, FormatCase{"{{{0:0}}}", 4, "{4}"}));
-
-TEST(CompositeNumberFormatText, PlacesTextArgumentsAndFloatsByPosition) {
-    EXPECT_EQ(NumberFormat::Format("{0}{1:0.00}{2}", {std::string("x"), 3.0f, std::string()}), "x3.00");
-    EXPECT_EQ(NumberFormat::Format("{2}-{0:0.0}-{1:0}", {std::string("a"), 0.1f, std::string("c")}), "c-a-0");
-    EXPECT_EQ(NumberFormat::FormatNumber(0.1f, "0.##########"), "0.1") << "a float keeps its own shortest form";
-}
-
-TEST(CompositeNumberFormatText, MalformedFormatsAreClearErrors) {
-    for (const char* bad : {"{0", "0}", "{}", "{x}", "{1}", "{0:0.0.0}", "{0:0,0}"})
-        EXPECT_THROW(NumberFormat::Format(bad, {1.0}), std::invalid_argument) << bad;
-}
 
 class CountingText : public ::testing::Test {
 protected:

@@ -1,6 +1,6 @@
 #include "ui/widgets/FillableBar.h"
 
-#include "ui/widgets/NumberFormat.h"
+#include "engine/text/TextFormat.h"
 
 #include "engine/animation/Tween.h"
 #include "engine/core/Awaiters.h"
@@ -93,17 +93,18 @@ std::string FillableBar::FormatValue(double pctOfMax) {
     if (TextAsPct) {
         const double percent = pctOfMax * 100;
         if (_cachedFor && *_cachedFor == percent) return _cachedText;
-        _cachedText = NumberFormat::Format("{0:0}%", {percent});
+        _cachedText = Engine::TextFormat::Format("{0:0}%", {percent});
         _cachedFor = percent;
         return _cachedText;
     }
     const double value = _maxValue * pctOfMax;
     if (_cachedFor && *_cachedFor == value && !_cachedText.empty()) return _cachedText;
     if (ShowMaxValue) {
-        const std::string format = "{0:" + ValueFormat + "}{1}";
-        _cachedText = NumberFormat::Format(format, {value, Suffix}) + "/" + NumberFormat::Format(format, {_maxValue, Suffix});
+        const Engine::CompositeFormat format("{0:" + ValueFormat + "}{1}");
+        if (!format.Problems().empty()) throw std::invalid_argument(format.Problems().front());
+        _cachedText = format.Apply({value, Suffix}) + "/" + format.Apply({_maxValue, Suffix});
     } else {
-        _cachedText = NumberFormat::Format("{0}{1}", {value, Suffix});
+        _cachedText = Engine::TextFormat::Format("{0}{1}", {value, Suffix});
     }
     _cachedFor = value;
     return _cachedText;
@@ -122,7 +123,7 @@ void FillableBar::DrawTexts(double fraction) {
     if (Engine::Label* rich = CurrentValueRichText.Get()) rich->SetText(text);
     if (NumericText* numeric = CurrentValueNumericText.Get()) {
         numeric->FillDuration = FillDuration;
-        numeric->Postfix = ShowMaxValue ? NumberFormat::Format("/{0:0}", {_maxValue}) : std::string();
+        numeric->Postfix = ShowMaxValue ? Engine::TextFormat::Format("/{0:0}", {_maxValue}) : std::string();
         numeric->SetValueDouble(_currentValue);
     }
 }

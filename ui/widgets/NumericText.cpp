@@ -1,6 +1,5 @@
 #include "ui/widgets/NumericText.h"
 
-#include "ui/widgets/NumberFormat.h"
 
 #include "engine/animation/Tween.h"
 #include "engine/core/Awaiters.h"
@@ -63,11 +62,13 @@ std::string NumericText::FormatValue(std::optional<double> value) {
         Engine::Log::Error(name() + ": NumericText cannot format an empty value");
         return {};
     }
-    return NumberFormat::Format(_formatString, {Prefix, *value, Postfix});
+    BuildFormat();
+    return _format->Apply({Prefix, *value, Postfix});
 }
 
 std::string NumericText::FormatValue(float value) {
-    return NumberFormat::Format(_formatString, {Prefix, value, Postfix});
+    BuildFormat();
+    return _format->Apply({Prefix, value, Postfix});
 }
 
 std::string NumericText::Formatted(double value) {
@@ -98,6 +99,7 @@ void NumericText::BuildFormat() {
     _formatString = "{0}{1:0";
     if (NumDecimalPlaces >= 1) _formatString += "." + std::string(static_cast<size_t>(NumDecimalPlaces), '0');
     _formatString += "}{2}";
+    _format.emplace(_formatString);
     _formatBuilt = true;
 }
 

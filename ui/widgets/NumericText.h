@@ -16,6 +16,7 @@
 #include "engine/core/MathJson.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Task.h"
+#include "engine/text/TextFormat.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 
@@ -93,6 +94,8 @@ private:
     double _targetDouble = 0;
     bool _formatBuilt = false;
     std::string _formatString;
+    // _formatString, read once.
+    std::optional<Engine::CompositeFormat> _format;
     Engine::Color _defaultColor = Engine::Color::white();
 };
 ENGINE_COMPONENT(NumericText);

@@ -1,6 +1,6 @@
 #include "ui/widgets/TicworkNumbers.h"
 
-#include "ui/widgets/NumberFormat.h"
+#include "engine/text/TextFormat.h"
 
 #include "idle/NumberFormatter.h"
 
@@ -24,7 +24,7 @@ std::string TicworkNumericText::FormatValue(float value) {
 
 std::string TicworkFillableBar::FormatValue(double pctOfMax) {
     if (!ShowValue) return {};
-    if (TextAsPct) return NumberFormat::Format("{0:0}%", {pctOfMax * 100});
+    if (TextAsPct) return Engine::TextFormat::Format("{0:0}%", {pctOfMax * 100});
     const std::string current = NumberFormatter::FormatDouble(CurrentValueDouble(), RoundDown);
     if (!ShowMaxValue) return current;
     return current + "/" + NumberFormatter::FormatDouble(MaxValueDouble(), false);
