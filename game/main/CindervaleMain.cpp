@@ -5,6 +5,7 @@
 
 #include "engine/core/Awaiters.h"
 #include "engine/core/Log.h"
+#include "game/main/CindervaleSavedDataManager.h"
 #include "game/main/TicworkService.h"
 #include "idle/EntitiesDatabase.h"
 #include "idle/IContent.h"
@@ -121,8 +122,14 @@ Engine::Task<void> CindervaleMain::InitializeUI() {
 
 Engine::Task<void> CindervaleMain::SetupContent() {
     BeginBench(kSetupContentBench);
-    if (TicworkService* bridge = _ticworkService.Get())
+    if (TicworkService* bridge = _ticworkService.Get()) {
         bridge->InitializeContent(dependencyContainer());
+        // Every content-specific record of this content is keyed by the prefix from here on.
+        auto savedData = std::dynamic_pointer_cast<Ticwork::Cindervale::CindervaleSavedDataManager>(
+            bridge->ResolveFromTicwork<Ticwork::ISavedDataManager>());
+        if (savedData)
+            savedData->SetSaveKeyPrefix(_contentId, std::string());
+    }
     co_await Main::SetupContent();
     EndBench(kSetupContentBench);
 }
