@@ -38,9 +38,9 @@ public:
     void UnloadBundle(const std::string& bundleName, bool unloadAllLoadedObjects);
     void UnloadBundlesWithContainName(const std::string& containBundleName, bool unloadAllLoadedObjects);
     Engine::Task<void> LoadBundle(std::string bundleName);
-    Engine::Task<void> LoadBundles(std::vector<std::string> bundleNames);
-    bool DoesAssetBundleExist(const std::string& bundleName) const;
-    Engine::Task<std::vector<std::string>> GetAssetBundleNames();
+    Engine::Task<void> LoadBundles(std::vector<std::string> bundleNames) override;
+    bool DoesAssetBundleExist(const std::string& bundleName) const override;
+    Engine::Task<std::vector<std::string>> GetAssetBundleNames() override;
     Engine::Task<std::vector<std::string>> GetAssetNames(std::string bundleName);
     Engine::Task<std::shared_ptr<Engine::AsyncOperation>> LoadLevelAsync(std::string bundleName, std::string levelName,
                                                                          bool isAdditive, bool logError);

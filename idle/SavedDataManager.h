@@ -110,6 +110,13 @@ protected:
     virtual void SubscribeContentEvents();
     virtual void UnsubscribeContentEvents();
 
+    // Drops the cached record of a saved id (nothing when none is cached);
+    // the stored text is the serializer's.
+    void ForgetSavedData(const std::string& savedId) {
+        if (_savedDataCollection)
+            _savedDataCollection->erase(savedId);
+    }
+
     std::shared_ptr<IDependencyContainer> dependencyContainer() const { return _dependencyContainer.lock(); }
     const std::shared_ptr<IEventManager>& eventManager() const { return _eventManager; }
     const std::shared_ptr<ITimerService>& timerService() const { return _timerService; }

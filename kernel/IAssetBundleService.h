@@ -1,6 +1,7 @@
 #pragma once
-// What the kernel needs of the content asset archives: one asset of an archive
-// by name, and every asset of a type in an archive. The archive service of the
+// What the kernel and the game need of the content asset archives: one asset
+// of an archive by name, every asset of a type in an archive, whether an
+// archive exists, the catalogue's archive names and loading archives ahead. The archive service of the
 // assets subsystem implements it (AssetBundleService); a test double in
 // tests/support/game (InMemoryAssetBundleService) stands in for it
 // in tests and wherever archives are built in code.
@@ -78,6 +79,13 @@ public:
             typed.push_back(std::static_pointer_cast<T>(asset));
         co_return typed;
     }
+
+    // Whether the loaded catalogue lists the archive.
+    virtual bool DoesAssetBundleExist(const std::string& bundleName) const = 0;
+    // The names of every archive of the loaded catalogue.
+    virtual Engine::Task<std::vector<std::string>> GetAssetBundleNames() = 0;
+    // Loads the archives (with their dependencies) so that their assets answer at once.
+    virtual Engine::Task<void> LoadBundles(std::vector<std::string> bundleNames) = 0;
 
     // The untyped forms: answers point at the `type` subobject.
     virtual Engine::Task<std::shared_ptr<void>> GetAssetOfType(std::string bundleName, std::string assetName,

@@ -1,7 +1,7 @@
 #pragma once
 // The platform's game services (sign-in, achievements, leaderboards) as the
-// backend client uses them: the signed-in player's name for the backend
-// display name, and the credentials for account linking. The device layer
+// game uses them: the signed-in player's name for the backend display name,
+// the credentials for account linking, and resetting the achievements. The device layer
 // implements it; bind it with its interfaces.
 #include <string>
 
@@ -19,6 +19,8 @@ public:
     virtual bool IsAuthenticated() const = 0;
     // True once signed in.
     virtual Engine::Task<bool> SignIn() = 0;
+    // Resets the player's platform achievements; true when that succeeded.
+    virtual Engine::Task<bool> ResetAllAchievements() = 0;
 };
 ENGINE_INTERFACE(IPlatformService);
 

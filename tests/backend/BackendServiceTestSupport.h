@@ -55,6 +55,7 @@ public:
     std::string UserCredentials() const override { return {}; }
     bool IsAuthenticated() const override { return false; }
     Engine::Task<bool> SignIn() override { co_return false; }
+    Engine::Task<bool> ResetAllAchievements() override { co_return false; }
     std::string userName;
 };
 ENGINE_CLASS(FakePlatformService, Brasswick::Core::IPlatformService);

@@ -31,6 +31,13 @@ public:
     Engine::Task<std::optional<std::vector<std::shared_ptr<void>>>> GetAllAssetsOfType(std::string, AssetType) override {
         return Engine::Task<std::optional<std::vector<std::shared_ptr<void>>>>::FromResult(std::nullopt);
     }
+    bool DoesAssetBundleExist(const std::string&) const override { return false; }
+    Engine::Task<std::vector<std::string>> GetAssetBundleNames() override {
+        return Engine::Task<std::vector<std::string>>::FromResult({});
+    }
+    Engine::Task<void> LoadBundles(std::vector<std::string>) override {
+        return Engine::Task<void>::FromException(std::make_exception_ptr(std::runtime_error("archive read failed")));
+    }
 };
 ENGINE_CLASS(FailingBundleService, IAssetBundleService);
 

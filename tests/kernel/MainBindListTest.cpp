@@ -160,6 +160,7 @@ public:
     std::string UserCredentials() const override { return {}; }
     bool IsAuthenticated() const override { return false; }
     Engine::Task<bool> SignIn() override { return Engine::Task<bool>::FromResult(false); }
+    Engine::Task<bool> ResetAllAchievements() override { return Engine::Task<bool>::FromResult(true); }
     Engine::Task<void> Initialize() override { return Engine::Task<void>::CompletedTask(); }
 };
 ENGINE_CLASS(AndroidPlatformService, IPlatformService, IInitializable);

@@ -37,6 +37,21 @@ bool InMemoryAssetBundleService::HasBundle(const std::string& bundleName) const 
 
 void InMemoryAssetBundleService::Clear() {
     _bundles.clear();
+    _loadedBundles.clear();
+}
+
+Engine::Task<std::vector<std::string>> InMemoryAssetBundleService::GetAssetBundleNames() {
+    std::vector<std::string> names;
+    names.reserve(_bundles.size());
+    for (const Bundle& bundle : _bundles)
+        names.push_back(bundle.name);
+    return Engine::Task<std::vector<std::string>>::FromResult(std::move(names));
+}
+
+Engine::Task<void> InMemoryAssetBundleService::LoadBundles(std::vector<std::string> bundleNames) {
+    for (std::string& name : bundleNames)
+        _loadedBundles.push_back(std::move(name));
+    return Engine::Task<void>::CompletedTask();
 }
 
 InMemoryAssetBundleService::Bundle* InMemoryAssetBundleService::FindBundle(const std::string& bundleName) {

@@ -25,6 +25,13 @@ public:
     void RemoveBundle(const std::string& bundleName);
     bool HasBundle(const std::string& bundleName) const;
     void Clear();
+    // Every name LoadBundles was given, in call order.
+    const std::vector<std::string>& loadedBundles() const { return _loadedBundles; }
+
+    bool DoesAssetBundleExist(const std::string& bundleName) const override { return HasBundle(bundleName); }
+    Engine::Task<std::vector<std::string>> GetAssetBundleNames() override;
+    // Nothing to load: the names are only written down.
+    Engine::Task<void> LoadBundles(std::vector<std::string> bundleNames) override;
 
     Engine::Task<std::shared_ptr<void>> GetAssetOfType(std::string bundleName, std::string assetName, AssetType type,
                                                        bool logError) override;
@@ -50,6 +57,7 @@ private:
     static std::shared_ptr<void> As(const Entry& entry, const AssetType& type);
 
     std::vector<Bundle> _bundles;
+    std::vector<std::string> _loadedBundles;
 };
 ENGINE_CLASS(InMemoryAssetBundleService, IAssetBundleService);
 

@@ -1,0 +1,134 @@
+#pragma once
+// The game's main object: the framework's Main, started the game's way. The
+// first start-up injects the kernel services into this object, binds the
+// framework (Init), announces a new user, fetches the static data of the
+// shared archive "global" and of the content's own archive, and starts the
+// content. Each content start sets the saved-data prefix of the content,
+// initialises the game services that follow the loaded content, and carries
+// out a day advance left pending in the user record instead of loading the
+// recorded stage.
+//
+// The bridge service (TicworkService) is the only way in from the kernel: it
+// calls InitializeContent at start-up and LoadEntities + StartGame for a
+// content switch. Main thread only; a failing step faults the task of the
+// start-up or switch that ran it.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Task.h"
+#include "engine/core/TypeRegistry.h"
+#include "idle/Main.h"
+#include "kernel/InjectAttribute.h"
+
+namespace Brasswick::Core {
+class DiscStorageService;
+class IAssetBundleService;
+} // namespace Brasswick::Core
+
+namespace Cindervale {
+
+class CindervaleUserService;
+class TicworkService;
+
+class CindervaleMain : public Engine::ComponentImpl<CindervaleMain, Ticwork::Main> {
+public:
+    // Timing sections of the start-up steps, under the tree named BenchmarkKey.
+    static constexpr const char* kInitBench = "CindervaleMain_Init";
+    static constexpr const char* kLoadDataBench = "CindervaleMain_LoadData";
+    static constexpr const char* kInitializeUIBench = "CindervaleMain_InitializeUI";
+    static constexpr const char* kSetupContentBench = "CindervaleMain_SetupContent";
+    static constexpr const char* kLoadContentBench = "CindervaleMain_LoadContent";
+    static constexpr const char* kLoadStageBench = "CindervaleMain_LoadStage";
+    // The archive of the static data every content shares.
+    static constexpr const char* kGlobalBundle = "global";
+    // Loaded with every content: the currencies' images and names.
+    static constexpr const char* kCurrencyAssetsBundle = "currency_assets";
+
+    CindervaleMain() = default;
+    CindervaleMain(const CindervaleMain& other);
+
+    // First start-up: injection, Init, SetUser, LoadEntities and StartGame of
+    // the default content. Does nothing once a start-up has completed, also
+    // after an in-place restart (Cleanup).
+    Engine::Task<void> InitializeContent();
+    // The static-data assets of "global" (the first one becomes the global
+    // database) and of the archive named by the content id. A missing archive
+    // is warned about and asked for all the same; a global archive without
+    // any database fails the task.
+    Engine::Task<void> LoadEntities(std::string contentId);
+    // Shows the loaded stage. The day's phases build on it; until then it
+    // completes at once.
+    virtual Engine::Task<void> LoadStageGameplay(bool fromBoot);
+    // In-place restart: the front-end and the content are cleared and the
+    // database references dropped; the framework stays bound.
+    void Cleanup();
+
+    bool initialized() const { return _initialized; }
+    const std::string& BenchmarkKey() const { return _benchmarkKey; }
+    void SetBenchmarkKey(std::string key) { _benchmarkKey = std::move(key); }
+    // Whether a stage advance loads the next stage at once.
+    bool AutoLoadStage() const { return _autoLoadStage; }
+    void SetAutoLoadStage(bool autoLoad) { _autoLoadStage = autoLoad; }
+    const std::string& DefaultContentId() const { return _defaultContentId; }
+    // The level-data name of the loaded world: the content id in the main world.
+    const std::string& CurrentLevelData() const { return _contentId; }
+    // The loaded content's instance id; empty before the first load.
+    std::string CurrentContentId() const;
+
+    // The framework's stage hook, then the stage's gameplay. Also run by the
+    // message "ForceSetStage".
+    void OnStageLoadComplete() override;
+    void CleanupUI() override;
+
+    // Resets the launcher's statics, then terminates (after a completed
+    // start-up) and drops the framework registration.
+    void OnDestroy() override;
+
+    // A content and a live-event settings id chosen in a debug launcher;
+    // reset when the main object is destroyed.
+    static std::string ContentId;
+    static std::string EventSettingsId;
+
+    static void DeclareInjectedFields(Brasswick::Core::InjectedFields<CindervaleMain>& fields);
+
+protected:
+    void Init() override;
+    void Terminate() override;
+    void ClearContent() override;
+    Engine::Task<void> LoadData() override;
+    Engine::Task<void> SetupContent() override;
+    Engine::Task<void> LoadContent() override;
+    Engine::Task<void> LoadStage() override;
+    Engine::Task<void> InitializeUI() override;
+    void OnAdvanceStage(Ticwork::AdvanceStagePlayerEvent& advanceStagePlayerEvent) override;
+
+    virtual void RegisterEventListeners();
+    virtual void UnregisterEventListeners();
+
+    // Injected from the kernel container (also in objects of derived classes).
+    std::shared_ptr<CindervaleUserService> _userService;
+    std::shared_ptr<Brasswick::Core::IAssetBundleService> _assetBundleService;
+    Engine::Ref<TicworkService> _ticworkService;
+    std::shared_ptr<Brasswick::Core::DiscStorageService> _discStorageService;
+
+private:
+    // Times one step under the benchmark tree (nothing without a tree key).
+    void BeginBench(const char* key) const;
+    void EndBench(const char* key) const;
+    void OnForceSetStage();
+    Engine::Task<void> LoadStageGameplayAsync();
+    Engine::Task<void> FetchDatabases(std::string bundleName, const char* kind,
+                                      std::vector<std::shared_ptr<Ticwork::EntitiesDatabase>>& into);
+
+    bool _initialized = false;
+    std::string _benchmarkKey;
+    bool _autoLoadStage = false;
+    bool _listenersRegistered = false;
+};
+ENGINE_CLASS(CindervaleMain, Ticwork::Main);
+
+} // namespace Cindervale

@@ -1,0 +1,131 @@
+#pragma once
+// The bridge between the game and the idle framework of the loaded content.
+// An engine component bound in the kernel container from its template (whose
+// child object carries the framework: engine event listener, context and the
+// game's main object). The kernel's start-up enters through
+// InitializeTicwork and LoadGamePlay; the game's services, views and world
+// objects reach the framework through ResolveFromTicwork, the content's main
+// currencies through GetCurrencyFromTag, and advance the day through
+// AdvanceStage. It also grants rewards outside a player event.
+//
+// Main thread only.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "economy/CurrencyAmount.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Task.h"
+#include "engine/core/TypeRegistry.h"
+#include "idle/DependencyContainer.h"
+#include "kernel/BaseBehaviour.h"
+#include "kernel/CategoryEnums.h"
+#include "kernel/InjectAttribute.h"
+#include "kernel/LifecycleInterfaces.h"
+
+namespace Ticwork {
+class ICurrency;
+class ICurrencyManager;
+class IContent;
+class IEventManager;
+class IReward;
+class IRewardManager;
+} // namespace Ticwork
+
+namespace Engine {
+class Random;
+}
+
+namespace Cindervale {
+
+class CindervaleMain;
+class CindervaleUserService;
+
+class TicworkService : public Engine::ComponentImpl<TicworkService, Brasswick::Core::BaseBehaviour>,
+                       public Brasswick::Core::ITickable,
+                       public Brasswick::Core::IPausable {
+public:
+    static constexpr const char* kHardCurrencyId = "shrd_currency_hard";
+    static constexpr const char* kContentString = "_content";
+
+    TicworkService() = default;
+    TicworkService(const TicworkService& other);
+
+    // First start-up under the timing tree benchKey ("" for none).
+    Engine::Task<void> InitializeTicwork(std::string benchKey);
+    // Shows the stage. Unless fromBoot, first switches to contentId (the
+    // default content when empty) through LoadEntities and StartGame. A day
+    // advance pending in the user record when the call starts is carried out
+    // by the stage load, which then shows the new day itself.
+    Engine::Task<void> LoadGamePlay(bool fromBoot, std::string contentId);
+    // From the main object's content setup: keeps the framework container
+    // and resolves the framework managers from it.
+    void InitializeContent(std::shared_ptr<Ticwork::IDependencyContainer> container);
+    // The content's game, soft and hard currencies, by their tags.
+    void InitializeCurrencies();
+    // The cached currencies are dropped; the container stays until the next setup.
+    void ClearContent();
+    // In-place restart: the main object's clean-up, then every message-bus listener is dropped.
+    void Cleanup();
+
+    // The framework service or entity bound under T; null while no content was
+    // set up or when nothing is bound under T.
+    template <class T>
+    std::shared_ptr<T> ResolveFromTicwork() const {
+        if (!_ticworkDependencyContainer || !_ticworkDependencyContainer->template IsBound<T>())
+            return nullptr;
+        return _ticworkDependencyContainer->template Resolve<T>();
+    }
+    const std::shared_ptr<Ticwork::IDependencyContainer>& TicworkDependencyContainer() const {
+        return _ticworkDependencyContainer;
+    }
+
+    std::shared_ptr<Ticwork::ICurrency> GetCurrencyFromTag(CategoryEnums::eTagCategory tag) const;
+    // The tag of a cached main currency; None for any other id.
+    CategoryEnums::eTagCategory GetTagFromCurrencyId(const std::string& currencyId) const;
+
+    // Ends the current stage and advances the content; the coming stage
+    // advance loads the next stage and its gameplay.
+    void AdvanceStage();
+    void CompleteAscension(double ascensionScore);
+    // Grants each known, claimable reward (null and unknown ids are passed
+    // over; an empty id stands for none) from one generator; the amounts
+    // granted, in order.
+    std::vector<Ticwork::CurrencyAmount> GrantRewards(const std::vector<std::string>& rewardIds);
+
+    // The part of the id before its first "_content"; the whole id without one.
+    static std::string GetContentIdSubstring(const std::string& contentId);
+
+    CindervaleMain* cindervaleMainInstance() const { return _cindervaleMainInstance.Get(); }
+    void SetCindervaleMainInstance(CindervaleMain* main);
+
+    void Tick() override;
+    void Pause(bool pause) override;
+
+    static void DeclareInjectedFields(Brasswick::Core::InjectedFields<TicworkService>& fields);
+
+protected:
+    void RemapReferences(const Engine::CloneMap& map) override;
+
+private:
+    Engine::Task<void> LoadGamePlayAsync(bool fromBoot, std::string contentId);
+    std::vector<Ticwork::CurrencyAmount> CalculateReward(const std::shared_ptr<Ticwork::IReward>& reward,
+                                                         Engine::Random& random) const;
+    bool AdvanceDayPending() const;
+    std::shared_ptr<Ticwork::IContent> LoadedContent() const;
+
+    Engine::Ref<CindervaleMain> _cindervaleMainInstance;
+    std::shared_ptr<CindervaleUserService> _userService;
+
+    std::shared_ptr<Ticwork::IDependencyContainer> _ticworkDependencyContainer;
+    std::shared_ptr<Ticwork::IEventManager> _eventManager;
+    std::shared_ptr<Ticwork::IRewardManager> _rewardManager;
+    std::shared_ptr<Ticwork::ICurrencyManager> _currencyManager;
+    std::shared_ptr<Ticwork::ICurrency> _gameCurrency;
+    std::shared_ptr<Ticwork::ICurrency> _softCurrency;
+    std::shared_ptr<Ticwork::ICurrency> _hardCurrency;
+};
+ENGINE_CLASS(TicworkService, Brasswick::Core::BaseBehaviour, Brasswick::Core::ITickable, Brasswick::Core::IPausable);
+
+} // namespace Cindervale
