@@ -1,5 +1,6 @@
 #include "idle/EngineEventListener.h"
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Time.h"
 
 namespace Ticwork {
@@ -49,5 +50,8 @@ void EngineEventListener::OnApplicationPause(bool paused) {
 void EngineEventListener::OnApplicationQuit() {
     _events->RaiseApplicationTerminate();
 }
+
+// Named in templates: the framework object carries one.
+ENGINE_COMPONENT(EngineEventListener);
 
 } // namespace Ticwork

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/Awaiters.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "game/main/CindervaleSavedDataManager.h"
 #include "game/main/TicworkService.h"
@@ -215,5 +216,8 @@ void CindervaleMain::OnDestroy() {
     UnregisterEventListeners();
     Main::OnDestroy();
 }
+
+// Created from the bridge's template.
+ENGINE_COMPONENT(CindervaleMain);
 
 } // namespace Cindervale

@@ -128,6 +128,9 @@ private:
     std::string _benchmarkKey;
     bool _autoLoadStage = false;
     bool _listenersRegistered = false;
+
+    // The template sets the content loaded first.
+    ENGINE_JSON_BASE(CindervaleMain, _defaultContentId)
 };
 ENGINE_CLASS(CindervaleMain, Ticwork::Main);
 

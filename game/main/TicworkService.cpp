@@ -4,6 +4,7 @@
 
 #include "economy/ICurrency.h"
 #include "economy/ICurrencyManager.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Random.h"
 #include "game/main/CindervaleMain.h"
 #include "idle/EventManager.h"
@@ -205,5 +206,8 @@ std::string TicworkService::GetContentIdSubstring(const std::string& contentId) 
 void TicworkService::Tick() {}
 
 void TicworkService::Pause(bool) {}
+
+// Created from its template.
+ENGINE_COMPONENT(TicworkService);
 
 } // namespace Cindervale

@@ -118,6 +118,9 @@ private:
     Engine::Ref<CindervaleMain> _cindervaleMainInstance;
     std::shared_ptr<CindervaleUserService> _userService;
 
+    // The template names the main object on its child.
+    ENGINE_JSON_BASE(TicworkService, _cindervaleMainInstance)
+
     std::shared_ptr<Ticwork::IDependencyContainer> _ticworkDependencyContainer;
     std::shared_ptr<Ticwork::IEventManager> _eventManager;
     std::shared_ptr<Ticwork::IRewardManager> _rewardManager;

@@ -1,0 +1,71 @@
+#pragma once
+// The game's composition root of the idle framework: an engine component on
+// the framework object, next to the engine event listener and the game's
+// main object, which binds it once at start-up and unbinds it when destroyed.
+//
+// It creates every framework service itself, the serializer, the framework
+// clock, the saved-data manager and the framework log as the game's own
+// classes (saved data in the backend client's cache, the trusted clock,
+// saved ids per content and live event, errors to the engine log and
+// exceptions to the crash reports), and replaces the framework's nest
+// purchase by one that also marks the nest's cards obtained. The kernel's
+// backend client and platform service are injected strictly when it binds:
+// a missing one fails the bind. Main thread only.
+#include <memory>
+#include <string_view>
+
+#include "engine/core/Component.h"
+#include "engine/core/TypeRegistry.h"
+#include "idle/Context.h"
+#include "kernel/InjectAttribute.h"
+
+namespace Brasswick::Core {
+class IPlatformService;
+class CrashLogService;
+namespace Backend {
+class BackendClientService;
+}
+} // namespace Brasswick::Core
+
+namespace Ticwork::Cindervale {
+
+class ShowcaseContext : public Engine::ComponentImpl<ShowcaseContext, Context> {
+public:
+    ShowcaseContext() = default;
+    // A copy is a fresh, unbound context with the same save folder.
+    ShowcaseContext(const ShowcaseContext& other) : ComponentImpl(other) {}
+    ~ShowcaseContext() override;
+
+    // The context bound last; none once it was unbound or destroyed.
+    static ShowcaseContext* instance() { return _instance; }
+
+    // Sets instance, injects the kernel services (strict), then the
+    // framework's bind steps.
+    void Bind() override;
+    // The framework's services, the game's classes in five slots.
+    void CreateServices() override;
+    // The framework's clean-up; nothing once clean() is set, so services a
+    // user reset already cleaned are not cleaned again when the app ends.
+    void CleanupServices() override;
+    void DestroyServices() override;
+    // The framework's blueprints, then the game's: a BuyGeneratorPlayerEvent
+    // request yields an AutoUnlockBuyGeneratorPlayerEvent.
+    void BindEvents() override;
+
+    bool clean() const { return _clean; }
+
+    static void DeclareInjectedFields(Brasswick::Core::InjectedFields<ShowcaseContext>& fields);
+
+protected:
+    std::shared_ptr<Brasswick::Core::Backend::BackendClientService> _backendClientService;
+    std::shared_ptr<Brasswick::Core::IPlatformService> _platformService;
+    bool _clean = false;
+
+private:
+    static inline ShowcaseContext* _instance = nullptr;
+    // What the game's blueprints hold to reach this context.
+    std::shared_ptr<ShowcaseContext*> _blueprintOwner;
+};
+ENGINE_CLASS(ShowcaseContext, Context);
+
+} // namespace Ticwork::Cindervale
