@@ -126,18 +126,18 @@ void Context::CreateServices() {
 
     _engineEventListener = FindEngineEventListener();
     step("engine event listener");
-    _serializer = std::make_shared<JsonSerializer>(saveFolder(), JsonSerializer::Writes::Background);
+    _serializer = CreateSerializer();
     step("serializer");
     _eventPools = std::make_shared<EventPools>(EventPools::DEFAULT_POOL_SIZE);
     step("event pools");
     _eventManager = std::make_shared<EventManager>(_eventPools);
     step("event manager");
-    _timerService = std::make_shared<TimerService>(_engineEventListener);
+    _timerService = CreateTimerService();
     step("timer service");
     _userSavedData = std::make_shared<UserSavedData>(std::string(USER_SAVED_DATA_ID), _serializer, _timerService);
     _userSavedData->Load();
     step("user saved data");
-    _savedDataManager = std::make_shared<SavedDataManager>(container);
+    _savedDataManager = CreateSavedDataManager(container);
     step("saved-data manager");
     _staticDataManager = std::make_shared<StaticDataManager>(_eventManager);
     step("static-data manager");
@@ -171,9 +171,23 @@ void Context::CreateServices() {
     _eventContentService = std::make_shared<EventContentService>(
         _eventManager, _entityCache, _loaderService, _projectionService, _timerService, _engineEventListener);
     step("event content service");
-    _logger = std::make_shared<ExceptionLogger>();
+    _logger = CreateLogger();
     step("logger");
 }
+
+std::shared_ptr<ISerializer> Context::CreateSerializer() {
+    return std::make_shared<JsonSerializer>(saveFolder(), JsonSerializer::Writes::Background);
+}
+
+std::shared_ptr<ITimerService> Context::CreateTimerService() {
+    return std::make_shared<TimerService>(_engineEventListener);
+}
+
+std::shared_ptr<ISavedDataManager> Context::CreateSavedDataManager(const std::shared_ptr<IDependencyContainer>& container) {
+    return std::make_shared<SavedDataManager>(container);
+}
+
+std::shared_ptr<IPriorityLogger> Context::CreateLogger() { return std::make_shared<ExceptionLogger>(); }
 
 void Context::BindServices() {
     IDependencyContainer& container = *dependencyContainer();

@@ -81,6 +81,12 @@ public:
     void UnBind() final;
 
     virtual void CreateServices();
+    // The services a game replaces with its own classes; CreateServices calls these where
+    // their slots are made, in its order, and makes every other service itself.
+    virtual std::shared_ptr<ISerializer> CreateSerializer();
+    virtual std::shared_ptr<ITimerService> CreateTimerService();
+    virtual std::shared_ptr<ISavedDataManager> CreateSavedDataManager(const std::shared_ptr<IDependencyContainer>& container);
+    virtual std::shared_ptr<IPriorityLogger> CreateLogger();
     virtual void BindServices();
     // Ends by making the logger slot the framework logger.
     virtual void LoadServices();

@@ -39,9 +39,6 @@ namespace Ticwork::Cindervale {
 
 namespace {
 
-// Two events per type are made up front.
-constexpr int kEventPoolSize = 2;
-
 // The kernel's crash reports when the kernel has them; the framework log
 // drops exceptions without.
 std::shared_ptr<Brasswick::Core::CrashLogService> KernelCrashLog() {
@@ -70,61 +67,21 @@ void ShowcaseContext::Bind() {
     Context::Bind();
 }
 
-void ShowcaseContext::CreateServices() {
-    std::shared_ptr<IDependencyContainer> container = dependencyContainer();
-    auto step = [this](std::string_view service) { OnServiceStep(ServiceStep::Create, service); };
+std::shared_ptr<ISerializer> ShowcaseContext::CreateSerializer() {
+    return std::make_shared<CindervaleSerializer>(saveFolder(), _backendClientService);
+}
 
-    Engine::GameObject* host = gameObject();
-    EngineEventListener* listener = host ? host->GetComponent<EngineEventListener>() : nullptr;
-    _engineEventListener = listener ? listener->events() : nullptr;
-    step("engine event listener");
-    _serializer = std::make_shared<CindervaleSerializer>(saveFolder(), _backendClientService);
-    step("serializer");
-    _eventPools = std::make_shared<EventPools>(kEventPoolSize);
-    step("event pools");
-    _eventManager = std::make_shared<EventManager>(_eventPools);
-    step("event manager");
-    _timerService = std::make_shared<CindervaleTimerService>(_engineEventListener);
-    step("timer service");
-    _userSavedData = std::make_shared<UserSavedData>(std::string(USER_SAVED_DATA_ID), _serializer, _timerService);
-    _userSavedData->Load();
-    step("user saved data");
-    _savedDataManager = std::make_shared<CindervaleSavedDataManager>(container, _backendClientService);
-    step("saved-data manager");
-    _staticDataManager = std::make_shared<StaticDataManager>(_eventManager);
-    step("static-data manager");
-    _entityCache = std::make_shared<EntityCache>(_eventManager);
-    step("entity cache");
-    _loaderService = std::make_shared<LoaderService>(container);
-    step("loader service");
-    _modifierCache = std::make_shared<ModifierCache>(_staticDataManager);
-    step("modifier cache");
-    _modifierManager = std::make_shared<ModifierManager>(container);
-    step("modifier manager");
-    _tagService = std::make_shared<TagService>(_entityCache, _staticDataManager);
-    step("tag service");
-    _currencyManager = std::make_shared<UpgradeableCurrencyManager>(_eventManager, _loaderService, _tagService);
-    step("currency manager");
-    _rewardManager = std::make_shared<RewardManager>(_eventManager, _loaderService);
-    step("reward manager");
-    _economy = std::make_shared<Economy>(_currencyManager, _modifierManager);
-    step("economy");
-    // The tracker moves the clock, which only the concrete service can do.
-    _offlineActivityTracker = std::make_shared<OfflineActivityTracker>(
-        _eventManager, std::dynamic_pointer_cast<TimerService>(_timerService), _engineEventListener);
-    step("offline activity tracker");
-    _tradeService = std::make_shared<TradeService>(_eventManager, _tagService);
-    step("trade service");
-    _projectionCalculator = std::make_shared<ProjectionCalculator>();
-    step("projection calculator");
-    _projectionService =
-        std::make_shared<ProjectionService>(_economy, _entityCache, _projectionCalculator, _timerService);
-    step("projection service");
-    _eventContentService = std::make_shared<EventContentService>(
-        _eventManager, _entityCache, _loaderService, _projectionService, _timerService, _engineEventListener);
-    step("event content service");
-    _logger = std::make_shared<CindervaleProductionLogger>(KernelCrashLog());
-    step("logger");
+std::shared_ptr<ITimerService> ShowcaseContext::CreateTimerService() {
+    return std::make_shared<CindervaleTimerService>(_engineEventListener);
+}
+
+std::shared_ptr<ISavedDataManager> ShowcaseContext::CreateSavedDataManager(
+    const std::shared_ptr<IDependencyContainer>& container) {
+    return std::make_shared<CindervaleSavedDataManager>(container, _backendClientService);
+}
+
+std::shared_ptr<IPriorityLogger> ShowcaseContext::CreateLogger() {
+    return std::make_shared<CindervaleProductionLogger>(KernelCrashLog());
 }
 
 void ShowcaseContext::CleanupServices() {

@@ -43,7 +43,10 @@ public:
     // framework's bind steps.
     void Bind() override;
     // The framework's services, the game's classes in five slots.
-    void CreateServices() override;
+    std::shared_ptr<ISerializer> CreateSerializer() override;
+    std::shared_ptr<ITimerService> CreateTimerService() override;
+    std::shared_ptr<ISavedDataManager> CreateSavedDataManager(const std::shared_ptr<IDependencyContainer>& container) override;
+    std::shared_ptr<IPriorityLogger> CreateLogger() override;
     // The framework's clean-up; nothing once clean() is set, so services a
     // user reset already cleaned are not cleaned again when the app ends.
     void CleanupServices() override;
