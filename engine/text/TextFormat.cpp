@@ -244,9 +244,9 @@ CompositeFormat::CompositeFormat(std::string_view format) {
             while (at < format.size() && format[at] != '}')
                 ++at;
             // "{n,alignment:pattern}" and "{n:pattern}": the pattern follows the first ":".
-            const std::string_view spec = format.substr(start, at - start);
-            if (const std::size_t colon = spec.find(':'); colon != std::string_view::npos)
-                pattern = spec.substr(colon + 1);
+            const std::string_view afterIndex = format.substr(start, at - start);
+            if (const std::size_t colon = afterIndex.find(':'); colon != std::string_view::npos)
+                pattern = afterIndex.substr(colon + 1);
         }
         if (!hasDigits || at >= format.size() || format[at] != '}' || tooLarge) {
             // Not a placeholder: the text stays as written.
