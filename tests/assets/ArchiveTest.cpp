@@ -11,6 +11,7 @@
 #include "engine/io/Paths.h"
 #include "engine/io/Sha256.h"
 #include "kernel/InitializeOperationCanceledException.h"
+#include "tests/support/engine/LogLines.h"
 #include "tests/support/engine/ProcessSupport.h"
 #include "tests/support/engine/TestPaths.h"
 
@@ -29,27 +30,7 @@ using namespace Brasswick::Core::AssetBundles;
 
 namespace {
 
-class LogLines {
-public:
-    LogLines() {
-        Engine::Log::SetStderrEnabled(false);
-        _id = Engine::Log::AddListener([this](const std::string& text, const std::string&, Engine::LogLevel level) {
-            if (level != Engine::LogLevel::Log) lines.push_back(text);
-        });
-    }
-    ~LogLines() {
-        Engine::Log::RemoveListener(_id);
-        Engine::Log::SetStderrEnabled(true);
-    }
-    std::size_t Count(std::string_view part) const {
-        return static_cast<std::size_t>(std::count_if(
-            lines.begin(), lines.end(), [&](const std::string& line) { return line.find(part) != std::string::npos; }));
-    }
-    std::vector<std::string> lines;
-
-private:
-    int _id = 0;
-};
+using TestSupport::LogLines;
 
 void Write(const fs::path& file, const std::string& text) {
     fs::create_directories(file.parent_path());

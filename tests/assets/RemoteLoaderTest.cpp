@@ -16,6 +16,7 @@
 #include "kernel/ConfigService.h"
 #include "kernel/InitializeOperationCanceledException.h"
 #include "kernel/UserService.h"
+#include "tests/support/engine/LogLines.h"
 #include "tests/support/engine/LoopbackServer.h"
 #include "tests/support/engine/TestPaths.h"
 
@@ -67,27 +68,7 @@ struct Message {
     uint64_t bytes = 0;
 };
 
-class LogLines {
-public:
-    LogLines() {
-        Engine::Log::SetStderrEnabled(false);
-        _id = Engine::Log::AddListener([this](const std::string& text, const std::string&, Engine::LogLevel level) {
-            if (level != Engine::LogLevel::Log) lines.push_back(text);
-        });
-    }
-    ~LogLines() {
-        Engine::Log::RemoveListener(_id);
-        Engine::Log::SetStderrEnabled(true);
-    }
-    std::size_t Count(std::string_view part) const {
-        return static_cast<std::size_t>(std::count_if(
-            lines.begin(), lines.end(), [&](const std::string& line) { return line.find(part) != std::string::npos; }));
-    }
-    std::vector<std::string> lines;
-
-private:
-    int _id = 0;
-};
+using TestSupport::LogLines;
 
 // Packs a source tree into the served folder, serves every packed file under "/Android/<name>"
 // and lists it in the catalogue. Answers can be held until the test releases them.
