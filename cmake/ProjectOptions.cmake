@@ -4,7 +4,11 @@ target_compile_options(cindervale_options INTERFACE
   -Wall -Wextra -Wpedantic
   -Wno-missing-field-initializers
   # Economy numbers must come out the same on every build: no fused multiply-add.
-  -ffp-contract=off)
+  -ffp-contract=off
+  # Debug information is compressed: a sanitized debug build directory is otherwise several
+  # gigabytes, most of it DWARF.
+  $<$<CONFIG:Debug,RelWithDebInfo>:-gz>)
+target_link_options(cindervale_options INTERFACE $<$<CONFIG:Debug,RelWithDebInfo>:-gz>)
 # Warnings fail the build only where asked (the dev preset and CI): another compiler's new
 # warnings must not stop a user's build.
 if(CINDERVALE_WARNINGS_AS_ERRORS)
