@@ -15,6 +15,7 @@
 #include "kernel/CameraService.h"
 #include "kernel/CindervaleUserService.h"
 #include "kernel/ConfigService.h"
+#include "kernel/NetworkService.h"
 #include "kernel/DatabaseService.h"
 #include "kernel/DiContainer.h"
 #include "kernel/DiscStorageService.h"
@@ -77,7 +78,6 @@ public:
 };
 ENGINE_INTERFACE(IStoreAPI);
 
-PLAIN_DOUBLE(NetworkService);
 class AssetBundleService : public InMemoryAssetBundleService {};
 ENGINE_CLASS(AssetBundleService, InMemoryAssetBundleService);
 PLAIN_DOUBLE(ImageService);
@@ -118,6 +118,7 @@ class GameplayService : public Engine::ComponentImpl<GameplayService, BaseBehavi
                         public IGameplayCameras {
 public:
     std::vector<Commander> ActiveCommanders() const override { return {}; }
+    void SetCommanderControlType(size_t, int32_t) override {}
     Engine::Camera* GameplayCamera() const override { return nullptr; }
     Engine::Camera* NISCamera() const override { return nullptr; }
     Engine::Camera* ActiveCamera() const override { return nullptr; }
@@ -306,6 +307,7 @@ TEST_F(MainBindListTest, EveryInjectedFieldIsFilledAndInitialisationCompletes) {
     ASSERT_NE(gameplay, nullptr);
     Engine::Object::DestroyImmediate(gameplay->gameObject());
     std::vector<std::string> expected = {
+        std::string(Engine::Types::Of<NetworkService>().QualifiedName()) + "._gameplayService",
         std::string(Engine::Types::Of<CindervaleUserService>().QualifiedName()) + "._gameplayService",
         std::string(Engine::Types::Of<CameraService>().QualifiedName()) + "._gameplayService"};
     EXPECT_EQ(EmptyFields(), expected);

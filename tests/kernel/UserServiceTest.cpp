@@ -41,6 +41,9 @@ class FakeGameplay : public Engine::ComponentImpl<FakeGameplay, BaseBehaviour>, 
 public:
     std::vector<Commander> commanders;
     std::vector<Commander> ActiveCommanders() const override { return commanders; }
+    void SetCommanderControlType(size_t index, int32_t controlType) override {
+        commanders.at(index).controlType = controlType;
+    }
 };
 ENGINE_CLASS(FakeGameplay, BaseBehaviour, IActiveGameplayParams);
 
