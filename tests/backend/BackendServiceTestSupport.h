@@ -24,7 +24,7 @@
 #include "kernel/DiContainer.h"
 #include "kernel/GamePlayFlow.h"
 #include "kernel/IPlatformProfile.h"
-#include "kernel/IPlatformService.h"
+#include "kernel/PlatformServices.h"
 #include "tests/support/game/InMemoryAssetBundleService.h"
 #include "kernel/InitializeOperationCanceledException.h"
 #include "kernel/Messenger.h"
@@ -49,16 +49,12 @@ public:
 };
 ENGINE_CLASS(FakeProfile, Brasswick::Core::IPlatformProfile);
 
-class FakePlatformService : public Brasswick::Core::IPlatformService {
+class FakePlatformService : public Brasswick::Core::EditorPlatformService {
 public:
     std::string UserName() const override { return userName; }
-    std::string UserCredentials() const override { return {}; }
-    bool IsAuthenticated() const override { return false; }
-    Engine::Task<bool> SignIn() override { co_return false; }
-    Engine::Task<bool> ResetAllAchievements() override { co_return false; }
     std::string userName;
 };
-ENGINE_CLASS(FakePlatformService, Brasswick::Core::IPlatformService);
+ENGINE_CLASS(FakePlatformService, Brasswick::Core::EditorPlatformService);
 
 // A scratch folder removed with the object.
 class ScratchFolder {

@@ -53,7 +53,7 @@
 #include "kernel/DiContainer.h"
 #include "kernel/DiscStorageService.h"
 #include "kernel/DragonUserData.h"
-#include "kernel/IPlatformService.h"
+#include "kernel/PlatformServices.h"
 #include "kernel/InMemoryUserDataStore.h"
 #include "kernel/KernelServicesTestSupport.h"
 #include "kernel/Messenger.h"
@@ -83,15 +83,14 @@ public:
 };
 ENGINE_CLASS(RecordingCrashLog, Brasswick::Core::CrashLogService);
 
-class StubPlatform : public Brasswick::Core::IPlatformService {
+class StubPlatform : public Brasswick::Core::EditorPlatformService {
 public:
     std::string UserName() const override { return "player"; }
-    std::string UserCredentials() const override { return ""; }
     bool IsAuthenticated() const override { return true; }
     Engine::Task<bool> SignIn() override { co_return true; }
     Engine::Task<bool> ResetAllAchievements() override { co_return true; }
 };
-ENGINE_CLASS(StubPlatform, Brasswick::Core::IPlatformService);
+ENGINE_CLASS(StubPlatform, Brasswick::Core::EditorPlatformService);
 
 // Keeps its saved files in the test's folder and lists the services it created.
 class TestShowcaseContext : public Engine::ComponentImpl<TestShowcaseContext, ShowcaseContext> {

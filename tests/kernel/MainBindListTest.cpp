@@ -24,7 +24,7 @@
 #include "kernel/IArcadeStoreProducts.h"
 #include "kernel/ICameraSources.h"
 #include "kernel/IPlatformProfile.h"
-#include "kernel/IPlatformService.h"
+#include "kernel/PlatformServices.h"
 #include "tests/support/game/InMemoryAssetBundleService.h"
 #include "kernel/ObjectPoolService.h"
 #include "kernel/RandomService.h"
@@ -155,16 +155,6 @@ PLAIN_DOUBLE(DragonSlotService);
 PLAIN_DOUBLE(CindervaleLiveEventService);
 PLAIN_DOUBLE(AchievementService);
 PLAIN_DOUBLE(RigsService);
-class AndroidPlatformService : public IPlatformService, public IInitializable {
-public:
-    std::string UserName() const override { return "player"; }
-    std::string UserCredentials() const override { return {}; }
-    bool IsAuthenticated() const override { return false; }
-    Engine::Task<bool> SignIn() override { return Engine::Task<bool>::FromResult(false); }
-    Engine::Task<bool> ResetAllAchievements() override { return Engine::Task<bool>::FromResult(true); }
-    Engine::Task<void> Initialize() override { return Engine::Task<void>::CompletedTask(); }
-};
-ENGINE_CLASS(AndroidPlatformService, IPlatformService, IInitializable);
 
 #undef PLAIN_DOUBLE
 #undef COMPONENT_DOUBLE
