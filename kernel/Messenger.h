@@ -43,6 +43,15 @@ public:
     template <class... Args>
     static void RemoveListener(std::string_view eventType, std::type_identity_t<Callback<Args...>> handler);
 
+    // AddListener when `listen`, else RemoveListener: one list of subscriptions serves both.
+    template <class... Args>
+    static void SetListener(std::string_view eventType, std::type_identity_t<Callback<Args...>> handler, bool listen) {
+        if (listen)
+            AddListener<Args...>(eventType, handler);
+        else
+            RemoveListener<Args...>(eventType, handler);
+    }
+
     // Calls the handlers as they were when the broadcast began, in add order.
     // A handler's exception ends the broadcast and reaches the caller.
     template <class... Args>

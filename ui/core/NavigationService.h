@@ -72,5 +72,6 @@ private:
     NavigationHistory _history;
     UIService* _uiService = nullptr;
 };
+ENGINE_CLASS(NavigationService, Core::ITickable);
 
 } // namespace Brasswick::UI

@@ -44,5 +44,6 @@ private:
     Engine::Ref<Engine::RectTransform> _rect;
 };
 ENGINE_COMPONENT(UICanvas);
+ENGINE_CLASS(UICanvas, Core::BaseBehaviour, Core::IUICanvasCameras);
 
 } // namespace Brasswick::UI

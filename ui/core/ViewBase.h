@@ -76,6 +76,7 @@ public:
     ENGINE_JSON_BASE(ViewBase)
 };
 ENGINE_COMPONENT(ViewBase);
+ENGINE_CLASS(ViewBase, Core::BaseBehaviour);
 
 class OverlayBase : public Engine::ComponentImpl<OverlayBase, ViewBase> {
 public:
@@ -113,6 +114,7 @@ private:
     bool _finished = false;
 };
 ENGINE_COMPONENT(OverlayBase);
+ENGINE_CLASS(OverlayBase, ViewBase);
 
 class YesNoOverlay : public Engine::ComponentImpl<YesNoOverlay, OverlayBase> {
 public:

@@ -1,0 +1,249 @@
+#include "ui/core/ShellOverlays.h"
+
+#include "ui/hud/CindervaleUIService.h"
+
+#include "assets/AssetBundleService.h"
+#include "backend/BackendClientService.h"
+#include "backend/IPlayerInfo.h"
+#include "kernel/BuildInfo.h"
+#include "kernel/DiContainer.h"
+#include "kernel/MessageConstants.h"
+#include "kernel/Messenger.h"
+#include "localization/ScriptLocalization.h"
+
+#include "engine/core/Delegate.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/text/TextFormat.h"
+#include "engine/ui/Image.h"
+
+#include <algorithm>
+
+namespace Brasswick::UI {
+
+using Core::MessageConstants;
+using Core::Messenger;
+
+namespace {
+
+std::string Message(MessageConstants::eMessageConstant constant) { return MessageConstants::Name(constant); }
+
+} // namespace
+
+// ---- LoadingOverlay -----------------------------------------------------------
+
+void LoadingOverlay::Activate() {
+    OverlayBase::Activate();
+    if (FillableBar* bar = ProgressBar.Get()) {
+        bar->ValueFormat = "0.##";
+        bar->SetMaxValue(1, true);
+        bar->SetCurrentValue(0);
+    }
+    RemoveListeners();
+    Listen(true);
+}
+
+void LoadingOverlay::RemoveListeners() { Listen(false); }
+
+void LoadingOverlay::Listen(bool listen) {
+    using Event = MessageConstants::eMessageConstant;
+    Messenger::SetListener<std::string, int>(Message(Event::BeginLoading),
+                                             Engine::MakeDelegate(this, &LoadingOverlay::OnLoadBegan), listen);
+    Messenger::SetListener<std::string>(Message(Event::LoadingProgress),
+                                        Engine::MakeDelegate(this, &LoadingOverlay::OnLoadProgress), listen);
+    Messenger::SetListener<std::string, uint64_t>(
+        Message(Event::BeginLoadingAssetBundles), Engine::MakeDelegate(this, &LoadingOverlay::OnLoadAssetBundleBegan),
+        listen);
+    Messenger::SetListener<std::string, uint64_t>(Message(Event::LoadingProgressAssetBundles),
+                                                  Engine::MakeDelegate(this, &LoadingOverlay::OnLoadAssetBundleProgress),
+                                                  listen);
+}
+
+void LoadingOverlay::DismissSelected() {
+    OverlayBase::DismissSelected();
+    RemoveListeners();
+}
+
+void LoadingOverlay::DeActivate() {
+    OverlayBase::DeActivate();
+    if (FillableBar* bar = ProgressBar.Get()) bar->SetCurrentValue(bar->MaxValue());
+}
+
+void LoadingOverlay::ActivationDirectorComplete() {
+    OverlayBase::ActivationDirectorComplete();
+    if (UIPlayableDirector* looping = LoopingPlayable.Get())
+        if (looping->Director) looping->Director->Play();
+}
+
+void LoadingOverlay::UpdateStatusText(const std::string& newText) {
+    if (Engine::Label* label = StatusText.Get()) label->SetText(newText);
+}
+
+void LoadingOverlay::UpdatePctComplete(float pctNormalized) {
+    if (FillableBar* bar = ProgressBar.Get()) bar->SetCurrentValue(std::clamp(pctNormalized, 0.0f, 1.0f));
+}
+
+void LoadingOverlay::OnLoadBegan(std::string loadTypeString, int unitCount) {
+    if (!loadTypeString.empty()) UpdateStatusText(loadTypeString);
+    FillableBar* bar = ShowUnits(true);
+    if (bar == nullptr) return;
+    bar->SetMaxValue(unitCount);
+    bar->SetCurrentValue(0);
+}
+
+void LoadingOverlay::OnLoadProgress(std::string progressString) {
+    if (!progressString.empty()) UpdateStatusText(progressString);
+    FillableBar* bar = ShowUnits(false);
+    if (bar == nullptr) return;
+    bar->SetCurrentValue(std::min<double>(bar->MaxValue(), bar->CurrentValue() + 1.0));
+}
+
+FillableBar* LoadingOverlay::ShowUnits(bool jumpToValue) {
+    FillableBar* bar = ProgressBar.Get();
+    if (bar == nullptr) return nullptr;
+    bar->TextAsPct = true;
+    bar->ShowMaxValue = false;
+    bar->Suffix.clear();
+    bar->JumpToValue = jumpToValue;
+    bar->gameObject()->SetActive(true);
+    return bar;
+}
+
+void LoadingOverlay::ShowBytes() {
+    FillableBar* bar = ProgressBar.Get();
+    bar->TextAsPct = false;
+    bar->ShowMaxValue = true;
+    bar->Suffix = "mb";
+}
+
+void LoadingOverlay::OnLoadAssetBundleBegan(std::string loadTypeString, uint64_t fullSize) {
+    if (!loadTypeString.empty()) UpdateStatusText(loadTypeString);
+    FillableBar* bar = ProgressBar.Get();
+    if (bar == nullptr) return;
+    ShowBytes();
+    bar->SetMaxValue(static_cast<double>(fullSize) / 1'000'000.0);
+    bar->SetCurrentValue(0);
+}
+
+void LoadingOverlay::OnLoadAssetBundleProgress(std::string progressString, uint64_t loadSize) {
+    if (!progressString.empty()) UpdateStatusText(progressString);
+    FillableBar* bar = ProgressBar.Get();
+    if (bar == nullptr) return;
+    ShowBytes();
+    const double value =
+        std::min<double>(bar->MaxValue(), bar->CurrentValue() + static_cast<double>(loadSize) / 1'000'000.0);
+    bar->SetCurrentValue(value);
+    Engine::Log::Info(Engine::TextFormat::Format("Progress {0}mb / {1}mb", {value, bar->MaxValue()}));
+}
+
+// ---- BootViewBase -------------------------------------------------------------
+
+void BootViewBase::DeclareInjectedFields(Core::InjectedFields<BootViewBase>& fields) {
+        INJECT_PRIVATE_FIELD(fields, BootViewBase, _buildInfo);
+        INJECT_PRIVATE_FIELD(fields, BootViewBase, _backendClientService);
+        INJECT_PRIVATE_FIELD(fields, BootViewBase, _playerInfo);
+        INJECT_PRIVATE_FIELD(fields, BootViewBase, _uiService);
+        INJECT_PRIVATE_FIELD(fields, BootViewBase, _assetBundleService);
+}
+
+void BootViewBase::Initialize() {
+    ViewBase::Initialize();
+    Core::DiContainer::ResolveDependencies(this, false);
+    if (_backendClientService)
+        _backendClientService->OnLoginReady.Add(Engine::MakeDelegate(this, &BootViewBase::BackendLoginReady));
+    if (_assetBundleService)
+        _initReadyListener = _assetBundleService->AddInitReadyListener([this] { AssetBundleInitReady(); });
+    if (CindervaleUIService* ui = _uiService.Get())
+        LoadingOverlay = dynamic_cast<class LoadingOverlay*>(
+            ui->ShowOverlay(CindervaleUIService::eOverlayTypes::OverlayLoadingProgressBar));
+}
+
+void BootViewBase::Activate() {
+    ViewBase::Activate();
+    if (Engine::Label* label = clientVersionText.Get())
+        label->SetText(_buildInfo ? _buildInfo->ClientVersionText() : std::string());
+}
+
+void BootViewBase::DeActivate() {
+    if (Gone()) return;
+    ViewBase::DeActivate();
+    if (class LoadingOverlay* overlay = LoadingOverlay.Get()) overlay->DismissSelected();
+}
+
+void BootViewBase::BackendLoginReady() {
+    if (Engine::Label* label = userIdText.Get())
+        label->SetText(Engine::TextFormat::Format(Core::Localization::ScriptLocalization::Get("TXT_USER_ID"),
+                                                  {_playerInfo ? _playerInfo->Id() : std::string()}));
+}
+
+void BootViewBase::AssetBundleInitReady() {
+    if (!_assetBundleService) return;
+    const std::string version = _assetBundleService->AssetVersion();
+    if (version.size() <= 6) return;
+    if (Engine::Label* label = clientVersionText.Get()) label->SetText(label->text() + " | " + version.substr(0, 7));
+}
+
+void BootViewBase::OnTeardown() {
+    ViewBase::OnTeardown();
+    if (_backendClientService)
+        _backendClientService->OnLoginReady.Remove(Engine::MakeDelegate(this, &BootViewBase::BackendLoginReady));
+    if (_assetBundleService && _initReadyListener != 0) _assetBundleService->RemoveInitReadyListener(_initReadyListener);
+}
+
+// ---- SplashViewBase -----------------------------------------------------------
+
+void SplashViewBase::OnFirstFrame() {
+    Core::BaseBehaviour::OnFirstFrame();
+    Engine::SceneManager::LoadScene(kBootSceneName, Engine::LoadSceneMode::Additive);
+}
+
+// ---- SafeAreaOverlay ----------------------------------------------------------
+
+void SafeAreaOverlay::DeclareInjectedFields(Core::InjectedFields<SafeAreaOverlay>& fields) {
+        INJECT_FIELD(fields, SafeAreaOverlay, uiService);
+}
+
+void SafeAreaOverlay::Activate() {
+    Core::DiContainer::ResolveDependencies(this, false);
+    OverlayBase::Activate();
+    Messenger::AddListener<std::string>(MessageConstants::ViewActivated,
+                                        Engine::MakeDelegate(this, &SafeAreaOverlay::OnViewActivated));
+    Messenger::AddListener<int32_t>(Message(MessageConstants::eMessageConstant::UIEnabledObjectsChanged),
+                                    Engine::MakeDelegate(this, &SafeAreaOverlay::OnUIEnabledObjectsChanged));
+}
+
+void SafeAreaOverlay::DeActivate() {
+    Messenger::RemoveListener<std::string>(MessageConstants::ViewActivated,
+                                           Engine::MakeDelegate(this, &SafeAreaOverlay::OnViewActivated));
+    OverlayBase::DeActivate();
+}
+
+void SafeAreaOverlay::OnTeardown() {
+    OverlayBase::OnTeardown();
+    Messenger::RemoveListener<std::string>(MessageConstants::ViewActivated,
+                                           Engine::MakeDelegate(this, &SafeAreaOverlay::OnViewActivated));
+    Messenger::RemoveListener<int32_t>(Message(MessageConstants::eMessageConstant::UIEnabledObjectsChanged),
+                                       Engine::MakeDelegate(this, &SafeAreaOverlay::OnUIEnabledObjectsChanged));
+}
+
+void SafeAreaOverlay::OnViewActivated(std::string) { CheckShowSafeArea(); }
+
+void SafeAreaOverlay::OnUIEnabledObjectsChanged(int32_t) { CheckShowSafeArea(); }
+
+void SafeAreaOverlay::CheckShowSafeArea() {
+    CindervaleUIService* ui = uiService.Get();
+    if (ui == nullptr) return;
+    const std::optional<std::string> active = ui->GetActiveViewName();
+    if (!active) return;
+    if (*active == CindervaleUIService::Name(CindervaleUIService::eViewTypes::AscensionView)) {
+        gameObject()->SetActive(false);
+    } else if (*active == UIService::Name(UIService::eBaseViewTypes::Gameplay)) {
+        gameObject()->SetActive(ui->CanEnableObject(UIObjectType::FreemiumBar));
+    }
+}
+
+void SafeAreaOverlay::ApplyTint(Engine::Color colorTint) {
+    for (Engine::Image* image : gameObject()->GetComponentsInChildren<Engine::Image>(false)) image->SetColor(colorTint);
+}
+
+} // namespace Brasswick::UI
