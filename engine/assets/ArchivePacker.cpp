@@ -96,7 +96,14 @@ std::optional<std::string> BuildArchive(const SourceArchive& source, std::string
                 SetError(error, source.name + "/" + path + " is not JSON: " + e.what());
                 return std::nullopt;
             }
-            kind = json.is_object() && json.contains("type") && json["type"].is_string() ? "data" : "template";
+            // A typed data asset names its type; an atlas sheet lists its sprites (a template may
+            // hold neither key: unknown keys fail there); anything else is a template.
+            if (json.is_object() && json.contains("type") && json["type"].is_string())
+                kind = "data";
+            else if (json.is_object() && json.contains("sprites") && json["sprites"].is_array())
+                kind = "atlas";
+            else
+                kind = "template";
         } else if (extension == ".png") {
             kind = "sprite";
         } else if (extension == ".wav" || extension == ".ogg") {
