@@ -32,7 +32,7 @@ void ObjectImageMap::SetServices(std::shared_ptr<CindervaleDatabaseService> data
 }
 
 void ObjectImageMap::Initialize() {
-    if (!databaseService || !imageService)
+    if (!databaseService || imageService.expired())
         Brasswick::Core::DiContainer::ResolveDependencies(this, false);
     BuildGoalSwitch();
 }
@@ -136,10 +136,11 @@ void ObjectImageMap::SetGoalImageFromUpgradeableId(const std::string& id, bool i
 }
 
 void ObjectImageMap::SetGoalImageForCurrencyId(const std::string& currencyId) {
-    if (!imageService)
+    std::shared_ptr<CindervaleImageService> images = imageService.lock();
+    if (!images)
         return;
     try {
-        _goalImageName = imageService->GetCurrencyImageName(currencyId);
+        _goalImageName = images->GetCurrencyImageName(currencyId);
     } catch (const std::exception& e) {
         Engine::Log::Error("Failed To get goal image " + currencyId + ": " + e.what());
     }

@@ -70,7 +70,8 @@ private:
     void SetFromMap(const TextMap& map, const std::string& key);
 
     std::shared_ptr<CindervaleDatabaseService> databaseService;
-    std::shared_ptr<CindervaleImageService> imageService;
+    // Weak: the image service holds its active map.
+    std::weak_ptr<CindervaleImageService> imageService;
     std::string _goalImageName;
     std::unordered_map<std::type_index, GoalAction> goalSwitch;
     std::shared_ptr<Ticwork::IRewardManager> rewardManager;
