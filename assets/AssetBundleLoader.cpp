@@ -66,6 +66,12 @@ LoadedBundle::~LoadedBundle() { ReleaseObjects(); }
 void LoadedBundle::ReleaseObjects() {
     for (const auto& sprite : _sprites) Engine::SpriteRegistry::RemoveSprite(sprite);
     _sprites.clear();
+    // Atlases still bound as this archive made them leave the registry (named again, they are
+    // asked for again).
+    for (const auto& atlas : _atlases)
+        if (auto bound = Engine::SpriteRegistry::FindAtlas(atlas->name()); bound == atlas)
+            Engine::SpriteRegistry::ReleaseAtlas(atlas->name(), true);
+    _atlases.clear();
     _made.clear();
 }
 
@@ -106,6 +112,21 @@ LoadedBundle::Made& LoadedBundle::Build(const Engine::Archive::Asset& asset) {
         auto shared = std::make_shared<Engine::Sprite>(*sprite);
         made.object = std::shared_ptr<void>(shared, static_cast<void*>(shared.get()));
         made.rtti = &typeid(Engine::Sprite);
+    } else if (asset.kind == "atlas") {
+        std::string error;
+        auto bytes = _archive->ReadBytes(asset.entry, &error);
+        if (!bytes) {
+            Engine::Log::Error("[AssetBundleLoader] " + error);
+            return made;
+        }
+        // The sheet's texture is an entry of this archive, read when a window first draws it.
+        // Unless the sheet names itself, the atlas is named by its entry without ".json".
+        std::shared_ptr<Engine::SpriteAtlas> atlas =
+            Engine::SpriteRegistry::ParseAtlas(asset.entry, *bytes, &error, _archive);
+        if (!atlas) return made; // ParseAtlas logged why
+        _atlases.push_back(atlas);
+        made.object = std::shared_ptr<void>(atlas, static_cast<void*>(atlas.get()));
+        made.rtti = &typeid(Engine::SpriteAtlas);
     } else if (asset.kind == "audio") {
         std::string error;
         auto bytes = _archive->ReadBytes(asset.entry, &error);

@@ -7,7 +7,9 @@
 // Assets are built from an archive's entries by their kind, once per archive (later requests
 // get the same object until the archive is unloaded): data assets (a kernel ObjectData also
 // hears OnAssetCreated with the archive's name), object templates (a detached object tree),
-// sprites (registered with SpriteRegistry as "<archive>/<asset>") and audio clips (their bytes).
+// sprites (registered with SpriteRegistry as "<archive>/<asset>"), sprite atlases (an
+// Engine::SpriteAtlas whose texture is read from the archive; binding it is the caller's) and
+// audio clips (their bytes).
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -19,6 +21,7 @@
 #include "assets/IAssetBundleLoader.h"
 #include "engine/assets/Archive.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/render/SpriteRegistry.h"
 
 namespace Brasswick::Core::AssetBundles {
 
@@ -55,6 +58,7 @@ private:
     std::shared_ptr<Engine::Archive> _archive;
     std::map<std::string, Made> _made;
     std::vector<std::string> _sprites;
+    std::vector<std::shared_ptr<Engine::SpriteAtlas>> _atlases;
 };
 
 class AssetBundleLoader : public IAssetBundleLoader {

@@ -52,6 +52,9 @@ public:
     // "_character" of MetadataId; computed once. Empty when MetadataId holds
     // no "_character".
     const std::string& CurrencyId() const;
+    // The head-shot image of the dragon's icons: "dragon_head_" and the model's index as at
+    // least three digits ("dragon_head_007"); index 0 without a model.
+    std::string HeadShotName() const;
 
     ENGINE_JSON_FIELDS(DragonData, Brasswick::Core::Objects::UnitBaseData, ModelData, MetadataId, DisplayIndex,
                        AttractionType, HatchOnInitialize, AvailabilityList, IsPrimaryDragon)

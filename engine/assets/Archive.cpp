@@ -37,7 +37,8 @@ std::optional<Json::Value> ParseJson(std::string_view text, std::string* error) 
 }
 
 bool IsKnownKind(std::string_view kind) {
-    return kind == "data" || kind == "template" || kind == "sprite" || kind == "audio" || kind == "manifest";
+    return kind == "data" || kind == "template" || kind == "sprite" || kind == "audio" || kind == "manifest" ||
+           kind == "atlas";
 }
 
 } // namespace

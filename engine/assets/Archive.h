@@ -8,7 +8,8 @@
 //      "scenes": ["levels/Stage.scene"]}
 //
 // Kinds: "data" (a typed data asset, JSON), "template" (an object template, JSON), "sprite"
-// (PNG), "audio" (WAV or OGG), "manifest" (the manifest below). Scene entries are scene files
+// (PNG), "audio" (WAV or OGG), "atlas" (a sprite atlas sheet, its texture an entry beside it or
+// none), "manifest" (the manifest below). Scene entries are scene files
 // in the scene format, named by their path in "scenes". An open archive is one more asset source:
 // its entries are read by entry path.
 //

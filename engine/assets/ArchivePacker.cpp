@@ -68,6 +68,18 @@ std::optional<std::string> BuildArchive(const SourceArchive& source, std::string
     ArchiveWriter writer;
     Json::Value assets = Json::Value::array();
     Json::Value scenes = Json::Value::array();
+    // The textures atlas sheets name are entries of the archive, not assets of their own.
+    std::set<std::string> atlasTextures;
+    for (const auto& relative : files) {
+        if (relative.extension() != ".json") continue;
+        auto text = Files::ReadAllText(source.folder / relative, nullptr, Archive::MaxEntryBytes);
+        if (!text) continue;
+        const Json::Value json = Json::Value::parse(*text, nullptr, false);
+        if (!json.is_object() || json.contains("type") || !json.contains("sprites") || !json["sprites"].is_array() ||
+            !json.contains("texture") || !json["texture"].is_string())
+            continue;
+        atlasTextures.insert(Generic((relative.parent_path() / json["texture"].get<std::string>()).lexically_normal()));
+    }
     for (const auto& relative : files) {
         std::string path = Generic(relative);
         if (std::string problem = ArchiveNames::Problem(path); !problem.empty()) {
@@ -96,8 +108,19 @@ std::optional<std::string> BuildArchive(const SourceArchive& source, std::string
                 SetError(error, source.name + "/" + path + " is not JSON: " + e.what());
                 return std::nullopt;
             }
-            kind = json.is_object() && json.contains("type") && json["type"].is_string() ? "data" : "template";
+            // A typed data asset names its type; an atlas sheet lists its sprites (a template may
+            // hold neither key: unknown keys fail there); anything else is a template.
+            if (json.is_object() && json.contains("type") && json["type"].is_string())
+                kind = "data";
+            else if (json.is_object() && json.contains("sprites") && json["sprites"].is_array())
+                kind = "atlas";
+            else
+                kind = "template";
         } else if (extension == ".png") {
+            if (atlasTextures.contains(Generic(relative.lexically_normal()))) {
+                writer.Add(path, std::move(*bytes));
+                continue;
+            }
             kind = "sprite";
         } else if (extension == ".wav" || extension == ".ogg") {
             kind = "audio";

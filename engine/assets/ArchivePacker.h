@@ -5,9 +5,11 @@
 // path under the root ("ld/bundled_atlases"). Its "archive.json" gives the archive's direct
 // dependencies, {"dependencies": ["shared"]}. Every other file of the folder and of its
 // sub-folders (but not of sub-folders that are archives themselves) becomes an entry:
-//   - "*.json" with a "type" text: a data asset; other "*.json": an object template;
+//   - "*.json" with a "type" text: a data asset; with a "sprites" list: a sprite atlas sheet;
+//     other "*.json": an object template;
 //   - "*.scene": a scene, stored under "Scenes/<path>";
-//   - "*.png": a sprite; "*.wav", "*.ogg": an audio clip;
+//   - "*.png": a sprite, unless an atlas sheet of the archive names it as its texture (then it is
+//     only an entry the atlas reads); "*.wav", "*.ogg": an audio clip;
 // the asset's name is the file's path in the archive's folder without its extension. Any other
 // file is refused, as are bad names, dependencies on unknown archives and dependency cycles.
 //

@@ -191,8 +191,12 @@ struct SdlRenderer::Impl {
             surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<char*>(info->rgba->data()), info->width,
                                                          info->height, 32, info->width * 4, SDL_PIXELFORMAT_RGBA32);
             if (!surface) why = SDL_GetError();
+        } else if (info->path.empty()) {
+            // An atlas without pixels: its sprites draw as placeholders, quietly.
+            textures.emplace(id, up);
+            return nullptr;
         } else {
-            IAssetSource& source = SpriteRegistry::Source();
+            IAssetSource& source = info->source ? *info->source : SpriteRegistry::Source();
             const auto bytes = source.ReadBytes(info->path, &why);
             const auto size = bytes ? SpriteRegistry::PngSize(*bytes) : std::nullopt;
             if (bytes && !size) why = source.Describe(info->path) + " is not a PNG";

@@ -317,7 +317,10 @@ void SpriteGeometry::Record(RenderDevice& device, DrawList& out, const SpriteDra
         return;
     }
     const auto sprite = SpriteRegistry::Find(draw.sprite);
-    if (sprite && SpriteRegistry::Texture(sprite->texture) && ready(*sprite)) {
+    const auto texture = sprite ? SpriteRegistry::Texture(sprite->texture) : nullptr;
+    // A sprite of an atlas without pixels draws as its placeholder.
+    const bool hasPixels = texture && (!texture->path.empty() || texture->rgba);
+    if (hasPixels && ready(*sprite)) {
         Append(out, draw, &*sprite, device.CurrentClip());
         return;
     }

@@ -45,11 +45,13 @@ Registry& State() {
 
 std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
 
-uint64_t AddTexture(std::string path, int width, int height, std::shared_ptr<const std::string> rgba = nullptr) {
+uint64_t AddTexture(std::string path, int width, int height, std::shared_ptr<const std::string> rgba = nullptr,
+                    std::shared_ptr<IAssetSource> source = nullptr) {
     auto& s = State();
     auto texture = std::make_shared<SpriteTexture>();
     texture->id = s.nextTexture++;
     texture->path = std::move(path);
+    texture->source = std::move(source);
     texture->width = width;
     texture->height = height;
     texture->rgba = std::move(rgba);
@@ -207,7 +209,8 @@ std::optional<ScreenPoint> SpriteRegistry::PngSize(std::string_view bytes) {
 }
 
 std::shared_ptr<SpriteAtlas> SpriteRegistry::ParseAtlas(std::string_view sheetPath, std::string_view json,
-                                                        std::string* error) {
+                                                        std::string* error, std::shared_ptr<IAssetSource> source) {
+    IAssetSource& textureSource = source ? *source : Source();
     const std::string sheet(sheetPath);
     auto fail = [&](const std::string& why) -> std::shared_ptr<SpriteAtlas> {
         const std::string text = "Atlas sheet " + Quoted(sheet) + ": " + why;
@@ -220,8 +223,11 @@ std::shared_ptr<SpriteAtlas> SpriteRegistry::ParseAtlas(std::string_view sheetPa
     const Json::Value& root = parsed.value;
     if (!root.is_object()) return fail("bad JSON: the sheet is not an object");
     auto texture = root.find("texture");
-    if (texture == root.end() || !texture->is_string() || texture->get<std::string>().empty())
+    const bool hasTexture = texture != root.end();
+    if (hasTexture && (!texture->is_string() || texture->get<std::string>().empty()))
         return fail("\"texture\" must name the atlas PNG");
+    if (!hasTexture && !root.contains("size"))
+        return fail("\"texture\" must name the atlas PNG (or \"size\" give the size of an atlas without pixels)");
     auto sprites = root.find("sprites");
     if (sprites == root.end() || !sprites->is_array()) return fail("\"sprites\" must be a list");
 
@@ -232,9 +238,12 @@ std::shared_ptr<SpriteAtlas> SpriteRegistry::ParseAtlas(std::string_view sheetPa
         if (!name->is_string() || name->get<std::string>().empty()) return fail("\"name\" must be a text");
         atlas->_name = name->get<std::string>();
     }
-    const auto texturePath = Resources::NormalizePath(FolderOf(sheet) + texture->get<std::string>());
-    if (!texturePath) return fail("texture " + Quoted(texture->get<std::string>()) + " is not inside the data");
-    atlas->_texturePath = *texturePath;
+    atlas->_source = source;
+    if (hasTexture) {
+        const auto texturePath = Resources::NormalizePath(FolderOf(sheet) + texture->get<std::string>());
+        if (!texturePath) return fail("texture " + Quoted(texture->get<std::string>()) + " is not inside the data");
+        atlas->_texturePath = *texturePath;
+    }
 
     // The texture's size: given by the sheet, else read from the PNG's header.
     float size[2] = {0, 0};
@@ -243,10 +252,11 @@ std::shared_ptr<SpriteAtlas> SpriteRegistry::ParseAtlas(std::string_view sheetPa
             return fail("\"size\" must be [width, height] in pixels");
     } else {
         std::string why;
-        const auto bytes = Source().ReadBytes(*texturePath, &why);
-        if (!bytes) return fail("texture " + Quoted(*texturePath) + " is missing: " + why);
+        const std::string& texturePath = atlas->_texturePath;
+        const auto bytes = textureSource.ReadBytes(texturePath, &why);
+        if (!bytes) return fail("texture " + Quoted(texturePath) + " is missing: " + why);
         const auto header = PngSize(*bytes);
-        if (!header) return fail("texture " + Source().Describe(*texturePath) + " is not a PNG");
+        if (!header) return fail("texture " + textureSource.Describe(texturePath) + " is not a PNG");
         size[0] = header->x;
         size[1] = header->y;
     }
@@ -340,7 +350,7 @@ void SpriteRegistry::BindAtlas(const std::shared_ptr<SpriteAtlas>& atlas, std::s
     // gives it a new id, so nothing drawn before can mistake it for the old one.
     if (!atlas->_textureId || !s.textures.contains(atlas->_textureId)) {
         atlas->_textureId = AddTexture(atlas->_texturePath, static_cast<int>(atlas->_textureSize.x),
-                                       static_cast<int>(atlas->_textureSize.y));
+                                       static_cast<int>(atlas->_textureSize.y), nullptr, atlas->_source);
     }
     for (Sprite& sprite : atlas->_sprites) {
         sprite.texture = atlas->_textureId;
@@ -357,7 +367,7 @@ void SpriteRegistry::BindAtlas(const std::shared_ptr<SpriteAtlas>& atlas, std::s
     ForgetMisses();
 }
 
-void SpriteRegistry::ReleaseAtlas(std::string_view tag) {
+void SpriteRegistry::ReleaseAtlas(std::string_view tag, bool requestAgain) {
     auto& s = State();
     for (auto it = s.atlases.begin(); it != s.atlases.end(); ++it) {
         if (it->first != tag) continue;
@@ -367,7 +377,13 @@ void SpriteRegistry::ReleaseAtlas(std::string_view tag) {
         break;
     }
     if (auto pending = s.pendingAtlases.find(tag); pending != s.pendingAtlases.end()) s.pendingAtlases.erase(pending);
-    s.releasedAtlases.emplace(tag);
+    if (requestAgain) {
+        if (auto failed = s.failedAtlases.find(tag); failed != s.failedAtlases.end()) s.failedAtlases.erase(failed);
+        if (auto released = s.releasedAtlases.find(tag); released != s.releasedAtlases.end())
+            s.releasedAtlases.erase(released);
+    } else {
+        s.releasedAtlases.emplace(tag);
+    }
     ForgetMisses();
 }
 

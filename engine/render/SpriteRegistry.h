@@ -7,8 +7,10 @@
 //   - PNG bytes decoded at run time (downloaded pictures), whose RGBA pixels stay readable.
 // Atlases are bound late: the first request for "<tag>:<sprite>" asks the request
 // handler for the atlas when one is set, else loads the sheet "<tag>.json" from the
-// asset source. Headless only sizes are read (the sheet and PNG headers); a window
-// uploads textures when they are first drawn.
+// asset source. A sheet parsed with a source of its own (an asset archive) reads its
+// texture there. Headless only sizes are read (the sheet and PNG headers); a window
+// uploads textures when they are first drawn. A sheet that gives its size and names no
+// texture has sprites without pixels: they draw as their placeholders.
 //
 // Lookups answer copies, so nothing handed out can dangle: once an atlas is released,
 // its sprites and texture are gone, and whatever still names them draws a placeholder.
@@ -38,13 +40,17 @@ struct Sprite {
     SpriteBorder border;
 
     ScreenPoint size() const { return {rect.w, rect.h}; }
+    // The name that finds it again in the registry: "<atlas>:<name>", or the plain name.
+    std::string qualifiedName() const { return atlas.empty() ? name : atlas + ":" + name; }
 };
 
 // A texture's size and, for decoded run-time images, its RGBA pixels (row by row from the top).
 struct SpriteTexture {
     uint64_t id = 0;
-    // Asset path of the PNG; empty for run-time images.
+    // Asset path of the PNG; empty for run-time images and for atlases without pixels.
     std::string path;
+    // Where `path` is read; null: the registry's source.
+    std::shared_ptr<IAssetSource> source;
     int width = 0;
     int height = 0;
     std::shared_ptr<const std::string> rgba;
@@ -53,9 +59,11 @@ struct SpriteTexture {
 class SpriteAtlas {
 public:
     const std::string& name() const { return _name; }
-    // The sheet and texture asset paths.
+    // The sheet and texture asset paths; the texture path is empty when the sheet has no pixels.
     const std::string& sheetPath() const { return _sheetPath; }
     const std::string& texturePath() const { return _texturePath; }
+    // Where the texture is read; null: the registry's source.
+    const std::shared_ptr<IAssetSource>& source() const { return _source; }
     ScreenPoint textureSize() const { return _textureSize; }
     const std::vector<Sprite>& sprites() const { return _sprites; }
     // The registry's texture id while bound; 0 before the first bind.
@@ -70,6 +78,7 @@ private:
     std::string _sheetPath;
     std::string _texturePath;
     ScreenPoint _textureSize;
+    std::shared_ptr<IAssetSource> _source;
     uint64_t _textureId = 0;
     std::vector<Sprite> _sprites;
 };
@@ -88,17 +97,21 @@ public:
     static IAssetSource& Source();
 
     // Parses a sheet (`sheetPath` names it in messages and places its texture). Sprites with
-    // bad regions are left out, each with an error naming the sheet and the sprite; bad JSON
-    // or a missing texture fails the whole sheet. Null (with `error`) on failure.
+    // bad regions are left out, each with an error naming the sheet and the sprite; bad JSON,
+    // or neither a texture nor a size, fails the whole sheet. The texture is read from
+    // `source` (the registry's source when null). Null (with `error`) on failure.
     static std::shared_ptr<SpriteAtlas> ParseAtlas(std::string_view sheetPath, std::string_view json,
-                                                   std::string* error = nullptr);
+                                                   std::string* error = nullptr,
+                                                   std::shared_ptr<IAssetSource> source = nullptr);
     // Reads and parses the sheet at `sheetPath` ("Atlases/Icons" or "Atlases/Icons.json").
     static std::shared_ptr<SpriteAtlas> LoadAtlas(std::string_view sheetPath, std::string* error = nullptr);
     // Makes the atlas's sprites drawable under `tag` (its name when empty), replacing an atlas
     // bound under that tag.
     static void BindAtlas(const std::shared_ptr<SpriteAtlas>& atlas, std::string tag = {});
-    // Forgets the atlas and its texture. Until it is bound again its sprites draw as placeholders.
-    static void ReleaseAtlas(std::string_view tag);
+    // Forgets the atlas and its texture. Until it is bound again its sprites draw as placeholders;
+    // with `requestAgain` the next name of the tag asks for it again (a request still
+    // unanswered is forgotten, and its late answer ignored).
+    static void ReleaseAtlas(std::string_view tag, bool requestAgain = false);
     static std::shared_ptr<const SpriteAtlas> FindAtlas(std::string_view tag);
     // Late binding goes through `handler` (null: atlases load from the asset source).
     static void SetAtlasRequestHandler(AtlasRequest handler);

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "economy/CurrencyGameLayer.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/io/JsonRecord.h"
 #include "kernel/CategoryEnums.h"
@@ -12,7 +13,7 @@
 
 namespace Ticwork::Cindervale {
 
-class CurrencyAssetData : public Brasswick::Core::ObjectData {
+class CurrencyAssetData : public Brasswick::Core::ObjectData, public Ticwork::ICurrencyAssetData {
 public:
     // Store-product image name per product tag.
     class StoreImageTypeNameMap {
@@ -42,13 +43,13 @@ public:
     std::string SoftCurrencyLocId;
 
     // The translated names (right-to-left fixed), upper-cased.
-    std::string GameCurrencyName() const;
-    std::string SoftCurrencyName() const;
+    std::string GameCurrencyName() const override;
+    std::string SoftCurrencyName() const override;
 
     ENGINE_JSON_FIELDS(CurrencyAssetData, Brasswick::Core::ObjectData, GameCurrencyImageName, SoftCurrencyImageName,
                        CoinCollectFlyToTargetMaterial, GameCurrencyLocId, SoftCurrencyLocId)
 };
-ENGINE_CLASS(CurrencyAssetData, Brasswick::Core::ObjectData);
+ENGINE_CLASS(CurrencyAssetData, Brasswick::Core::ObjectData, Ticwork::ICurrencyAssetData);
 ENGINE_DATA_ASSET(CurrencyAssetData);
 
 } // namespace Ticwork::Cindervale

@@ -1,6 +1,8 @@
 // Archive format, packing, the versioned cache, and the loaders reading a packed fixture.
 #include "assets/AssetBundleLoaderLocal.h"
 #include "assets/AssetBundleService.h"
+#include "assets/ObjectImageMap.h"
+#include "game/content/CurrencyAssetData.h"
 #include "backend/SimulatedUserProgress.h"
 #include "engine/assets/Archive.h"
 #include "engine/assets/ArchivePacker.h"
@@ -10,6 +12,9 @@
 #include "engine/io/Files.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Sha256.h"
+#include "engine/render/HeadlessRenderer.h"
+#include "engine/render/Placeholder.h"
+#include "engine/render/SpriteRegistry.h"
 #include "kernel/InitializeOperationCanceledException.h"
 #include "tests/support/engine/LogLines.h"
 #include "tests/support/engine/ProcessSupport.h"
@@ -245,6 +250,82 @@ TEST_F(ArchiveFixture, ServiceChoosesTheLoaderAndTurnsFailuresIntoCancellation) 
 
 // The build packs data/Archives beside the app; the packer lists that folder, and packing the
 // same sources again gives every archive the hash the build gave it.
+
+TEST_F(ArchiveFixture, AtlasSheetsAreAssetsWhoseTextureComesFromTheArchive) {
+    const std::string png = "\x89PNG\r\n\x1a\n not decoded headless";
+    Write(source / "ui" / "archive.json", R"({"dependencies": []})");
+    Write(source / "ui" / "Icons.json", R"({"texture": "Icons.png", "size": [64, 32],
+        "sprites": [{"name": "gem", "x": 0, "y": 0, "w": 32, "h": 32}]})");
+    Write(source / "ui" / "Icons.png", png);
+    Write(source / "ui" / "NoArt.json", R"({"size": [64, 32], "sprites": [{"name": "coin", "x": 32, "y": 0, "w": 32, "h": 32}]})");
+    Pack();
+    auto loader = LocalLoader();
+    Engine::SpriteRegistry::Clear();
+
+    auto icons = std::static_pointer_cast<Engine::SpriteAtlas>(
+        Run(loader->GetAsset("ui", "Icons", AssetType::Of<Engine::SpriteAtlas>(), true)));
+    ASSERT_TRUE(icons);
+    EXPECT_EQ(icons->name(), "Icons");
+    ASSERT_TRUE(icons->FindSprite("gem"));
+    ASSERT_TRUE(icons->source());
+    EXPECT_EQ(icons->source()->ReadBytes(icons->texturePath()), png);
+    auto noArt = std::static_pointer_cast<Engine::SpriteAtlas>(
+        Run(loader->GetAsset("ui", "NoArt", AssetType::Of<Engine::SpriteAtlas>(), true)));
+    ASSERT_TRUE(noArt);
+    EXPECT_TRUE(noArt->texturePath().empty());
+
+    // Bound, a sprite with pixels draws as itself; one of a sheet without pixels as its placeholder.
+    Engine::SpriteRegistry::BindAtlas(icons);
+    Engine::SpriteRegistry::BindAtlas(noArt);
+    Engine::HeadlessRenderer device;
+    device.SetRecording(true);
+    for (const char* name : {"Icons:gem", "NoArt:coin"}) {
+        SCOPED_TRACE(name);
+        device.BeginFrame();
+        device.DrawSprite(name, Engine::ScreenRect{0, 0, 32, 32});
+        ASSERT_FALSE(device.Commands().empty());
+        const bool placeholder = std::string(name) == "NoArt:coin";
+        EXPECT_EQ(device.Commands()[0].kind == Engine::DrawCommand::Kind::Sprite, !placeholder);
+        if (placeholder) {
+            EXPECT_EQ(device.Commands()[0].color, Engine::Placeholder::NameColor(name));
+        }
+    }
+
+    // Unloading the archive with its objects takes its atlases out of the registry.
+    loader->UnloadAllBundles(true, false);
+    EXPECT_FALSE(Engine::SpriteRegistry::FindAtlas("Icons"));
+    EXPECT_FALSE(Engine::SpriteRegistry::FindAtlas("NoArt"));
+    Engine::SpriteRegistry::Clear();
+}
+
+TEST_F(ArchiveFixture, TheSampleImageArchivesHoldTheirAtlasesMapAndPresentation) {
+    source = TestSupport::SourceDir() / "data" / "Archives";
+    Pack();
+    auto loader = LocalLoader();
+    LogLines log;
+    for (const char* definition : {"hd", "ld"}) {
+        const std::string bundle = std::string(definition) + "/bundled_atlases";
+        for (const char* atlas : {"Bundled_Icons_UI_Atlas", "Bundled_Attractions_UI_Atlas", "Bundled_Dragons_UI_Atlas"}) {
+            SCOPED_TRACE(bundle + " " + atlas);
+            auto found = std::static_pointer_cast<Engine::SpriteAtlas>(
+                Run(loader->GetAsset(bundle, atlas, AssetType::Of<Engine::SpriteAtlas>(), true)));
+            ASSERT_TRUE(found);
+            EXPECT_EQ(found->name(), atlas);
+            EXPECT_FALSE(found->sprites().empty());
+        }
+    }
+    auto map = std::static_pointer_cast<Cindervale::ObjectImageMap>(Run(loader->GetAsset(
+        "object_image_maps", "ObjectImageMap", AssetType::Of<Cindervale::ObjectImageMap>(), true)));
+    ASSERT_TRUE(map);
+    EXPECT_EQ(map->CurrencyImageMap.at("mg01_mg01_currency_game"), "ui_icon_currency_game");
+    auto presentation = std::static_pointer_cast<Ticwork::Cindervale::CurrencyAssetData>(
+        Run(loader->GetAsset("currency_assets", "default_currency_asset_data",
+                             AssetType::Of<Ticwork::Cindervale::CurrencyAssetData>(), true)));
+    ASSERT_TRUE(presentation);
+    EXPECT_EQ(presentation->GameCurrencyImageName, "ui_icon_currency_game");
+    EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+}
+
 TEST(ShippedArchivesTest, TheBuildFillsTheShippedFolderAndRepackingKeepsEveryHash) {
     const fs::path app = TestSupport::AppPath();
     if (app.empty()) GTEST_SKIP() << "no app in this build";
