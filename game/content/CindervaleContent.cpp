@@ -26,6 +26,7 @@
 #include "idle/StaticDataManager.h"
 #include "idle/StaticDataRegistration.h"
 #include "idle/TicworkLog.h"
+#include "kernel/ConfigService.h"
 #include "kernel/DiContainer.h"
 #include "kernel/GameplayConfig.h"
 #include "kernel/Messenger.h"
@@ -65,6 +66,14 @@ Engine::Task<std::shared_ptr<TReturn>> TryLoad(const std::shared_ptr<ILoaderServ
     } catch (const std::exception&) {
         co_return nullptr;
     }
+}
+
+// The tuning asset while the game runs; null without a configuration service.
+std::shared_ptr<const Brasswick::Core::GameplayConfig> Tuning() {
+    Brasswick::Core::DiContainer* kernel = Brasswick::Core::DiContainer::Instance();
+    if (!kernel || !kernel->IsBound(Engine::Types::Of<Brasswick::Core::ConfigService>()))
+        return nullptr;
+    return Brasswick::Core::GameplayConfig::Instance();
 }
 
 } // namespace
@@ -374,7 +383,7 @@ void CindervaleContent::Start(bool reset) {
         if (_timerTrunkBadge)
             _timerTrunkBadge->CheckTimerTrunk();
     }
-    std::shared_ptr<const Brasswick::Core::GameplayConfig> config = Brasswick::Core::GameplayConfig::Instance();
+    std::shared_ptr<const Brasswick::Core::GameplayConfig> config = Tuning();
     _targetDurationInSeconds = config ? config->CardStoreRefreshdurationSeconds
                                       : Brasswick::Core::GameplayConfig().CardStoreRefreshdurationSeconds;
     SubscribeTimer();
@@ -562,7 +571,7 @@ std::optional<::Cindervale::GameNotification> CindervaleContent::Notification(in
     ::Cindervale::GameNotification notification;
     notification.ScheduleType = static_cast<ScheduleType>(scheduleType);
     notification.DeliveryValue = value;
-    std::shared_ptr<const Brasswick::Core::GameplayConfig> config = Brasswick::Core::GameplayConfig::Instance();
+    std::shared_ptr<const Brasswick::Core::GameplayConfig> config = Tuning();
     const ::Cindervale::ScheduledNotificationParams* params =
         config ? config->NotificationParamsFor(static_cast<NotificationType>(type)) : nullptr;
     if (!params) {
