@@ -168,8 +168,7 @@ void Context::CreateServices() {
     _projectionService =
         std::make_shared<ProjectionService>(_economy, _entityCache, _projectionCalculator, _timerService);
     step("projection service");
-    _eventContentService = std::make_shared<EventContentService>(
-        _eventManager, _entityCache, _loaderService, _projectionService, _timerService, _engineEventListener);
+    _eventContentService = CreateEventContentService();
     step("event content service");
     _logger = CreateLogger();
     step("logger");
@@ -217,6 +216,11 @@ void Context::BindServices() {
     bind(_tradeService, "trade service");
     bind(_projectionService, "projection service");
     bind(_offlineActivityTracker, "offline activity tracker");
+}
+
+std::shared_ptr<IEventContentService> Context::CreateEventContentService() {
+    return std::make_shared<EventContentService>(_eventManager, _entityCache, _loaderService, _projectionService,
+                                                 _timerService, _engineEventListener);
 }
 
 void Context::LoadServices() {

@@ -87,6 +87,8 @@ public:
     virtual std::shared_ptr<ITimerService> CreateTimerService();
     virtual std::shared_ptr<ISavedDataManager> CreateSavedDataManager(const std::shared_ptr<IDependencyContainer>& container);
     virtual std::shared_ptr<IPriorityLogger> CreateLogger();
+    // Given the services made before it, in the constructor's order.
+    virtual std::shared_ptr<IEventContentService> CreateEventContentService();
     virtual void BindServices();
     // Ends by making the logger slot the framework logger.
     virtual void LoadServices();

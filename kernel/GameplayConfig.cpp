@@ -13,4 +13,10 @@ std::shared_ptr<const GameplayConfig> GameplayConfig::Instance() {
     return service ? service->GameplayConfig : nullptr;
 }
 
+const Cindervale::ScheduledNotificationParams* GameplayConfig::NotificationParamsFor(
+    Cindervale::ScheduledNotificationParams::eType type) const {
+    auto found = NotificationParams.find(Cindervale::ScheduledNotificationParams::Name(type));
+    return found == NotificationParams.end() ? nullptr : &found->second;
+}
+
 } // namespace Brasswick::Core

@@ -4,10 +4,12 @@
 // limits. Replaced at start-up by the copy in the configuration archive when
 // it has one.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "device/ScheduledNotificationParams.h"
 #include "engine/assets/DataAsset.h"
 #include "engine/io/JsonRecord.h"
 #include "engine/core/Math.h"
@@ -86,6 +88,11 @@ public:
     double MinMinutesOfflineForWelcomeBack = 2.0;
     std::vector<std::string> LeaderBoardNamesPool;
     std::string MetadataTestConfigName = "metadata";
+    // The scheduled local notifications, keyed by ScheduledNotificationParams::Name of their kind.
+    std::map<std::string, Cindervale::ScheduledNotificationParams> NotificationParams;
+    // The entry of the kind; null when the asset has none.
+    const Cindervale::ScheduledNotificationParams* NotificationParamsFor(
+        Cindervale::ScheduledNotificationParams::eType type) const;
 
     // Kept in the asset format; nothing reads them.
     float ValhallaPanCameraMoveSpeed = 4.5f;
@@ -120,7 +127,7 @@ public:
                      MinDayForSpellbooks, StageToBeginDownloadingAssetBundles, EventExpirySeconds,
                      EventComingSoonSeconds, MaxNumRewardButtonsToShow, MaxNumActiveEventButtonsToShow,
                      MaxNumComingSoonButtonsToShow, MaxNumVisiblePromos, CardStoreRefreshdurationSeconds,
-                     MinMinutesOfflineForWelcomeBack, LeaderBoardNamesPool, MetadataTestConfigName,
+                     MinMinutesOfflineForWelcomeBack, LeaderBoardNamesPool, MetadataTestConfigName, NotificationParams,
                      ValhallaPanCameraMoveSpeed, DayStartCameraVerticalOffsetFromZurov, NumBundledDragons,
                      AscensionButtonPressedChoreographyDuration, MaxNumDragonSlots, NISActivationTestConfigName,
                      PromoActivationTestConfigName)

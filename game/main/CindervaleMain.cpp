@@ -6,6 +6,8 @@
 #include "engine/core/Awaiters.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
+#include "game/content/CindervaleContent.h"
+#include "game/content/CindervaleEventSettings.h"
 #include "game/main/CindervaleSavedDataManager.h"
 #include "game/main/TicworkService.h"
 #include "idle/EntitiesDatabase.h"
@@ -48,7 +50,21 @@ void CindervaleMain::EndBench(const char* key) const {
         Benchmarker::EndTreeChild(key, _benchmarkKey);
 }
 
-std::string CindervaleMain::CurrentContentId() const { return _content ? _content->instanceId() : std::string(); }
+std::string CindervaleMain::CurrentContentId() const {
+    if (_eventSettings && !_eventSettings->instanceId().empty())
+        return _eventSettings->instanceId();
+    return _content ? _content->instanceId() : std::string();
+}
+
+std::string CindervaleMain::CurrentLevelData() const {
+    if (_eventSettings && _eventSettings->cindervaleEventSettingsData())
+        return _eventSettings->cindervaleEventSettingsData()->levelData();
+    return _contentId;
+}
+
+std::shared_ptr<Ticwork::Cindervale::CindervaleContent> CindervaleMain::CindervaleContent() const {
+    return std::dynamic_pointer_cast<Ticwork::Cindervale::CindervaleContent>(_content);
+}
 
 Engine::Task<void> CindervaleMain::InitializeContent() {
     if (_initialized)
@@ -129,7 +145,7 @@ Engine::Task<void> CindervaleMain::SetupContent() {
         auto savedData = std::dynamic_pointer_cast<Ticwork::Cindervale::CindervaleSavedDataManager>(
             bridge->ResolveFromTicwork<Ticwork::ISavedDataManager>());
         if (savedData)
-            savedData->SetSaveKeyPrefix(_contentId, std::string());
+            savedData->SetSaveKeyPrefix(_contentId, _eventSettings ? _eventSettings->staticDataId() : std::string());
     }
     co_await Main::SetupContent();
     EndBench(kSetupContentBench);
@@ -204,8 +220,11 @@ void CindervaleMain::Cleanup() {
 }
 
 void CindervaleMain::Terminate() {
-    if (_initialized)
+    if (_initialized) {
         UnregisterEventListeners();
+        if (std::shared_ptr<Ticwork::Cindervale::CindervaleContent> content = CindervaleContent())
+            content->Shutdown();
+    }
     Main::Terminate();
 }
 

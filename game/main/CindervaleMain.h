@@ -29,6 +29,11 @@ class DiscStorageService;
 class IAssetBundleService;
 } // namespace Brasswick::Core
 
+namespace Ticwork::Cindervale {
+class CindervaleContent;
+class CindervaleEventSettings;
+} // namespace Ticwork::Cindervale
+
 namespace Cindervale {
 
 class CindervaleUserService;
@@ -74,10 +79,19 @@ public:
     bool AutoLoadStage() const { return _autoLoadStage; }
     void SetAutoLoadStage(bool autoLoad) { _autoLoadStage = autoLoad; }
     const std::string& DefaultContentId() const { return _defaultContentId; }
-    // The level-data name of the loaded world: the content id in the main world.
-    const std::string& CurrentLevelData() const { return _contentId; }
-    // The loaded content's instance id; empty before the first load.
+    // The level-data name of the loaded world: the event's level data in an
+    // event world, the content id in the main world.
+    std::string CurrentLevelData() const;
+    // The event settings' id in an event world, else the loaded content's
+    // instance id; empty before the first load.
     std::string CurrentContentId() const;
+    // The loaded content as the game's content; null for another kind.
+    std::shared_ptr<Ticwork::Cindervale::CindervaleContent> CindervaleContent() const;
+    // The live event whose world is loaded; null in the main world.
+    const std::shared_ptr<Ticwork::Cindervale::CindervaleEventSettings>& EventSettings() const { return _eventSettings; }
+    void SetEventSettings(std::shared_ptr<Ticwork::Cindervale::CindervaleEventSettings> settings) {
+        _eventSettings = std::move(settings);
+    }
 
     // The framework's stage hook, then the stage's gameplay. Also run by the
     // message "ForceSetStage".
@@ -125,6 +139,7 @@ private:
                                       std::vector<std::shared_ptr<Ticwork::EntitiesDatabase>>& into);
 
     bool _initialized = false;
+    std::shared_ptr<Ticwork::Cindervale::CindervaleEventSettings> _eventSettings;
     std::string _benchmarkKey;
     bool _autoLoadStage = false;
     bool _listenersRegistered = false;

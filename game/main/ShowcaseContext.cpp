@@ -13,7 +13,10 @@
 #include "economy/UpgradeableCurrencyManager.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
+#include "game/content/CindervaleContent.h"
+#include "game/content/CindervaleEventContent.h"
 #include "game/main/AutoUnlockBuyGeneratorPlayerEvent.h"
+#include "game/main/CindervaleAdvanceStagePlayerEvent.h"
 #include "game/main/CindervaleProductionLogger.h"
 #include "game/main/CindervaleSavedDataManager.h"
 #include "game/main/CindervaleSerializer.h"
@@ -114,6 +117,16 @@ void ShowcaseContext::BindEvents() {
                          }));
     Register<ShowcaseTimerTrunkUnlockedPlayerEvent>(pools);
     Register<TogglePromoDealPlayerEvent>(pools);
+    // Replaces the framework's blueprint: a stage advance walks the end-game stages too.
+    pools.AddEventToPool(Engine::Types::Of<AdvanceStagePlayerEvent>(), IEventPools::Blueprint([]() -> std::shared_ptr<IEvent> {
+                             return MakePooledEvent<CindervaleAdvanceStagePlayerEvent>();
+                         }));
+    Register<CindervaleContentCardSelectedEvent>(pools);
+}
+
+std::shared_ptr<IEventContentService> ShowcaseContext::CreateEventContentService() {
+    return std::make_shared<CindervaleEventContentService>(_eventManager, _entityCache, _loaderService,
+                                                           _projectionService, _timerService, _engineEventListener);
 }
 
 // Created from the bridge's template.

@@ -47,6 +47,7 @@ public:
     std::shared_ptr<ITimerService> CreateTimerService() override;
     std::shared_ptr<ISavedDataManager> CreateSavedDataManager(const std::shared_ptr<IDependencyContainer>& container) override;
     std::shared_ptr<IPriorityLogger> CreateLogger() override;
+    std::shared_ptr<IEventContentService> CreateEventContentService() override;
     // The framework's clean-up; nothing once clean() is set, so services a
     // user reset already cleaned are not cleaned again when the app ends.
     void CleanupServices() override;

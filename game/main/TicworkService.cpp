@@ -1,14 +1,21 @@
 #include "game/main/TicworkService.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "economy/ICurrency.h"
 #include "economy/ICurrencyManager.h"
+#include "economy/IProducerData.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Random.h"
+#include "game/content/CindervaleContent.h"
+#include "game/content/CindervaleEventSettings.h"
 #include "game/main/CindervaleMain.h"
 #include "idle/EventManager.h"
 #include "idle/IContent.h"
+#include "idle/IStage.h"
+#include "idle/IStageData.h"
+#include "idle/StaticDataManager.h"
 #include "idle/TicworkLog.h"
 #include "kernel/CindervaleUserService.h"
 #include "kernel/DragonUserData.h"
@@ -49,17 +56,20 @@ bool TicworkService::AdvanceDayPending() const {
     return user && user->AdvanceDayPending;
 }
 
-Engine::Task<void> TicworkService::LoadGamePlay(bool fromBoot, std::string contentId) {
-    return LoadGamePlayAsync(fromBoot, std::move(contentId));
+Engine::Task<void> TicworkService::LoadGamePlay(
+    bool fromBoot, std::string contentId, std::shared_ptr<Ticwork::Cindervale::CindervaleEventSettings> eventSettings) {
+    return LoadGamePlayAsync(fromBoot, std::move(contentId), std::move(eventSettings));
 }
 
-Engine::Task<void> TicworkService::LoadGamePlayAsync(bool fromBoot, std::string contentId) {
+Engine::Task<void> TicworkService::LoadGamePlayAsync(
+    bool fromBoot, std::string contentId, std::shared_ptr<Ticwork::Cindervale::CindervaleEventSettings> eventSettings) {
     CindervaleMain* main = _cindervaleMainInstance.Get();
     if (!main)
         throw std::logic_error("[TicworkService][LoadGamePlay] The service holds no main object.");
     // Read before the stage load clears it.
     const bool advancePending = AdvanceDayPending();
     if (!fromBoot) {
+        main->SetEventSettings(std::move(eventSettings));
         if (contentId.empty())
             contentId = main->DefaultContentId();
         co_await main->LoadEntities(contentId);
@@ -196,6 +206,35 @@ std::vector<Ticwork::CurrencyAmount> TicworkService::GrantRewards(const std::vec
         }
     }
     return granted;
+}
+
+int TicworkService::CurrentDayIndex() const {
+    auto content = std::dynamic_pointer_cast<Ticwork::Cindervale::CindervaleContent>(ResolveFromTicwork<Ticwork::IContent>());
+    return content && content->currentStage() ? content->absoluteStageIndex() : 0;
+}
+
+bool TicworkService::IsEventContent() const {
+    CindervaleMain* main = _cindervaleMainInstance.Get();
+    std::shared_ptr<Ticwork::Cindervale::CindervaleContent> content = main ? main->CindervaleContent() : nullptr;
+    return content && content->IsEvent();
+}
+
+std::shared_ptr<Ticwork::IStageData> TicworkService::GetNextAttractionAppearanceStageData(
+    const std::string& attractionMetadataId) const {
+    auto content = std::dynamic_pointer_cast<Ticwork::Cindervale::CindervaleContent>(LoadedContent());
+    std::shared_ptr<Ticwork::IStaticDataManager> staticData = ResolveFromTicwork<Ticwork::IStaticDataManager>();
+    if (!content || !staticData)
+        return nullptr;
+    std::vector<std::shared_ptr<Ticwork::IStageData>> stages = staticData->GetAllData<Ticwork::IStageData>();
+    for (size_t i = static_cast<size_t>(std::max(content->absoluteStageIndex() + 1, 0)); i < stages.size(); ++i) {
+        if (!stages[i])
+            continue;
+        for (const auto& generator :
+             staticData->GetDataForIds<Ticwork::IGeneratorEntityData>(stages[i]->generatorEntityIds()))
+            if (generator && generator->generatorDataId() == attractionMetadataId)
+                return stages[i];
+    }
+    return nullptr;
 }
 
 std::string TicworkService::GetContentIdSubstring(const std::string& contentId) {

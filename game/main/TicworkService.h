@@ -24,7 +24,12 @@
 #include "kernel/InjectAttribute.h"
 #include "kernel/LifecycleInterfaces.h"
 
+namespace Ticwork::Cindervale {
+class CindervaleEventSettings;
+}
+
 namespace Ticwork {
+class IStageData;
 class ICurrency;
 class ICurrencyManager;
 class IContent;
@@ -58,7 +63,9 @@ public:
     // default content when empty) through LoadEntities and StartGame. A day
     // advance pending in the user record when the call starts is carried out
     // by the stage load, which then shows the new day itself.
-    Engine::Task<void> LoadGamePlay(bool fromBoot, std::string contentId);
+    // eventSettings: the live event whose world is entered; null for the main world.
+    Engine::Task<void> LoadGamePlay(bool fromBoot, std::string contentId,
+                                    std::shared_ptr<Ticwork::Cindervale::CindervaleEventSettings> eventSettings = nullptr);
     // From the main object's content setup: keeps the framework container
     // and resolves the framework managers from it.
     void InitializeContent(std::shared_ptr<Ticwork::IDependencyContainer> container);
@@ -94,6 +101,14 @@ public:
     // granted, in order.
     std::vector<Ticwork::CurrencyAmount> GrantRewards(const std::vector<std::string>& rewardIds);
 
+    // The loaded game content's day index across its regular and end-game
+    // stages; 0 without a game content with a current stage.
+    int CurrentDayIndex() const;
+    // The loaded content is a live event's world.
+    bool IsEventContent() const;
+    // The first stage after the current day that offers the nest; null when none does.
+    std::shared_ptr<Ticwork::IStageData> GetNextAttractionAppearanceStageData(const std::string& attractionMetadataId) const;
+
     // The part of the id before its first "_content"; the whole id without one.
     static std::string GetContentIdSubstring(const std::string& contentId);
 
@@ -109,7 +124,8 @@ protected:
     void RemapReferences(const Engine::CloneMap& map) override;
 
 private:
-    Engine::Task<void> LoadGamePlayAsync(bool fromBoot, std::string contentId);
+    Engine::Task<void> LoadGamePlayAsync(bool fromBoot, std::string contentId,
+                                         std::shared_ptr<Ticwork::Cindervale::CindervaleEventSettings> eventSettings);
     std::vector<Ticwork::CurrencyAmount> CalculateReward(const std::shared_ptr<Ticwork::IReward>& reward,
                                                          Engine::Random& random) const;
     bool AdvanceDayPending() const;

@@ -166,6 +166,11 @@ void EventContentService::RegisterEventSettings(const std::shared_ptr<IEventSett
                                                (data ? data->id() : eventSettings->instanceId())));
         return;
     }
+    StoreEventSettings(key, eventSettings);
+}
+
+void EventContentService::StoreEventSettings(const std::string& key,
+                                             const std::shared_ptr<IEventSettings>& eventSettings) {
     for (auto& entry : _eventSettingsLookup) {
         if (entry.first == key) {
             entry.second = eventSettings;

@@ -115,6 +115,8 @@ protected:
     // The settings, or null with the lookup's failure logged.
     std::shared_ptr<IEventSettings> FindEventSettings(const std::string& eventContentId) const;
     void CleanupEventSettings();
+    // Keeps the settings under the key, replacing what was kept under it.
+    void StoreEventSettings(const std::string& key, const std::shared_ptr<IEventSettings>& eventSettings);
 
     const std::shared_ptr<IEventManager> _eventManager;
     const std::shared_ptr<IEntityCache> _entityCache;

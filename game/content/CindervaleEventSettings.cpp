@@ -1,0 +1,380 @@
+#include "game/content/CindervaleEventSettings.h"
+
+#include "backend/BackendClientService.h"
+#include "backend/CindervaleBackendCloudCodeService.h"
+#include "backend/CloudFunctionModels.h"
+#include "device/IGameAnalytics.h"
+#include "economy/Boost.h"
+#include "economy/CurrencyEvents.h"
+#include "economy/ICurrencyManager.h"
+#include "economy/IProducerEntities.h"
+#include "economy/IProjection.h"
+#include "events/ICindervaleLiveEventService.h"
+#include "game/content/CindervaleEventContent.h"
+#include "idle/EngineEventListener.h"
+#include "idle/SavedDataManager.h"
+#include "idle/StaticDataRegistration.h"
+#include "idle/TicworkLog.h"
+#include "kernel/DiContainer.h"
+#include "kernel/Utilities.h"
+#include "localization/ScriptLocalization.h"
+#include "progression/events/EventSettingsEvents.h"
+#include "ui/hud/IOverlayPresenter.h"
+
+namespace Ticwork::Cindervale {
+
+// ---- records ------------------------------------------------------------------
+
+CindervaleEventSettingsData::CindervaleEventSettingsData(std::string id, std::string eventContentId,
+                                                         std::string claimInContentId,
+                                                         std::vector<MilestoneRewardPair> milestoneRewards,
+                                                         float eventDurationInSeconds, std::string topPrizeMilestoneId,
+                                                         std::string title, std::string description)
+    : EventSettingsData(std::move(id), std::move(eventContentId), std::move(claimInContentId),
+                        std::move(milestoneRewards), eventDurationInSeconds),
+      _topPrizeMilestoneId(std::move(topPrizeMilestoneId)),
+      _description(std::move(description)),
+      _title(std::move(title)) {}
+
+std::shared_ptr<ISavedData> CindervaleEventSettingsData::CreateSavedData(const std::string& savedId,
+                                                                         const IDependencyContainer& container) {
+    return std::make_shared<CindervaleEventSettingsSavedData>(MilestoneIds(), savedId, container);
+}
+
+Engine::Task<std::shared_ptr<IEntityController>> CindervaleEventSettingsData::CreateEntity(
+    std::shared_ptr<IDependencyContainer> container) {
+    std::shared_ptr<IEventSettingsData> self = SharedAs<IEventSettingsData>();
+    CindervaleEventSettingsParameters parameters;
+    parameters.instanceId = id();
+    parameters.eventSettingsData = self;
+    parameters.eventManager = container->Resolve<IEventManager>();
+    parameters.timerService = container->Resolve<ITimerService>();
+    parameters.eventSettingsSavedData =
+        container->Resolve<ISavedDataManager>()->GetSavedData<IEventSettingsSavedData>(id(), self);
+    if (container->IsBound<IEngineEventListener>())
+        parameters.engineEventListener = container->Resolve<IEngineEventListener>();
+    if (container->IsBound<ICurrencyManager>())
+        parameters.currencyManager = container->Resolve<ICurrencyManager>();
+    if (container->IsBound<IProjectionService>())
+        parameters.projectionService = container->Resolve<IProjectionService>();
+    auto settings = std::make_shared<CindervaleEventSettings>(std::move(parameters));
+    co_return settings;
+}
+
+void CindervaleEventSettingsSavedData::SetPayoutCurrencyPerMillisecond(double value) {
+    _payoutCurrencyPerMillisecond = value;
+    Save();
+}
+
+void CindervaleEventSettingsSavedData::UpdateProgress(double value) {
+    _progress = value;
+    Save();
+}
+
+void CindervaleEventSettingsSavedData::Reset() {
+    EventSettingsSavedData::Reset();
+    _payoutCurrencyPerMillisecond = 0;
+    _progress = 0;
+}
+
+// ---- entity -------------------------------------------------------------------
+
+void CindervaleEventSettings::DeclareInjectedFields(Brasswick::Core::InjectedFields<CindervaleEventSettings>& fields) {
+    const Engine::InjectOptions optional{.optional = true};
+    fields.Inject("_liveEventService", &CindervaleEventSettings::_liveEventService, optional);
+    fields.Inject("_uiService", &CindervaleEventSettings::_uiService, optional);
+    fields.Inject("_cloudCodeService", &CindervaleEventSettings::_cloudCodeService, optional);
+    fields.Inject("_analyticsService", &CindervaleEventSettings::_analyticsService, optional);
+    fields.Inject("_backendClientService", &CindervaleEventSettings::_backendClientService, optional);
+}
+
+CindervaleEventSettings::CindervaleEventSettings(CindervaleEventSettingsParameters parameters)
+    : EventSettings(parameters),
+      _data(std::dynamic_pointer_cast<CindervaleEventSettingsData>(parameters.eventSettingsData)),
+      _saved(std::dynamic_pointer_cast<CindervaleEventSettingsSavedData>(parameters.eventSettingsSavedData)),
+      _engineEventListener(std::move(parameters.engineEventListener)),
+      _currencyManager(std::move(parameters.currencyManager)),
+      _projectionService(std::move(parameters.projectionService)) {
+    if (Brasswick::Core::DiContainer::Instance())
+        Brasswick::Core::Utilities::ResolveDependencies(this, false);
+}
+
+CindervaleEventSettings::~CindervaleEventSettings() {
+    UnsubscribeContentHandlers();
+    if (_targetCurrency && eventManager())
+        eventManager()->Unsubscribe<CurrencyChangedEvent>(
+            Engine::MakeDelegate(this, &CindervaleEventSettings::OnCurrencyChanged), _targetCurrency.get());
+    if (timerService())
+        timerService()->Unsubscribe(this);
+}
+
+bool CindervaleEventSettings::HasStarted() const { return _saved && _saved->timeStartedInMilliseconds() > 0; }
+
+bool CindervaleEventSettings::isActive() const { return _eventInfo && _eventInfo->IsInProgress(Now()); }
+
+void CindervaleEventSettings::Initialize(std::optional<::Cindervale::CindervaleLiveEventInfo> eventInfo) {
+    _eventInfo = std::move(eventInfo);
+    InitializeTimers();
+}
+
+void CindervaleEventSettings::SubscribeServerTimer(int64_t duration, int64_t initialTimestamp) {
+    std::shared_ptr<CindervaleEventSettings> self =
+        std::dynamic_pointer_cast<CindervaleEventSettings>(weak_from_this().lock());
+    if (!self || !timerService())
+        return;
+    _subscription = std::make_shared<TimerSubscription>(duration, initialTimestamp, false);
+    timerService()->Subscribe(self);
+}
+
+void CindervaleEventSettings::InitializeTimers() {
+    if (timerService())
+        timerService()->Unsubscribe(this);
+    if (!HasServerData())
+        return;
+    if (TimeUntilStart() >= 0)
+        SubscribeServerTimer(TimeUntilStart(), Now());
+    if (isActive()) {
+        if (!_saved || _saved->timeStartedInMilliseconds() <= 0)
+            StartEvent(StartTimestamp());
+        else
+            SubscribeServerTimer(Duration(), StartTimestamp());
+    }
+}
+
+template <class T>
+void CindervaleEventSettings::Announce(const char* operation) {
+    if (std::shared_ptr<T> event = TakeEvent<T>(operation)) {
+        event->Initialize(staticDataId());
+        eventManager()->Dispatch(event);
+    }
+}
+
+void CindervaleEventSettings::StartEvent(int64_t) {
+    if (!_saved)
+        return;
+    _saved->StartEvent(StartTimestamp());
+    SubscribeServerTimer(Duration(), StartTimestamp());
+    Announce<EventStartedEvent>("StartEvent");
+}
+
+void CindervaleEventSettings::EndEvent(int64_t timestampInMilliseconds) {
+    if (_uiService)
+        _uiService->DismissActiveOverlays();
+    if (_analyticsService)
+        _analyticsService->LogEventEnded();
+    if (_saved)
+        _saved->EndEvent(timestampInMilliseconds);
+    if (timerService())
+        timerService()->Unsubscribe(this);
+    Announce<EventEndedEvent>("EndEvent");
+}
+
+void CindervaleEventSettings::OnTimerEnded(int64_t) {
+    if (timerService())
+        timerService()->Unsubscribe(this);
+    if (!_saved || _saved->timeStartedInMilliseconds() <= 0) {
+        StartEvent(Now());
+        return;
+    }
+    const int64_t localEnd = _saved->timeStartedInMilliseconds() + (_data ? _data->eventDurationInMilliseconds() : 0);
+    EndEvent(std::min(Now(), localEnd));
+}
+
+bool CindervaleEventSettings::CanClaimRewards(const std::string& contentId) {
+    return HasServerData() && HasEnded() && HasJoined() && _data && contentId == _data->claimInContentId() &&
+           !(_saved && _saved->areRewardsClaimed());
+}
+
+bool CindervaleEventSettings::IsMilestoneComplete(const std::string& milestoneId) const {
+    if (!_saved)
+        return false;
+    for (const MilestoneCompletionInfo& info : _saved->milestoneCompletionInfo()) {
+        if (info.milestoneId.empty() || info.milestoneId != milestoneId)
+            continue;
+        return info.completionTime >= 0 && info.completionTime < Now();
+    }
+    return false;
+}
+
+bool CindervaleEventSettings::AnyMilestonesComplete() const {
+    if (!_saved)
+        return false;
+    for (const MilestoneCompletionInfo& info : _saved->milestoneCompletionInfo())
+        if (!info.milestoneId.empty() && IsMilestoneComplete(info.milestoneId))
+            return true;
+    return false;
+}
+
+void CindervaleEventSettings::Reset() {
+    _progress = 0;
+    if (_saved)
+        _saved->Reset();
+}
+
+// ---- the event's world ----
+
+std::shared_ptr<CindervaleEventContent> CindervaleEventSettings::LoadedEventContent() const {
+    return std::dynamic_pointer_cast<CindervaleEventContent>(_content.lock());
+}
+
+void CindervaleEventSettings::SubscribeContentHandlers() {
+    UnsubscribeContentHandlers();
+    if (eventManager()) {
+        eventManager()->Subscribe<ClearContentPlayerEvent>(
+            Engine::MakeDelegate(this, &CindervaleEventSettings::OnClearContent));
+        eventManager()->Subscribe<PreClearContentEvent>(
+            Engine::MakeDelegate(this, &CindervaleEventSettings::OnPreClearContent));
+    }
+    if (_engineEventListener)
+        _engineEventListener->AddOnPauseChanged(Engine::MakeDelegate(this, &CindervaleEventSettings::OnPause));
+}
+
+void CindervaleEventSettings::UnsubscribeContentHandlers() {
+    if (eventManager()) {
+        eventManager()->Unsubscribe<ClearContentPlayerEvent>(
+            Engine::MakeDelegate(this, &CindervaleEventSettings::OnClearContent));
+        eventManager()->Unsubscribe<PreClearContentEvent>(
+            Engine::MakeDelegate(this, &CindervaleEventSettings::OnPreClearContent));
+    }
+    if (_engineEventListener)
+        _engineEventListener->RemoveOnPauseChanged(Engine::MakeDelegate(this, &CindervaleEventSettings::OnPause));
+}
+
+void CindervaleEventSettings::OnContentInitialized(ContentInitializedEvent& event) {
+    std::shared_ptr<IContent> content = event.content();
+    _content = content;
+    auto eventContent = std::dynamic_pointer_cast<CindervaleEventContent>(content);
+    if (!eventContent || !_data || eventContent->instanceId() != _data->eventContentId())
+        return;
+    InitializeProgress();
+    SubscribeContentHandlers();
+    if (_targetCurrency && eventManager())
+        eventManager()->Unsubscribe<CurrencyChangedEvent>(
+            Engine::MakeDelegate(this, &CindervaleEventSettings::OnCurrencyChanged), _targetCurrency.get());
+    _targetCurrency = _currencyManager ? _currencyManager->GetCurrency(_data->gameCurrencyId()) : nullptr;
+    if (_targetCurrency && eventManager())
+        eventManager()->Subscribe<CurrencyChangedEvent>(
+            Engine::MakeDelegate(this, &CindervaleEventSettings::OnCurrencyChanged), _targetCurrency.get());
+}
+
+void CindervaleEventSettings::InitializeProgress() {
+    if (!LoadedEventContent())
+        return;
+    if (!HasServerData()) {
+        _progress = 0;
+        return;
+    }
+    _progress = _saved && _saved->progress() > 0 ? _saved->progress() : _eventInfo->Value;
+}
+
+void CindervaleEventSettings::OnCurrencyChanged(CurrencyChangedEvent& event) {
+    if (event.difference() > 0)
+        _progress += event.difference();
+}
+
+void CindervaleEventSettings::OnClearContent(ClearContentPlayerEvent&) {
+    _content.reset();
+    UnsubscribeContentHandlers();
+    if (_targetCurrency && eventManager())
+        eventManager()->Unsubscribe<CurrencyChangedEvent>(
+            Engine::MakeDelegate(this, &CindervaleEventSettings::OnCurrencyChanged), _targetCurrency.get());
+    _targetCurrency.reset();
+}
+
+void CindervaleEventSettings::OnPause(bool paused) {
+    if (!paused) {
+        InitializeTimers();
+        return;
+    }
+    SetPayoutCurrencyPerMillisecond();
+    // Not awaited: the report continues on its own.
+    UpdateProgress(true);
+}
+
+void CindervaleEventSettings::OnPreClearContent(PreClearContentEvent& event) {
+    SetPayoutCurrencyPerMillisecond();
+    std::shared_ptr<IContent> cleared = event.content();
+    if (cleared && _data && cleared->instanceId() == _data->eventContentId())
+        UpdateProgress(true);
+}
+
+double CindervaleEventSettings::PayoutPerMillisecond() const {
+    std::shared_ptr<CindervaleEventContent> content = LoadedEventContent();
+    double sum = 0;
+    if (content)
+        for (const std::shared_ptr<IGeneratorEntity>& generator : content->GetAutomateGeneratorEntities())
+            sum += generator->payoutCurrencyPerMillisecond();
+    return sum;
+}
+
+void CindervaleEventSettings::SetPayoutCurrencyPerMillisecond() {
+    if (LoadedEventContent() && _saved)
+        _saved->SetPayoutCurrencyPerMillisecond(PayoutPerMillisecond());
+}
+
+Engine::Task<void> CindervaleEventSettings::UpdateProgress(bool predict) {
+    std::shared_ptr<IEntityController> keep = weak_from_this().lock();
+    std::shared_ptr<CindervaleEventContent> content = LoadedEventContent();
+    std::shared_ptr<IEventSettings> settings = content ? content->eventSettings() : nullptr;
+    if (!content || !settings || settings->instanceId() != instanceId() || ServerId().empty() || !isActive())
+        co_return;
+    if (_saved)
+        _saved->UpdateProgress(_progress);
+    const double payout = PayoutPerMillisecond();
+    int64_t adEnd = 0;
+    double adValue = 0;
+    if (const std::shared_ptr<TimedBoost>& boost = content->timedBoost(); boost && boost->isActive()) {
+        if (boost->timedBoostSavedData())
+            adEnd = boost->timedBoostSavedData()->timeCompleted();
+        std::shared_ptr<IModifierDataCollection> modifiers = boost->modifierDataCollection();
+        if (modifiers && !modifiers->modifierDatas().empty() && !modifiers->modifierDatas().front()->amounts().empty())
+            adValue = modifiers->modifierDatas().front()->GetAmount(0);
+    }
+    double finalValue = _progress;
+    if (predict && _projectionService && _targetCurrency)
+        finalValue += _projectionService->GetProjectedEarnings(_targetCurrency, Now(), EndTimestamp(), true).currencyAmount();
+    if (_liveEventService)
+        co_await _liveEventService->UpdateProgress(ServerId(), finalValue, _progress, payout, adEnd, adValue);
+}
+
+Engine::Task<void> CindervaleEventSettings::ClaimRewardsAsync() {
+    std::shared_ptr<CindervaleEventSettings> self =
+        std::dynamic_pointer_cast<CindervaleEventSettings>(weak_from_this().lock());
+    if (!_saved || !_data || _saved->areRewardsClaimed())
+        co_return;
+    if (_saved->timeCompletedInMilliseconds() == 0)
+        EndEvent(Now());
+    if (_backendClientService)
+        co_await _backendClientService->SaveDirtyUserData();
+    std::shared_ptr<Brasswick::Services::CloudCodeResponse<Brasswick::Services::Models::CalculateEventRewardsResponse>>
+        result;
+    if (_cloudCodeService)
+        result = co_await _cloudCodeService->CalculateEventRewards(_data->eventContentId(), staticDataId(), ServerId());
+    if (!result || !result->Success || !result->Response) {
+        // Nothing granted and the event stays claimable: the live-event
+        // service is not told.
+        if (_uiService)
+            _uiService->ShowOverlay("OverlayOk",
+                            Brasswick::Core::Localization::ScriptLocalization::Get("TXT_EVENT_REWARDS_FAILED_TITLE"),
+                            Brasswick::Core::Localization::ScriptLocalization::Get("TXT_EVENT_REWARDS_FAILED_BODY"));
+        co_return;
+    }
+    // Saved before anything is granted: an interrupted claim is not claimed twice.
+    _saved->SetRewardsClaimed();
+    if (_analyticsService)
+        _analyticsService->LogEventClaimReward();
+    if (_currencyManager)
+        _currencyManager->AddCurrencyAmount(kSoftCurrencyId, result->Response->softCurrencyValue);
+    _rewardIdsFromServer = result->Response->rewards;
+    if (_liveEventService)
+        _liveEventService->ClaimEventRewards(self, result->Response);
+}
+
+void CindervaleEventSettings::Cleanup(const std::shared_ptr<IEntityCache>& entityCache) {
+    EventSettings::Cleanup(entityCache);
+    UnsubscribeContentHandlers();
+}
+
+TICWORK_STATIC_DATA_ASSET(CindervaleEventSettingsDataAsset);
+
+} // namespace Ticwork::Cindervale

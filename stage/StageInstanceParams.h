@@ -1,0 +1,61 @@
+#pragma once
+// The start parameters of a stage level: the stage, how many of its
+// attractions are nests, and one attraction entry per pedestal, each with
+// the dragons it shows. Regular attractions stand for the stage's nests;
+// the ascension and royal attractions show the dragons whose modifiers fall
+// into their categories.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/assets/DataAsset.h"
+#include "engine/core/Template.h"
+#include "engine/core/TypeRegistry.h"
+#include "gameplay/GameplayInstanceParams.h"
+#include "stage/AttractionData.h"
+
+namespace Ticwork {
+class ICharacterData;
+class IGeneratorEntity;
+class IGeneratorEntityData;
+class IStage;
+class IUpgradeableCurrency;
+} // namespace Ticwork
+
+namespace Cindervale {
+
+class DragonData;
+
+// One dragon an attraction shows: its world record (none when the content
+// has none), its character record and its card.
+class DragonInstanceParams : public UnitSpawnParams {
+public:
+    std::shared_ptr<Ticwork::ICharacterData> CharacterData;
+    std::shared_ptr<Ticwork::IUpgradeableCurrency> UpgradeableCurrency;
+    // UnitData as the game's dragon record; null when it is of another kind.
+    std::shared_ptr<DragonData> Dragon() const;
+};
+ENGINE_CLASS(DragonInstanceParams, UnitSpawnParams);
+
+class AttractionInstanceParams : public CommanderInstanceParams {
+public:
+    bool IsLeft = false;
+    std::shared_ptr<Ticwork::IGeneratorEntity> Generator;
+    std::shared_ptr<Ticwork::IGeneratorEntityData> GeneratorData;
+    ::Cindervale::AttractionData::eAttractionType AttractionType = ::Cindervale::AttractionData::eAttractionType::Regular;
+    bool SpawnUI = true;
+    Engine::AssetRef<Engine::Template> BackgroundTemplateLeft;
+    Engine::AssetRef<Engine::Template> BackgroundTemplateRight;
+    std::shared_ptr<::Cindervale::AttractionData> AttractionData;
+    std::shared_ptr<Ticwork::IUpgradeableCurrency> UpgradeableCurrency;
+};
+ENGINE_CLASS(AttractionInstanceParams, CommanderInstanceParams);
+
+class StageInstanceParams : public GameplayInstanceParams {
+public:
+    std::shared_ptr<Ticwork::IStage> ActiveStage;
+    int32_t RegularAttractionCount = 0;
+};
+ENGINE_CLASS(StageInstanceParams, GameplayInstanceParams);
+
+} // namespace Cindervale
