@@ -19,7 +19,6 @@
 #include "kernel/Utilities.h"
 #include "localization/ScriptLocalization.h"
 #include "progression/events/EventSettingsEvents.h"
-#include "ui/hud/IOverlayPresenter.h"
 
 namespace Ticwork::Cindervale {
 
@@ -158,8 +157,7 @@ void CindervaleEventSettings::StartEvent(int64_t) {
 }
 
 void CindervaleEventSettings::EndEvent(int64_t timestampInMilliseconds) {
-    if (_uiService)
-        _uiService->DismissActiveOverlays();
+    if (Brasswick::UI::CindervaleUIService* ui = _uiService.Get()) ui->DismissActiveOverlays();
     if (_analyticsService)
         _analyticsService->LogEventEnded();
     if (_saved)
@@ -353,8 +351,8 @@ Engine::Task<void> CindervaleEventSettings::ClaimRewardsAsync() {
     if (!result || !result->Success || !result->Response) {
         // Nothing granted and the event stays claimable: the live-event
         // service is not told.
-        if (_uiService)
-            _uiService->ShowOverlay("OverlayOk",
+        if (Brasswick::UI::CindervaleUIService* ui = _uiService.Get())
+            ui->ShowOverlay("OverlayOk",
                             Brasswick::Core::Localization::ScriptLocalization::Get("TXT_EVENT_REWARDS_FAILED_TITLE"),
                             Brasswick::Core::Localization::ScriptLocalization::Get("TXT_EVENT_REWARDS_FAILED_BODY"));
         co_return;

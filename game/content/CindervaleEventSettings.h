@@ -27,6 +27,7 @@
 #include "idle/ClearContentPlayerEvent.h"
 #include "idle/ContentEvents.h"
 #include "kernel/InjectAttribute.h"
+#include "ui/hud/CindervaleUIService.h"
 #include "progression/events/EventSettings.h"
 #include "progression/events/EventSettingsData.h"
 
@@ -39,7 +40,6 @@ class BackendClientService;
 namespace Cindervale {
 class IGameAnalytics;
 class ICindervaleLiveEventService;
-class IOverlayPresenter;
 } // namespace Cindervale
 
 namespace Ticwork {
@@ -184,7 +184,7 @@ protected:
     virtual void OnCurrencyChanged(CurrencyChangedEvent& event);
 
     std::shared_ptr<::Cindervale::ICindervaleLiveEventService> _liveEventService;
-    std::shared_ptr<::Cindervale::IOverlayPresenter> _uiService;
+    Engine::Ref<Brasswick::UI::CindervaleUIService> _uiService;
     std::shared_ptr<Brasswick::Services::CindervaleBackendCloudCodeService> _cloudCodeService;
     std::shared_ptr<::Cindervale::IGameAnalytics> _analyticsService;
     std::shared_ptr<Brasswick::Core::Backend::BackendClientService> _backendClientService;
