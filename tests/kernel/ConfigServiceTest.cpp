@@ -38,6 +38,10 @@ public:
     Engine::Task<void> LoadBundles(std::vector<std::string>) override {
         return Engine::Task<void>::FromException(std::make_exception_ptr(std::runtime_error("archive read failed")));
     }
+    Engine::Task<std::shared_ptr<Engine::AsyncOperation>> LoadLevelAsync(std::string, std::string, bool, bool) override {
+        return Engine::Task<std::shared_ptr<Engine::AsyncOperation>>::FromResult(nullptr);
+    }
+    void UnloadBundle(const std::string&, bool) override {}
 };
 ENGINE_CLASS(FailingBundleService, IAssetBundleService);
 
