@@ -161,7 +161,7 @@ TEST_F(GameplayWorld, CountdownsNeedALevelAndTheRetryCooldownFiresOnceAndGoes) {
     ASSERT_TRUE(Enter().IsCompletedSuccessfully());
     gameplay->RetryGameplay();
     ASSERT_EQ(Level()->ActiveTimers.size(), 1u);
-    Engine::Ref<UI::CountDownTimer> cooldown = Level()->ActiveTimers[0];
+    Engine::Ref<Brasswick::UI::CountDownTimer> cooldown = Level()->ActiveTimers[0];
     EXPECT_EQ(cooldown->gameObject()->name(), "Level Reset cooldown");
 
     // Never at time scale 0.

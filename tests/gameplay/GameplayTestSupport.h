@@ -19,6 +19,7 @@
 #include "engine/core/Time.h"
 #include "engine/assets/Resources.h"
 #include "engine/io/Paths.h"
+#include "engine/platform/HeadlessPlatform.h"
 #include "gameplay/GameplayService.h"
 #include "gameplay/InputService.h"
 #include "kernel/ConfigService.h"
@@ -67,6 +68,7 @@ protected:
     void SetUp() override {
         Trace().clear();
         Engine::Runtime::Instance().UseSteppedClock();
+        Engine::Runtime::Instance().SetPlatform(std::make_shared<Engine::HeadlessPlatform>());
         Engine::Resources::SetRoot(TestSupport::SourceDir() / "data");
         Engine::Resources::ClearCache();
         Engine::Template::ClearCache();
