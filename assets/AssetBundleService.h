@@ -35,7 +35,7 @@ public:
     Engine::Task<void> InitializeBundles(bool loadBundles, std::optional<std::string> ignoreBundleNameContain);
     // Completes after the release of the unloaded assets, at the end of a later frame.
     Engine::Task<void> UnloadAllBundles(bool unloadAllLoadedObjects);
-    void UnloadBundle(const std::string& bundleName, bool unloadAllLoadedObjects);
+    void UnloadBundle(const std::string& bundleName, bool unloadAllLoadedObjects) override;
     void UnloadBundlesWithContainName(const std::string& containBundleName, bool unloadAllLoadedObjects);
     Engine::Task<void> LoadBundle(std::string bundleName);
     Engine::Task<void> LoadBundles(std::vector<std::string> bundleNames) override;
@@ -43,7 +43,7 @@ public:
     Engine::Task<std::vector<std::string>> GetAssetBundleNames() override;
     Engine::Task<std::vector<std::string>> GetAssetNames(std::string bundleName);
     Engine::Task<std::shared_ptr<Engine::AsyncOperation>> LoadLevelAsync(std::string bundleName, std::string levelName,
-                                                                         bool isAdditive, bool logError);
+                                                                         bool isAdditive, bool logError) override;
     std::string AssetVersion() const;
 
     Engine::Task<std::shared_ptr<void>> GetAssetOfType(std::string bundleName, std::string assetName, AssetType type,

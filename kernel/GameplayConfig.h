@@ -10,7 +10,10 @@
 #include <vector>
 
 #include "device/ScheduledNotificationParams.h"
+#include "engine/animation/AnimationCurve.h"
 #include "engine/assets/DataAsset.h"
+#include "engine/core/MathJson.h"
+#include "gameplay/ChoreographyEvent.h"
 #include "engine/io/JsonRecord.h"
 #include "engine/core/Math.h"
 #include "engine/core/TypeRegistry.h"
@@ -22,6 +25,10 @@ public:
     // Camera and input.
     float InputCameraDamping = 0.001f;
     float Camera2DZOffset = -100.0f;
+    // The shot played when a dragon is upgraded.
+    std::shared_ptr<ChoreographyEvent> UpgradeDragonCameraChoreo = std::make_shared<ChoreographyEvent>();
+    // The stage camera's speed factor by its distance to the target.
+    Engine::AnimationCurve CameraDecelerationCurve;
     float HeightOffPedestalForCamera = 3.51f;
     float DistanceFromCameraToEnableGameplayBreadcrums = 0.1f;
     float HardCurrencyCameraOffset = 2.0f;
@@ -107,8 +114,8 @@ public:
     // error when the service is not bound); null when no container exists.
     static std::shared_ptr<const GameplayConfig> Instance();
 
-    // The colours have no JSON form in the engine yet and keep their defaults.
-    ENGINE_JSON_BASE(GameplayConfig, InputCameraDamping, Camera2DZOffset, HeightOffPedestalForCamera,
+    ENGINE_JSON_BASE(GameplayConfig, InputCameraDamping, Camera2DZOffset, UpgradeDragonCameraChoreo,
+                     CameraDecelerationCurve, NighttimeColor, DaytimeColor, HeightOffPedestalForCamera,
                      DistanceFromCameraToEnableGameplayBreadcrums, HardCurrencyCameraOffset, HardCurrencyCameraMoveSpeed,
                      AscensionGachaIntroCameraMoveSpeed, VerticalDistanceBetweenAttractions,
                      VerticalOffsetOfAscensionDragons, YHeightOffPedestalForHover, YHeightOffPedestalForHoverAscension,

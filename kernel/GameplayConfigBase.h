@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/animation/AnimationCurve.h"
 #include "engine/assets/DataAsset.h"
+#include "engine/core/MathJson.h"
 #include "engine/io/JsonRecord.h"
 #include "engine/core/Math.h"
 #include "engine/core/TypeRegistry.h"
@@ -25,6 +27,8 @@ public:
     float CameraMaxMoveSpeed = 1.0f;
     Engine::Vector3 InitialCameraOffset{0.0f, 1.5f, -3.0f};
     float CameraColorFadeDuration = 1.0f;
+    // The cameras' default orthographic size by screen aspect ratio (width over height).
+    Engine::AnimationCurve AspectRatioToOrthoSizeCurve;
     float CameraMinSpeedForStopped = 0.15f;
     float MinAspectRatio = 0.75f;
     float MaxAspectRatio = 0.4865f;
@@ -45,11 +49,10 @@ public:
     // error when the service is not bound); null when no container exists.
     static std::shared_ptr<const GameplayConfigBase> Instance();
 
-    // The two vectors have no JSON form in the engine yet and keep their defaults.
     ENGINE_JSON_BASE(GameplayConfigBase, IntroDurationSeconds, BetweenLevelDurationSeconds,
                      NumberOfRunsBeforeShowingInterstitial, FrameDelayAfterLevelLoad, CameraLookRotationSpeed,
-                     CameraMaxMoveSpeed, CameraColorFadeDuration, CameraMinSpeedForStopped, MinAspectRatio,
-                     MaxAspectRatio, BaseMoveSpeed, AccelerationRate, WatchAdGemMultiplierBase, ScoreDurationMultiplier,
+                     CameraMaxMoveSpeed, InitialCameraOffset, CameraColorFadeDuration, AspectRatioToOrthoSizeCurve,
+                     CameraMinSpeedForStopped, MinAspectRatio, MaxAspectRatio, LevelEndOffsetFromCamera, BaseMoveSpeed, AccelerationRate, WatchAdGemMultiplierBase, ScoreDurationMultiplier,
                      GemMultiplier, LevelCompleteScoreTallyDuration, LevelCompleteGemTallyDuration, TrailWidth,
                      MaxTargetFrameRate, MinTargetFrameRate, DefaultTargetFrameRate)
 };

@@ -1,7 +1,8 @@
 #pragma once
 // What the kernel and the game need of the content asset archives: one asset
 // of an archive by name, every asset of a type in an archive, whether an
-// archive exists, the catalogue's archive names and loading archives ahead. The archive service of the
+// archive exists, the catalogue's archive names, loading archives ahead, the
+// level scenes in archives and unloading an archive. The archive service of the
 // assets subsystem implements it (AssetBundleService); a test double in
 // tests/support/game (InMemoryAssetBundleService) stands in for it
 // in tests and wherever archives are built in code.
@@ -16,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Scene.h"
 #include "engine/core/Task.h"
 #include "engine/core/TypeRegistry.h"
 
@@ -86,6 +88,16 @@ public:
     virtual Engine::Task<std::vector<std::string>> GetAssetBundleNames() = 0;
     // Loads the archives (with their dependencies) so that their assets answer at once.
     virtual Engine::Task<void> LoadBundles(std::vector<std::string> bundleNames) = 0;
+
+    // Loads the archive, finds the scene `levelName` in it and loads that scene
+    // (single or additive); the finished load, or null (logged when logError)
+    // when the archive or the scene is missing.
+    virtual Engine::Task<std::shared_ptr<Engine::AsyncOperation>> LoadLevelAsync(std::string bundleName,
+                                                                                 std::string levelName,
+                                                                                 bool isAdditive, bool logError) = 0;
+    // Forgets a loaded archive, with the objects made from it when asked; an
+    // archive not loaded is ignored.
+    virtual void UnloadBundle(const std::string& bundleName, bool unloadAllLoadedObjects) = 0;
 
     // The untyped forms: answers point at the `type` subobject.
     virtual Engine::Task<std::shared_ptr<void>> GetAssetOfType(std::string bundleName, std::string assetName,

@@ -17,4 +17,19 @@ public:
 ENGINE_CLASS(ProductData, Brasswick::Core::ObjectData);
 ENGINE_DATA_ASSET(ProductData);
 
+// Store entries of a level and of a unit.
+class LevelProductDataBase : public ProductData {
+public:
+    ENGINE_JSON_FIELDS(LevelProductDataBase, ProductData)
+};
+ENGINE_CLASS(LevelProductDataBase, ProductData);
+ENGINE_DATA_ASSET(LevelProductDataBase);
+
+class UnitProductDataBase : public ProductData {
+public:
+    ENGINE_JSON_FIELDS(UnitProductDataBase, ProductData)
+};
+ENGINE_CLASS(UnitProductDataBase, ProductData);
+ENGINE_DATA_ASSET(UnitProductDataBase);
+
 } // namespace Cindervale

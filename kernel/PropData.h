@@ -6,6 +6,7 @@
 
 #include "engine/io/JsonRecord.h"
 #include "engine/core/Math.h"
+#include "engine/core/MathJson.h"
 #include "engine/core/TypeRegistry.h"
 #include "kernel/ObjectInstanceData.h"
 
@@ -20,9 +21,8 @@ public:
     Engine::Vector3 Rotation;
     Engine::Vector3 Scale = Engine::Vector3::one();
 
-    // The three vectors have no JSON form in the engine yet; the archives
-    // built in code carry them.
-    ENGINE_JSON_FIELDS(PropData, Brasswick::Core::Objects::ObjectInstanceData, MetadataId, BoneName)
+    ENGINE_JSON_FIELDS(PropData, Brasswick::Core::Objects::ObjectInstanceData, MetadataId, BoneName, PositionOffset,
+                       Rotation, Scale)
 };
 ENGINE_CLASS(PropData, Brasswick::Core::Objects::ObjectInstanceData);
 ENGINE_DATA_ASSET(PropData);

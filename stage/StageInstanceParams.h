@@ -28,16 +28,16 @@ class DragonData;
 
 // One dragon an attraction shows: its world record (none when the content
 // has none), its character record and its card.
-class DragonInstanceParams : public UnitSpawnParams {
+class DragonInstanceParams : public Brasswick::Core::Objects::UnitSpawnParams {
 public:
     std::shared_ptr<Ticwork::ICharacterData> CharacterData;
     std::shared_ptr<Ticwork::IUpgradeableCurrency> UpgradeableCurrency;
     // UnitData as the game's dragon record; null when it is of another kind.
     std::shared_ptr<DragonData> Dragon() const;
 };
-ENGINE_CLASS(DragonInstanceParams, UnitSpawnParams);
+ENGINE_CLASS(DragonInstanceParams, Brasswick::Core::Objects::UnitSpawnParams);
 
-class AttractionInstanceParams : public CommanderInstanceParams {
+class AttractionInstanceParams : public Brasswick::Core::Objects::CommanderInstanceParams {
 public:
     bool IsLeft = false;
     std::shared_ptr<Ticwork::IGeneratorEntity> Generator;
@@ -49,13 +49,13 @@ public:
     std::shared_ptr<::Cindervale::AttractionData> AttractionData;
     std::shared_ptr<Ticwork::IUpgradeableCurrency> UpgradeableCurrency;
 };
-ENGINE_CLASS(AttractionInstanceParams, CommanderInstanceParams);
+ENGINE_CLASS(AttractionInstanceParams, Brasswick::Core::Objects::CommanderInstanceParams);
 
-class StageInstanceParams : public GameplayInstanceParams {
+class StageInstanceParams : public Brasswick::Core::Objects::GameplayInstanceParams {
 public:
     std::shared_ptr<Ticwork::IStage> ActiveStage;
     int32_t RegularAttractionCount = 0;
 };
-ENGINE_CLASS(StageInstanceParams, GameplayInstanceParams);
+ENGINE_CLASS(StageInstanceParams, Brasswick::Core::Objects::GameplayInstanceParams);
 
 } // namespace Cindervale

@@ -58,6 +58,38 @@ Quaternion Quaternion::AngleAxis(float degrees, const Vector3& axis) {
     return {n.x * s, n.y * s, n.z * s, std::cos(half)};
 }
 
+Quaternion Quaternion::LookRotation(const Vector3& forward, const Vector3& upwards) {
+    const Vector3 f = forward.normalized();
+    if (f.sqrMagnitude() == 0) return identity();
+    Vector3 r = Vector3::Cross(upwards, f);
+    if (r.sqrMagnitude() < 1e-12f) {
+        // The up is along the forward (or zero): any axis across the forward serves.
+        r = Vector3::Cross(std::fabs(f.y) < 0.99f ? Vector3::up() : Vector3::forward(), f);
+    }
+    r = r.normalized();
+    const Vector3 u = Vector3::Cross(f, r);
+    // The rotation matrix has the columns r, u, f.
+    const float m00 = r.x, m01 = u.x, m02 = f.x;
+    const float m10 = r.y, m11 = u.y, m12 = f.y;
+    const float m20 = r.z, m21 = u.z, m22 = f.z;
+    const float trace = m00 + m11 + m22;
+    Quaternion q;
+    if (trace > 0) {
+        const float s = std::sqrt(trace + 1.0f) * 2.0f;
+        q = {(m21 - m12) / s, (m02 - m20) / s, (m10 - m01) / s, 0.25f * s};
+    } else if (m00 > m11 && m00 > m22) {
+        const float s = std::sqrt(1.0f + m00 - m11 - m22) * 2.0f;
+        q = {0.25f * s, (m01 + m10) / s, (m02 + m20) / s, (m21 - m12) / s};
+    } else if (m11 > m22) {
+        const float s = std::sqrt(1.0f + m11 - m00 - m22) * 2.0f;
+        q = {(m01 + m10) / s, 0.25f * s, (m12 + m21) / s, (m02 - m20) / s};
+    } else {
+        const float s = std::sqrt(1.0f + m22 - m00 - m11) * 2.0f;
+        q = {(m02 + m20) / s, (m12 + m21) / s, 0.25f * s, (m10 - m01) / s};
+    }
+    return q.normalized();
+}
+
 Quaternion Quaternion::Inverse(const Quaternion& q) {
     const float n = Dot(q, q);
     if (n <= 0) return identity();

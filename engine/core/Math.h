@@ -259,6 +259,10 @@ struct Quaternion {
     static Quaternion Euler(const Vector3& degrees) { return Euler(degrees.x, degrees.y, degrees.z); }
     static Quaternion AngleAxis(float degrees, const Vector3& axis);
     static Quaternion Inverse(const Quaternion& q);
+    // The rotation whose forward (+z) is `forward` and whose up is as close to `upwards` as
+    // the forward allows. A zero forward gives the identity; a forward along `upwards` keeps
+    // the forward and picks an up at right angles to it.
+    static Quaternion LookRotation(const Vector3& forward, const Vector3& upwards = Vector3::up());
     static constexpr float Dot(const Quaternion& a, const Quaternion& b) {
         return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
     }

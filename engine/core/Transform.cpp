@@ -82,6 +82,12 @@ void Transform::Rotate(const Vector3& eulerDegrees) {
     _localRotation = (_localRotation * Quaternion::Euler(eulerDegrees)).normalized();
 }
 
+void Transform::LookAt(const Vector3& target, const Vector3& worldUp) {
+    const Vector3 direction = target - position();
+    if (direction.sqrMagnitude() == 0) return;
+    SetRotation(Quaternion::LookRotation(direction, worldUp));
+}
+
 std::vector<std::unique_ptr<GameObject>>* Transform::SiblingList() const {
     if (_parent != nullptr) return &_parent->_children;
     GameObject* go = gameObject();

@@ -46,6 +46,9 @@ public:
     void Translate(const Vector3& delta, bool worldSpace = false);
     // Rotates about the local axes by Euler degrees.
     void Rotate(const Vector3& eulerDegrees);
+    // Turns the object so its forward (+z) points at the world point `target`, its up as close
+    // to `worldUp` as that allows. A target at the object's own position changes nothing.
+    void LookAt(const Vector3& target, const Vector3& worldUp = Vector3::up());
 
     // Local point -> world point, and back.
     Vector3 TransformPoint(const Vector3& point) const;

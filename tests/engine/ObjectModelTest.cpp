@@ -397,6 +397,52 @@ TEST(Math, EulerAnglesAreWrappedAndCompose) {
     EXPECT_NEAR(Quaternion::Angle(Quaternion::identity(), Quaternion::Euler(0, 0, 90)), 90.0f, 1e-3f);
 }
 
+// Forward is +z; the up stays as close to the asked one as the forward allows.
+TEST(Math, LookRotationPointsForwardAndKeepsUp) {
+    struct Case {
+        Vector3 forward;
+        Vector3 up;
+    };
+    for (const Case& c : {Case{{0, 0, 1}, {0, 1, 0}}, Case{{1, 0, 0}, {0, 1, 0}}, Case{{0, 0, -5}, {0, 1, 0}},
+                          Case{{1, 2, 3}, {0, 1, 0}}, Case{{0, 1, 0}, {0, 1, 0}}, Case{{0, -3, 0}, {0, 1, 0}},
+                          Case{{1, 0, 0}, {0, 0, 1}}}) {
+        const Quaternion q = Quaternion::LookRotation(c.forward, c.up);
+        const Vector3 f = c.forward.normalized();
+        EXPECT_EQ(q * Vector3::forward(), f) << c.forward.ToString();
+        const Vector3 up = q * Vector3::up();
+        EXPECT_NEAR(Vector3::Dot(up, f), 0.0f, 1e-5f) << c.forward.ToString();
+        const Vector3 across = Vector3::Cross(c.up, f);
+        if (across.sqrMagnitude() > 1e-6f) {
+            // Up lies in the plane of the forward and the asked up, on the asked up's side.
+            EXPECT_NEAR(Vector3::Dot(up, across.normalized()), 0.0f, 1e-5f) << c.forward.ToString();
+            EXPECT_GT(Vector3::Dot(up, c.up), 0.0f) << c.forward.ToString();
+        }
+    }
+    EXPECT_EQ(Quaternion::LookRotation(Vector3::zero()), Quaternion::identity());
+    EXPECT_EQ(Quaternion::LookRotation({1, 0, 0}), Quaternion::Euler(0, 90, 0));
+}
+
+TEST(Math, TransformLookAtTurnsTowardsAWorldPoint) {
+    Runtime::Instance().UseSteppedClock();
+    GameObject* parent = GameObject::Create("Parent");
+    parent->transform()->SetEulerAngles({0, 0, 45});
+    parent->transform()->SetPosition({1, 1, 1});
+    GameObject* child = GameObject::Create("Child");
+    child->transform()->SetParent(parent->transform(), false);
+    child->transform()->SetLocalPosition({0, 0, 2});
+
+    const Vector3 target{4, -2, 7};
+    child->transform()->LookAt(target);
+    EXPECT_EQ(child->transform()->forward(), (target - child->transform()->position()).normalized());
+    EXPECT_NEAR(child->transform()->right().y, 0.0f, 1e-5f);
+
+    // A target at the object's own place leaves the rotation alone.
+    const Quaternion before = child->transform()->rotation();
+    child->transform()->LookAt(child->transform()->position());
+    EXPECT_EQ(child->transform()->rotation(), before);
+    Runtime::Instance().Shutdown();
+}
+
 TEST(Math, ColorFromHex) {
     struct Case {
         const char* text;

@@ -38,6 +38,10 @@ public:
     Engine::Task<void> LoadBundles(std::vector<std::string>) override {
         return Engine::Task<void>::FromException(std::make_exception_ptr(std::runtime_error("archive read failed")));
     }
+    Engine::Task<std::shared_ptr<Engine::AsyncOperation>> LoadLevelAsync(std::string, std::string, bool, bool) override {
+        return Engine::Task<std::shared_ptr<Engine::AsyncOperation>>::FromResult(nullptr);
+    }
+    void UnloadBundle(const std::string&, bool) override {}
 };
 ENGINE_CLASS(FailingBundleService, IAssetBundleService);
 
@@ -71,9 +75,18 @@ TEST_F(ConfigServiceTest, ShippedGameplayAssetsHoldExactlyTheClassDefaults) {
     ConfigService service;
     ASSERT_TRUE(service.GameplayConfig && service.GameplayConfigBase);
 
-    // The files are the defaults written down; drifting from the class is a data fault.
-    EXPECT_EQ(Engine::Json::ToJson(*service.GameplayConfig), Engine::Json::ToJson(GameplayConfig()));
-    EXPECT_EQ(Engine::Json::ToJson(*service.GameplayConfigBase), Engine::Json::ToJson(GameplayConfigBase()));
+    // The files are the defaults written down, except the two authored curves (a new asset has
+    // none); drifting from the class is a data fault.
+    Engine::Json::Value config = Engine::Json::ToJson(*service.GameplayConfig);
+    Engine::Json::Value configBase = Engine::Json::ToJson(*service.GameplayConfigBase);
+    config["CameraDecelerationCurve"] = Engine::Json::ToJson(Engine::AnimationCurve());
+    configBase["AspectRatioToOrthoSizeCurve"] = Engine::Json::ToJson(Engine::AnimationCurve());
+    EXPECT_EQ(config, Engine::Json::ToJson(GameplayConfig()));
+    EXPECT_EQ(configBase, Engine::Json::ToJson(GameplayConfigBase()));
+    // A portrait phone (9:16) sees about 8 units up and down; the camera never stops short of its target.
+    EXPECT_NEAR(service.GameplayConfigBase->AspectRatioToOrthoSizeCurve.Evaluate(0.5625f), 8.0f, 0.05f);
+    for (float distance : {0.0f, 0.01f, 2.5f, 5.0f, 50.0f})
+        EXPECT_GT(service.GameplayConfig->CameraDecelerationCurve.Evaluate(distance), 0.0f) << distance;
     EXPECT_EQ(Engine::Json::ToJson(*service.AssetBundleConfig), Engine::Json::ToJson(AssetBundleConfig()));
 }
 

@@ -1,5 +1,6 @@
 #include "tests/support/game/InMemoryAssetBundleService.h"
 
+#include "engine/core/Awaiters.h"
 #include "engine/core/Log.h"
 
 namespace Brasswick::Core {
@@ -38,6 +39,39 @@ bool InMemoryAssetBundleService::HasBundle(const std::string& bundleName) const 
 void InMemoryAssetBundleService::Clear() {
     _bundles.clear();
     _loadedBundles.clear();
+}
+
+void InMemoryAssetBundleService::AddScene(const std::string& bundleName, const std::string& sceneName) {
+    AddBundle(bundleName);
+    FindBundle(bundleName)->scenes.push_back(sceneName);
+}
+
+Engine::Task<std::shared_ptr<Engine::AsyncOperation>> InMemoryAssetBundleService::LoadLevelAsync(std::string bundleName,
+                                                                                                std::string levelName,
+                                                                                                bool isAdditive,
+                                                                                                bool logError) {
+    _levelLoads.push_back(bundleName);
+    const Bundle* bundle = FindBundle(bundleName);
+    if (bundle == nullptr) {
+        if (logError) Engine::Log::Error("Attempt to load bundle " + bundleName + " failed, bundle doesn't exist");
+        co_return nullptr;
+    }
+    bool found = false;
+    for (const std::string& scene : bundle->scenes) found = found || scene == levelName;
+    if (!found) {
+        if (logError)
+            Engine::Log::Error("Attempt to load levelName " + levelName + " form bundle " + bundleName +
+                               " failed, level path doesn't exist");
+        co_return nullptr;
+    }
+    std::shared_ptr<Engine::AsyncOperation> operation = Engine::SceneManager::LoadSceneAsync(
+        levelName, isAdditive ? Engine::LoadSceneMode::Additive : Engine::LoadSceneMode::Single);
+    while (operation && !operation->isDone()) co_await Engine::NextFrame();
+    co_return operation;
+}
+
+void InMemoryAssetBundleService::UnloadBundle(const std::string& bundleName, bool) {
+    _unloadedBundles.push_back(bundleName);
 }
 
 Engine::Task<std::vector<std::string>> InMemoryAssetBundleService::GetAssetBundleNames() {

@@ -22,16 +22,29 @@ public:
     // Appends an asset (creating the archive when needed). Null assets are refused.
     template <class T>
     void AddAsset(const std::string& bundleName, const std::string& assetName, std::shared_ptr<T> asset);
+    // The archive holds the scene `sceneName`, which the test has registered
+    // with the scene manager (creating the archive when needed).
+    void AddScene(const std::string& bundleName, const std::string& sceneName);
     void RemoveBundle(const std::string& bundleName);
     bool HasBundle(const std::string& bundleName) const;
     void Clear();
     // Every name LoadBundles was given, in call order.
     const std::vector<std::string>& loadedBundles() const { return _loadedBundles; }
+    // Every archive LoadLevelAsync and UnloadBundle were given, in call order.
+    const std::vector<std::string>& levelLoads() const { return _levelLoads; }
+    const std::vector<std::string>& unloadedBundles() const { return _unloadedBundles; }
 
     bool DoesAssetBundleExist(const std::string& bundleName) const override { return HasBundle(bundleName); }
     Engine::Task<std::vector<std::string>> GetAssetBundleNames() override;
     // Nothing to load: the names are only written down.
     Engine::Task<void> LoadBundles(std::vector<std::string> bundleNames) override;
+
+    // Loads the registered scene in the scene manager's next frame and
+    // completes once it is loaded, as the archive service does.
+    Engine::Task<std::shared_ptr<Engine::AsyncOperation>> LoadLevelAsync(std::string bundleName, std::string levelName,
+                                                                         bool isAdditive, bool logError) override;
+    // Written down only: the archives stay.
+    void UnloadBundle(const std::string& bundleName, bool unloadAllLoadedObjects) override;
 
     Engine::Task<std::shared_ptr<void>> GetAssetOfType(std::string bundleName, std::string assetName, AssetType type,
                                                        bool logError) override;
@@ -49,6 +62,7 @@ private:
     struct Bundle {
         std::string name;
         std::vector<Entry> entries;
+        std::vector<std::string> scenes;
     };
 
     void AddEntry(const std::string& bundleName, Entry entry);
@@ -58,6 +72,8 @@ private:
 
     std::vector<Bundle> _bundles;
     std::vector<std::string> _loadedBundles;
+    std::vector<std::string> _levelLoads;
+    std::vector<std::string> _unloadedBundles;
 };
 ENGINE_CLASS(InMemoryAssetBundleService, IAssetBundleService);
 

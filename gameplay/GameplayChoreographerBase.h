@@ -1,0 +1,107 @@
+#pragma once
+// Runs one level at a time: spawns the level of the freshly loaded scene,
+// updates it every frame, plays a queue of camera shots one after another on
+// the gameplay or the cut-scene camera, tweens the engine's time scale,
+// pauses and resumes, and creates the named countdowns that level-bound
+// sequences wait on. The gameplay service creates it from its template and
+// drives it from the container's frame, late and physics ticks.
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Task.h"
+#include "gameplay/ChoreographyEvent.h"
+#include "gameplay/GameplayCameraBase.h"
+#include "gameplay/GameplayInstanceParams.h"
+#include "gameplay/LevelInstanceBase.h"
+#include "kernel/BaseBehaviour.h"
+#include "kernel/CameraService.h"
+#include "kernel/InjectAttribute.h"
+#include "ui/widgets/CountDownTimer.h"
+
+namespace Brasswick::Core {
+
+class GameplayService;
+class GameStateService;
+class NetworkService;
+class IInterstitialPreload;
+class InputService;
+
+class GameplayChoreographerBase : public Engine::ComponentImpl<GameplayChoreographerBase, BaseBehaviour> {
+public:
+    static constexpr float PauseTweenDuration = 0.5f;
+    static constexpr float ShotTimeScaleTweenDuration = 0.5f;
+
+    Engine::Ref<Engine::GameObject> LevelParent;
+    Engine::Ref<Engine::Transform> NISParent;
+    Engine::Ref<GameplayCameraBase> GameplayCamera;
+    Engine::Ref<GameplayCameraBase> NISCamera;
+    Engine::Ref<Objects::LevelInstanceBase> ActiveLevel;
+    float PropReconstrainDuration = 1.0f;
+    float ActiveTimeScale = 1.0f;
+    float PreviousTimeScale = 1.0f;
+
+    virtual void Initialize();
+    virtual std::shared_ptr<Objects::GameplayInstanceParams> CreateInstanceParams();
+    virtual Engine::Task<void> BeginChoreography(std::shared_ptr<Objects::GameplayInstanceParams> params);
+    virtual void EndChoreography(bool showMainMenu);
+    virtual Engine::Task<void> SpawnLevel(std::shared_ptr<Objects::GameplayInstanceParams> params);
+    virtual void UpdateChoreographer();
+    virtual void LateUpdateChoreographer();
+    virtual void UpdateInput() {}
+    virtual void ActivateCamera(CameraService::eCameraType cameraType) { (void)cameraType; }
+    virtual void ResetCinematicCameraToGameplayCamera();
+    virtual void ShowMainMenu();
+    virtual void CompleteLevel();
+    virtual void DestroyLevel();
+
+    void FixedUpdateChoreographer();
+    // The gameplay camera's engine camera while that camera component is enabled, else the cut-scene camera's.
+    Engine::Camera* ActiveCamera() const;
+
+    // Appends the shot unless it is the very shot now playing.
+    void QueueEvent(std::shared_ptr<ChoreographyEvent> shot);
+    const std::shared_ptr<ChoreographyEvent>& ActiveEvent() const { return activeEvent; }
+    size_t QueuedEventCount() const { return choreographyEvents.size(); }
+
+    // Tweens the engine's time scale to `timeScale` (clamped to 0..1) over
+    // `tweenDuration` seconds of real time; 0 or less applies it at once.
+    void SetTimeScale(float timeScale, float tweenDuration);
+    void TogglePause();
+    // A countdown of game time in physics steps, registered with the running level,
+    // that calls `onComplete` once and destroys itself; none (logged) without a level.
+    Engine::Ref<UI::CountDownTimer> CreateCountdownTimer(const std::string& name, float duration,
+                                                          std::function<void()> onComplete, bool startTimer);
+    void ResetLevel(std::shared_ptr<Objects::GameplayInstanceParams> params);
+    void RetryLevel();
+    // Plays the level's level-complete step, then ends the level after the tuning's between-level time.
+    void LevelComplete();
+
+    static void DeclareInjectedFields(InjectedFields<GameplayChoreographerBase>& fields);
+
+    ENGINE_JSON_BASE(GameplayChoreographerBase, LevelParent, NISParent, GameplayCamera, NISCamera,
+                     PropReconstrainDuration)
+
+protected:
+    GameplayCameraBase* CameraFor(const ChoreographyEvent& shot) const;
+    void BeginEvent(const std::shared_ptr<ChoreographyEvent>& shot);
+    void EndEvent();
+    void ApplyTimeScale(float value);
+
+    std::deque<std::shared_ptr<ChoreographyEvent>> choreographyEvents;
+    std::shared_ptr<ChoreographyEvent> activeEvent;
+
+    Engine::Ref<IInterstitialPreload> adService;
+    Engine::Ref<GameplayService> gameplayService;
+    std::shared_ptr<GameStateService> gameStateService;
+    std::shared_ptr<NetworkService> networkService;
+    Engine::Ref<InputService> inputService;
+};
+ENGINE_CLASS(GameplayChoreographerBase, BaseBehaviour);
+ENGINE_COMPONENT(GameplayChoreographerBase);
+
+} // namespace Brasswick::Core

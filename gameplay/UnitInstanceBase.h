@@ -1,0 +1,92 @@
+#pragma once
+// A unit: a world object spawned by a commander from its unit template, with
+// a model from the asset archives, props, and per-unit parts (action module,
+// animator, renderer, audio, movement) that subclasses attach through the
+// virtual hooks. Updated every frame by its commander while its object is
+// active.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Task.h"
+#include "gameplay/GameplayInstanceParams.h"
+#include "kernel/IAssetBundleService.h"
+#include "kernel/InjectAttribute.h"
+#include "kernel/PropInstanceBase.h"
+
+namespace Brasswick::Core {
+class GameplayService;
+class DatabaseService;
+} // namespace Brasswick::Core
+
+namespace Brasswick::Core::Objects {
+
+class CommanderInstanceBase;
+
+class UnitInstanceBase : public Engine::ComponentImpl<UnitInstanceBase, ObjectInstance> {
+public:
+    // The archive the base takes unit models from.
+    static constexpr const char* ModelBundleName = "dragon_models";
+
+    std::shared_ptr<Objects::UnitSpawnParams> UnitSpawnParams;
+    Engine::Ref<Engine::GameObject> UnitModel;
+    // Where the model hangs; the unit's own transform when not set.
+    Engine::Ref<Engine::Transform> ModelParent;
+    std::vector<Engine::Ref<PropInstanceBase>> Props;
+    HeadingData::eCompassHeading Heading = HeadingData::eCompassHeading::None;
+    std::shared_ptr<UnitBaseData> UnitData;
+    Engine::Ref<CommanderInstanceBase> Commander;
+    int32_t HealthCurrent = 0;
+    Engine::Ref<Engine::Transform> ParticleParent;
+
+    // A new unit from `unitTemplate` with its spawn parameters and model. The
+    // control type is accepted for the callers' sake and not used.
+    static Engine::Task<Engine::Ref<UnitInstanceBase>> SpawnUnit(std::shared_ptr<Objects::UnitSpawnParams> spawnParams,
+                                                                eControlType controlType,
+                                                                Engine::Ref<UnitInstanceBase> unitTemplate);
+
+    virtual Engine::Task<Engine::Ref<UnitInstanceBase>> Initialize(eControlType controlType);
+    virtual void UpdateActionModule(const std::vector<Engine::Ref<UnitInstanceBase>>& opponents);
+    virtual void UpdateUnit(const std::vector<Engine::Ref<UnitInstanceBase>>& opponents);
+    // The model object: the base instantiates the archive's template named by the unit data.
+    virtual Engine::Task<Engine::Ref<Engine::GameObject>> SpawnModel();
+    virtual void DestroyModel();
+    // Makes the action module of a control type; the base has none to make.
+    virtual void SetupActionModule(eControlType controlType);
+    virtual void FixedUpdateUnit() {}
+    virtual void UpdateMovement() {}
+
+    Engine::Task<void> CreateProps(std::vector<std::string> propIds);
+
+    // Both the tuning asset's base speed times the unit data's multiplier.
+    float MaxSpeed() const;
+    float MinSpeed() const { return MaxSpeed(); }
+
+    static void DeclareInjectedFields(InjectedFields<UnitInstanceBase>& fields);
+
+    ENGINE_JSON_BASE(UnitInstanceBase, ModelParent, ParticleParent)
+
+protected:
+    void Awake() override;
+
+    // Whether the gameplay state lets the action module act (Active, LevelComplete, NIS).
+    bool ModuleMayAct() const;
+    // Hooks of the unit's parts, empty here: after the health is set the
+    // parts initialise; each frame the module acts or drops its request, then
+    // the animator, audio and renderer follow.
+    virtual Engine::Task<void> InitializeParts() { co_return; }
+    virtual void UpdateModule(const std::vector<Engine::Ref<UnitInstanceBase>>& opponents) { (void)opponents; }
+    virtual void ClearModuleRequest() {}
+    virtual void UpdateParts() {}
+
+    Engine::Ref<GameplayService> gameplayService;
+    std::shared_ptr<IAssetBundleService> assetBundleService;
+    std::shared_ptr<DatabaseService> databaseService;
+};
+ENGINE_CLASS(UnitInstanceBase, ObjectInstance);
+ENGINE_COMPONENT(UnitInstanceBase);
+
+} // namespace Brasswick::Core::Objects

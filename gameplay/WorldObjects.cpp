@@ -1,0 +1,304 @@
+// The level, commander and unit bases.
+#include <algorithm>
+#include <string>
+
+#include "engine/core/Awaiters.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "gameplay/GameplayService.h"
+#include "gameplay/GameplayTuning.h"
+#include "gameplay/LevelInstanceBase.h"
+#include "kernel/DatabaseService.h"
+#include "kernel/DevelopmentBuild.h"
+#include "kernel/Messenger.h"
+#include "kernel/SceneObjectUtility.h"
+#include "kernel/Utilities.h"
+#include "localization/ScriptLocalization.h"
+
+namespace Brasswick::Core::Objects {
+
+namespace {
+
+void InjectQuietly(auto* object) {
+    // World objects made outside a running game (previews, tests) have no container.
+    if (DiContainer::Instance() != nullptr) Utilities::ResolveDependencies(object, false);
+}
+
+// One step of the loading bar: the unit's name in development builds, else the localised text.
+void BroadcastUnitLoaded(const UnitSpawnParams& entry) {
+    std::string text = DevelopmentBuild::IsEnabled() && entry.UnitData
+                           ? entry.UnitData->Name
+                           : Localization::ScriptLocalization::Get("TXT_LOADING_GAMEPLAY");
+    Messenger::Broadcast<std::string>("LoadingProgress", text);
+}
+
+} // namespace
+
+// ---- level -----------------------------------------------------------------------------
+
+void LevelInstanceBase::DeclareInjectedFields(InjectedFields<LevelInstanceBase>& fields) {
+    fields.Inject("gameplayService", &LevelInstanceBase::gameplayService, {.optional = true});
+}
+
+void LevelInstanceBase::Awake() { InjectQuietly(this); }
+
+Engine::Task<void> LevelInstanceBase::CreateLevel(std::shared_ptr<GameplayInstanceParams> initParams) {
+    ClearAll();
+    LevelData = initParams ? initParams->LevelData : nullptr;
+    co_await CreateCommanders(initParams);
+    ActiveDuration = 0.0f;
+}
+
+Engine::Task<void> LevelInstanceBase::CreateCommanders(std::shared_ptr<GameplayInstanceParams> initParams) {
+    // Commanders of an earlier creation are dropped from the list, not destroyed.
+    Commanders.clear();
+    if (initParams) {
+        const auto entries = initParams->CommanderInstanceParams;
+        for (size_t i = 0; i < entries.size(); ++i) co_await CreateCommander(static_cast<int>(i), entries[i]);
+    }
+    for (const auto& commander : Commanders) {
+        if (!commander) continue;
+        for (const auto& opponent : Commanders)
+            if (opponent && opponent.Get() != commander.Get()) commander->AddOpponent(*opponent);
+    }
+}
+
+Engine::Task<Engine::Ref<CommanderInstanceBase>> LevelInstanceBase::CreateCommander(
+    int index, std::shared_ptr<Objects::CommanderInstanceParams> commanderParams) {
+    if (!CommanderTemplate) co_return Engine::Ref<CommanderInstanceBase>();
+    Engine::Ref<CommanderInstanceBase> commander =
+        Engine::GameObject::Instantiate(*CommanderTemplate, CommanderParent ? CommanderParent.Get() : transform(), false);
+    if (!commander) co_return Engine::Ref<CommanderInstanceBase>();
+    commander->InstanceParams = std::move(commanderParams);
+    commander->gameObject()->SetName("Commander_" + std::to_string(index));
+    Commanders.push_back(commander);
+    co_await commander->Initialize();
+    co_return commander;
+}
+
+void LevelInstanceBase::UpdateLevel() {
+    for (const auto& commander : std::vector(Commanders))
+        if (commander) commander->UpdateCommander();
+    if (gameplayService && gameplayService->IsActive()) ActiveDuration += Engine::Time::deltaTime();
+}
+
+void LevelInstanceBase::FixedUpdateLevel() {
+    for (const auto& commander : std::vector(Commanders))
+        if (commander) commander->FixedUpdateCommander();
+}
+
+void LevelInstanceBase::ClearAll() {
+    for (const auto& commander : std::vector(Commanders))
+        if (commander) commander->DestoryUnits();
+}
+
+void LevelInstanceBase::HideAllUnits() {
+    for (const auto& unit : AllSpawnedUnits())
+        if (unit) SceneObjectUtility::SetActiveSafe(unit->gameObject(), false);
+}
+
+void LevelInstanceBase::AddTimer(UI::CountDownTimer& timer) {
+    ActiveTimers.emplace_back(&timer);
+    timer.transform()->SetParent(TimerParent ? TimerParent.Get() : transform(), false);
+}
+
+void LevelInstanceBase::ToggleTimers(bool paused) {
+    for (const auto& timer : ActiveTimers)
+        if (timer) timer->SetPause(paused);
+}
+
+void LevelInstanceBase::ResetLevel(std::shared_ptr<GameplayInstanceParams> initParams, float) {
+    LevelData = initParams ? initParams->LevelData : nullptr;
+}
+
+void LevelInstanceBase::ResetLeveComplete() {
+    if (gameplayService && gameplayService->IsLevelComplete()) ++LevelIndex;
+}
+
+UnitInstanceBase* LevelInstanceBase::UserUnit() const {
+    for (const auto& commander : Commanders) {
+        if (!commander || !commander->InstanceParams || commander->InstanceParams->ControlType != eControlType::User)
+            continue;
+        for (const auto& unit : commander->SpawnedUnits)
+            if (unit) return unit.Get();
+        return nullptr;
+    }
+    return nullptr;
+}
+
+std::vector<Engine::Ref<UnitInstanceBase>> LevelInstanceBase::AllSpawnedUnits() const {
+    std::vector<Engine::Ref<UnitInstanceBase>> units;
+    for (const auto& commander : Commanders)
+        if (commander) units.insert(units.end(), commander->SpawnedUnits.begin(), commander->SpawnedUnits.end());
+    return units;
+}
+
+// ---- commander -------------------------------------------------------------------------
+
+Engine::Task<void> CommanderInstanceBase::Initialize() {
+    if (std::shared_ptr<GameplayService> service = DiContainer::Instance() ? DiContainer::Resolve<GameplayService>(false) : nullptr)
+        if (service->Choreographer) activeLevel = service->Choreographer->ActiveLevel;
+    co_await SpawnUnits();
+    SetName();
+}
+
+Engine::Task<void> CommanderInstanceBase::SpawnUnits() {
+    if (!InstanceParams) co_return;
+    const auto entries = InstanceParams->UnitSpawnParams;
+    for (const auto& entry : entries) {
+        if (!entry) continue;
+        entry->Commander = Engine::Ref<CommanderInstanceBase>(this);
+        Engine::Task<Engine::Ref<UnitInstanceBase>> spawning = UnitInstanceBase::SpawnUnit(entry, eControlType::User, UnitTemplate);
+        // Frame by frame, so the loading screen redraws between units.
+        while (!spawning.IsCompleted()) co_await Engine::EndOfFrame();
+        Engine::Ref<UnitInstanceBase> unit = co_await spawning;
+        BroadcastUnitLoaded(*entry);
+        if (!unit) continue;
+        Engine::Task<Engine::Ref<UnitInstanceBase>> initialising = unit->Initialize(InstanceParams->ControlType);
+        while (!initialising.IsCompleted()) co_await Engine::EndOfFrame();
+        co_await initialising;
+        BroadcastUnitLoaded(*entry);
+        if (!unit) continue;
+        AddUnit(*unit);
+        ParentUnit(*unit);
+    }
+}
+
+void CommanderInstanceBase::UpdateCommander() {
+    for (const auto& unit : std::vector(SpawnedUnits))
+        if (unit) unit->UpdateUnit(opponentUnits);
+}
+
+void CommanderInstanceBase::FixedUpdateCommander() {
+    for (const auto& unit : std::vector(SpawnedUnits))
+        if (unit) unit->FixedUpdateUnit();
+}
+
+void CommanderInstanceBase::ParentUnit(UnitInstanceBase& unit) {
+    unit.transform()->SetParent(UnitParent ? UnitParent.Get() : transform(), false);
+}
+
+void CommanderInstanceBase::AddUnit(UnitInstanceBase& unit) {
+    for (const auto& existing : SpawnedUnits)
+        if (existing.Get() == &unit) return;
+    SpawnedUnits.emplace_back(&unit);
+}
+
+void CommanderInstanceBase::AddOpponent(CommanderInstanceBase& opponent) {
+    const bool known = std::any_of(opponents.begin(), opponents.end(),
+                                   [&](const auto& existing) { return existing.Get() == &opponent; });
+    if (!known) opponents.emplace_back(&opponent);
+    opponentUnits.insert(opponentUnits.end(), opponent.SpawnedUnits.begin(), opponent.SpawnedUnits.end());
+}
+
+void CommanderInstanceBase::DestoryUnits() {
+    for (auto it = SpawnedUnits.rbegin(); it != SpawnedUnits.rend(); ++it)
+        if (*it) Engine::Object::Destroy((*it)->gameObject());
+    SpawnedUnits.clear();
+}
+
+void CommanderInstanceBase::SetName() {
+    gameObject()->SetName("Commander_" + std::to_string(InstanceParams ? InstanceParams->CommanderIndex : 0));
+}
+
+// ---- unit ------------------------------------------------------------------------------
+
+void UnitInstanceBase::DeclareInjectedFields(InjectedFields<UnitInstanceBase>& fields) {
+    fields.Inject("gameplayService", &UnitInstanceBase::gameplayService, {.optional = true});
+    fields.Inject("assetBundleService", &UnitInstanceBase::assetBundleService, {.optional = true});
+    fields.Inject("databaseService", &UnitInstanceBase::databaseService, {.optional = true});
+}
+
+void UnitInstanceBase::Awake() { InjectQuietly(this); }
+
+Engine::Task<Engine::Ref<UnitInstanceBase>> UnitInstanceBase::SpawnUnit(
+    std::shared_ptr<Objects::UnitSpawnParams> spawnParams, eControlType, Engine::Ref<UnitInstanceBase> unitTemplate) {
+    if (!unitTemplate) {
+        Engine::Log::Error("[UnitInstanceBase][SpawnUnit] No unit template to spawn from");
+        co_return Engine::Ref<UnitInstanceBase>();
+    }
+    Engine::Ref<UnitInstanceBase> unit = Engine::GameObject::Instantiate(*unitTemplate);
+    if (!unit) co_return Engine::Ref<UnitInstanceBase>();
+    unit->UnitSpawnParams = std::move(spawnParams);
+    Engine::Ref<Engine::GameObject> model = co_await unit->SpawnModel();
+    if (!unit) co_return Engine::Ref<UnitInstanceBase>();
+    unit->UnitModel = model;
+    if (model) model->transform()->SetParent(unit->ModelParent ? unit->ModelParent.Get() : unit->transform(), false);
+    co_return unit;
+}
+
+Engine::Task<Engine::Ref<Engine::GameObject>> UnitInstanceBase::SpawnModel() {
+    const std::string name = UnitSpawnParams && UnitSpawnParams->UnitData ? UnitSpawnParams->UnitData->Name : std::string();
+    if (!assetBundleService) {
+        Engine::Log::Error("[UnitInstanceBase][SpawnModel] No asset bundle service to load model " + name);
+        co_return Engine::Ref<Engine::GameObject>();
+    }
+    std::shared_ptr<Engine::GameObject> modelTemplate =
+        co_await assetBundleService->GetAsset<Engine::GameObject>(ModelBundleName, name, true);
+    if (!modelTemplate) co_return Engine::Ref<Engine::GameObject>();
+    co_return Engine::Ref<Engine::GameObject>(Engine::GameObject::Instantiate(*modelTemplate, transform(), false));
+}
+
+void UnitInstanceBase::DestroyModel() {
+    if (UnitModel) Engine::Object::DestroyImmediate(UnitModel.Get());
+    UnitModel = nullptr;
+}
+
+Engine::Task<Engine::Ref<UnitInstanceBase>> UnitInstanceBase::Initialize(eControlType controlType) {
+    if (UnitSpawnParams) {
+        Commander = UnitSpawnParams->Commander;
+        Heading = UnitSpawnParams->Heading;
+        UnitData = UnitSpawnParams->UnitData;
+    }
+    SetupActionModule(controlType);
+    co_await InitializeParts();
+    HealthCurrent = UnitData ? UnitData->HealthMax : 0;
+    Props.clear();
+    co_await CreateProps(UnitData ? UnitData->PropIds : std::vector<std::string>{});
+    co_return Engine::Ref<UnitInstanceBase>(this);
+}
+
+void UnitInstanceBase::SetupActionModule(eControlType) {}
+
+Engine::Task<void> UnitInstanceBase::CreateProps(std::vector<std::string> propIds) {
+    for (const std::string& id : propIds) {
+        if (!databaseService) {
+            Engine::Log::Error("Unable to fetch prop with id " + id);
+            continue;
+        }
+        Engine::Ref<PropInstanceBase> prop = co_await databaseService->GetProp(id);
+        if (!prop) continue;
+        Props.push_back(prop);
+        if (std::shared_ptr<Cindervale::PropData> data = prop->PropData()) {
+            prop->transform()->SetLocalPosition(data->PositionOffset);
+            prop->transform()->SetRotation(Engine::Quaternion::Euler(data->Rotation));
+            prop->transform()->SetLocalScale(data->Scale);
+        }
+    }
+}
+
+bool UnitInstanceBase::ModuleMayAct() const {
+    if (!gameplayService) return false;
+    return gameplayService->IsActive() || gameplayService->IsLevelComplete() || gameplayService->IsNIS();
+}
+
+void UnitInstanceBase::UpdateActionModule(const std::vector<Engine::Ref<UnitInstanceBase>>& opponents) {
+    if (ModuleMayAct())
+        UpdateModule(opponents);
+    else
+        ClearModuleRequest();
+}
+
+void UnitInstanceBase::UpdateUnit(const std::vector<Engine::Ref<UnitInstanceBase>>& opponents) {
+    if (!gameObject()->activeInHierarchy()) return;
+    UpdateActionModule(opponents);
+    UpdateParts();
+}
+
+float UnitInstanceBase::MaxSpeed() const {
+    return GameplayTuning::ConfigBase().BaseMoveSpeed * (UnitData ? UnitData->SpeedMultiplier : 1.0f);
+}
+
+} // namespace Brasswick::Core::Objects
