@@ -48,7 +48,7 @@ class ActionModules : public SteppedWorld {};
 
 TEST_F(ActionModules, RunningActionsAreCountedCompletedAndAged) {
     EXPECT_EQ(static_cast<int>(A::Eat | A::Full), 528);
-    EXPECT_NE(A::Eat | A::Full & A::Full, A::None);
+    EXPECT_NE((A::Eat | A::Full) & A::Full, A::None);
     FakeUnit unit;
     ActionModuleBase module;
     module.Initialize(&unit);
@@ -87,7 +87,7 @@ TEST_F(ActionModules, AGestureStaysRequestedForTheInputBufferAndANewOneReplacesI
     input->slots = {{&swipe, &tap}};
     FakeUnit unit;
     ActionModuleUser module;
-    module.SetGestureSource(Engine::Ref<IGestureSource>(input));
+    module.SetGestureSource(Engine::Ref<IGestureSource>(input, *input));
     module.Initialize(&unit);
     EXPECT_EQ(module.OpponentReactionType, ActionEnum::eReaction::Hit);
     ActionModuleBase::ActionModuleUpdateParams params{&unit, {}};

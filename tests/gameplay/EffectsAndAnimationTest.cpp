@@ -150,7 +150,7 @@ protected:
         Effects::SetUp();
         auto* object = Engine::GameObject::Create("Actor");
         skeleton = object->AddComponent<Engine::SkeletonAnimation>();
-        skeleton->SetSkeletonData(Engine::SkeletonData::FromJson(Json::Value::parse(ActorSkeleton), "actor"));
+        skeleton->SetSkeletonData(Engine::SkeletonData::FromJson(Engine::Json::Value::parse(ActorSkeleton), "actor"));
         animator = object->AddComponent<SkeletonAnimatorBase>();
         animator->SetRenderingService(rendering);
         Add(S::Idle, "Idle", 0, false, true);
@@ -197,7 +197,10 @@ TEST_F(Animation, RequestsCompeteByInterruptPriority) {
     auto twin = Add(S::Stern, "Angry", 2, false, true);
     animator->Initialize();
     for (const Request& r : {Request{S::Sad, S::Angry}, Request{S::Stern, S::Angry}, Request{S::Joy, S::Joy}})
-        animator->SetState(r.state, Cindervale::ActionEnum::ePose::None), EXPECT_EQ(Active(), r.expected);
+    {
+        animator->SetState(r.state, Cindervale::ActionEnum::ePose::None);
+        EXPECT_EQ(Active(), r.expected);
+    }
     // A forced request of any priority plays, once.
     animator->ForceInterrupt();
     animator->SetState(S::Sad, Cindervale::ActionEnum::ePose::None);
@@ -237,7 +240,8 @@ TEST_F(Animation, AFrozenChangeShowsItsMomentStillAndTheNextPlaysOn) {
     EXPECT_NEAR(skeleton->BoneWorldRotation("body"), 45, 1e-3);
     EXPECT_FLOAT_EQ(animator->ActiveAnimationParams()->ActiveTrack->MixDuration(), 0);
     animator->ForceInterrupt();
-    animator->SetState(S::Idle, Cindervale::ActionEnum::ePose::None);
+    animator->SetState(S::Idle, Cindervale::ActionEnum::ePose::FaceCamera);
+    ASSERT_NE(animator->ActiveAnimationParams()->ActiveTrack, nullptr);
     EXPECT_FLOAT_EQ(animator->ActiveAnimationParams()->ActiveTrack->TimeScale(), 1);
     EXPECT_FLOAT_EQ(animator->ActiveAnimationParams()->ActiveTrack->MixDuration(), 0.2f);
 }

@@ -126,14 +126,14 @@ TEST_F(StageMotion, APooledIconReturnsOncePerFlightAndWithoutACameraArrivesAtOnc
     int arrivals = 0;
     for (int flight = 0; flight < 10; ++flight) {
         Engine::GameObject* taken = pools->Instantiate(prototype);
-        if (icon != nullptr) EXPECT_EQ(taken, icon) << flight; // the same pooled icon every time
+        if (icon != nullptr) {
+            EXPECT_EQ(taken, icon) << flight; // the same pooled icon every time
+        }
         icon = taken;
         taken->transform()->SetPosition({-2, 0, 0});
         auto* instance = taken->GetComponent<LaunchAtTargetUIInstance>();
         ASSERT_NE(instance, nullptr);
-        const auto count = Engine::Delegate<void(Engine::GameObject*)>([&](Engine::GameObject*) { ++arrivals; });
-        instance->Launcher->OnTargetReached.Remove(count);
-        instance->Launcher->OnTargetReached.Add(count);
+        if (flight == 0) instance->Launcher->OnTargetReached += [&](Engine::GameObject*) { ++arrivals; };
         instance->Initialize("+5", "Sprites/Coin", camera, counter->transform(), true);
         EXPECT_FLOAT_EQ(instance->CanvasGroup->alpha(), 1);
         for (int i = 0; i < 30 && taken->activeSelf(); ++i) Step(50);
