@@ -16,6 +16,7 @@
 #include "engine/animation/SkeletonData.h"
 #include "engine/core/Delegate.h"
 
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <string>
@@ -46,11 +47,17 @@ public:
     float MixDuration() const { return _mixDuration; }
     void SetMixDuration(float seconds) { _mixDuration = seconds < 0 ? 0 : seconds; }
     float MixTime() const { return _mixTime; }
+    // How far the mix in from the previous entry has gone; at or past the mix duration the
+    // previous entry no longer shows (it ends at the next update).
+    void SetMixTime(float seconds) { _mixTime = std::isfinite(seconds) && seconds > 0 ? seconds : 0.0f; }
     // Seconds of track time left before this queued entry starts (see AddAnimation).
     float Delay() const { return _delay; }
 
     // Seconds since it started playing (scaled by its time scale).
     float TrackTime() const { return _trackTime; }
+    // Moves the entry to this many seconds into its play without firing the events or
+    // completions it skips; with a time scale of 0 it then holds that pose.
+    void SetTrackTime(float seconds) { _trackTime = std::isfinite(seconds) && seconds > 0 ? seconds : 0.0f; }
     // Where in the animation it is: wrapped for loops, held at the end otherwise.
     float AnimationTime() const;
     // Played to its end at least once.

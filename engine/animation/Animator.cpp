@@ -171,6 +171,20 @@ float Animator::GetFloat(std::string_view name) const {
 }
 bool Animator::HasParameter(std::string_view name) const { return _parameters.find(name) != _parameters.end(); }
 
+std::vector<AnimatorParameterInfo> Animator::parameters() const {
+    std::vector<AnimatorParameterInfo> list;
+    if (!_data) return list;
+    for (const auto& p : _data->_parameters) {
+        auto it = _parameters.find(p._name);
+        if (it == _parameters.end()) continue;
+        // A name listed twice is one parameter.
+        bool seen = false;
+        for (const auto& l : list) seen = seen || l.name == p._name;
+        if (!seen) list.push_back({p._name, it->second.type});
+    }
+    return list;
+}
+
 const AnimatorStateData* Animator::FindState(std::string_view name) const {
     if (!_data) return nullptr;
     for (const auto& s : _data->_states)

@@ -106,6 +106,12 @@ public:
 
 enum class AnimatorParameterType { Float, Int, Bool, Trigger };
 
+// One parameter of a live animator: its name and kind.
+struct AnimatorParameterInfo {
+    std::string name;
+    AnimatorParameterType type = AnimatorParameterType::Float;
+};
+
 class Animator : public SerializedComponent<Animator> {
 public:
     // A resource path of controller data, loaded when the animator wakes.
@@ -137,6 +143,8 @@ public:
     void SetFloat(std::string_view name, float value);
     float GetFloat(std::string_view name) const;
     bool HasParameter(std::string_view name) const;
+    // Every parameter of the controller, in the controller's order (empty without one).
+    std::vector<AnimatorParameterInfo> parameters() const;
 
     // Switches to the state now (exit, then enter), at a normalized time.
     void Play(std::string_view stateName, float normalizedTime = 0);

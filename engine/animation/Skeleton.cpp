@@ -60,6 +60,8 @@ bool Skeleton::SetSlotColor(std::string_view slot, const Color& color) {
     return true;
 }
 
+void Skeleton::SetAlpha(float alpha) { _color.a = std::isfinite(alpha) ? std::clamp(alpha, 0.0f, 1.0f) : 0.0f; }
+
 Color Skeleton::slotColor(std::string_view slot) const {
     const int index = _data ? _data->FindSlot(slot) : -1;
     return index >= 0 && static_cast<size_t>(index) < _slots.size() ? _slots[static_cast<size_t>(index)].color
@@ -106,7 +108,7 @@ void Skeleton::Quads(const std::vector<BoneTransform>& bones, std::vector<Skelet
         const BoneTransform& bone = bones[static_cast<size_t>(boneIndex)];
         SkeletonQuad quad;
         quad.slot = slotData._name;
-        quad.color = slot.color;
+        quad.color = slot.color * _color;
         float x = 0, y = 0, rotation = 0, width = 1, height = 1;
         if (const SkeletonAttachmentData* a = _data->FindAttachment(_skin, slotData._name, slot.attachment)) {
             quad.sprite = ResolveSprite(a->_sprite.empty() ? a->_name : a->_sprite);

@@ -49,6 +49,12 @@ public:
     bool SetSlotAlpha(std::string_view slot, float alpha);
     // The same alpha on every slot.
     void SetAllSlotsAlpha(float alpha);
+    // A tint of the whole skeleton, multiplied into every slot's colour when drawn (white by
+    // default); it survives new data and the setup pose.
+    const Color& color() const { return _color; }
+    void SetColor(const Color& color) { _color = color; }
+    // Clamped to 0..1 (not finite: 0).
+    void SetAlpha(float alpha);
 
     void SetMaterialOverride(std::string original, std::string replacement);
     void ClearMaterialOverride(std::string_view original);
@@ -73,6 +79,7 @@ private:
     std::vector<Slot> _slots;
     std::string _skin;
     std::map<std::string, std::string, std::less<>> _materialOverrides;
+    Color _color = Color::white();
 };
 
 } // namespace Engine

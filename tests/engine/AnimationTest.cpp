@@ -723,3 +723,20 @@ TEST(PerlinNoiseTest, RepeatableBoundedAndSmooth) {
 }
 
 } // namespace
+
+TEST_F(AnimatorTest, ParametersAreListedWithTheirKindsInControllerOrder) {
+    Animator* a = Make();
+    const std::vector<AnimatorParameterInfo> list = a->parameters();
+    ASSERT_EQ(list.size(), 4u);
+    const std::vector<std::pair<std::string, AnimatorParameterType>> expected = {
+        {"Attack", AnimatorParameterType::Trigger},
+        {"Flying", AnimatorParameterType::Bool},
+        {"Speed", AnimatorParameterType::Float},
+        {"Level", AnimatorParameterType::Int}};
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(list[i].name, expected[i].first);
+        EXPECT_EQ(list[i].type, expected[i].second) << list[i].name;
+    }
+    auto* bare = GameObject::Create("Bare")->AddComponent<Animator>();
+    EXPECT_TRUE(bare->parameters().empty());
+}

@@ -285,3 +285,62 @@ TEST_F(SkeletonTest, DataFromAResourceFilePlaysWhenTheComponentWakes) {
 }
 
 } // namespace
+
+// A frozen entry shows the pose of the chosen moment at once, unmixed, and holds it.
+TEST_F(SkeletonTest, TrackTimeAndMixTimeFreezeAnEntryAtAChosenMoment) {
+    SkeletonAnimation* s = Make();
+    s->state().SetAnimation(0, "idle", true);
+    Step(100);
+    auto wave = s->state().SetAnimation(0, "wave", false);
+    ASSERT_NE(wave, nullptr);
+    wave->SetMixDuration(0.4f);
+    wave->SetMixTime(0);
+    wave->SetMixDuration(0);
+    wave->SetTrackTime(0.5f);
+    wave->SetTimeScale(0);
+    s->UpdatePose();
+    EXPECT_NEAR(s->BoneWorldRotation("body"), 45.0f, 1e-3);
+    journal.clear();
+    Watch(s->state());
+    for (int i = 0; i < 5; ++i) Step(250);
+    EXPECT_NEAR(s->BoneWorldRotation("body"), 45.0f, 1e-3);
+    EXPECT_FLOAT_EQ(wave->TrackTime(), 0.5f);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "complete wave"), 0);
+
+    // Bad values clamp instead of running the clock backwards.
+    wave->SetTrackTime(-3);
+    EXPECT_FLOAT_EQ(wave->TrackTime(), 0.0f);
+    wave->SetMixTime(std::nanf(""));
+    EXPECT_FLOAT_EQ(wave->MixTime(), 0.0f);
+
+    // The next entry plays on normally.
+    auto idle = s->state().SetAnimation(0, "idle", true);
+    Step(300);
+    EXPECT_GT(idle->TrackTime(), 0.2f);
+}
+
+TEST_F(SkeletonTest, SkeletonColourTintsEverySlotAndSurvivesTheSetupPose) {
+    auto slotted = SkeletonData::FromJson(Json::Value::parse(R"({
+      "_name": "two", "_bones": [{"_name": "root"}],
+      "_slots": [{"_name": "a", "_bone": "root", "_attachment": "a", "_color": [1, 0.5, 1, 1]},
+                 {"_name": "b", "_bone": "root", "_attachment": "b"}]})"), "two");
+    ASSERT_NE(slotted, nullptr);
+    Skeleton skeleton;
+    skeleton.SetData(slotted);
+    skeleton.SetColor({0.5f, 1, 1, 1});
+    skeleton.SetAlpha(0.25f);
+    const std::vector<BoneTransform> bones(1);
+    std::vector<SkeletonQuad> quads;
+    skeleton.Quads(bones, quads);
+    ASSERT_EQ(quads.size(), 2u);
+    EXPECT_FLOAT_EQ(quads[0].color.r, 0.5f);
+    EXPECT_FLOAT_EQ(quads[0].color.g, 0.5f);
+    EXPECT_FLOAT_EQ(quads[0].color.a, 0.25f);
+    EXPECT_FLOAT_EQ(quads[1].color.a, 0.25f);
+    skeleton.SetSlotsToSetupPose();
+    skeleton.SetAlpha(7);
+    EXPECT_FLOAT_EQ(skeleton.color().a, 1.0f);
+    skeleton.SetAlpha(std::nanf(""));
+    skeleton.Quads(bones, quads);
+    EXPECT_FLOAT_EQ(quads[1].color.a, 0.0f);
+}

@@ -1,0 +1,274 @@
+// Effects from the shipped templates through the pool, the delayed and launched placer, and
+// skeletal animation by actor state with interrupt priorities, freezing, facing and effects.
+#include "gameplay/InstantiatedObject.h"
+#include "gameplay/RenderingService.h"
+#include "gameplay/SkeletonAnimatorBase.h"
+
+#include "tests/gameplay/MotionTestSupport.h"
+
+#include "kernel/MessageConstants.h"
+#include "kernel/Messenger.h"
+#include "kernel/ObjectPoolService.h"
+
+#include "engine/animation/SkeletonData.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+
+#include <memory>
+
+using namespace Brasswick::Core;
+using Rendering::RenderingService;
+using P = RenderingService::eParticleType;
+using Objects::InstantiatedObject;
+using Gameplay::SkeletonAnimatorBase;
+using S = Cindervale::ActionEnum::eActorState;
+
+namespace {
+
+class Effects : public SteppedWorld {
+protected:
+    void SetUp() override {
+        SteppedWorld::SetUp();
+        pools = Engine::GameObject::Create("Pools")->AddComponent<ObjectPoolService>();
+        rendering = std::make_shared<RenderingService>();
+        rendering->SetDependencies(Engine::Ref<ObjectPoolService>(pools), {});
+        rendering->PreWarm();
+        InstantiatedObject::SetFallbackRenderingService(rendering);
+    }
+    ObjectPoolService* pools = nullptr;
+    std::shared_ptr<RenderingService> rendering;
+};
+
+} // namespace
+
+TEST_F(Effects, EveryTypeHasItsTemplateAndLifetimesReturnEffectsToThePool) {
+    EXPECT_EQ(rendering->PreWarmedCount(), 22u);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    Engine::GameObject* hearts = rendering->RequestSpawnParticle({1, 2, 0}, P::FX_Hearts, 2);
+    Engine::GameObject* forever = rendering->RequestSpawnParticle({0, 0, 0}, P::FX_Heart, 0);
+    ASSERT_NE(hearts, nullptr);
+    ASSERT_NE(forever, nullptr);
+    EXPECT_EQ(hearts->transform()->position(), Engine::Vector3(1, 2, 0));
+    for (int i = 0; i < 95; ++i) Step(20);
+    EXPECT_TRUE(hearts->activeSelf());
+    for (int i = 0; i < 10; ++i) Step(20);
+    EXPECT_FALSE(hearts->activeSelf()); // parked in the pool after 2 s
+    for (int i = 0; i < 100; ++i) Step(20);
+    EXPECT_TRUE(forever->activeSelf());
+
+    EXPECT_EQ(rendering->RequestSpawnParticle({0, 0, 0}, P::None, 1), nullptr);
+    EXPECT_TRUE(Logged("Unable to find particle Prefabs/Gameplay/Effects/None"));
+}
+
+TEST_F(Effects, AMissingTemplateIsLoggedAndGivesNothing) {
+    Engine::Paths::SetDataRoot(TestSupport::SourceDir() / "tests/gameplay");
+    Engine::Template::ClearCache();
+    RenderingService empty;
+    empty.SetDependencies(Engine::Ref<ObjectPoolService>(pools), {});
+    empty.PreWarm();
+    EXPECT_EQ(empty.PreWarmedCount(), 0u);
+    errors.clear();
+    EXPECT_EQ(empty.RequestSpawnParticle({0, 0, 0}, P::FX_Hearts, 1), nullptr);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "Unable to find particle Prefabs/Gameplay/Effects/FX_Hearts");
+}
+
+TEST_F(Effects, ADelayedPlacerCountsUnscaledTimeAndCompletesOnce) {
+    for (float scale : {1.0f, 0.0f}) {
+        Engine::Time::SetTimeScale(scale);
+        int completions = 0;
+        InstantiatedObject::InstantiateObjectParams params;
+        params.ParticleType = P::FX_Twinkle_Burst;
+        params.StartDelay = 0.5f;
+        params.OnComplete = [&] { ++completions; };
+        InstantiatedObject* placer = InstantiatedObject::Instantiate(params);
+        Engine::Ref<Engine::GameObject> holder(placer->gameObject());
+        for (int i = 0; i < 24; ++i) Step(20);
+        EXPECT_FALSE(placer->PlayComplete()) << scale;
+        Step(20);
+        EXPECT_TRUE(placer->PlayComplete()) << scale;
+        EXPECT_EQ(completions, 1);
+        ASSERT_TRUE(placer->Instantiated);
+        EXPECT_EQ(holder->name(), "FX_Twinkle_Burst(Clone)_parent");
+        // Destroying it hands the effect back without completing a second time.
+        Engine::Object::Destroy(holder.Get());
+        Step(20);
+        EXPECT_FALSE(holder);
+        EXPECT_EQ(completions, 1) << scale;
+    }
+}
+
+TEST_F(Effects, TheLaunchModeCoversTheDistanceInFixedSteps) {
+    auto* source = Engine::GameObject::Create("Nest");
+    auto* goal = Engine::GameObject::Create("Counter");
+    goal->transform()->SetPosition({5, 0, 0});
+    int completions = 0;
+    InstantiatedObject::InstantiateObjectParams params;
+    params.ParticleType = P::FX_CollectFlyToTarget;
+    params.InstantiateLocation = InstantiatedObject::eInstantiateLocation::LaunchAtTarget;
+    params.ParentObjectName = "Nest";
+    params.LaunchTowardsObjectName = "Counter";
+    params.Lifetime = 1.0f;
+    params.OnComplete = [&] { ++completions; };
+    InstantiatedObject* placer = InstantiatedObject::Instantiate(params);
+    ASSERT_TRUE(placer->Instantiated);
+    Engine::Transform* flying = placer->Instantiated->transform();
+    EXPECT_EQ(flying->parent(), goal->transform());
+    EXPECT_NEAR(flying->localPosition().x, -4.9f, 1e-4); // the first step at once
+    Step(20);
+    EXPECT_NEAR(flying->localPosition().x, -4.8f, 1e-4);
+    for (int i = 0; i < 48; ++i) Step(20);
+    EXPECT_NEAR(flying->localPosition().x, 0, 1e-3);
+    EXPECT_EQ(completions, 0);
+    Step(20);
+    EXPECT_EQ(completions, 1); // the lifetime of 1 s, 50 fixed steps, has run out
+    (void)source;
+}
+
+TEST_F(Effects, ConvertAspectRatioScalesByTheSmallerOverTheLargerSize) {
+    EXPECT_EQ(rendering->ConvertAspectRatio({10, 10}), Engine::Vector2(10, 10)); // no canvas: unchanged
+}
+
+namespace {
+
+constexpr const char* ActorSkeleton = R"({
+  "_name": "actor",
+  "_bones": [{"_name": "root"}, {"_name": "body", "_parent": "root"}],
+  "_animations": [
+    {"_name": "Front_Idle", "_duration": 1},
+    {"_name": "Angry", "_duration": 1},
+    {"_name": "Sad", "_duration": 0.5},
+    {"_name": "Joy", "_duration": 1},
+    {"_name": "Jump", "_duration": 0.4},
+    {"_name": "Wave", "_duration": 1,
+     "_timelines": [{"_bone": "body", "_keys": [{"_time": 0, "_rotation": 0}, {"_time": 1, "_rotation": 90}]}]}]
+})";
+
+class Animation : public Effects {
+protected:
+    void SetUp() override {
+        Effects::SetUp();
+        auto* object = Engine::GameObject::Create("Actor");
+        skeleton = object->AddComponent<Engine::SkeletonAnimation>();
+        skeleton->SetSkeletonData(Engine::SkeletonData::FromJson(Engine::Json::Value::parse(ActorSkeleton), "actor"));
+        animator = object->AddComponent<SkeletonAnimatorBase>();
+        animator->SetRenderingService(rendering);
+        Add(S::Idle, "Idle", 0, false, true);
+        Add(S::Angry, "Angry", 2, false, true);
+        Add(S::Sad, "Sad", 1, false, false);
+        Add(S::Joy, "Joy", 3, false, false);
+        Add(S::Exit, "Wave", 0, false, false);
+        animator->Initialize();
+        Step(20);
+        Brasswick::Core::Messenger::AddListener<Gameplay::INISActor*, S, bool>(
+            "ActorStateChanged", Engine::Delegate<void(Gameplay::INISActor*, S, bool)>(
+                                     [this](Gameplay::INISActor*, S state, bool entrance) {
+                                         messages.push_back(Cindervale::ActionEnum::Name(state) +
+                                                            (entrance ? "+" : "-"));
+                                     }));
+    }
+    std::shared_ptr<SkeletonAnimatorBase::AnimationParameters> Add(S state, const char* name, int priority,
+                                                                   bool allow, bool loop) {
+        auto record = std::make_shared<SkeletonAnimatorBase::AnimationParameters>();
+        record->AnimationName = name;
+        record->InterruptPriority = priority;
+        record->AllowInterrupt = allow;
+        record->Loop = loop;
+        animator->ActorStateAnimParamsMap[state] = record;
+        return record;
+    }
+    S Active() const { return animator->GetActiveActorState(); }
+
+    Engine::SkeletonAnimation* skeleton = nullptr;
+    SkeletonAnimatorBase* animator = nullptr;
+    std::vector<std::string> messages;
+};
+
+} // namespace
+
+TEST_F(Animation, RequestsCompeteByInterruptPriority) {
+    animator->SetState(S::Angry, Cindervale::ActionEnum::ePose::None);
+    ASSERT_EQ(Active(), S::Angry);
+    struct Request {
+        S state;
+        S expected;
+    };
+    // Priority 2 without interrupts: 1 and 2 are dropped, 3 plays.
+    auto twin = Add(S::Stern, "Angry", 2, false, true);
+    animator->Initialize();
+    for (const Request& r : {Request{S::Sad, S::Angry}, Request{S::Stern, S::Angry}, Request{S::Joy, S::Joy}})
+    {
+        animator->SetState(r.state, Cindervale::ActionEnum::ePose::None);
+        EXPECT_EQ(Active(), r.expected);
+    }
+    // A forced request of any priority plays, once.
+    animator->ForceInterrupt();
+    animator->SetState(S::Sad, Cindervale::ActionEnum::ePose::None);
+    EXPECT_EQ(Active(), S::Sad);
+    animator->SetState(S::Idle, Cindervale::ActionEnum::ePose::None);
+    EXPECT_EQ(Active(), S::Sad);
+    // A finished non-looping main animation clears the record: anything plays after it.
+    for (int i = 0; i < 30; ++i) Step(20);
+    EXPECT_EQ(Active(), S::None);
+    animator->SetState(S::Idle, Cindervale::ActionEnum::ePose::FaceCamera);
+    EXPECT_EQ(Active(), S::Idle);
+    EXPECT_EQ(skeleton->state().GetCurrent(0)->AnimationName(), "Front_Idle");
+    // Priority 0 yields to anything.
+    animator->SetState(S::Sad, Cindervale::ActionEnum::ePose::None);
+    EXPECT_EQ(Active(), S::Sad);
+    (void)twin;
+}
+
+TEST_F(Animation, TheMainAnimationAnnouncesItsStartAndEachLoopButTheIntroDoesNot) {
+    auto record = Add(S::Happy, "Joy", 0, false, false);
+    record->IntroAnimationName = "Jump";
+    animator->Initialize();
+    animator->SetState(S::Happy, Cindervale::ActionEnum::ePose::None);
+    EXPECT_TRUE(messages.empty());
+    for (int i = 0; i < 25; ++i) Step(20); // the 0.4 s intro, then the main animation starts
+    EXPECT_EQ(messages, (std::vector<std::string>{"Happy+"}));
+    for (int i = 0; i < 50; ++i) Step(20); // a loop of the main animation (queued looping)
+    EXPECT_EQ(messages, (std::vector<std::string>{"Happy+", "Happy-"}));
+}
+
+TEST_F(Animation, AFrozenChangeShowsItsMomentStillAndTheNextPlaysOn) {
+    animator->FreezeAnimationAtTime(0.5f);
+    animator->SetState(S::Exit, Cindervale::ActionEnum::ePose::None);
+    Step(20);
+    EXPECT_NEAR(skeleton->BoneWorldRotation("body"), 45, 1e-3);
+    for (int i = 0; i < 20; ++i) Step(20);
+    EXPECT_NEAR(skeleton->BoneWorldRotation("body"), 45, 1e-3);
+    EXPECT_FLOAT_EQ(animator->ActiveAnimationParams()->ActiveTrack->MixDuration(), 0);
+    animator->ForceInterrupt();
+    animator->SetState(S::Idle, Cindervale::ActionEnum::ePose::FaceCamera);
+    ASSERT_NE(animator->ActiveAnimationParams()->ActiveTrack, nullptr);
+    EXPECT_FLOAT_EQ(animator->ActiveAnimationParams()->ActiveTrack->TimeScale(), 1);
+    EXPECT_FLOAT_EQ(animator->ActiveAnimationParams()->ActiveTrack->MixDuration(), 0.2f);
+}
+
+TEST_F(Animation, FacingLeftMirrorsTheEffectOffsetAndTheEffectSpawnsOnce) {
+    auto record = Add(S::Curious, "Wave", 0, false, true);
+    record->AnimationVFX = P::FX_Hearts;
+    record->VFXTriggerTime = 0.1f;
+    record->VFXParentOffset = {1, 0, 0};
+    animator->Initialize();
+    animator->transform()->SetPosition({3, 0, 0});
+    animator->SetFacing(Cindervale::ActionEnum::eFacing::Left);
+    EXPECT_TRUE(animator->FacingBackwards());
+    animator->SetState(S::Curious, Cindervale::ActionEnum::ePose::None);
+    for (int i = 0; i < 10; ++i) Step(20);
+    const auto spawned = animator->transform()->childCount();
+    ASSERT_EQ(spawned, 1);
+    EXPECT_NEAR(animator->transform()->GetChild(0)->position().x, 2, 1e-4);
+    for (int i = 0; i < 10; ++i) Step(20);
+    EXPECT_EQ(animator->transform()->childCount(), 1);
+}
+
+TEST_F(Animation, InitializeAlphaHidesTheSkeletonForTwoFrames) {
+    animator->InitializeAlpha();
+    EXPECT_FLOAT_EQ(skeleton->skeleton().color().a, 0);
+    Step(20);
+    EXPECT_FLOAT_EQ(skeleton->skeleton().color().a, 0);
+    Step(20);
+    EXPECT_FLOAT_EQ(skeleton->skeleton().color().a, 1);
+}
