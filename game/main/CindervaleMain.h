@@ -21,6 +21,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Task.h"
 #include "engine/core/TypeRegistry.h"
+#include "idle/CanvasUI.h"
 #include "idle/Main.h"
 #include "kernel/InjectAttribute.h"
 
@@ -79,6 +80,14 @@ public:
     // The loaded content's instance id; empty before the first load.
     std::string CurrentContentId() const;
 
+    // The front-end the framework initialises with every content (after the
+    // data is loaded) and cleans up before a content is cleared; none leaves
+    // both steps to the framework alone.
+    Ticwork::Tools::Common::CanvasUI* canvasUI() const { return _canvasUI.Get(); }
+    void SetCanvasUI(Ticwork::Tools::Common::CanvasUI* canvasUI) {
+        _canvasUI = Engine::Ref<Ticwork::Tools::Common::CanvasUI>(canvasUI);
+    }
+
     // The framework's stage hook, then the stage's gameplay. Also run by the
     // message "ForceSetStage".
     void OnStageLoadComplete() override;
@@ -128,6 +137,7 @@ private:
     std::string _benchmarkKey;
     bool _autoLoadStage = false;
     bool _listenersRegistered = false;
+    Engine::Ref<Ticwork::Tools::Common::CanvasUI> _canvasUI;
 
     // The template sets the content loaded first.
     ENGINE_JSON_BASE(CindervaleMain, _defaultContentId)
