@@ -18,6 +18,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Task.h"
+#include "engine/core/TypeRegistry.h"
 
 #include <functional>
 #include <optional>
@@ -114,5 +115,6 @@ private:
     // Every view loaded, registered under a name or not: they all vote on navigation.
     std::vector<Engine::Ref<ViewBase>> _loadedViews;
 };
+ENGINE_CLASS(UIService, Core::BaseBehaviour, Core::IInitializable, Core::ITickable);
 
 } // namespace Brasswick::UI
