@@ -80,9 +80,10 @@ public:
     // The loaded content's instance id; empty before the first load.
     std::string CurrentContentId() const;
 
-    // The front-end the framework initialises with every content (after the
-    // data is loaded) and cleans up before a content is cleared; none leaves
-    // both steps to the framework alone.
+    // The front-end: initialised (not awaited) with the framework container
+    // in every content start's InitializeUI step, and cleaned up in CleanupUI
+    // before a content is cleared. Without one both steps do only the
+    // framework's own work.
     Ticwork::Tools::Common::CanvasUI* canvasUI() const { return _canvasUI.Get(); }
     void SetCanvasUI(Ticwork::Tools::Common::CanvasUI* canvasUI) {
         _canvasUI = Engine::Ref<Ticwork::Tools::Common::CanvasUI>(canvasUI);
