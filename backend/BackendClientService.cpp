@@ -274,9 +274,20 @@ void BackendClientService::RemoveUserData(const std::string& key) { _cache.Remov
 
 void BackendClientService::RemoveUserData(const std::vector<std::string>& keys) { _cache.RemoveUserData(keys); }
 
-Engine::Task<void> BackendClientService::ClearAllUserData() {
-    if (_clientApi) co_await _clientApi->ClearAllUserData(std::make_shared<RequestCommon>());
-    _cache.ClearCachedValues();
+Engine::Task<bool> BackendClientService::ClearAllUserData() {
+    if (!_clientApi) {
+        Engine::Log::Error("[BackendClientService][ClearAllUserData] No backend to clear the user data on");
+        co_return false;
+    }
+    std::shared_ptr<ResultCommon> result = co_await _clientApi->ClearAllUserData(std::make_shared<RequestCommon>());
+    // The error record was already reported through OnErrorOccured.
+    if (!result || result->BackendError) co_return false;
+    // Nothing the player had is kept to be sent again: not the unsent
+    // records, nor the file that would bring them back on the next start.
+    _cache.ClearAll();
+    const std::filesystem::path path = SavedDirtyUserDataPath();
+    if (!path.empty() && Engine::Files::Exists(path)) Engine::Files::Delete(path);
+    co_return true;
 }
 
 Engine::Task<void> BackendClientService::DownloadUserData(std::vector<std::string> keys) {

@@ -121,9 +121,12 @@ public:
     void UpdateUserData(const std::map<std::string, std::string>& data, bool compress);
     void RemoveUserData(const std::string& key);
     void RemoveUserData(const std::vector<std::string>& keys);
-    // Asks the backend to clear the account; the cache is emptied once the
-    // call returns (unsent changes stay).
-    Engine::Task<void> ClearAllUserData();
+    // Asks the backend to delete every user-data entry of the player. Only
+    // when it answers without an error record is the cache emptied, its
+    // unsent records and pending removals dropped and the dirty-data file
+    // deleted; answers whether that happened. Without an endpoint set, or
+    // when the call fails, nothing changes locally.
+    Engine::Task<bool> ClearAllUserData();
     // Writes the returned values into the cache as the backend holds them.
     Engine::Task<void> DownloadUserData(std::vector<std::string> keys);
     // One upload of every dirty value and pending removal.

@@ -91,6 +91,12 @@ Engine::Task<void> UserDataCache::SaveDirtyUserData() {
     for (const auto& key : removals) std::erase(_dirtyRemoveUserData, key);
 }
 
+void UserDataCache::ClearAll() {
+    _userData.clear();
+    _dirtyUserData.clear();
+    _dirtyRemoveUserData.clear();
+}
+
 void UserDataCache::Tick(bool isLogged, int32_t ticksForUpdate) {
     if (!isLogged || _performingSave || _periodicRunning) return;
     if (_tickCount < ticksForUpdate) {

@@ -89,6 +89,9 @@ public:
     void SetCachedValue(const std::string& key, std::string value) { _userData[key] = std::move(value); }
     // Forgets every cached value; dirty records and pending removals stay.
     void ClearCachedValues() { _userData.clear(); }
+    // Forgets everything: cached values, dirty records and pending removals
+    // (the backend's store was emptied, so nothing is left to send).
+    void ClearAll();
 
     const std::map<std::string, std::string>& UserData() const { return _userData; }
     std::map<std::string, std::string> DirtyValues() const;

@@ -123,6 +123,8 @@ public:
     // back (collections move it on in memory only).
     void RefreshTimer() override;
 
+    // The generator this state collects for; none once it is gone.
+    std::shared_ptr<IGeneratorEntity> generatorEntity() const { return _generatorEntity.lock(); }
     virtual int64_t minimumUpdateInterval() const { return _minimumUpdateInterval; }
     // The generator's duration d when d >= the minimum interval m; otherwise
     // d x ceil(m / d): the fewest whole base cycles lasting at least m. A

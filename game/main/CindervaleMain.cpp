@@ -134,6 +134,9 @@ Engine::Task<void> CindervaleMain::LoadData() {
 Engine::Task<void> CindervaleMain::InitializeUI() {
     BeginBench(kInitializeUIBench);
     co_await Main::InitializeUI();
+    // Not awaited: the front-end fills itself from the content's events.
+    if (Ticwork::Tools::Common::CanvasUI* frontEnd = _canvasUI.Get())
+        frontEnd->Initialize(dependencyContainer(), this, _defaultContentId);
     EndBench(kInitializeUIBench);
 }
 
@@ -199,7 +202,11 @@ Engine::Task<void> CindervaleMain::LoadStageGameplayAsync() { co_await LoadStage
 
 Engine::Task<void> CindervaleMain::LoadStageGameplay(bool) { return Engine::Task<void>::CompletedTask(); }
 
-void CindervaleMain::CleanupUI() { Main::CleanupUI(); }
+void CindervaleMain::CleanupUI() {
+    Main::CleanupUI();
+    if (Ticwork::Tools::Common::CanvasUI* frontEnd = _canvasUI.Get())
+        frontEnd->Cleanup();
+}
 
 void CindervaleMain::ClearContent() {
     Main::ClearContent();

@@ -21,6 +21,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Task.h"
 #include "engine/core/TypeRegistry.h"
+#include "idle/CanvasUI.h"
 #include "idle/Main.h"
 #include "kernel/InjectAttribute.h"
 
@@ -93,6 +94,15 @@ public:
         _eventSettings = std::move(settings);
     }
 
+    // The front-end: initialised (not awaited) with the framework container
+    // in every content start's InitializeUI step, and cleaned up in CleanupUI
+    // before a content is cleared. Without one both steps do only the
+    // framework's own work.
+    Ticwork::Tools::Common::CanvasUI* canvasUI() const { return _canvasUI.Get(); }
+    void SetCanvasUI(Ticwork::Tools::Common::CanvasUI* canvasUI) {
+        _canvasUI = Engine::Ref<Ticwork::Tools::Common::CanvasUI>(canvasUI);
+    }
+
     // The framework's stage hook, then the stage's gameplay. Also run by the
     // message "ForceSetStage".
     void OnStageLoadComplete() override;
@@ -143,6 +153,7 @@ private:
     std::string _benchmarkKey;
     bool _autoLoadStage = false;
     bool _listenersRegistered = false;
+    Engine::Ref<Ticwork::Tools::Common::CanvasUI> _canvasUI;
 
     // The template sets the content loaded first.
     ENGINE_JSON_BASE(CindervaleMain, _defaultContentId)

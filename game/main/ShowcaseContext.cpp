@@ -11,10 +11,13 @@
 #include "economy/ProjectionService.h"
 #include "economy/TradeService.h"
 #include "economy/UpgradeableCurrencyManager.h"
+#include "engine/core/Awaiters.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "game/content/CindervaleContent.h"
 #include "game/content/CindervaleEventContent.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Application.h"
 #include "game/main/AutoUnlockBuyGeneratorPlayerEvent.h"
 #include "game/main/CindervaleAdvanceStagePlayerEvent.h"
 #include "game/main/CindervaleProductionLogger.h"
@@ -33,10 +36,12 @@
 #include "kernel/DiContainer.h"
 #include "kernel/IPlatformService.h"
 #include "kernel/Utilities.h"
+#include "localization/ScriptLocalization.h"
 #include "progression/events/EventContentService.h"
 #include "progression/rewards/RewardManager.h"
 #include "progression/rewards/TimerTrunkEvents.h"
 #include "store/PromoDealEvents.h"
+#include "ui/core/UIService.h"
 
 namespace Ticwork::Cindervale {
 
@@ -61,6 +66,7 @@ ShowcaseContext::~ShowcaseContext() {
 void ShowcaseContext::DeclareInjectedFields(Brasswick::Core::InjectedFields<ShowcaseContext>& fields) {
     INJECT_FIELD(fields, ShowcaseContext, _backendClientService);
     INJECT_FIELD(fields, ShowcaseContext, _platformService);
+    fields.Inject("_uiService", &ShowcaseContext::_uiService, Engine::InjectOptions{.optional = true});
 }
 
 void ShowcaseContext::Bind() {
@@ -127,6 +133,44 @@ void ShowcaseContext::BindEvents() {
 std::shared_ptr<IEventContentService> ShowcaseContext::CreateEventContentService() {
     return std::make_shared<CindervaleEventContentService>(_eventManager, _entityCache, _loaderService,
                                                            _projectionService, _timerService, _engineEventListener);
+}
+
+void ShowcaseContext::ResetUser() {
+    // Dropped at once: the reset goes on after each wait on the main thread.
+    ResetUserAsync();
+}
+
+Engine::Task<void> ShowcaseContext::ResetUserAsync() {
+    Engine::Ref<ShowcaseContext> context(_instance);
+    if (!context.Get()) {
+        Engine::Log::Error("[ShowcaseContext][ResetUser] No context is bound to reset the user of.");
+        co_return;
+    }
+    // Kept here: the context may go while the reset waits. A failure on the
+    // way ends the task, and the engine log reports it as unobserved.
+    std::shared_ptr<Brasswick::Core::Backend::BackendClientService> backend = context->_backendClientService;
+    std::shared_ptr<Brasswick::Core::IPlatformService> platform = context->_platformService;
+    const Engine::Ref<Brasswick::UI::UIService> ui = context->_uiService;
+    context->CleanupServices();
+    // The cleanup that comes with the app's end must not clean them again.
+    context->_clean = true;
+    co_await Engine::Seconds(0.5f);
+
+    bool cleared = false;
+    if (backend)
+        cleared = co_await backend->ClearAllUserData();
+    if (!cleared) {
+        // The player's data is still there: quitting would only hide that.
+        Engine::Log::Error("[ShowcaseContext][ResetUser] The backend did not clear the user data.");
+        if (Brasswick::UI::UIService* dialogs = ui.Get())
+            dialogs->ShowOverlay(kResetFailedOverlay, "",
+                                 Brasswick::Core::Localization::ScriptLocalization::Get("TXT_SERVER_ERROR"));
+        co_return;
+    }
+    // Whether the platform reset its achievements changes nothing here.
+    if (platform)
+        co_await platform->ResetAllAchievements();
+    Engine::Application::Quit();
 }
 
 // Created from the bridge's template.

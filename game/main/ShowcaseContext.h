@@ -10,11 +10,14 @@
 // exceptions to the crash reports), and replaces the framework's nest
 // purchase by one that also marks the nest's cards obtained. The kernel's
 // backend client and platform service are injected strictly when it binds:
-// a missing one fails the bind. Main thread only.
+// a missing one fails the bind. ResetUser wipes the player's saved data on
+// the backend and quits. Main thread only.
 #include <memory>
 #include <string_view>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Task.h"
 #include "engine/core/TypeRegistry.h"
 #include "idle/Context.h"
 #include "kernel/InjectAttribute.h"
@@ -26,6 +29,10 @@ namespace Backend {
 class BackendClientService;
 }
 } // namespace Brasswick::Core
+
+namespace Brasswick::UI {
+class UIService;
+}
 
 namespace Ticwork::Cindervale {
 
@@ -58,14 +65,28 @@ public:
 
     bool clean() const { return _clean; }
 
+    // The dialog that tells the player a reset did not go through.
+    static constexpr const char* kResetFailedOverlay = "OverlayOk";
+    // Fire and forget, on the context bound last: its services are cleaned
+    // (and stay so, see clean()), then after half a second of game time the
+    // backend is asked to delete every saved entry of the player. When it
+    // did, the platform achievements are reset and the application quits;
+    // when it did not, the player is told in a dialog and the app stays.
+    // A failure on the way ends the reset, logged.
+    static void ResetUser();
+
     static void DeclareInjectedFields(Brasswick::Core::InjectedFields<ShowcaseContext>& fields);
 
 protected:
     std::shared_ptr<Brasswick::Core::Backend::BackendClientService> _backendClientService;
     std::shared_ptr<Brasswick::Core::IPlatformService> _platformService;
+    // Optional: the dialog of a failed reset.
+    Engine::Ref<Brasswick::UI::UIService> _uiService;
     bool _clean = false;
 
 private:
+    static Engine::Task<void> ResetUserAsync();
+
     static inline ShowcaseContext* _instance = nullptr;
     // What the game's blueprints hold to reach this context.
     std::shared_ptr<ShowcaseContext*> _blueprintOwner;

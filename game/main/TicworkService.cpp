@@ -1,23 +1,32 @@
 #include "game/main/TicworkService.h"
 
 #include <algorithm>
+#include <exception>
 #include <utility>
 
 #include "economy/ICurrency.h"
+#include "economy/GeneratorStates.h"
 #include "economy/ICurrencyManager.h"
 #include "economy/IProducerData.h"
+#include "economy/IProducerEntities.h"
+#include "economy/ProducerPlayerEvents.h"
+#include "engine/core/Awaiters.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Random.h"
 #include "game/content/CindervaleContent.h"
 #include "game/content/CindervaleEventSettings.h"
 #include "game/main/CindervaleMain.h"
+#include "game/main/CindervaleUI.h"
+#include "game/main/IWelcomeBackOverlay.h"
 #include "idle/EventManager.h"
 #include "idle/IContent.h"
 #include "idle/IStage.h"
 #include "idle/IStageData.h"
 #include "idle/StaticDataManager.h"
+#include "idle/OfflineEvents.h"
 #include "idle/TicworkLog.h"
 #include "kernel/CindervaleUserService.h"
+#include "kernel/ConfigService.h"
 #include "kernel/DragonUserData.h"
 #include "kernel/Messenger.h"
 #include "progression/rewards/GrantRewardPlayerEvent.h"
@@ -35,6 +44,9 @@ TicworkService::TicworkService(const TicworkService& other)
 
 void TicworkService::DeclareInjectedFields(Brasswick::Core::InjectedFields<TicworkService>& fields) {
     INJECT_PRIVATE_FIELD(fields, TicworkService, _userService);
+    fields.Inject("_uiService", &TicworkService::_uiService, Engine::InjectOptions{.isPrivate = true, .optional = true});
+    fields.Inject("_configService", &TicworkService::_configService,
+                  Engine::InjectOptions{.isPrivate = true, .optional = true});
 }
 
 void TicworkService::RemapReferences(const Engine::CloneMap& map) { map.Remap(_cindervaleMainInstance); }
@@ -48,6 +60,16 @@ Engine::Task<void> TicworkService::InitializeTicwork(std::string benchKey) {
     if (!main)
         throw std::logic_error("[TicworkService][InitializeTicwork] The service holds no main object.");
     main->SetBenchmarkKey(std::move(benchKey));
+    // The game's front-end sits on the Gameplay view, when the UI has one.
+    if (Brasswick::UI::UIService* ui = _uiService.Get()) {
+        Brasswick::UI::ViewBase* gameplay = ui->GetView(Brasswick::UI::UIService::eBaseViewTypes::Gameplay);
+        Ticwork::Cindervale::CindervaleUI* frontEnd =
+            gameplay ? gameplay->GetComponent<Ticwork::Cindervale::CindervaleUI>() : nullptr;
+        if (frontEnd) {
+            _cindervaleUIInstance = Engine::Ref<Ticwork::Cindervale::CindervaleUI>(frontEnd);
+            main->SetCanvasUI(frontEnd);
+        }
+    }
     co_await main->InitializeContent();
 }
 
@@ -86,6 +108,28 @@ void TicworkService::InitializeContent(std::shared_ptr<Ticwork::IDependencyConta
     _rewardManager = ResolveFromTicwork<Ticwork::IRewardManager>();
     _currencyManager = ResolveFromTicwork<Ticwork::ICurrencyManager>();
     _eventManager = ResolveFromTicwork<Ticwork::IEventManager>();
+    SubscribeOffline();
+}
+
+void TicworkService::SubscribeOffline() {
+    // Removed first: each handler is subscribed once however often a content is set up.
+    UnsubscribeOffline();
+    if (!_eventManager)
+        return;
+    _eventManager->Subscribe<Ticwork::OfflineProgressEvent>(Engine::MakeDelegate(this, &TicworkService::OnOfflineProgress));
+    _eventManager->Subscribe<Ticwork::OfflineProgressEndEvent>(
+        Engine::MakeDelegate(this, &TicworkService::OnOfflineProgressEnd));
+    _offlineSubscribedTo = _eventManager;
+}
+
+void TicworkService::UnsubscribeOffline() {
+    if (!_offlineSubscribedTo)
+        return;
+    _offlineSubscribedTo->Unsubscribe<Ticwork::OfflineProgressEvent>(
+        Engine::MakeDelegate(this, &TicworkService::OnOfflineProgress));
+    _offlineSubscribedTo->Unsubscribe<Ticwork::OfflineProgressEndEvent>(
+        Engine::MakeDelegate(this, &TicworkService::OnOfflineProgressEnd));
+    _offlineSubscribedTo = nullptr;
 }
 
 void TicworkService::InitializeCurrencies() {
@@ -104,9 +148,11 @@ void TicworkService::ClearContent() {
     _gameCurrency.reset();
     _softCurrency.reset();
     _hardCurrency.reset();
+    _offlineProgressDataAvailable = false;
 }
 
 void TicworkService::Cleanup() {
+    ClearTargetGenerators();
     if (CindervaleMain* main = _cindervaleMainInstance.Get())
         main->Cleanup();
     Brasswick::Core::Messenger::Cleanup();
@@ -150,6 +196,7 @@ void TicworkService::AdvanceStage() {
         Engine::Log::Error("[TicworkService][AdvanceStage] No content is loaded to advance.");
         return;
     }
+    ClearTargetGenerators();
     main->SetAutoLoadStage(true);
     content->EndStage();
     content->AdvanceStage();
@@ -242,9 +289,115 @@ std::string TicworkService::GetContentIdSubstring(const std::string& contentId) 
     return at == std::string::npos ? contentId : contentId.substr(0, at);
 }
 
-void TicworkService::Tick() {}
+// ---- offline summary ----
+
+void TicworkService::ClearTargetGenerators() {
+    if (_offlineSubscribedTo)
+        for (const std::shared_ptr<Ticwork::IGeneratorEntity>& generator : _targetGenerators)
+            _offlineSubscribedTo->Unsubscribe<Ticwork::CollectFromGeneratorPlayerEvent>(
+                Engine::MakeDelegate(this, &TicworkService::OnOfflineCollect), Ticwork::EventInstance(generator));
+    _targetGenerators.clear();
+}
+
+void TicworkService::OnOfflineProgress(Ticwork::OfflineProgressEvent& offlineProgressEvent) {
+    ClearTargetGenerators();
+    _autoCollectGeneratorAmount = 0;
+    if (!_offlineSubscribedTo)
+        return;
+    for (const std::shared_ptr<Ticwork::ITimerListener>& listener : offlineProgressEvent.timerListeners()) {
+        auto autoCollect = std::dynamic_pointer_cast<Ticwork::AutoCollectState>(listener);
+        std::shared_ptr<Ticwork::IGeneratorEntity> generator = autoCollect ? autoCollect->generatorEntity() : nullptr;
+        if (!generator || std::find(_targetGenerators.begin(), _targetGenerators.end(), generator) != _targetGenerators.end())
+            continue;
+        _targetGenerators.push_back(generator);
+        _offlineSubscribedTo->Subscribe<Ticwork::CollectFromGeneratorPlayerEvent>(
+            Engine::MakeDelegate(this, &TicworkService::OnOfflineCollect), Ticwork::EventInstance(generator));
+    }
+}
+
+void TicworkService::OnOfflineCollect(Ticwork::CollectFromGeneratorPlayerEvent& collectEvent) {
+    std::shared_ptr<Ticwork::IGeneratorEntity> generator = collectEvent.generatorEntity();
+    if (generator)
+        _autoCollectGeneratorAmount += generator->payout() * static_cast<double>(collectEvent.count());
+}
+
+void TicworkService::OnOfflineProgressEnd(Ticwork::OfflineProgressEndEvent& offlineProgressEndEvent) {
+    ClearTargetGenerators();
+    _lengthOfTimeOffline = offlineProgressEndEvent.timeOffline();
+    // At start-up the day's start shows the summary itself.
+    _offlineProgressDataAvailable = offlineProgressEndEvent.fromPause();
+}
+
+double TicworkService::MinMinutesOfflineForWelcomeBack() const {
+    if (_configService && _configService->GameplayConfig)
+        return _configService->GameplayConfig->MinMinutesOfflineForWelcomeBack;
+    return Brasswick::Core::GameplayConfig{}.MinMinutesOfflineForWelcomeBack;
+}
+
+void TicworkService::ShowWelcomeBack() {
+    // Dropped at once: the wait for the dialog is a per-frame condition.
+    ShowWelcomeBackAsync(Engine::Ref<TicworkService>(this));
+}
+
+Brasswick::UI::OverlayBase* TicworkService::OpenWelcomeBack() {
+    const double amount = _autoCollectGeneratorAmount;
+    const double minimumMs = MinMinutesOfflineForWelcomeBack() * 60.0 * 1000.0;
+    Brasswick::UI::UIService* ui = _uiService.Get();
+    // A catch-up still running has not finished its sum.
+    if (!ui || !_targetGenerators.empty() || amount <= 0 || static_cast<double>(_lengthOfTimeOffline) <= minimumMs)
+        return nullptr;
+    Brasswick::UI::OverlayBase* overlay = nullptr;
+    try {
+        overlay = ui->GetOverlay(kWelcomeBackOverlay);
+        if (!overlay)
+            overlay = ui->ShowOverlay(kWelcomeBackOverlay, "", "", {}, false, false,
+                                      Brasswick::UI::UILayer::eUILayer::Overlay);
+    } catch (const std::exception& failure) {
+        Engine::Log::Error(std::string("[TicworkService][ShowWelcomeBack] ") + failure.what());
+        return nullptr;
+    }
+    if (auto* summary = dynamic_cast<IWelcomeBackOverlay*>(overlay))
+        summary->InitializeContent(amount);
+    _autoCollectGeneratorAmount = 0;
+    return overlay;
+}
+
+Engine::Task<void> TicworkService::ShowWelcomeBackAsync(Engine::Ref<TicworkService> self) {
+    TicworkService* bridge = self.Get();
+    if (!bridge)
+        co_return;
+    bridge->_pendingWelcomeBackComplete = true;
+    const Engine::Ref<Brasswick::UI::OverlayBase> shown(bridge->OpenWelcomeBack());
+    if (shown.Get()) {
+        // Made before the suspension: the predicate is no temporary of the co_await.
+        Engine::Task<void> closed = Engine::WaitWhile([shown] { return shown.Get() != nullptr; });
+        co_await closed;
+    }
+    // The bridge may have gone while the dialog was open.
+    bridge = self.Get();
+    if (bridge)
+        bridge->_pendingWelcomeBackComplete = false;
+}
+
+void TicworkService::Tick() {
+    if (!_offlineProgressDataAvailable)
+        return;
+    Brasswick::UI::UIService* ui = _uiService.Get();
+    if (!ui || !ui->IsViewActive(Brasswick::UI::UIService::eBaseViewTypes::Gameplay))
+        return;
+    if (ui->AnyActiveOverlays() && ui->GetOverlay(kWelcomeBackOverlay) == nullptr)
+        return;
+    _offlineProgressDataAvailable = false;
+    ShowWelcomeBack();
+}
 
 void TicworkService::Pause(bool) {}
+
+void TicworkService::OnDestroy() {
+    ClearTargetGenerators();
+    UnsubscribeOffline();
+    BaseBehaviour::OnDestroy();
+}
 
 // Created from its template.
 ENGINE_COMPONENT(TicworkService);

@@ -6,9 +6,14 @@
 // InitializeTicwork and LoadGamePlay; the game's services, views and world
 // objects reach the framework through ResolveFromTicwork, the content's main
 // currencies through GetCurrencyFromTag, and advance the day through
-// AdvanceStage. It also grants rewards outside a player event.
+// AdvanceStage. It also grants rewards outside a player event, and sums what
+// the automated generators collected during an offline catch-up: after a
+// resume, the welcome-back dialog shows the sum once the Gameplay view is
+// active and no other dialog is open (after a start-up the day's start asks
+// for it through ShowWelcomeBack).
 //
 // Main thread only.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +28,7 @@
 #include "kernel/CategoryEnums.h"
 #include "kernel/InjectAttribute.h"
 #include "kernel/LifecycleInterfaces.h"
+#include "ui/core/UIService.h"
 
 namespace Ticwork::Cindervale {
 class CindervaleEventSettings;
@@ -30,13 +36,24 @@ class CindervaleEventSettings;
 
 namespace Ticwork {
 class IStageData;
+class CollectFromGeneratorPlayerEvent;
 class ICurrency;
+class IGeneratorEntity;
+class OfflineProgressEndEvent;
+class OfflineProgressEvent;
 class ICurrencyManager;
 class IContent;
 class IEventManager;
 class IReward;
 class IRewardManager;
+namespace Cindervale {
+class CindervaleUI;
+}
 } // namespace Ticwork
+
+namespace Brasswick::Core {
+class ConfigService;
+}
 
 namespace Engine {
 class Random;
@@ -53,11 +70,15 @@ class TicworkService : public Engine::ComponentImpl<TicworkService, Brasswick::C
 public:
     static constexpr const char* kHardCurrencyId = "shrd_currency_hard";
     static constexpr const char* kContentString = "_content";
+    // The template of the welcome-back dialog.
+    static constexpr const char* kWelcomeBackOverlay = "OverlayWelcomeBack";
 
     TicworkService() = default;
     TicworkService(const TicworkService& other);
 
-    // First start-up under the timing tree benchKey ("" for none).
+    // First start-up under the timing tree benchKey ("" for none). The
+    // CindervaleUI of the Gameplay view, when there is one, becomes the main
+    // object's front-end first.
     Engine::Task<void> InitializeTicwork(std::string benchKey);
     // Shows the stage. Unless fromBoot, first switches to contentId (the
     // default content when empty) through LoadEntities and StartGame. A day
@@ -66,14 +87,17 @@ public:
     // eventSettings: the live event whose world is entered; null for the main world.
     Engine::Task<void> LoadGamePlay(bool fromBoot, std::string contentId,
                                     std::shared_ptr<Ticwork::Cindervale::CindervaleEventSettings> eventSettings = nullptr);
-    // From the main object's content setup: keeps the framework container
-    // and resolves the framework managers from it.
+    // From the main object's content setup: keeps the framework container,
+    // resolves the framework managers from it and listens for the offline
+    // catch-up (once, however often a content is set up).
     void InitializeContent(std::shared_ptr<Ticwork::IDependencyContainer> container);
     // The content's game, soft and hard currencies, by their tags.
     void InitializeCurrencies();
-    // The cached currencies are dropped; the container stays until the next setup.
+    // The cached currencies and a welcome back still to show after a resume
+    // are dropped; the container stays until the next setup.
     void ClearContent();
-    // In-place restart: the main object's clean-up, then every message-bus listener is dropped.
+    // In-place restart: the watched generators are dropped, the main
+    // object's clean-up runs, then every message-bus listener is dropped.
     void Cleanup();
 
     // The framework service or entity bound under T; null while no content was
@@ -114,9 +138,38 @@ public:
 
     CindervaleMain* cindervaleMainInstance() const { return _cindervaleMainInstance.Get(); }
     void SetCindervaleMainInstance(CindervaleMain* main);
+    // The game's front-end found on the Gameplay view; none before the first start-up.
+    Ticwork::Cindervale::CindervaleUI* cindervaleUIInstance() const { return _cindervaleUIInstance.Get(); }
 
+    // Offline summary ----------------------------------------------------------
+
+    // Before the catch-up replays the time away: watches the automated
+    // generators among its timers and starts the sum afresh.
+    virtual void OnOfflineProgress(Ticwork::OfflineProgressEvent& offlineProgressEvent);
+    // After the replay: stops watching and keeps the time away; after a
+    // resume the welcome back is then due.
+    virtual void OnOfflineProgressEnd(Ticwork::OfflineProgressEndEvent& offlineProgressEndEvent);
+    // A watched generator collected during the replay.
+    virtual void OnOfflineCollect(Ticwork::CollectFromGeneratorPlayerEvent& collectEvent);
+    // What the automated generators collected during the last catch-up, not yet shown.
+    double autoCollectGeneratorAmount() const { return _autoCollectGeneratorAmount; }
+    // The time away of the last catch-up, in milliseconds.
+    int64_t lengthOfTimeOffline() const { return _lengthOfTimeOffline; }
+    // True from ShowWelcomeBack until the dialog it opened is gone (or it had nothing to show).
+    bool PendingWelcomeBackComplete() const { return _pendingWelcomeBackComplete; }
+    // Fire and forget. When no catch-up is running, something was collected
+    // and the time away is longer than the configured minimum: opens the
+    // welcome-back dialog (or takes the open one), gives it the amount and
+    // waits until the dialog is gone. Otherwise shows nothing.
+    void ShowWelcomeBack();
+
+    // When a welcome back is due after a resume, the Gameplay view is active
+    // and no dialog (other than a welcome back) is open: shows it.
     void Tick() override;
     void Pause(bool pause) override;
+
+    // Leaves no framework subscription behind.
+    void OnDestroy() override;
 
     static void DeclareInjectedFields(Brasswick::Core::InjectedFields<TicworkService>& fields);
 
@@ -130,9 +183,21 @@ private:
                                                          Engine::Random& random) const;
     bool AdvanceDayPending() const;
     std::shared_ptr<Ticwork::IContent> LoadedContent() const;
+    void SubscribeOffline();
+    void UnsubscribeOffline();
+    // Stops watching every generator and forgets them.
+    void ClearTargetGenerators();
+    double MinMinutesOfflineForWelcomeBack() const;
+    // The welcome-back dialog given the amount, when there is one to show; none otherwise.
+    Brasswick::UI::OverlayBase* OpenWelcomeBack();
+    static Engine::Task<void> ShowWelcomeBackAsync(Engine::Ref<TicworkService> self);
 
     Engine::Ref<CindervaleMain> _cindervaleMainInstance;
     std::shared_ptr<CindervaleUserService> _userService;
+    // Optional: without them there is no front-end to hand over and no
+    // dialog to show, and the default minimum time away applies.
+    Engine::Ref<Brasswick::UI::UIService> _uiService;
+    std::shared_ptr<Brasswick::Core::ConfigService> _configService;
 
     // The template names the main object on its child.
     ENGINE_JSON_BASE(TicworkService, _cindervaleMainInstance)
@@ -144,6 +209,16 @@ private:
     std::shared_ptr<Ticwork::ICurrency> _gameCurrency;
     std::shared_ptr<Ticwork::ICurrency> _softCurrency;
     std::shared_ptr<Ticwork::ICurrency> _hardCurrency;
+
+    Engine::Ref<Ticwork::Cindervale::CindervaleUI> _cindervaleUIInstance;
+    // The bus the offline handlers are subscribed on.
+    std::shared_ptr<Ticwork::IEventManager> _offlineSubscribedTo;
+    // The automated generators watched during a catch-up, each once.
+    std::vector<std::shared_ptr<Ticwork::IGeneratorEntity>> _targetGenerators;
+    double _autoCollectGeneratorAmount = 0;
+    int64_t _lengthOfTimeOffline = 0;
+    bool _offlineProgressDataAvailable = false;
+    bool _pendingWelcomeBackComplete = false;
 };
 ENGINE_CLASS(TicworkService, Brasswick::Core::BaseBehaviour, Brasswick::Core::ITickable, Brasswick::Core::IPausable);
 

@@ -326,13 +326,55 @@ TEST_F(BackendUserDataTest, ReadsWritesRemovalsDownloadsAndTheAccountReset) {
     EXPECT_EQ(BodyJson(router.Sent("GetUserData")[0])["Keys"], (Engine::Json::Value{"fresh"}));
     EXPECT_EQ(service->GetUserData("fresh", false), "x");
     EXPECT_EQ(service->UserDataStore().DirtyValues().count("fresh"), 0u) << "downloaded values are not dirty";
+}
 
+// The account reset: only a reset the backend confirmed forgets what the
+// player had here, unsent records and the dirty-data file included, so
+// nothing brings the old progress back on the next upload or start.
+TEST_F(BackendUserDataTest, TheAccountResetForgetsEverythingLocalOnlyWhenTheBackendConfirmedIt) {
+    struct Case {
+        const char* name;
+        bool backendFails;
+        bool cleared;
+    } cases[] = {{"confirmed", false, true}, {"refused by the backend", true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        service = MakeService();
+        LogInWithUserData(R"({"a":)" + Record("2026-01-01T08:00:00Z", "1") + R"(,"b":)" +
+                          Record("2026-01-01T08:00:00Z", "2") + "}");
+        service->UpdateUserData("unsent", "u", false);
+        service->RemoveUserData("a");
+        service->SaveDirtyDataToLocalSave();
+        ASSERT_TRUE(Engine::Files::Exists(service->SavedDirtyUserDataPath()));
+        if (c.backendFails)
+            router.Fail("ClearAllUserData", 1123, "Not allowed");
+        else
+            router.Succeed("ClearAllUserData", "{}");
+
+        auto reset = service->ClearAllUserData();
+        Finish(reset);
+        ASSERT_TRUE(reset.IsCompletedSuccessfully());
+        EXPECT_EQ(reset.Result(), c.cleared);
+        EXPECT_EQ(service->UserDataKeys().empty(), c.cleared);
+        const StringMap unsent = c.cleared ? StringMap{} : StringMap{{"unsent", "u"}};
+        EXPECT_EQ(service->UserDataStore().DirtyValues(), unsent);
+        EXPECT_EQ(service->UserDataStore().PendingRemovals().empty(), c.cleared);
+        EXPECT_EQ(Engine::Files::Exists(service->SavedDirtyUserDataPath()), !c.cleared);
+        // A pause after a confirmed reset has nothing left to keep.
+        service->SaveDirtyDataToLocalSave();
+        EXPECT_EQ(Engine::Files::Exists(service->SavedDirtyUserDataPath()), !c.cleared);
+    }
+    EXPECT_EQ(router.Sent("ClearAllUserData").size(), 2u);
+}
+
+TEST_F(BackendUserDataTest, TheAccountResetWithoutABackendChangesNothing) {
+    service->SetClientApi(nullptr);
+    service->UpdateUserData("unsent", "u", false);
     auto reset = service->ClearAllUserData();
     Finish(reset);
-    EXPECT_EQ(router.Sent("ClearAllUserData").size(), 1u);
-    EXPECT_TRUE(service->UserDataKeys().empty());
-    EXPECT_EQ(service->UserDataStore().DirtyValues().count("packed"), 1u) << "unsent changes stay";
-    EXPECT_EQ(service->UserDataStore().PendingRemovals().size(), 2u);
+    EXPECT_FALSE(reset.Result());
+    EXPECT_EQ(service->UserDataStore().DirtyValues(), (StringMap{{"unsent", "u"}}));
+    EXPECT_EQ(service->GetUserData("unsent", false), "u");
 }
 
 } // namespace

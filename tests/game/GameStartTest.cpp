@@ -18,6 +18,8 @@
 #include "engine/core/Runtime.h"
 #include "game/main/CindervaleMain.h"
 #include "game/main/TicworkService.h"
+#include "idle/CanvasUI.h"
+#include "idle/ContentInitializedEvent.h"
 #include "idle/EngineEventListener.h"
 #include "idle/EntitiesDatabase.h"
 #include "idle/EventManager.h"
@@ -75,6 +77,26 @@ public:
     }
 };
 ENGINE_CLASS(CountingMain, CindervaleMain);
+
+// A front-end that runs the base steps and notes them, with the content starts it hears.
+class RecordingFrontEnd : public Engine::ComponentImpl<RecordingFrontEnd, Ticwork::Tools::Common::CanvasUI> {
+public:
+    std::vector<std::string> steps;
+    std::string mainContentId;
+    Engine::Task<void> Initialize(std::shared_ptr<Ticwork::IDependencyContainer> container, Ticwork::Main* main,
+                                  std::string contentId) override {
+        steps.emplace_back("initialize");
+        mainContentId = contentId;
+        return CanvasUI::Initialize(std::move(container), main, std::move(contentId));
+    }
+    void Cleanup() override {
+        steps.emplace_back("cleanup");
+        CanvasUI::Cleanup();
+    }
+    void OnContentInitialized(Ticwork::ContentInitializedEvent&) override { steps.emplace_back("content"); }
+    const std::shared_ptr<Ticwork::IDependencyContainer>& container() const { return _dependencyContainer; }
+};
+ENGINE_CLASS(RecordingFrontEnd, Ticwork::Tools::Common::CanvasUI);
 
 // The kernel container with the services the main object injects, the
 // bridge on it, and the framework object (listener, context, main object)
@@ -286,6 +308,24 @@ TEST_F(GameStartTest, AnInPlaceRestartKeepsTheStartUpButDropsTheContent) {
     // The bus was emptied: the restart no longer answers the message.
     Brasswick::Core::Messenger::Broadcast("ForceSetStage");
     EXPECT_EQ(main->gameplayLoads, 1);
+}
+
+TEST_F(GameStartTest, TheFrontEndIsInitialisedWithEveryContentAndCleanedBeforeTheNext) {
+    auto* frontEnd = framework->AddComponent<RecordingFrontEnd>();
+    main->SetCanvasUI(frontEnd);
+    Boot();
+    EXPECT_EQ(frontEnd->steps, (std::vector<std::string>{"initialize", "content"}));
+    EXPECT_EQ(frontEnd->container(), main->dependencyContainer());
+    EXPECT_EQ(frontEnd->mainContentId, "mg01_content");
+
+    // A switch cleans the old content's front-end first; the new start is heard once.
+    Engine::Task<void> switched = bridge->LoadGamePlay(false, "");
+    Finish(switched);
+    ASSERT_TRUE(switched.IsCompletedSuccessfully());
+    EXPECT_EQ(frontEnd->steps, (std::vector<std::string>{"initialize", "content", "cleanup", "initialize", "content"}));
+
+    bridge->Cleanup();
+    EXPECT_EQ(frontEnd->steps.back(), "cleanup");
 }
 
 TEST_F(GameStartTest, GrantingRewardsSkipsNoneAndUnknownIdsAndPaysTheRest) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "backend/CindervaleBackendClientService.h"
+#include "backend/HalvixClientApiSimulator.h"
 #include "device/CrashLogService.h"
 #include "economy/CurrencyEvents.h"
 #include "economy/GeneratorEntity.h"
@@ -27,6 +28,7 @@
 #include "engine/core/Template.h"
 #include "engine/io/Files.h"
 #include "engine/io/Paths.h"
+#include "engine/io/Preferences.h"
 #include "game/main/AutoUnlockBuyGeneratorPlayerEvent.h"
 #include "game/main/CindervaleMain.h"
 #include "game/main/CindervaleProductionLogger.h"
@@ -59,6 +61,8 @@
 #include "kernel/Messenger.h"
 #include "tests/support/engine/TestPaths.h"
 #include "tests/support/game/InMemoryAssetBundleService.h"
+#include "ui/core/UIService.h"
+#include "ui/core/ViewBase.h"
 
 namespace {
 
@@ -88,7 +92,11 @@ public:
     std::string UserName() const override { return "player"; }
     bool IsAuthenticated() const override { return true; }
     Engine::Task<bool> SignIn() override { co_return true; }
-    Engine::Task<bool> ResetAllAchievements() override { co_return true; }
+    int achievementResets = 0;
+    Engine::Task<bool> ResetAllAchievements() override {
+        ++achievementResets;
+        co_return true;
+    }
 };
 ENGINE_CLASS(StubPlatform, Brasswick::Core::EditorPlatformService);
 
@@ -323,6 +331,121 @@ TEST_F(ShowcaseContextTest, APauseFlushesAndKeepsUnsentEntriesLocallyAndAResumeT
     EXPECT_FALSE(fs::exists(dirtyFile));
     EXPECT_EQ(backend->GetUserData("user_saved_data", false), stored);
 }
+
+TEST_F(ShowcaseContextTest, UnbindingForgetsTheContextAndAResetWithoutOneOnlyLogs) {
+    context->Bind();
+    ASSERT_EQ(ShowcaseContext::instance(), context);
+    context->UnBind();
+    EXPECT_EQ(ShowcaseContext::instance(), nullptr);
+
+    ShowcaseContext::ResetUser();
+    Engine::Runtime::Instance().RunFor(1000);
+    EXPECT_TRUE(log.Has(Engine::LogLevel::Error, "[ShowcaseContext][ResetUser] No context is bound to reset the user of."));
+    EXPECT_FALSE(Engine::Runtime::Instance().QuitRequested());
+}
+
+// The simulator, answering the account reset as a test tells it.
+class ScriptedBackend : public Brasswick::Core::Halvix::HalvixClientApiSimulator {
+public:
+    using HalvixClientApiSimulator::HalvixClientApiSimulator;
+    bool refuse = false;
+    int clears = 0;
+    Engine::Task<std::shared_ptr<Brasswick::Core::Halvix::Client::Models::ResultCommon>> ClearAllUserData(
+        std::shared_ptr<Brasswick::Core::Halvix::Client::Models::RequestCommon> request) override {
+        ++clears;
+        if (!refuse)
+            return HalvixClientApiSimulator::ClearAllUserData(std::move(request));
+        auto refused = std::make_shared<Brasswick::Core::Halvix::Client::Models::ResultCommon>();
+        refused->BackendError = std::make_shared<Brasswick::Core::Halvix::Common::BackendError>();
+        refused->BackendError->HttpCode = 400;
+        return Engine::Task<std::shared_ptr<Brasswick::Core::Halvix::Client::Models::ResultCommon>>::FromResult(refused);
+    }
+};
+
+class DialogUI : public Engine::ComponentImpl<DialogUI, Brasswick::UI::UIService> {
+protected:
+    void AddToDictionary(Brasswick::UI::ViewBase*) override {}
+};
+ENGINE_CLASS(DialogUI, Brasswick::UI::UIService);
+
+// How the backend answers the reset.
+enum class Answer { NoBackend, Refused, Confirmed };
+struct ResetCase {
+    const char* name;
+    Answer answer;
+};
+
+// The user reset on a bound context, with the kernel's UI for its dialog.
+class ResetUserTest : public ShowcaseContextTest, public ::testing::WithParamInterface<ResetCase> {
+protected:
+    void SetUp() override {
+        ShowcaseContextTest::SetUp();
+        const fs::path overlay = folder / "assets/Resources/Prefabs/UI/Overlays/OverlayOk.json";
+        fs::create_directories(overlay.parent_path());
+        std::ofstream(overlay) << R"({"components": [{"type": "OverlayBase"}]})";
+        Engine::Resources::SetRoot(folder / "assets");
+        Engine::Resources::ClearCache();
+        auto* uiTemplate = Engine::GameObject::Create("UITemplate");
+        ui = kernel->BindFromTemplate(uiTemplate->AddComponent<DialogUI>(), nullptr, false, false, true);
+        Engine::Object::DestroyImmediate(uiTemplate);
+        ui->SetDependencies(nullptr, nullptr);
+        prefs = std::make_unique<Engine::Preferences>(folder / "prefs.json");
+    }
+    void TearDown() override {
+        Engine::Resources::ClearCache();
+        Engine::Resources::SetRoot({});
+        ShowcaseContextTest::TearDown();
+    }
+    StubPlatform& Platform() {
+        return dynamic_cast<StubPlatform&>(*DiContainer::Resolve<Brasswick::Core::IPlatformService>());
+    }
+
+    DialogUI* ui = nullptr;
+    std::unique_ptr<Engine::Preferences> prefs;
+};
+
+TEST_P(ResetUserTest, OnlyAConfirmedResetQuitsAFailedOneTellsThePlayer) {
+    const ResetCase& c = GetParam();
+    std::shared_ptr<ScriptedBackend> api;
+    if (c.answer != Answer::NoBackend) {
+        api = std::make_shared<ScriptedBackend>(*prefs, "reset");
+        api->refuse = c.answer == Answer::Refused;
+        backend->SetClientApi(api);
+    }
+    context->Bind();
+    backend->UpdateUserData("unsent", "progress", false);
+    backend->SaveDirtyDataToLocalSave();
+    const fs::path dirtyFile = backend->SavedDirtyUserDataPath();
+    ASSERT_TRUE(fs::exists(dirtyFile));
+
+    ShowcaseContext::ResetUser();
+    // The services are cleaned at once and never again.
+    EXPECT_TRUE(context->clean());
+    Engine::Runtime::Instance().RunFor(400);
+    if (api) {
+        EXPECT_EQ(api->clears, 0) << "the backend is asked only after half a second";
+    }
+    Engine::Runtime::Instance().RunFor(200);
+    if (api) {
+        EXPECT_EQ(api->clears, 1);
+    }
+
+    const bool confirmed = c.answer == Answer::Confirmed;
+    EXPECT_EQ(Engine::Runtime::Instance().QuitRequested(), confirmed);
+    EXPECT_EQ(Platform().achievementResets, confirmed ? 1 : 0);
+    Brasswick::UI::OverlayBase* dialog = ui->GetOverlay(ShowcaseContext::kResetFailedOverlay);
+    EXPECT_EQ(dialog != nullptr, !confirmed);
+    // Nothing the player had survives a confirmed reset; a failed one keeps it all.
+    EXPECT_EQ(backend->UserDataStore().DirtyValues().count("unsent"), confirmed ? 0u : 1u);
+    EXPECT_EQ(fs::exists(dirtyFile), !confirmed);
+    EXPECT_TRUE(context->clean());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ResetUserTest,
+                         ::testing::Values(ResetCase{"NoBackend", Answer::NoBackend},
+                                           ResetCase{"Refused", Answer::Refused},
+                                           ResetCase{"Confirmed", Answer::Confirmed}),
+                         [](const ::testing::TestParamInfo<ResetCase>& info) { return std::string(info.param.name); });
 
 // The shipped bridge template: the bridge holding the framework object's main
 // object, which boots the default content with the game's context.

@@ -18,6 +18,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Task.h"
+#include "engine/core/TypeRegistry.h"
 
 #include <functional>
 #include <optional>
