@@ -100,23 +100,9 @@ void StartDemoScene(const RunContext&) {
     if (!Samples::DemoScene::Load()) Engine::Log::Error("The demo scene did not load");
 }
 
-// Until the game is started from here: a dark screen with the title, a status
-// line and one placeholder sprite.
-void StartEmptyScene(const RunContext& context) {
-    if (context.headless) return;
-    Engine::RenderDevice::AddFrameDrawer([](Engine::RenderDevice& r) {
-        const auto size = r.OutputSize();
-        r.Clear(Engine::Rgba::Hex(0x16121E));
-        r.DrawText("Cindervale", Engine::ScreenRect{0, size.y * 0.28f, size.x, size.y * 0.1f}, size.x * 0.11f,
-                   Engine::Rgba::Hex(0xFFB24A), Engine::TextAlign::Center, true);
-        const std::string status = std::string("v") + Engine::Version() + "  \u00B7  " +
-                                   std::to_string(static_cast<long>(Engine::Time::unscaledTime())) + " s";
-        r.DrawText(status, Engine::ScreenRect{0, size.y * 0.38f, size.x, size.y * 0.04f}, size.x * 0.035f,
-                   Engine::Rgba::Hex(0xB9B0CC), Engine::TextAlign::Center);
-        const float side = size.x * 0.32f;
-        r.DrawSprite("Sprites/Dragons/EmberWhelp", Engine::ScreenRect{(size.x - side) / 2, size.y * 0.5f, side, side});
-    });
-}
+// The game: the splash scene loads the boot scene, whose installer builds the services and
+// boots into the first stage.
+void StartGame(const RunContext&) { Engine::SceneManager::LoadScene("Splash"); }
 
 int RunApp(const AppOptions& options, const StartScene& start) {
     InstallQuitSignals();
@@ -195,5 +181,5 @@ int main(int argc, char** argv) {
         return 0;
     }
     return App::RunApp(parsed.options, parsed.options.demo ? App::StartScene(App::StartDemoScene)
-                                                           : App::StartScene(App::StartEmptyScene));
+                                                           : App::StartScene(App::StartGame));
 }

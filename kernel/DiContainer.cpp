@@ -228,6 +228,13 @@ void DiContainer::Dispose() {
         if (entry.Get() != nullptr)
             entry.target->Dispose();
     }
+    // Services hold each other through their injected fields, often both ways; clearing every
+    // field the container filled breaks those cycles, so the services go with the container.
+    for (const auto& [key, binding] : _dependencies) {
+        if (!binding.HasValue()) continue;
+        for (const Engine::InjectableField& field : Engine::Types::InjectableFields(binding.dynamicType))
+            field.SetOn(binding.mostDerived, binding.dynamicType, nullptr, field.Type());
+    }
     _dependencies.clear();
     _index.clear();
     _initializables.clear();

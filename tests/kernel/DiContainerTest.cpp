@@ -149,6 +149,21 @@ public:
 };
 ENGINE_CLASS(EarlyService);
 
+// Two services that hold each other, as many bound services do.
+class PingService;
+class PongService {
+public:
+    static void DeclareInjectedFields(InjectedFields<PongService>& fields) { INJECT_FIELD(fields, PongService, ping); }
+    std::shared_ptr<PingService> ping;
+};
+ENGINE_CLASS(PongService);
+class PingService {
+public:
+    static void DeclareInjectedFields(InjectedFields<PingService>& fields) { INJECT_FIELD(fields, PingService, pong); }
+    std::shared_ptr<PongService> pong;
+};
+ENGINE_CLASS(PingService);
+
 // An engine-component service.
 class TickingComponent : public Engine::ComponentImpl<TickingComponent, BaseBehaviour>, public ITickable {
 public:
@@ -343,6 +358,16 @@ TEST_F(DiContainerTest, PauseReachesPausablesEvenBeforeInitialisation) {
     Engine::Runtime::Instance().SetPaused(true);
     Engine::Runtime::Instance().SetPaused(false);
     EXPECT_EQ(Take(), (std::vector<std::string>{"pause a", "pause b", "resume a", "resume b"}));
+}
+
+TEST_F(DiContainerTest, ServicesThatHoldEachOtherGoWithTheContainer) {
+    std::weak_ptr<PingService> ping = container->Bind<PingService>();
+    std::weak_ptr<PongService> pong = container->Bind<PongService>();
+    container->ResolveDependencies(true);
+    ASSERT_EQ(ping.lock()->pong, pong.lock());
+    Engine::Object::DestroyImmediate(installer);
+    EXPECT_TRUE(ping.expired());
+    EXPECT_TRUE(pong.expired());
 }
 
 TEST_F(DiContainerTest, QuitThenDestructionDisposesEachServiceOnceInBindOrder) {

@@ -1,0 +1,350 @@
+#include "kernel/MainGameInstaller.h"
+
+#include <stdexcept>
+
+#include "assets/AssetBundleService.h"
+#include "assets/CindervaleAudioService.h"
+#include "assets/CindervaleImageService.h"
+#include "assets/ImageService.h"
+#include "backend/CindervaleBackendClientService.h"
+#include "backend/CindervaleBackendCloudCodeService.h"
+#include "backend/HalvixClientApiFactory.h"
+#include "backend/PlayerInfo.h"
+#include "backend/TitleInfo.h"
+#include "device/CrashLogService.h"
+#include "device/VantoraService.h"
+#include "engine/core/Delegate.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Application.h"
+#include "game/content/CindervaleDatabaseService.h"
+#include "game/main/TicworkService.h"
+#include "gameplay/GameplayService.h"
+#include "gameplay/InputService.h"
+#include "gameplay/RenderingService.h"
+#include "kernel/BWDebug.h"
+#include "kernel/Benchmarker.h"
+#include "kernel/BuildInfo.h"
+#include "kernel/CameraService.h"
+#include "kernel/CindervaleUserService.h"
+#include "kernel/ConfigService.h"
+#include "kernel/DevelopmentBuild.h"
+#include "kernel/DiContainer.h"
+#include "kernel/DiscStorageService.h"
+#include "kernel/DragonUserData.h"
+#include "kernel/GameStateService.h"
+#include "kernel/GameplayConfigBase.h"
+#include "kernel/MessageConstants.h"
+#include "kernel/Messenger.h"
+#include "kernel/NetworkService.h"
+#include "kernel/ObjectPoolService.h"
+#include "kernel/PlatformServices.h"
+#include "kernel/RandomService.h"
+#include "kernel/ResourceService.h"
+#include "kernel/SystemService.h"
+#include "localization/ScriptLocalization.h"
+#include "ui/core/NavigationService.h"
+#include "ui/core/ShellOverlays.h"
+#include "ui/core/UICanvas.h"
+#include "ui/hud/CindervaleUIService.h"
+
+namespace Brasswick::Core {
+
+namespace {
+
+constexpr const char* kRestartApp = "RestartApp";
+
+std::string Term(const char* key) { return Localization::ScriptLocalization::Get(key); }
+
+// The component a settings slot's template carries at its root; none for an empty slot.
+template <class T>
+const T* SlotComponent(const Engine::AssetRef<Engine::Template>& slot) {
+    const Engine::Template* loaded = slot.Get();
+    if (loaded == nullptr || loaded->root() == nullptr) return nullptr;
+    return loaded->root()->GetComponent<T>();
+}
+
+} // namespace
+
+// ---- ComponentInstaller -------------------------------------------------------
+
+void ComponentInstaller::Awake() {
+    BaseBehaviour::Awake();
+    Engine::Object::DontDestroyOnLoad(gameObject());
+    Container = gameObject()->AddComponent<DiContainer>();
+    ShowSplashScreen();
+}
+
+void ComponentInstaller::InstallBindings() { throw std::logic_error("ComponentInstaller::InstallBindings is not implemented"); }
+
+Engine::Task<void> ComponentInstaller::Run(std::string) {
+    throw std::logic_error("ComponentInstaller::Run is not implemented");
+}
+
+Engine::Task<void> ComponentInstaller::Restart(GamePlayFlow::RestartInfo) {
+    throw std::logic_error("ComponentInstaller::Restart is not implemented");
+}
+
+void ComponentInstaller::OnRestartApp(GamePlayFlow::RestartInfo restartInfo) { _restarting = Restart(restartInfo); }
+
+void ComponentInstaller::OnFirstFrame() {
+    BaseBehaviour::OnFirstFrame();
+    _startup = StartUp();
+}
+
+Engine::Task<void> ComponentInstaller::StartUp() {
+    Benchmarker::SetEnabled(DevelopmentBuild::IsEnabled());
+    Benchmarker::Begin("Installer");
+    Benchmarker::BeginTree("Installer_Bind", "Installer");
+    InstallBindings();
+    Benchmarker::EndTree("Installer_Bind");
+    Benchmarker::BeginTree("Installer_ResolveDependencies", "Installer");
+    Container->ResolveDependencies(LogDependencyErrors);
+    Benchmarker::EndTree("Installer_ResolveDependencies");
+    Benchmarker::BeginTree("Installer_InitializeDependencies", "Installer");
+    // Every initialisation completes at once: ticking starts with the next frame.
+    Engine::Task<void> initialized = Container->Initialize();
+    (void)initialized;
+    Benchmarker::EndTree("Installer_InitializeDependencies");
+    Benchmarker::BeginTree("Installer_Run", "Installer");
+    co_await Run("Installer_Run");
+    Benchmarker::EndTree("Installer_Run");
+    Benchmarker::End("Installer");
+    Benchmarker::PrintAndClear();
+}
+
+void ComponentInstaller::OnTeardown() {
+    BaseBehaviour::OnTeardown();
+    Messenger::RemoveListener<GamePlayFlow::RestartInfo>(kRestartApp,
+                                                         Engine::MakeDelegate(this, &ComponentInstaller::OnRestartApp));
+}
+
+// ---- MainGameInstaller: the bind list -----------------------------------------
+
+const std::vector<std::string>& MainGameInstaller::BootViews() {
+    static const std::vector<std::string> views = {"Boot",        "Gameplay",         "Settings",      "Store",
+                                                   "LeaderBoard", "AttractionCollection", "DragonCollection",
+                                                   "AscensionView", "AscensionRewardView", "SeasonSpellbookView"};
+    return views;
+}
+
+void MainGameInstaller::InstallBindings() {
+    if (!_settings) throw std::runtime_error("[MainGameInstaller] Setup the settings before initialize the game");
+    if (UI::UICanvas* stray = Engine::GameObject::FindObjectOfType<UI::UICanvas>(true))
+        Engine::Object::DestroyImmediate(stray->gameObject());
+
+    DiContainer& c = *Container;
+    Engine::Transform* parent = gameObject()->transform();
+    auto fromTemplate = [&]<class T>(const Engine::AssetRef<Engine::Template>& slot, bool interfaces,
+                                     bool subClasses) -> T* {
+        const T* component = SlotComponent<T>(slot);
+        return component ? c.BindFromTemplate(component, parent, false, interfaces, subClasses) : nullptr;
+    };
+
+    c.Bind<Backend::PlayerInfo>(true);
+    c.Bind<Backend::TitleInfo>();
+    c.Bind<BuildInfo>();
+    Halvix::HalvixClientApiFactory::Bind(c);
+    _systemService = c.Bind<SystemService>();
+    _crashLogService = c.Bind<CrashLogService>();
+    _networkService = c.Bind<NetworkService>();
+    _assetBundleService = c.Bind<AssetBundles::AssetBundleService>(true);
+    _configService = c.Bind<ConfigService>();
+    _gameStateService = c.Bind<GameStateService>();
+    _imageService = c.Bind<::Cindervale::CindervaleImageService>(true, true);
+    _userService = c.Bind<::Cindervale::CindervaleUserService>(false, true);
+    _uiService = fromTemplate.template operator()<UI::CindervaleUIService>(_settings->UIServiceTemplate, false, true);
+    c.Bind<VantoraService>(true);
+    _backendClientService = c.Bind<Backend::CindervaleBackendClientService>(true, true);
+    _ticworkService =
+        fromTemplate.template operator()<::Cindervale::TicworkService>(_settings->TicworkServiceTemplate, false, false);
+    _databaseService = c.Bind<::Cindervale::CindervaleDatabaseService>(false, true);
+    c.Bind<BWDebug>();
+    fromTemplate.template operator()<UI::UICanvas>(_settings->UITemplate, true, false);
+    fromTemplate.template operator()<InputService>(_settings->InputServiceTemplate, false, false);
+    c.Bind<ResourceService>();
+    c.Bind<DiscStorageService>();
+    fromTemplate.template operator()<::Cindervale::CindervaleGameplayService>(_settings->GameplayServiceTemplate, true,
+                                                                             true);
+    c.Bind<RandomService>();
+    c.Bind<CameraService>();
+    c.Bind<Rendering::RenderingService>();
+    c.Bind<UI::NavigationService>();
+    c.BindFromNewObject<ObjectPoolService>();
+    fromTemplate.template operator()<::Ticwork::Cindervale::CindervaleAudioService>(_settings->AudioServiceTemplate,
+                                                                                    false, true);
+    c.Bind<Services::CindervaleBackendCloudCodeService>();
+    c.Bind<AndroidPlatformService>(true);
+}
+
+// ---- MainGameInstaller: the boot ------------------------------------------------
+
+void MainGameInstaller::SetStatus(const std::string& term) {
+    if (UI::BootViewBase* boot = _bootView.Get())
+        if (UI::LoadingOverlay* overlay = boot->LoadingOverlay.Get()) overlay->UpdateStatusText(Term(term.c_str()));
+}
+
+Engine::Task<void> MainGameInstaller::Run(std::string benchKey) {
+    std::exception_ptr failure;
+    try {
+        co_await RunSteps(benchKey);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure) co_return;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const InitializeOperationCanceledException& e) {
+        InitializeOperationCanceledExceptionHandle(e);
+    } catch (const Engine::OperationCanceledException& e) {
+        OperationCanceledExceptionHandle(e);
+    } catch (const std::exception& e) {
+        ExceptionHandle(e);
+    }
+}
+
+Engine::Task<void> MainGameInstaller::RunSteps(std::string benchKey) {
+    auto step = [&benchKey](const char* name) { Benchmarker::BeginTreeChild(name, benchKey); };
+    auto stepEnd = [&benchKey](const char* name) { Benchmarker::EndTreeChild(name, benchKey); };
+    UI::CindervaleUIService* ui = _uiService.Get();
+    if (ui == nullptr) throw std::runtime_error("[MainGameInstaller] The UI service template is missing");
+
+    // 1. Load at the configured minimum frame rate.
+    if (auto base = GameplayConfigBase::Instance()) _systemService->SetTargetFrameRate(base->MinTargetFrameRate);
+
+    // 2, 3. The screens, the boot screen first.
+    step("UIService_PreLoadViews");
+    ui->PreLoadViews(BootViews());
+    stepEnd("UIService_PreLoadViews");
+    ui->ActivateView(UI::UIService::eBaseViewTypes::Boot);
+    _bootView = ui->GetView<UI::BootViewBase>();
+
+    // 4. The bar counts the server sync's steps.
+    Engine::Log::Info("[Loading] Bar Reset, Server");
+    Messenger::Broadcast<std::string, int>(MessageConstants::Name(MessageConstants::eMessageConstant::BeginLoading),
+                                           Localization::ScriptLocalization::Get("TXT_SYNCING_SERVER", true), 40);
+
+    // 5. Backend login.
+    step("BackendClientService_Login");
+    _backendClientService->SetBenchmarkKey(benchKey);
+    co_await _backendClientService->Login();
+    stepEnd("BackendClientService_Login");
+
+    // 6. The user record.
+    step("UserService_InitializeUser");
+    co_await InitializeUser();
+    stepEnd("UserService_InitializeUser");
+
+    // 7, 8. Archives and configuration overrides; the other picture definition is skipped.
+    SetStatus("TXT_FETCHING_DATABASE");
+    step("AssetBundleService_InitializeBundles");
+    const std::string skipped =
+        ImageService::DefinitionSuffix() == ImageService::hightDefinitionSuffix
+            ? ImageService::lowDefinitionSuffix
+            : ImageService::hightDefinitionSuffix;
+    co_await _assetBundleService->InitializeBundles(false, skipped + "/");
+    co_await _configService->LoadBundledOverrides();
+    _configService->RemoteConfigOverwrites();
+    stepEnd("AssetBundleService_InitializeBundles");
+
+    // 9, 10. Permanent HUD and sprite atlases.
+    SetStatus("TXT_BUILDING_IMAGE_DB");
+    step("Async_Initialize");
+    ui->LoadPermanentOverlays();
+    co_await _imageService->LoadSpriteAtlases();
+    stepEnd("Async_Initialize");
+
+    // 11. Hand-over to the idle framework. Read the day advance before: the stage load then
+    // carries it out and shows the new day itself, so the gameplay is not loaded twice.
+    const bool advanceDayPending = _userData && _userData->AdvanceDayPending;
+    ::Cindervale::TicworkService* ticwork = _ticworkService.Get();
+    if (ticwork == nullptr) throw std::runtime_error("[MainGameInstaller] The framework bridge template is missing");
+    step("TicworkService_Initialize");
+    co_await ticwork->InitializeTicwork(benchKey);
+    stepEnd("TicworkService_Initialize");
+
+    // 12.
+    _imageService->InitalizeTicwork();
+    _userService->AddInitialValues();
+    _gameStateService->SetState(GameStateService::eState::Gameplay);
+    _systemService->SetTargetFrameRateToDefault();
+    SetStatus("TXT_LOADING_GAMEPLAY");
+
+    // 13.
+    if (!advanceDayPending) {
+        step("TicworkService_LoadGameplay");
+        co_await ticwork->LoadGamePlay(true, std::string());
+        stepEnd("TicworkService_LoadGameplay");
+    }
+
+    // 14.
+    Messenger::AddListener<GamePlayFlow::RestartInfo>(kRestartApp,
+                                                      Engine::MakeDelegate<ComponentInstaller>(this, &ComponentInstaller::OnRestartApp));
+}
+
+Engine::Task<void> MainGameInstaller::InitializeUser() {
+    _userService->InitializeUser();
+    _userData = std::dynamic_pointer_cast<::Cindervale::DragonUserData>(_userService->UserData);
+    if (_userService->UserData && !_userService->UserData->AcceptedTermsAndPrivacy) {
+        // The terms are accepted on the player's behalf.
+        _userService->UserData->AcceptedTermsAndPrivacy = true;
+        _userService->SaveUser();
+    }
+    co_return;
+}
+
+void MainGameInstaller::ExitApplication() { Engine::Application::Quit(); }
+
+// ---- MainGameInstaller: failures ------------------------------------------------
+
+void MainGameInstaller::ShowFailure(const std::string& title, const std::string& text, const std::exception& e,
+                                    std::function<void()> onDismissed) {
+    UI::CindervaleUIService* ui = _uiService.Get();
+    if (ui == nullptr) return;
+    const std::string body = DevelopmentBuild::IsEnabled() ? std::string(e.what()) : text;
+    UI::UIService::DismissCallback dismissed;
+    if (onDismissed) dismissed = [onDismissed = std::move(onDismissed)](UI::OverlayBase&) { onDismissed(); };
+    try {
+        ui->ShowOverlay("OverlayOk", title, body, std::move(dismissed));
+    } catch (const std::exception& missing) {
+        Engine::Log::Exception(missing);
+    }
+}
+
+void MainGameInstaller::InitializeOperationCanceledExceptionHandle(const InitializeOperationCanceledException& e) {
+    Engine::Log::Exception(e);
+    using Source = InitializeOperationCanceledException::CancelSource;
+    switch (e.Source()) {
+    case Source::Loading:
+    case Source::BackendLoginFail:
+        ShowFailure(Term("TXT_SERVER_ERROR"), Term("TXT_CANT_CONNECT_SERVER"), e, ExitApplication);
+        return;
+    case Source::AppForceUpdate: {
+        std::shared_ptr<NetworkService> network = _networkService;
+        ShowFailure(Term("TXT_FORCE_UPDATE_TITLE"), Term("TXT_FORCE_UPDATE_MESSAGE"), e, [network] {
+            if (network) Engine::Application::OpenUrl(network->StoreUrl());
+        });
+        return;
+    }
+    case Source::AssetBundles:
+        ShowFailure(Term("TXT_FAILED_ASSET_BUNDLES_TITLE"), Term("TXT_FAILED_ASSET_BUNDLES_MESSAGE"), e,
+                    ExitApplication);
+        return;
+    }
+    ShowFailure("", "", e, {});
+}
+
+void MainGameInstaller::OperationCanceledExceptionHandle(const std::exception& e) {
+    Engine::Log::Exception(e);
+    if (_crashLogService) _crashLogService->LogException(e);
+    ShowFailure(Term("TXT_SERVER_ERROR"), Term("TXT_CANT_CONNECT_SERVER"), e, ExitApplication);
+}
+
+void MainGameInstaller::ExceptionHandle(const std::exception& e) {
+    Engine::Log::Exception(e);
+    if (_crashLogService) _crashLogService->LogException(e);
+    ShowFailure(Term("TXT_ERROR_LOADING_GAMEPLAY_TITLE"), Term("TXT_ERROR_LOADING_GAMEPLAY_DESCRIPTION"), e,
+                ExitApplication);
+}
+
+} // namespace Brasswick::Core
