@@ -114,5 +114,6 @@ private:
     // Every view loaded, registered under a name or not: they all vote on navigation.
     std::vector<Engine::Ref<ViewBase>> _loadedViews;
 };
+ENGINE_CLASS(UIService, Core::BaseBehaviour, Core::IInitializable, Core::ITickable);
 
 } // namespace Brasswick::UI
