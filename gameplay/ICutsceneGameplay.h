@@ -1,7 +1,31 @@
 #pragma once
-// What the cut-scene service drives of the gameplay service and its
-// choreographer while a cut-scene runs. The game's gameplay service implements it.
+// What the cut-scene service and its tasks drive of the gameplay service, its
+// choreographer and cameras while a cut-scene runs. The game's gameplay
+// service implements ICutsceneGameplay; its gameplay cameras implement ICutsceneCamera.
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
+
+// A gameplay camera that glides towards a move target.
+class ICutsceneCamera {
+public:
+    virtual ~ICutsceneCamera() = default;
+    virtual Engine::Transform* cameraTransform() const = 0;
+    // Follows `target` at `offset`.
+    virtual void SetMoveTargetObject(Engine::Transform* target, const Engine::Vector3& offset) = 0;
+    // The move target back to the default target, offset zero.
+    virtual void ResetToDefaultMoveTarget() = 0;
+    // Moves the default target object (nothing without one).
+    virtual void MoveDefaultTargetObject(const Engine::Vector3& position) = 0;
+    // Places the camera on its computed target point at once; optionally the default target moves to (0, y, z).
+    virtual void JumpToMoveTarget(bool updateDefaultTargetPosition) = 0;
+    // Closer to its computed target point than `tolerance`.
+    virtual bool IsAtTarget(float tolerance) const = 0;
+};
+ENGINE_INTERFACE(ICutsceneCamera);
 
 class ICutsceneGameplay {
 public:
@@ -18,5 +42,15 @@ public:
     virtual void EndCinematicCamera() = 0;
     // Every commander of the active level shown again.
     virtual void ShowCommanders() = 0;
+
+    // The choreographer's cameras (none without a choreographer).
+    virtual ICutsceneCamera* GameplayCamera() = 0;
+    virtual ICutsceneCamera* CinematicCamera() = 0;
+    // The object the gameplay camera's default target follows.
+    virtual Engine::Transform* CameraTargetObject() = 0;
+    // Where cut-scene objects are placed.
+    virtual Engine::Transform* NISParent() = 0;
+    // The objects of the active level's spawned units, in commander and spawn order.
+    virtual std::vector<Engine::GameObject*> SpawnedUnitObjects() = 0;
 };
 ENGINE_INTERFACE(ICutsceneGameplay);

@@ -133,6 +133,41 @@ private:
     std::vector<std::shared_ptr<Ticwork::ICollectorEntity>> _none;
 };
 
+// A camera that jumps to its move target when told (and glides nowhere by itself).
+class FakeCamera : public ICutsceneCamera {
+public:
+    explicit FakeCamera(const std::string& name) : object(Engine::GameObject::Create(name)) {}
+    Engine::Transform* cameraTransform() const override { return object->transform(); }
+    void SetMoveTargetObject(Engine::Transform* target, const Engine::Vector3& offset) override {
+        moveTarget = target;
+        moveOffset = offset;
+    }
+    void ResetToDefaultMoveTarget() override {
+        moveTarget = defaultTarget;
+        moveOffset = {};
+    }
+    void MoveDefaultTargetObject(const Engine::Vector3& position) override {
+        if (defaultTarget != nullptr) defaultTarget->SetPosition(position);
+    }
+    void JumpToMoveTarget(bool) override {
+        const Engine::Vector3 point = TargetPoint();
+        object->transform()->SetPosition({point.x, point.y, object->transform()->position().z});
+    }
+    bool IsAtTarget(float tolerance) const override {
+        Engine::Vector3 point = TargetPoint();
+        point.z = object->transform()->position().z;
+        return Engine::Vector3::Distance(point, object->transform()->position()) < tolerance;
+    }
+    Engine::Vector3 TargetPoint() const {
+        return moveTarget != nullptr ? moveTarget->position() + moveOffset : object->transform()->position();
+    }
+
+    Engine::GameObject* object;
+    Engine::Transform* defaultTarget = nullptr;
+    Engine::Transform* moveTarget = nullptr;
+    Engine::Vector3 moveOffset;
+};
+
 // Writes down what the cut-scene service asked of the gameplay side.
 class FakeGameplay : public Engine::ComponentImpl<FakeGameplay, Brasswick::Core::BaseBehaviour>, public ICutsceneGameplay {
 public:
@@ -149,6 +184,17 @@ public:
     void EndCinematicCamera() override { calls.push_back("end camera"); }
     void ShowCommanders() override { calls.push_back("show commanders"); }
 
+    ICutsceneCamera* GameplayCamera() override { return gameplayCamera.get(); }
+    ICutsceneCamera* CinematicCamera() override { return cinematicCamera.get(); }
+    Engine::Transform* CameraTargetObject() override { return cameraTarget; }
+    Engine::Transform* NISParent() override { return nisParent; }
+    std::vector<Engine::GameObject*> SpawnedUnitObjects() override { return units; }
+
+    std::shared_ptr<FakeCamera> gameplayCamera;
+    std::shared_ptr<FakeCamera> cinematicCamera;
+    Engine::Transform* cameraTarget = nullptr;
+    Engine::Transform* nisParent = nullptr;
+    std::vector<Engine::GameObject*> units;
     int state = 0;
     bool allowScroll = true;
     std::vector<std::string> calls;
