@@ -13,6 +13,9 @@
 #include "kernel/Messenger.h"
 #include "support/engine/LogLines.h"
 #include "support/game/InMemoryAssetBundleService.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Template.h"
+#include "tests/support/engine/TestPaths.h"
 #include "cutscenes/CutsceneWorld.h"
 
 #include <gtest/gtest.h>
@@ -468,6 +471,20 @@ INSTANTIATE_TEST_SUITE_P(
                       ContainerCase{"ExclusionsAreNotConsulted", std::nullopt, std::nullopt, "",
                                     std::vector<std::string>{"B"}, "main", "", true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NISServiceTest, TheServiceTemplateRunsItsGraphsOnItsOwnOwner) {
+    Engine::Resources::SetRoot(TestSupport::SourceDir() / "data");
+    Engine::GameObject* copy = Engine::Template::Instantiate("Prefabs/Services/NISServiceTemplate");
+    Engine::Template::ClearCache();
+    ASSERT_NE(copy, nullptr);
+    auto* service = copy->GetComponent<NISService>();
+    ASSERT_NE(service, nullptr);
+    ASSERT_TRUE(service->StateMachineOwner);
+    EXPECT_EQ(service->StateMachineOwner->gameObject()->transform()->parent(), copy->transform());
+    EXPECT_EQ(service->NISLayerMask, 1 << 10);
+    service->BeginStateMachine(HoldGraph("intro"), nullptr);
+    EXPECT_EQ(service->StateMachineOwner->graph()->DisplayName(), "intro");
+}
 
 TEST(ActivationContainerTest, VariantRules) {
     Brasswick::Ticwork::ActivationDataContainerData data;
