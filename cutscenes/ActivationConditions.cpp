@@ -10,6 +10,12 @@
 #include "idle/EventManager.h"
 #include "idle/IContent.h"
 #include "idle/IStage.h"
+#include "kernel/ConfigService.h"
+#include "kernel/DiContainer.h"
+#include "kernel/GameplayConfig.h"
+#include "progression/events/EventContentEvents.h"
+#include "progression/events/EventSettingsEvents.h"
+#include "progression/events/IEventSettings.h"
 #include "idle/StageEvents.h"
 #include "kernel/DragonUserData.h"
 #include "kernel/InjectAttribute.h"
@@ -25,6 +31,7 @@
 #include "ui/core/ViewBase.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace Ticwork::PlotPoint {
 
@@ -409,6 +416,249 @@ void PromoDealActivationCondition::Tick() {
 
 std::shared_ptr<IPlotPointActivationCondition> PromoDealActivationConditionData::CreateCondition() const {
     return std::make_shared<PromoDealActivationCondition>(_dealId);
+}
+
+// ---- Shared by the kinds below
+
+namespace {
+
+const std::string kStageLoadedMessage = Brasswick::Core::MessageConstants::Name(
+    Brasswick::Core::MessageConstants::eMessageConstant::StageInitializedAndLoaded);
+const std::string kRewardsConsumedMessage =
+    Brasswick::Core::MessageConstants::Name(Brasswick::Core::MessageConstants::eMessageConstant::RewardsConsumed);
+
+const Engine::InjectOptions kOptionalPrivate{.isPrivate = true, .optional = true};
+
+std::shared_ptr<IContent> FrameworkContent(const Engine::Ref<::Cindervale::TicworkService>& bridge) {
+    return bridge ? bridge->ResolveFromTicwork<IContent>() : nullptr;
+}
+
+bool IsBlankText(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c) != 0; });
+}
+
+// The gameplay view is the active view and no overlay is open.
+bool GameplayActiveWithoutOverlay(const Brasswick::UI::UIService* ui) {
+    return ui != nullptr &&
+           ui->GetActiveViewName() == std::optional<std::string>(GoalReadyToClaimActivationCondition::GameplayViewName) &&
+           !ui->AnyActiveOverlays();
+}
+
+} // namespace
+
+// ---- StageLoaded
+
+void StageLoadedActivationCondition::DeclareInjectedFields(Engine::InjectedFields<StageLoadedActivationCondition>& fields) {
+    fields.Inject("_ticworkService", &StageLoadedActivationCondition::_ticworkService, kOptionalPrivate);
+}
+
+void StageLoadedActivationCondition::Start(std::shared_ptr<IEventManager> eventManager, std::shared_ptr<IStage> stage) {
+    Brasswick::Core::Utilities::ResolveDependencies(this, false);
+    BasePlotPointActivationCondition::Start(std::move(eventManager), std::move(stage));
+    if (_listening) return;
+    Brasswick::Core::Messenger::AddListener(kStageLoadedMessage,
+                                            Engine::MakeDelegate(this, &StageLoadedActivationCondition::OnLoaded));
+    _listening = true;
+}
+
+void StageLoadedActivationCondition::Cleanup() {
+    BasePlotPointActivationCondition::Cleanup();
+    if (!_listening) return;
+    _listening = false;
+    Brasswick::Core::Messenger::RemoveListener(kStageLoadedMessage,
+                                               Engine::MakeDelegate(this, &StageLoadedActivationCondition::OnLoaded));
+}
+
+void StageLoadedActivationCondition::OnLoaded() {
+    if (_stageId.empty()) {
+        FireConditionMet();
+        return;
+    }
+    std::shared_ptr<IContent> content = FrameworkContent(_ticworkService);
+    if (content && content->currentStageId() == _stageId) FireConditionMet();
+}
+
+std::shared_ptr<IPlotPointActivationCondition> StageLoadedActivationConditionData::CreateCondition() const {
+    return std::make_shared<StageLoadedActivationCondition>(_stageId);
+}
+
+// ---- EventStarted
+
+void EventStartedActivationCondition::DeclareInjectedFields(
+    Engine::InjectedFields<EventStartedActivationCondition>& fields) {
+    fields.Inject("_ticworkService", &EventStartedActivationCondition::_ticworkService, kOptionalPrivate);
+}
+
+void EventStartedActivationCondition::Start(std::shared_ptr<IEventManager> eventManager, std::shared_ptr<IStage> stage) {
+    Brasswick::Core::Utilities::ResolveDependencies(this, false);
+    BasePlotPointActivationCondition::Start(std::move(eventManager), std::move(stage));
+    if (_eventManager) _eventManager->Subscribe(Handler(this, &EventStartedActivationCondition::OnStarted));
+}
+
+void EventStartedActivationCondition::Cleanup() {
+    BasePlotPointActivationCondition::Cleanup();
+    if (_eventManager) _eventManager->Unsubscribe(Handler(this, &EventStartedActivationCondition::OnStarted));
+}
+
+void EventStartedActivationCondition::OnStarted(EventStartedEvent& event) {
+    if (!IsBlankText(_eventSettingsId) && _eventSettingsId != event.eventContentId()) return;
+    auto content = std::dynamic_pointer_cast<Cindervale::ICindervaleContent>(FrameworkContent(_ticworkService));
+    if (!content || content->isEventContent()) return;
+    // The tuning comes from the configuration service; without it the tuning's own default holds.
+    std::shared_ptr<Brasswick::Core::ConfigService> configs =
+        Brasswick::Core::DiContainer::Instance() != nullptr ? Brasswick::Core::DiContainer::Resolve<Brasswick::Core::ConfigService>(false)
+                                                            : nullptr;
+    const auto& config = configs ? configs->GameplayConfig : nullptr;
+    const int32_t minimumDay = config ? config->MinDayIndexForEvents : Brasswick::Core::GameplayConfig{}.MinDayIndexForEvents;
+    if (content->absoluteStageIndex() >= minimumDay) FireConditionMet();
+}
+
+std::shared_ptr<IPlotPointActivationCondition> EventStartedActivationConditionData::CreateCondition() const {
+    return std::make_shared<EventStartedActivationCondition>(_eventSettingsId);
+}
+
+// ---- EventLoaded
+
+void EventLoadedActivationCondition::DeclareInjectedFields(Engine::InjectedFields<EventLoadedActivationCondition>& fields) {
+    fields.Inject("_ticworkService", &EventLoadedActivationCondition::_ticworkService, kOptionalPrivate);
+    fields.Inject("_userService", &EventLoadedActivationCondition::_userService, kOptionalPrivate);
+}
+
+void EventLoadedActivationCondition::Start(std::shared_ptr<IEventManager> eventManager, std::shared_ptr<IStage> stage) {
+    Brasswick::Core::Utilities::ResolveDependencies(this, false);
+    BasePlotPointActivationCondition::Start(std::move(eventManager), std::move(stage));
+    if (_listening) return;
+    Brasswick::Core::Messenger::AddListener(kStageLoadedMessage,
+                                            Engine::MakeDelegate(this, &EventLoadedActivationCondition::OnLoaded));
+    _listening = true;
+}
+
+void EventLoadedActivationCondition::Cleanup() {
+    BasePlotPointActivationCondition::Cleanup();
+    if (!_listening) return;
+    _listening = false;
+    Brasswick::Core::Messenger::RemoveListener(kStageLoadedMessage,
+                                               Engine::MakeDelegate(this, &EventLoadedActivationCondition::OnLoaded));
+}
+
+void EventLoadedActivationCondition::OnLoaded() {
+    auto content = std::dynamic_pointer_cast<Cindervale::ICindervaleContent>(FrameworkContent(_ticworkService));
+    const std::string id = content ? content->eventSettingsId() : std::string();
+    if (id.empty()) return;
+    auto user = _userService ? std::dynamic_pointer_cast<::Cindervale::DragonUserData>(_userService->UserData) : nullptr;
+    const bool shown = user && std::find(user->EventLoadFtueShown.begin(), user->EventLoadFtueShown.end(), id) !=
+                                   user->EventLoadFtueShown.end();
+    if (_firstTimeOnly && shown) return;
+    if (!IsBlankText(_eventId) && _eventId != id) return;
+    // Kept alive while the owner lets go of it inside the report.
+    std::shared_ptr<BasePlotPointActivationCondition> keep = weak_from_this().lock();
+    FireConditionMet();
+    if (user && !shown) {
+        user->EventLoadFtueShown.push_back(id);
+        if (_userService) _userService->SaveUser();
+    }
+}
+
+std::shared_ptr<IPlotPointActivationCondition> EventLoadedActivationConditionData::CreateCondition() const {
+    return std::make_shared<EventLoadedActivationCondition>(_eventId, _firstTimeOnly);
+}
+
+// ---- MilestoneCompleted
+
+void MilestoneCompletedActivationCondition::DeclareInjectedFields(
+    Engine::InjectedFields<MilestoneCompletedActivationCondition>& fields) {
+    fields.Inject("_uiService", &MilestoneCompletedActivationCondition::_uiService, kOptionalPrivate);
+}
+
+void MilestoneCompletedActivationCondition::Start(std::shared_ptr<IEventManager> eventManager,
+                                                  std::shared_ptr<IStage> stage) {
+    Brasswick::Core::Utilities::ResolveDependencies(this, false);
+    BasePlotPointActivationCondition::Start(eventManager, std::move(stage));
+    // A second start does not subscribe twice.
+    if (_subscribedTo) _subscribedTo->Unsubscribe(Handler(this, &MilestoneCompletedActivationCondition::OnCompleted));
+    _subscribedTo = std::move(eventManager);
+    if (_subscribedTo) _subscribedTo->Subscribe(Handler(this, &MilestoneCompletedActivationCondition::OnCompleted));
+}
+
+void MilestoneCompletedActivationCondition::Cleanup() {
+    BasePlotPointActivationCondition::Cleanup();
+    if (_subscribedTo) _subscribedTo->Unsubscribe(Handler(this, &MilestoneCompletedActivationCondition::OnCompleted));
+    _subscribedTo.reset();
+}
+
+void MilestoneCompletedActivationCondition::OnCompleted(MilestoneCompletedPlayerEvent& event) {
+    if (event.milestoneIndex() != _milestoneIndex) return;
+    if (!_eventId.empty() && (!event.eventSettings() || event.eventSettings()->staticDataId() != _eventId)) return;
+    _completed = true;
+}
+
+void MilestoneCompletedActivationCondition::Tick() {
+    if (_completed && GameplayActiveWithoutOverlay(_uiService.Get())) FireConditionMet();
+}
+
+std::shared_ptr<IPlotPointActivationCondition> MilestoneCompletedActivationConditionData::CreateCondition() const {
+    return std::make_shared<MilestoneCompletedActivationCondition>(_eventId, _milestoneIndex);
+}
+
+// ---- GoalClaimedRewardConsumed
+
+void GoalClaimedRewardConsumedActivationCondition::DeclareInjectedFields(
+    Engine::InjectedFields<GoalClaimedRewardConsumedActivationCondition>& fields) {
+    fields.Inject("_uiService", &GoalClaimedRewardConsumedActivationCondition::_uiService, kOptionalPrivate);
+    fields.Inject("_ticworkService", &GoalClaimedRewardConsumedActivationCondition::_ticworkService, kOptionalPrivate);
+}
+
+void GoalClaimedRewardConsumedActivationCondition::Start(std::shared_ptr<IEventManager> eventManager,
+                                                         std::shared_ptr<IStage> stage) {
+    Brasswick::Core::Utilities::ResolveDependencies(this, false);
+    BasePlotPointActivationCondition::Start(std::move(eventManager), std::move(stage));
+    if (_eventManager) _eventManager->Subscribe(Handler(this, &GoalClaimedRewardConsumedActivationCondition::OnClaim));
+}
+
+void GoalClaimedRewardConsumedActivationCondition::StopWaitingForRewards() {
+    if (!_waitingForRewards) return;
+    _waitingForRewards = false;
+    Brasswick::Core::Messenger::RemoveListener(
+        kRewardsConsumedMessage,
+        Engine::MakeDelegate(this, &GoalClaimedRewardConsumedActivationCondition::OnRewardsConsumed));
+}
+
+void GoalClaimedRewardConsumedActivationCondition::Cleanup() {
+    BasePlotPointActivationCondition::Cleanup();
+    if (_eventManager) _eventManager->Unsubscribe(Handler(this, &GoalClaimedRewardConsumedActivationCondition::OnClaim));
+    StopWaitingForRewards();
+}
+
+void GoalClaimedRewardConsumedActivationCondition::OnClaim(ClaimGoalPlayerEvent& event) {
+    if (cleanedUp()) return;
+    int32_t completed = -1;
+    std::shared_ptr<IContent> content = FrameworkContent(_ticworkService);
+    std::shared_ptr<IStage> current = content ? content->currentStage() : nullptr;
+    if (!current) current = _stage;
+    if (current && current->stageSavedData()) completed = current->stageSavedData()->GetNumberOfCompletedGoals();
+    const bool byGoal = Matches(_goalId, IdOf(event.goal()));
+    const bool byCount = _completionCount > 0 && completed == _completionCount;
+    if (!byGoal && !byCount) return;
+    StopWaitingForRewards();
+    Brasswick::Core::Messenger::AddListener(
+        kRewardsConsumedMessage,
+        Engine::MakeDelegate(this, &GoalClaimedRewardConsumedActivationCondition::OnRewardsConsumed));
+    _waitingForRewards = true;
+}
+
+void GoalClaimedRewardConsumedActivationCondition::OnRewardsConsumed() {
+    _pending = true;
+    StopWaitingForRewards();
+}
+
+void GoalClaimedRewardConsumedActivationCondition::Tick() {
+    if (!_pending || !GameplayViewShowing(_uiService.Get())) return;
+    _pending = false;
+    FireConditionMet();
+}
+
+std::shared_ptr<IPlotPointActivationCondition> GoalClaimedRewardConsumedActivationConditionData::CreateCondition() const {
+    return std::make_shared<GoalClaimedRewardConsumedActivationCondition>(_goalId, _completionCount);
 }
 
 } // namespace Ticwork::PlotPoint

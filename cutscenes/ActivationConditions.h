@@ -34,6 +34,8 @@ class AutomateGeneratorPlayerEvent;
 class CurrencyObtainedEvent;
 class ClaimGoalPlayerEvent;
 class ProgressGoalPlayerEvent;
+class MilestoneCompletedPlayerEvent;
+class EventStartedEvent;
 namespace Cindervale {
 class TogglePromoDealPlayerEvent;
 }
@@ -345,6 +347,150 @@ public:
     std::shared_ptr<IPlotPointActivationCondition> CreateCondition() const override;
 };
 PLOT_POINT_CONDITION_ASSET(PromoDeal);
+
+// ---- Stage loads and live events
+
+// The stage finished loading: any stage, or the content's current stage being `_stageId`.
+class StageLoadedActivationCondition : public BasePlotPointActivationCondition {
+public:
+    explicit StageLoadedActivationCondition(std::string stageId) : _stageId(std::move(stageId)) {}
+    static void DeclareInjectedFields(Engine::InjectedFields<StageLoadedActivationCondition>& fields);
+    void Start(std::shared_ptr<IEventManager> eventManager, std::shared_ptr<IStage> stage) override;
+    void Cleanup() override;
+
+private:
+    void OnLoaded();
+    std::string _stageId;
+    bool _listening = false;
+    Engine::Ref<::Cindervale::TicworkService> _ticworkService;
+};
+ENGINE_CLASS(StageLoadedActivationCondition, BasePlotPointActivationCondition);
+
+class StageLoadedActivationConditionData : public BasePlotPointActivationConditionData {
+public:
+    std::string _stageId;
+    ENGINE_JSON_FIELDS(StageLoadedActivationConditionData, BasePlotPointActivationConditionData, _stageId)
+    std::shared_ptr<IPlotPointActivationCondition> CreateCondition() const override;
+};
+PLOT_POINT_CONDITION_ASSET(StageLoaded);
+
+// A live event started while the player is in the main content from day MinDayIndexForEvents on.
+class EventStartedActivationCondition : public BasePlotPointActivationCondition {
+public:
+    explicit EventStartedActivationCondition(std::string eventSettingsId) : _eventSettingsId(std::move(eventSettingsId)) {}
+    static void DeclareInjectedFields(Engine::InjectedFields<EventStartedActivationCondition>& fields);
+    void Start(std::shared_ptr<IEventManager> eventManager, std::shared_ptr<IStage> stage) override;
+    void Cleanup() override;
+
+private:
+    void OnStarted(EventStartedEvent& event);
+    std::string _eventSettingsId;
+    Engine::Ref<::Cindervale::TicworkService> _ticworkService;
+};
+ENGINE_CLASS(EventStartedActivationCondition, BasePlotPointActivationCondition);
+
+class EventStartedActivationConditionData : public BasePlotPointActivationConditionData {
+public:
+    std::string _eventSettingsId;
+    ENGINE_JSON_FIELDS(EventStartedActivationConditionData, BasePlotPointActivationConditionData, _eventSettingsId)
+    std::shared_ptr<IPlotPointActivationCondition> CreateCondition() const override;
+};
+PLOT_POINT_CONDITION_ASSET(EventStarted);
+
+// A stage of a live event's content finished loading (with `_firstTimeOnly`, the first
+// time for that event); the event's id is recorded in the user record once.
+class EventLoadedActivationCondition : public BasePlotPointActivationCondition {
+public:
+    EventLoadedActivationCondition(std::string eventId, bool firstTimeOnly)
+        : _eventId(std::move(eventId)), _firstTimeOnly(firstTimeOnly) {}
+    static void DeclareInjectedFields(Engine::InjectedFields<EventLoadedActivationCondition>& fields);
+    void Start(std::shared_ptr<IEventManager> eventManager, std::shared_ptr<IStage> stage) override;
+    void Cleanup() override;
+
+private:
+    void OnLoaded();
+    std::string _eventId;
+    bool _firstTimeOnly = true;
+    bool _listening = false;
+    Engine::Ref<::Cindervale::TicworkService> _ticworkService;
+    std::shared_ptr<Brasswick::Core::UserService> _userService;
+};
+ENGINE_CLASS(EventLoadedActivationCondition, BasePlotPointActivationCondition);
+
+class EventLoadedActivationConditionData : public BasePlotPointActivationConditionData {
+public:
+    std::string _eventId;
+    bool _firstTimeOnly = true;
+    ENGINE_JSON_FIELDS(EventLoadedActivationConditionData, BasePlotPointActivationConditionData, _eventId, _firstTimeOnly)
+    std::shared_ptr<IPlotPointActivationCondition> CreateCondition() const override;
+};
+PLOT_POINT_CONDITION_ASSET(EventLoaded);
+
+// A milestone `_milestoneIndex` of an event (any, or the one whose settings are `_eventId`)
+// was completed; the tick reports while the gameplay view is the active view and no overlay is open.
+class MilestoneCompletedActivationCondition : public BasePlotPointActivationCondition, public Brasswick::Core::ITickable {
+public:
+    MilestoneCompletedActivationCondition(std::string eventId, int32_t milestoneIndex)
+        : _eventId(std::move(eventId)), _milestoneIndex(milestoneIndex) {}
+    static void DeclareInjectedFields(Engine::InjectedFields<MilestoneCompletedActivationCondition>& fields);
+    void Start(std::shared_ptr<IEventManager> eventManager, std::shared_ptr<IStage> stage) override;
+    void Cleanup() override;
+    void Tick() override;
+
+private:
+    void OnCompleted(MilestoneCompletedPlayerEvent& event);
+    std::string _eventId;
+    int32_t _milestoneIndex = 0;
+    bool _completed = false;
+    std::shared_ptr<IEventManager> _subscribedTo;
+    Engine::Ref<Brasswick::UI::UIService> _uiService;
+};
+ENGINE_CLASS(MilestoneCompletedActivationCondition, BasePlotPointActivationCondition, Brasswick::Core::ITickable);
+
+class MilestoneCompletedActivationConditionData : public BasePlotPointActivationConditionData {
+public:
+    std::string _eventId;
+    int32_t _milestoneIndex = 0;
+    ENGINE_JSON_FIELDS(MilestoneCompletedActivationConditionData, BasePlotPointActivationConditionData, _eventId,
+                       _milestoneIndex)
+    std::shared_ptr<IPlotPointActivationCondition> CreateCondition() const override;
+};
+PLOT_POINT_CONDITION_ASSET(MilestoneCompleted);
+
+// The goal `_goalId` was claimed (or the stage reached `_completionCount` claims), then the
+// rewards dialog was consumed; the tick reports once the gameplay view is showing.
+class GoalClaimedRewardConsumedActivationCondition : public BasePlotPointActivationCondition,
+                                                     public Brasswick::Core::ITickable {
+public:
+    GoalClaimedRewardConsumedActivationCondition(std::string goalId, int32_t completionCount)
+        : _goalId(std::move(goalId)), _completionCount(completionCount) {}
+    static void DeclareInjectedFields(Engine::InjectedFields<GoalClaimedRewardConsumedActivationCondition>& fields);
+    void Start(std::shared_ptr<IEventManager> eventManager, std::shared_ptr<IStage> stage) override;
+    void Cleanup() override;
+    void Tick() override;
+
+private:
+    void OnClaim(ClaimGoalPlayerEvent& event);
+    void OnRewardsConsumed();
+    void StopWaitingForRewards();
+    std::string _goalId;
+    int32_t _completionCount = 0;
+    bool _waitingForRewards = false;
+    bool _pending = false;
+    Engine::Ref<Brasswick::UI::UIService> _uiService;
+    Engine::Ref<::Cindervale::TicworkService> _ticworkService;
+};
+ENGINE_CLASS(GoalClaimedRewardConsumedActivationCondition, BasePlotPointActivationCondition, Brasswick::Core::ITickable);
+
+class GoalClaimedRewardConsumedActivationConditionData : public BasePlotPointActivationConditionData {
+public:
+    std::string _goalId;
+    int32_t _completionCount = 0;
+    ENGINE_JSON_FIELDS(GoalClaimedRewardConsumedActivationConditionData, BasePlotPointActivationConditionData, _goalId,
+                       _completionCount)
+    std::shared_ptr<IPlotPointActivationCondition> CreateCondition() const override;
+};
+PLOT_POINT_CONDITION_ASSET(GoalClaimedRewardConsumed);
 
 #undef PLOT_POINT_CONDITION_ASSET
 

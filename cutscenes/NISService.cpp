@@ -400,6 +400,7 @@ void NISService::DiscardAllGoalNISTriggers() {
         std::shared_ptr<TrackedActivator> tracked = _trackedActivators[i];
         const bool goalBound = std::any_of(tracked->Conditions.begin(), tracked->Conditions.end(), [](const auto& c) {
             return dynamic_cast<::Ticwork::PlotPoint::GoalClaimedActivationCondition*>(c.get()) != nullptr ||
+                   dynamic_cast<::Ticwork::PlotPoint::GoalClaimedRewardConsumedActivationCondition*>(c.get()) != nullptr ||
                    dynamic_cast<::Ticwork::PlotPoint::GoalReadyToClaimActivationCondition*>(c.get()) != nullptr;
         });
         if (!goalBound) continue;

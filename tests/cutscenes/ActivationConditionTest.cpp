@@ -8,8 +8,10 @@
 #include "idle/ContentEvents.h"
 #include "idle/DependencyContainer.h"
 #include "kernel/CindervaleUserService.h"
+#include "kernel/ConfigService.h"
 #include "kernel/DiContainer.h"
 #include "kernel/Messenger.h"
+#include "progression/events/EventSettingsEvents.h"
 #include "progression/goals/GoalEvents.h"
 #include "stage/IDragonIdentity.h"
 #include "store/PromoDeal.h"
@@ -79,6 +81,9 @@ public:
         container = Engine::GameObject::Create("Installer")->AddComponent<Brasswick::Core::DiContainer>();
         users = container->Bind<::Cindervale::CindervaleUserService>(false, true);
         users->CreateDataObject();
+        auto tuning = std::make_shared<Brasswick::Core::GameplayConfig>();
+        tuning->MinDayIndexForEvents = 6;
+        container->Bind<Brasswick::Core::ConfigService>()->GameplayConfig = tuning;
         auto uiTemplate = Engine::GameObject::CreateDetached("UI");
         uiTemplate->AddComponent<ConditionUIService>();
         ui = container->BindFromTemplate(uiTemplate->GetComponent<ConditionUIService>(), nullptr, false, false, true);
@@ -280,6 +285,78 @@ TEST_F(ActivationConditionTest, APromoDealWithUnderAMillisecondLeftIsIgnoredAndO
     toggle("deal_a", 60000);
     toggle("deal_a", 60000);
     EXPECT_EQ(users->DragonUserData()->ActivatedPromoConditions, std::vector<std::string>{"main_deal_a"});
+    Tick(condition);
+    EXPECT_EQ(reports, 1);
+}
+
+struct EventStartCase {
+    const char* name;
+    std::string wanted;
+    std::string started;
+    bool inEventContent;
+    int day;
+    bool reports;
+};
+
+class EventStartedCases : public ActivationConditionTest, public ::testing::WithParamInterface<EventStartCase> {};
+
+TEST_P(EventStartedCases, ReportOnlyInTheMainContentFromTheEventDayOn) {
+    const EventStartCase& c = GetParam();
+    content->eventId = c.inEventContent ? "spring" : "";
+    content->dayIndex = c.day;
+    EventStartedActivationConditionData data;
+    data._eventSettingsId = c.wanted;
+    auto condition = Watch(data);
+    EventStartedEvent event;
+    event.Initialize(c.started);
+    bus->Raise(event);
+    EXPECT_EQ(reports, c.reports ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EventStartedCases,
+    ::testing::Values(EventStartCase{"AnyEventOnTheEventDay", "", "spring", false, 6, true},
+                      EventStartCase{"WhiteSpaceIsAnyEvent", "  ", "spring", false, 9, true},
+                      EventStartCase{"TheWantedEvent", "spring", "spring", false, 6, true},
+                      EventStartCase{"AnotherEvent", "autumn", "spring", false, 6, false},
+                      EventStartCase{"BeforeTheEventDay", "", "spring", false, 5, false},
+                      EventStartCase{"InsideAnEventContent", "", "spring", true, 9, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ActivationConditionTest, EventLoadedFirstTimeOnlyReportsOnTheFirstLoadOfEachEvent) {
+    EventLoadedActivationConditionData once;
+    EventLoadedActivationConditionData always;
+    always._firstTimeOnly = false;
+    auto load = [&] { Brasswick::Core::Messenger::Broadcast(MessageId::StageInitializedAndLoaded); };
+    auto first = Watch(once);
+    load(); // the main content: no event
+    EXPECT_EQ(reports, 0);
+    content->eventId = "spring";
+    load();
+    EXPECT_EQ(reports, 1);
+    first->Cleanup();
+    auto again = Watch(once);
+    auto every = Watch(always);
+    load();
+    EXPECT_EQ(reports, 2); // only the one without the first-time rule
+    EXPECT_EQ(users->DragonUserData()->EventLoadFtueShown, std::vector<std::string>{"spring"});
+}
+
+TEST_F(ActivationConditionTest, GoalClaimedRewardConsumedWaitsForTheRewardsAndTheGameplayView) {
+    GoalClaimedRewardConsumedActivationConditionData data;
+    data._goalId = "goal_a";
+    auto condition = Watch(data);
+    const std::string consumed = Brasswick::Core::MessageConstants::Name(MessageId::RewardsConsumed);
+    Brasswick::Core::Messenger::Broadcast(MessageId::RewardsConsumed); // before the claim: nothing
+    Claim("goal_a");
+    Claim("goal_a");
+    EXPECT_EQ(Brasswick::Core::Messenger::ListenerCount(consumed), 1);
+    gameplayView->gameObject()->SetActive(false);
+    Brasswick::Core::Messenger::Broadcast(MessageId::RewardsConsumed);
+    EXPECT_EQ(Brasswick::Core::Messenger::ListenerCount(consumed), 0);
+    Tick(condition);
+    EXPECT_EQ(reports, 0);
+    gameplayView->gameObject()->SetActive(true);
     Tick(condition);
     EXPECT_EQ(reports, 1);
 }
