@@ -379,7 +379,7 @@ void NISService::ShutdownNIS() {
     SkipActiveNIS = false;
     if (ICutsceneGameplay* gameplay = _gameplayService.Get()) {
         gameplay->EndCinematicCamera();
-        gameplay->ShowCommanders();
+        gameplay->SetCommandersActive(true);
     }
     if (Brasswick::UI::UIService* ui = _uiService.Get()) ui->DismissOverlay(OverlayScrim);
 }

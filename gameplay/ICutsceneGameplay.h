@@ -40,8 +40,8 @@ public:
     virtual void ResetCameraMoveSpeed() = 0;
     // The gameplay camera's move target back to its default target; the cut-scene camera disabled.
     virtual void EndCinematicCamera() = 0;
-    // Every commander of the active level shown again.
-    virtual void ShowCommanders() = 0;
+    // Every commander of the active level (the stage's attractions) shown or hidden.
+    virtual void SetCommandersActive(bool active) = 0;
 
     // The choreographer's cameras (none without a choreographer).
     virtual ICutsceneCamera* GameplayCamera() = 0;

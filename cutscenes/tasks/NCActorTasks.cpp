@@ -226,3 +226,50 @@ void NCActionNISParentActor::OnStart() {
     childTransform->SetLocalEulerAngles(Rotation);
     EndAction(true);
 }
+
+// ---- Level objects
+
+void NCActionNISEnableObjects::DeclareInjectedFields(Engine::InjectedFields<NCActionNISEnableObjects>& fields) {
+    fields.Inject("gameplayService", &NCActionNISEnableObjects::gameplayService, kPrivate);
+}
+
+void NCActionNISEnableObjects::OnStart() {
+    ICutsceneGameplay* gameplay = gameplayService.Get();
+    if (gameplay == nullptr) {
+        EndActionError("No gameplay service to enable objects with");
+        return;
+    }
+    switch (ObjectType) {
+    case eObjectType::Dragons:
+        for (Engine::GameObject* unit : gameplay->SpawnedUnitObjects())
+            if (unit != nullptr) unit->SetActive(Enable);
+        EndAction(true);
+        return;
+    case eObjectType::Attractions:
+        gameplay->SetCommandersActive(Enable);
+        EndAction(true);
+        return;
+    case eObjectType::None:
+        break;
+    }
+    EndActionError("Enable objects without an object type");
+}
+
+void NCActionPlayDragonAnimation::DeclareInjectedFields(Engine::InjectedFields<NCActionPlayDragonAnimation>& fields) {
+    fields.Inject("gameplayService", &NCActionPlayDragonAnimation::gameplayService, kPrivate);
+}
+
+void NCActionPlayDragonAnimation::OnStart() {
+    if (DragonState == ActionEnum::eAction::None) {
+        EndAction(true);
+        return;
+    }
+    Engine::GameObject* unit = FirstUnitNamed(gameplayService.Get(), ActorName);
+    ICutsceneDragon* dragon = unit != nullptr ? unit->GetComponent<ICutsceneDragon>() : nullptr;
+    if (dragon == nullptr) {
+        EndActionError("Unable to find dragon named " + ActorName + " to play an animation");
+        return;
+    }
+    dragon->PlayAnimationFromAction(DragonState, false);
+    EndAction(true);
+}

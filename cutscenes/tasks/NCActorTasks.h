@@ -196,3 +196,40 @@ private:
 };
 ENGINE_CLASS(NCActionNISParentActor, NCActionBase);
 ENGINE_GRAPH_TASK(NCActionNISParentActor);
+
+// Shows or hides every spawned unit (Dragons) of the active level.
+class NCActionNISEnableObjects : public NCActionBase {
+public:
+    enum class eObjectType : int32_t { None = -1, Dragons = 0, Attractions = 1 };
+    eObjectType ObjectType = eObjectType::None;
+    bool Enable = false;
+    ENGINE_JSON_BASE(NCActionNISEnableObjects, ObjectType, Enable)
+
+    static void DeclareInjectedFields(Engine::InjectedFields<NCActionNISEnableObjects>& fields);
+
+protected:
+    void OnStart() override;
+
+private:
+    Engine::Ref<ICutsceneGameplay> gameplayService;
+};
+ENGINE_CLASS(NCActionNISEnableObjects, NCActionBase);
+ENGINE_GRAPH_TASK(NCActionNISEnableObjects);
+
+// The first spawned unit named ActorName plays a dragon action.
+class NCActionPlayDragonAnimation : public NCActionBase {
+public:
+    ActionEnum::eAction DragonState = ActionEnum::eAction::None;
+    std::string ActorName = "king";
+    ENGINE_JSON_BASE(NCActionPlayDragonAnimation, DragonState, ActorName)
+
+    static void DeclareInjectedFields(Engine::InjectedFields<NCActionPlayDragonAnimation>& fields);
+
+protected:
+    void OnStart() override;
+
+private:
+    Engine::Ref<ICutsceneGameplay> gameplayService;
+};
+ENGINE_CLASS(NCActionPlayDragonAnimation, NCActionBase);
+ENGINE_GRAPH_TASK(NCActionPlayDragonAnimation);

@@ -147,6 +147,10 @@ TEST_P(MissingObjectCases, EndWithFailureNamingTheGraphOwner) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, MissingObjectCases,
     ::testing::Values(
+        FailureCase{"PlayAnimationOfAMissingDragon", R"({"task": "NCActionPlayDragonAnimation", "fields": {"DragonState": 4}})",
+                    "Unable to find dragon named king to play an animation"},
+        FailureCase{"EnableObjectsWithoutAKind", R"({"task": "NCActionNISEnableObjects"})",
+                    "Enable objects without an object type"},
         FailureCase{"FollowSplineWithoutAScene", R"({"task": "NCActionNISFollowSpline", "fields": {"ActorName": "king"}})",
                     "Attempt to follow spline with no active NIS scene"},
         FailureCase{"SetStateOfAMissingActor", R"({"task": "NCActionNISAttemptSetActorState"})", "Couldn't find actor king"},
@@ -156,6 +160,16 @@ INSTANTIATE_TEST_SUITE_P(
                     R"({"task": "NCActionMoveToNamedObject", "fields": {"ObjectToMoveName": "Ghost", "TargetObjectName": "Door"}})",
                     "Couldn't find Ghost for Move to Named Object"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CutsceneTaskTest, EnableObjectsHidesEverySpawnedUnit) {
+    auto* first = Engine::GameObject::Create("Ember");
+    auto* second = Engine::GameObject::Create("Ash");
+    gameplay->units = {first, second};
+    auto* action = Run(R"({"task": "NCActionNISEnableObjects", "fields": {"ObjectType": 0, "Enable": false}})");
+    EXPECT_EQ(action->status(), Engine::ActionStatus::Success);
+    EXPECT_FALSE(first->activeSelf());
+    EXPECT_FALSE(second->activeSelf());
+}
 
 TEST_F(CutsceneTaskTest, FollowSplineOfAMissingActorLeavesTheScenesSplinesAlone) {
     SceneWithActor("king");

@@ -182,7 +182,7 @@ public:
     void BeginCinematicCamera() override { calls.push_back("begin camera"); }
     void ResetCameraMoveSpeed() override { calls.push_back("reset speed"); }
     void EndCinematicCamera() override { calls.push_back("end camera"); }
-    void ShowCommanders() override { calls.push_back("show commanders"); }
+    void SetCommandersActive(bool active) override { calls.push_back(active ? "show commanders" : "hide commanders"); }
 
     ICutsceneCamera* GameplayCamera() override { return gameplayCamera.get(); }
     ICutsceneCamera* CinematicCamera() override { return cinematicCamera.get(); }

@@ -415,6 +415,19 @@ TEST_F(NISServiceTest, AStageWithoutAContainerWarnsAndStillTracksTheGlobalOnes) 
     EXPECT_TRUE(nis->trackedActivators().empty());
 }
 
+TEST_F(NISServiceTest, DiscardingGoalTriggersKeepsTheOthers) {
+    auto container = MakeContainer("day1", {{"goal", {}}, {"message", {MessageId::HideAllDragons}}});
+    auto goal = std::make_shared<Ticwork::PlotPoint::GoalClaimedActivationConditionDataAsset>();
+    goal->_data._goalId = "goal_a";
+    container->Activators[0].ConditionAssets.push_back({"goal", goal});
+    Add(container);
+    Load("day1");
+    ASSERT_EQ(nis->trackedActivators().size(), 2u);
+    nis->DiscardAllGoalNISTriggers();
+    ASSERT_EQ(nis->trackedActivators().size(), 1u);
+    EXPECT_EQ(nis->trackedActivators()[0]->Activator->Name, "message");
+}
+
 TEST_F(NISServiceTest, ForcingAStepQueuesTheFirstTrackedTriggerOfThatStep) {
     const auto step = static_cast<FTUEType::eType>(8);
     Add(MakeContainer("day1", {{"a", {MessageId::HideAllDragons}, step}, {"b", {MessageId::HideAllDragons}, step}}));
