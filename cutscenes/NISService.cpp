@@ -18,6 +18,7 @@
 #include "kernel/IAssetBundleService.h"
 #include "kernel/InjectAttribute.h"
 #include "kernel/UserService.h"
+#include "stage/ICutsceneDragon.h"
 #include "ui/core/UIService.h"
 
 namespace Brasswick::Core::NIS {
@@ -272,6 +273,9 @@ void NISService::ForceTriggerFromFTUEStep(FTUEType::eType step) {
 
 void NISService::Tick() {
     NISServiceBase::Tick();
+    const auto dragons = _spawnedDragons;
+    for (const auto& dragon : dragons)
+        if (auto* unit = dynamic_cast<ICutsceneDragon*>(dragon.Get())) unit->UpdateUnit();
     // Reports may remove entries while the lists are walked: each step re-checks its index.
     for (std::size_t i = _trackedActivators.size(); i-- > 0;) {
         if (i >= _trackedActivators.size()) continue;
@@ -374,8 +378,16 @@ void NISService::ActivateNIS(bool flag) {
     if (Brasswick::UI::UIService* ui = _uiService.Get()) ui->DismissOverlay(OverlayDisableUIInput);
 }
 
+void NISService::DestroySpawnedDragons() {
+    auto dragons = std::move(_spawnedDragons);
+    _spawnedDragons.clear();
+    for (const auto& dragon : dragons)
+        if (Engine::Component* alive = dragon.Get()) Engine::Object::Destroy(alive->gameObject());
+}
+
 void NISService::ShutdownNIS() {
     NISServiceBase::ShutdownNIS();
+    DestroySpawnedDragons();
     SkipActiveNIS = false;
     if (ICutsceneGameplay* gameplay = _gameplayService.Get()) {
         gameplay->EndCinematicCamera();
@@ -415,6 +427,7 @@ void NISService::ClearStage() {
     for (const auto& entry : tracked) entry->Cleanup();
     _triggerQueue.clear();
     _promoTriggerQueue.clear();
+    DestroySpawnedDragons();
     SkipActiveNIS = false;
 }
 
@@ -427,6 +440,12 @@ void NISService::ClearContent() {
 void NISService::CheckAddActor(Brasswick::Core::Objects::NISActorInstanceBase* actor) {
     NISServiceBase::CheckAddActor(actor);
     if (actor == nullptr) return;
+    for (Engine::Component* component : actor->GetComponents<Engine::Component>()) {
+        if (dynamic_cast<ICutsceneDragon*>(component) != nullptr) {
+            _spawnedDragons.emplace_back(component);
+            return;
+        }
+    }
     if (ISkeletonAnimator* skeleton = actor->SkeletonAnimator()) skeleton->Initialize();
 }
 

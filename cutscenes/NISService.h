@@ -177,6 +177,7 @@ public:
     const std::deque<std::shared_ptr<const Trigger>>& triggerQueue() const { return _triggerQueue; }
     std::size_t promoQueueSize() const { return _promoTriggerQueue.size(); }
     const std::shared_ptr<const Trigger>& activeActivator() const { return _activeActivator; }
+    std::size_t spawnedDragonCount() const { return _spawnedDragons.size(); }
 
     void OnTeardown() override;
 
@@ -189,6 +190,7 @@ private:
     void CheckSendAnalytics(bool isBegin);
     void OnGraphEnded();
     void WatchGraphOwner();
+    void DestroySpawnedDragons();
     // The game's current content, when there is one.
     std::shared_ptr<::Ticwork::Cindervale::ICindervaleContent> CurrentContent() const;
 
@@ -204,6 +206,8 @@ private:
     std::deque<std::shared_ptr<const Trigger>> _triggerQueue;
     std::deque<std::shared_ptr<const Engine::StateMachineGraph>> _promoTriggerQueue;
     std::shared_ptr<const Trigger> _activeActivator;
+    // Dragons created as actors of the running cut-scene: updated every tick, destroyed with it.
+    std::vector<Engine::Ref<Engine::Component>> _spawnedDragons;
     Engine::StateMachineOwner* _watchedOwner = nullptr;
 };
 ENGINE_CLASS(NISService, Brasswick::Core::NIS::NISServiceBase);

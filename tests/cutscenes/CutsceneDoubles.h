@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Task.h"
 #include "gameplay/IRollingTextFade.h"
+#include "stage/ICutsceneDragon.h"
 #include "stage/IDragonSkeletonAnimator.h"
 
 namespace CutsceneTest {
@@ -45,6 +46,20 @@ public:
     void SetQueuedFreezeTime(float seconds) override { calls.push_back("Freeze " + std::to_string(seconds)); }
 
     std::vector<std::string> calls;
+};
+
+// A dragon unit as cut-scenes direct it.
+class CutsceneDragon : public Engine::ComponentImpl<CutsceneDragon>, public ICutsceneDragon {
+public:
+    void SetFacing(ActionEnum::eFacing facing) override {
+        calls.push_back(facing == ActionEnum::eFacing::Left ? "face Left" : "face Right");
+    }
+    void PlayAnimationFromAction(ActionEnum::eAction action, bool forceLoop) override {
+        calls.push_back("play " + std::to_string(static_cast<int>(action)) + (forceLoop ? " loop" : ""));
+    }
+    void UpdateUnit() override { ++updates; }
+    std::vector<std::string> calls;
+    int updates = 0;
 };
 
 class RigsService : public Brasswick::Core::IRigsService {

@@ -194,6 +194,19 @@ TEST_F(CutsceneTaskTest, AnActorFollowsItsSplineUntilThePathConditionHolds) {
     EXPECT_EQ(states, (std::vector<std::string>{"A", "A", "B"}));
 }
 
+TEST_F(CutsceneTaskTest, SetStateOfADragonActorPlaysTheDragonAction) {
+    auto* actor = SceneWithActor("king");
+    auto* dragon = actor->gameObject()->AddComponent<CutsceneTest::CutsceneDragon>();
+    auto* skeleton = actor->gameObject()->AddComponent<CutsceneTest::DragonSkeletonAnimator>();
+    actor->Initialize();
+    auto* action = Run(R"({"task": "NCActionNISAttemptSetActorState",
+                           "fields": {"ActorState": 2, "DragonState": 1024, "Facing": 1, "FreezeAnimationAtTimeSeconds": 0.5}})");
+    EXPECT_EQ(action->status(), Engine::ActionStatus::Success);
+    EXPECT_EQ(dragon->calls, (std::vector<std::string>{"face Right", "play 1024"}));
+    EXPECT_EQ(skeleton->calls, (std::vector<std::string>{"SetFacing Right", "SetState Talking", "ForceInterrupt",
+                                                         "Freeze 0.500000"}));
+}
+
 TEST_F(CutsceneTaskTest, ShowActorShowsAndPlacesIt) {
     auto* actor = SceneWithActor("king");
     EXPECT_FALSE(actor->gameObject()->activeSelf()); // actors of a scene start hidden

@@ -16,6 +16,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Template.h"
 #include "tests/support/engine/TestPaths.h"
+#include "cutscenes/CutsceneDoubles.h"
 #include "cutscenes/CutsceneWorld.h"
 
 #include <gtest/gtest.h>
@@ -374,6 +375,21 @@ TEST_F(NISServiceTest, EndingWithNothingRunningStillShutsDownAndReturnsToActive)
     EXPECT_FALSE(nis->SkipActiveNIS);
     EXPECT_EQ(gameplay->calls, (std::vector<std::string>{"state Active", "reset speed", "end camera",
                                                          "show commanders", "scroll on"}));
+}
+
+TEST_F(NISServiceTest, DragonActorsAreUpdatedEveryTickAndDestroyedWithTheCutscene) {
+    auto* dragonObject = Engine::GameObject::Create("ember");
+    auto* dragon = dragonObject->AddComponent<CutsceneTest::CutsceneDragon>();
+    nis->CheckAddActor(dragonObject->AddComponent<Cindervale::CindervaleNISActorInstance>());
+    EXPECT_EQ(nis->spawnedDragonCount(), 1u);
+    nis->Tick();
+    nis->Tick();
+    EXPECT_EQ(dragon->updates, 2);
+    nis->ActivateNIS(false);
+    Engine::Runtime::Instance().Step(100);
+    EXPECT_EQ(nis->spawnedDragonCount(), 0u);
+    EXPECT_EQ(Engine::GameObject::Find("ember"), nullptr);
+    nis->Tick(); // nothing left to update
 }
 
 TEST_F(NISServiceTest, AGraphThatEndsWithoutEndingItsCutsceneIsLoggedAndEnded) {
