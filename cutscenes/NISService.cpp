@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "cutscenes/ActivationConditions.h"
+#include "cutscenes/CindervaleNISSceneInstance.h"
 #include "device/ITutorialAnalytics.h"
 #include "engine/core/Log.h"
 #include "game/content/ICindervaleContent.h"
@@ -447,6 +448,16 @@ void NISService::CheckAddActor(Brasswick::Core::Objects::NISActorInstanceBase* a
         }
     }
     if (ISkeletonAnimator* skeleton = actor->SkeletonAnimator()) skeleton->Initialize();
+}
+
+void NISService::ActivateActor(Brasswick::Core::Objects::NISActorInstanceBase* actor, bool show) {
+    auto* scene = dynamic_cast<CindervaleNISSceneInstance*>(ActiveNISScene());
+    if (actor != nullptr && scene != nullptr && scene->DarkenedBackground != nullptr &&
+        scene->DarkenedBackground->name() == actor->gameObject()->name()) {
+        scene->FadeBackground(show);
+        return;
+    }
+    NISServiceBase::ActivateActor(actor, show);
 }
 
 void NISService::OnTeardown() {

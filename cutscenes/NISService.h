@@ -170,6 +170,8 @@ public:
     void Terminate() { ClearStage(); }
     void ClearContent();
     void CheckAddActor(Brasswick::Core::Objects::NISActorInstanceBase* actor) override;
+    // The darkened background of the scene, when it carries the actor's name, fades instead.
+    void ActivateActor(Brasswick::Core::Objects::NISActorInstanceBase* actor, bool show) override;
 
     const std::vector<std::shared_ptr<const Container>>& globalActivators() const { return _globalActivators; }
     const std::map<std::string, std::shared_ptr<const Container>>& stageActivators() const { return _stageActivators; }

@@ -14,6 +14,8 @@ class ICutsceneCamera {
 public:
     virtual ~ICutsceneCamera() = default;
     virtual Engine::Transform* cameraTransform() const = 0;
+    // The target the camera rests on.
+    virtual void SetDefaultTargetObject(Engine::Transform* target) = 0;
     // Follows `target` at `offset`.
     virtual void SetMoveTargetObject(Engine::Transform* target, const Engine::Vector3& offset) = 0;
     // The move target back to the default target, offset zero.

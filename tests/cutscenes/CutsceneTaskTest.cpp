@@ -1,5 +1,6 @@
 // The game's graph tasks run through a state-machine owner: camera, actor and object
 // actions, and the condition tasks' latches and filters.
+#include "cutscenes/CindervaleNISSceneInstance.h"
 #include "cutscenes/NISService.h"
 #include "cutscenes/tasks/NCActorTasks.h"
 #include "cutscenes/tasks/NCConditionTasks.h"
@@ -205,6 +206,30 @@ TEST_F(CutsceneTaskTest, SetStateOfADragonActorPlaysTheDragonAction) {
     EXPECT_EQ(dragon->calls, (std::vector<std::string>{"face Right", "play 1024"}));
     EXPECT_EQ(skeleton->calls, (std::vector<std::string>{"SetFacing Right", "SetState Talking", "ForceInterrupt",
                                                          "Freeze 0.500000"}));
+}
+
+TEST_F(CutsceneTaskTest, TheGamesSceneFramesItsFollowObjectAndFadesItsBackgroundForItsActor) {
+    auto* sceneObject = Engine::GameObject::Create("Scene");
+    auto* scene = sceneObject->AddComponent<Cindervale::CindervaleNISSceneInstance>();
+    auto* follow = Engine::GameObject::Create("Focus", sceneObject->transform());
+    follow->transform()->SetPosition({5, 4, 0});
+    auto* backdrop = Engine::GameObject::Create("Backdrop", sceneObject->transform());
+    backdrop->SetActive(false);
+    scene->CameraDefaultFollowObject = Engine::Ref<Engine::Transform>(follow->transform());
+    scene->DarkenedBackground = backdrop;
+    gameplay->cinematicCamera->cameraTransform()->SetPosition({0, 0, -10});
+    ASSERT_TRUE(nis->CheckAddScene(scene));
+    EXPECT_TRUE(backdrop->activeSelf());
+    EXPECT_EQ(gameplay->cinematicCamera->defaultTarget, follow->transform());
+    EXPECT_EQ(gameplay->cinematicCamera->cameraTransform()->position().x, 5);
+    EXPECT_EQ(gameplay->cinematicCamera->cameraTransform()->position().z, -10);
+
+    // An actor named like the background: hiding it fades the background and leaves the object shown.
+    auto* namesake = Engine::GameObject::Create("Backdrop");
+    nis->CheckAddActor(namesake->AddComponent<Cindervale::CindervaleNISActorInstance>());
+    auto* action = Run(R"({"task": "NCActionShowNISActor", "fields": {"ActorName": "Backdrop", "Show": false}})");
+    EXPECT_EQ(action->status(), Engine::ActionStatus::Success);
+    EXPECT_TRUE(namesake->activeSelf());
 }
 
 TEST_F(CutsceneTaskTest, ShowActorShowsAndPlacesIt) {

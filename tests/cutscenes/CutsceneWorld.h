@@ -138,6 +138,7 @@ class FakeCamera : public ICutsceneCamera {
 public:
     explicit FakeCamera(const std::string& name) : object(Engine::GameObject::Create(name)) {}
     Engine::Transform* cameraTransform() const override { return object->transform(); }
+    void SetDefaultTargetObject(Engine::Transform* target) override { defaultTarget = target; }
     void SetMoveTargetObject(Engine::Transform* target, const Engine::Vector3& offset) override {
         moveTarget = target;
         moveOffset = offset;
