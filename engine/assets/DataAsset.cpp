@@ -75,11 +75,16 @@ Header ReadHeader(const Json::Value& json, std::string_view source, std::string&
 }
 
 bool ReadBody(DataAsset& asset, const Header& header, std::string_view source, std::string& error) {
-    if (header.fields == nullptr) return true;
-    // A data asset has no objects to refer to, even when a template is reading it in.
-    Serialized::ReferenceScope noObjects;
     Serialized::FieldError fieldError;
-    if (header.type->readFields(asset, *header.fields, header.type->name, fieldError)) return true;
+    if (header.fields != nullptr) {
+        // A data asset has no objects to refer to, even when a template is reading it in.
+        Serialized::ReferenceScope noObjects;
+        if (!header.type->readFields(asset, *header.fields, header.type->name, fieldError)) {
+            error = Located(source, "/fields" + fieldError.pointer, fieldError.message);
+            return false;
+        }
+    }
+    if (asset.CheckLoaded(fieldError)) return true;
     error = Located(source, "/fields" + fieldError.pointer, fieldError.message);
     return false;
 }

@@ -49,6 +49,12 @@ public:
     const std::string& path() const { return _path; }
     // The registered class name ("DragonConfig").
     const std::string& typeName() const { return _typeName; }
+    // Runs once the fields are read. An asset whose fields only make sense together checks
+    // them here: false fails the load, `error` naming the JSON pointer below "/fields" and why.
+    virtual bool CheckLoaded(Serialized::FieldError& error) const {
+        (void)error;
+        return true;
+    }
     // Its fields through the class's declaration.
     Json::Value FieldsToJson() const;
 

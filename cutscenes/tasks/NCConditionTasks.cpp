@@ -1,0 +1,186 @@
+#include "cutscenes/tasks/NCConditionTasks.h"
+
+#include "cutscenes/CindervaleNISActorInstance.h"
+#include "cutscenes/NISService.h"
+#include "engine/core/Log.h"
+#include "gameplay/ICutsceneGameplay.h"
+#include "kernel/DiContainer.h"
+#include "kernel/InjectAttribute.h"
+#include "kernel/Messenger.h"
+#include "kernel/Utilities.h"
+#include "stage/IDragonIdentity.h"
+
+using Brasswick::Core::Messenger;
+using Brasswick::Core::MessageConstants;
+using MessageId = MessageConstants::eMessageConstant;
+
+namespace {
+const Engine::InjectOptions kPrivate{.isPrivate = true, .optional = true};
+
+Cindervale::NISService* ResolveNIS() {
+    auto service = Brasswick::Core::DiContainer::Resolve<Cindervale::NISService>(false);
+    return service.get();
+}
+} // namespace
+
+// ---- Actor and dragon animation states
+
+NCCondActorAnimationStateChanged::~NCCondActorAnimationStateChanged() { StopListening(); }
+
+void NCCondActorAnimationStateChanged::OnEnabled() {
+    stateChanged = false;
+    if (DragonActionState != Cindervale::ActionEnum::eAction::None && !listeningDragon) {
+        Messenger::AddListener<Cindervale::CindervaleNISActorInstance*, Cindervale::ActionEnum::eAction, bool>(
+            MessageConstants::Name(MessageId::DragonAnimationStateChanged),
+            Engine::MakeDelegate(this, &NCCondActorAnimationStateChanged::OnDragonState));
+        listeningDragon = true;
+    }
+    if (State != Cindervale::ActionEnum::eActorState::None && !listeningActor) {
+        Messenger::AddListener<Brasswick::Core::Objects::NISActorInstanceBase*, Cindervale::ActionEnum::eActorState, bool>(
+            MessageConstants::Name(MessageId::ActorStateChanged),
+            Engine::MakeDelegate(this, &NCCondActorAnimationStateChanged::OnActorState));
+        listeningActor = true;
+    }
+}
+
+void NCCondActorAnimationStateChanged::StopListening() {
+    if (listeningDragon)
+        Messenger::RemoveListener<Cindervale::CindervaleNISActorInstance*, Cindervale::ActionEnum::eAction, bool>(
+            MessageConstants::Name(MessageId::DragonAnimationStateChanged),
+            Engine::MakeDelegate(this, &NCCondActorAnimationStateChanged::OnDragonState));
+    if (listeningActor)
+        Messenger::RemoveListener<Brasswick::Core::Objects::NISActorInstanceBase*, Cindervale::ActionEnum::eActorState, bool>(
+            MessageConstants::Name(MessageId::ActorStateChanged),
+            Engine::MakeDelegate(this, &NCCondActorAnimationStateChanged::OnActorState));
+    listeningDragon = listeningActor = false;
+}
+
+void NCCondActorAnimationStateChanged::OnDisable() { StopListening(); }
+
+bool NCCondActorAnimationStateChanged::NameMatches(const Brasswick::Core::Objects::NISActorInstanceBase* actor) const {
+    return ActorName.empty() || (actor != nullptr && actor->gameObject()->name() == ActorName);
+}
+
+void NCCondActorAnimationStateChanged::OnActorState(Brasswick::Core::Objects::NISActorInstanceBase* actor,
+                                                    Cindervale::ActionEnum::eActorState state, bool entering) {
+    if (stateChanged || entering != Entry) return;
+    stateChanged = state == State && NameMatches(actor);
+}
+
+void NCCondActorAnimationStateChanged::OnDragonState(Cindervale::CindervaleNISActorInstance* actor,
+                                                     Cindervale::ActionEnum::eAction action, bool entering) {
+    if (stateChanged || entering != Entry) return;
+    stateChanged = action == DragonActionState && NameMatches(actor);
+}
+
+// ---- Cameras
+
+void NCCondCameraNotMoving::DeclareInjectedFields(Engine::InjectedFields<NCCondCameraNotMoving>& fields) {
+    fields.Inject("gameplayService", &NCCondCameraNotMoving::gameplayService, kPrivate);
+}
+
+void NCCondCameraNotMoving::OnEnabled() {
+    ICutsceneGameplay* gameplay = gameplayService.Get();
+    camera = nullptr;
+    if (gameplay != nullptr)
+        camera = CameraType == Brasswick::Core::CameraService::eCameraType::Gameplay ? gameplay->GameplayCamera()
+                                                                                     : gameplay->CinematicCamera();
+}
+
+bool NCCondCameraNotMoving::OnCheck() {
+    // The camera belongs to the gameplay service: read it only while that is alive.
+    if (camera == nullptr || !gameplayService) return false;
+    return camera->IsAtTarget(MovementTolerance);
+}
+
+// ---- Message latches
+
+NCMessageLatch::~NCMessageLatch() { StopListening(); }
+
+void NCMessageLatch::OnEnable() {
+    if (_clearOnDisable) _flag = false;
+    if (_listening) return;
+    _listeningTo = MessageName();
+    Messenger::AddListener(_listeningTo, Engine::MakeDelegate(this, &NCMessageLatch::OnMessage));
+    _listening = true;
+}
+
+void NCMessageLatch::OnDisable() {
+    StopListening();
+    if (_clearOnDisable) _flag = false;
+}
+
+void NCMessageLatch::StopListening() {
+    if (!_listening) return;
+    _listening = false;
+    Messenger::RemoveListener(_listeningTo, Engine::MakeDelegate(this, &NCMessageLatch::OnMessage));
+}
+
+void NCMessageLatch::OnMessage() {
+    _flag = true;
+    if (!_keepListening) StopListening();
+}
+
+// ---- Dragon landings
+
+NCCondDragonLandedOnPedestal::~NCCondDragonLandedOnPedestal() { StopListening(); }
+
+void NCCondDragonLandedOnPedestal::OnEnable() {
+    landed = false;
+    if (listening) return;
+    Messenger::AddListener<IDragonIdentity*>(MessageConstants::Name(MessageId::DragonLandedOnPedestal),
+                                             Engine::MakeDelegate(this, &NCCondDragonLandedOnPedestal::OnLanded));
+    listening = true;
+}
+
+void NCCondDragonLandedOnPedestal::OnDisable() {
+    StopListening();
+    landed = false;
+}
+
+void NCCondDragonLandedOnPedestal::StopListening() {
+    if (!listening) return;
+    listening = false;
+    Messenger::RemoveListener<IDragonIdentity*>(MessageConstants::Name(MessageId::DragonLandedOnPedestal),
+                                                Engine::MakeDelegate(this, &NCCondDragonLandedOnPedestal::OnLanded));
+}
+
+void NCCondDragonLandedOnPedestal::OnLanded(IDragonIdentity* dragon) {
+    if (dragon == nullptr) return;
+    const std::optional<std::string> character = dragon->CharacterDataId();
+    if (!character || *character != MetadataId) return;
+    landed = true;
+    StopListening();
+}
+
+// ---- Paths
+
+void NCCondNISFollowPathComplete::OnEnable() {
+    actor = nullptr;
+    Cindervale::NISService* nis = ResolveNIS();
+    if (nis == nullptr || nis->ActiveNISScene() == nullptr) {
+        Engine::Log::Error("Attempt to follow spline with no active NIS scene");
+        return;
+    }
+    actor = Engine::Ref<Brasswick::Core::Objects::NISActorInstanceBase>(nis->GetNamedActor(ActorName));
+    if (!actor) Engine::Log::Error("Attempt to follow spline, couldn't find actor " + ActorName);
+}
+
+bool NCCondNISFollowPathComplete::OnCheck() {
+    Brasswick::Core::Objects::NISActorInstanceBase* found = actor.Get();
+    Brasswick::Core::NIS::SplineFollower* follower = found != nullptr ? found->SplineFollower.Get() : nullptr;
+    return follower != nullptr && follower->ClampedPercent() >= 1.0;
+}
+
+// ---- Skipping
+
+void NCCondSkipActiveNIS::DeclareInjectedFields(Engine::InjectedFields<NCCondSkipActiveNIS>& fields) {
+    fields.Inject("nisService", &NCCondSkipActiveNIS::nisService, kPrivate);
+}
+
+void NCCondSkipActiveNIS::OnInit() { Brasswick::Core::Utilities::ResolveDependencies(this, false); }
+
+bool NCCondSkipActiveNIS::OnCheck() {
+    Cindervale::NISService* nis = nisService.Get();
+    return nis != nullptr && nis->SkipActiveNIS;
+}

@@ -1,0 +1,192 @@
+#pragma once
+// Graph conditions: latched waits for messages on the message bus, and tests
+// of cameras, actors and the cut-scene service asked each time a transition is
+// tested. Class names, public field names and enum values are the graph file format.
+#include <string>
+
+#include "cutscenes/tasks/NCActionBase.h"
+#include "engine/core/Ref.h"
+#include "kernel/CameraService.h"
+#include "kernel/MessageConstants.h"
+#include "stage/ActionEnum.h"
+
+class ICutsceneCamera;
+class ICutsceneGameplay;
+class IDragonIdentity;
+namespace Brasswick::Core::Objects {
+class NISActorInstanceBase;
+}
+namespace Cindervale {
+class NISService;
+class CindervaleNISActorInstance;
+}
+
+// Latches the first state change (entering or leaving, per Entry) of the wanted state or dragon action.
+class NCCondActorAnimationStateChanged : public NCConditionBase {
+public:
+    Cindervale::ActionEnum::eActorState State = Cindervale::ActionEnum::eActorState::None;
+    Cindervale::ActionEnum::eAction DragonActionState = Cindervale::ActionEnum::eAction::None;
+    std::string ActorName;
+    bool Entry = false;
+    ENGINE_JSON_BASE(NCCondActorAnimationStateChanged, State, DragonActionState, ActorName, Entry)
+
+    ~NCCondActorAnimationStateChanged() override;
+
+protected:
+    void OnEnabled() override;
+    void OnDisable() override;
+    bool OnCheck() override { return stateChanged; }
+
+private:
+    void OnActorState(Brasswick::Core::Objects::NISActorInstanceBase* actor, Cindervale::ActionEnum::eActorState state, bool entering);
+    void OnDragonState(Cindervale::CindervaleNISActorInstance* actor, Cindervale::ActionEnum::eAction action, bool entering);
+    bool NameMatches(const Brasswick::Core::Objects::NISActorInstanceBase* actor) const;
+    void StopListening();
+    bool stateChanged = false;
+    bool listeningActor = false;
+    bool listeningDragon = false;
+};
+ENGINE_CLASS(NCCondActorAnimationStateChanged, NCConditionBase);
+ENGINE_GRAPH_TASK(NCCondActorAnimationStateChanged);
+
+// The camera of the kind is at its target point, within the tolerance.
+class NCCondCameraNotMoving : public NCConditionBase {
+public:
+    float MovementTolerance = 0.25f;
+    Brasswick::Core::CameraService::eCameraType CameraType = Brasswick::Core::CameraService::eCameraType::Gameplay;
+    ENGINE_JSON_BASE(NCCondCameraNotMoving, MovementTolerance, CameraType)
+
+    static void DeclareInjectedFields(Engine::InjectedFields<NCCondCameraNotMoving>& fields);
+
+protected:
+    void OnEnabled() override;
+    bool OnCheck() override;
+
+private:
+    Engine::Ref<ICutsceneGameplay> gameplayService;
+    ICutsceneCamera* camera = nullptr;
+};
+ENGINE_CLASS(NCCondCameraNotMoving, NCConditionBase);
+ENGINE_GRAPH_TASK(NCCondCameraNotMoving);
+
+// A latched wait for a message without arguments; `clearOnDisable` decides
+// whether every visit waits again, `keepListening` whether it listens on after the message.
+class NCMessageLatch : public Engine::ConditionTask {
+public:
+    ~NCMessageLatch() override;
+
+protected:
+    NCMessageLatch(bool clearOnDisable, bool keepListening)
+        : _clearOnDisable(clearOnDisable), _keepListening(keepListening) {}
+    virtual std::string MessageName() const = 0;
+    void OnEnable() override;
+    void OnDisable() override;
+    bool OnCheck() override { return _flag; }
+
+private:
+    void OnMessage();
+    void StopListening();
+    bool _clearOnDisable;
+    bool _keepListening;
+    bool _flag = false;
+    bool _listening = false;
+    std::string _listeningTo;
+};
+ENGINE_CLASS(NCMessageLatch);
+
+class NCCondDragonHatchComplete : public NCMessageLatch {
+public:
+    NCCondDragonHatchComplete() : NCMessageLatch(true, false) {}
+
+protected:
+    std::string MessageName() const override { return "DragonHatchComplete"; }
+};
+ENGINE_CLASS(NCCondDragonHatchComplete, NCMessageLatch);
+ENGINE_GRAPH_TASK(NCCondDragonHatchComplete);
+
+class NCCondRewardConsumed : public NCMessageLatch {
+public:
+    NCCondRewardConsumed() : NCMessageLatch(true, false) {}
+
+protected:
+    std::string MessageName() const override { return "RewardsConsumed"; }
+};
+ENGINE_CLASS(NCCondRewardConsumed, NCMessageLatch);
+ENGINE_GRAPH_TASK(NCCondRewardConsumed);
+
+// Latched for the life of the task: a state visited again sees it true at once.
+class NCCondStageIntializedAndLoaded : public NCMessageLatch {
+public:
+    NCCondStageIntializedAndLoaded() : NCMessageLatch(false, true) {}
+
+protected:
+    std::string MessageName() const override { return "StageInitializedAndLoaded"; }
+};
+ENGINE_CLASS(NCCondStageIntializedAndLoaded, NCMessageLatch);
+ENGINE_GRAPH_TASK(NCCondStageIntializedAndLoaded);
+
+class NCCondStringMessageReceived : public NCMessageLatch {
+public:
+    Brasswick::Core::MessageConstants::eMessageConstant MessageId{};
+    ENGINE_JSON_BASE(NCCondStringMessageReceived, MessageId)
+
+    NCCondStringMessageReceived() : NCMessageLatch(false, true) {}
+
+protected:
+    std::string MessageName() const override { return Brasswick::Core::MessageConstants::Name(MessageId); }
+};
+ENGINE_CLASS(NCCondStringMessageReceived, NCMessageLatch);
+ENGINE_GRAPH_TASK(NCCondStringMessageReceived);
+
+// A dragon of the character MetadataId landed on its pedestal during this visit.
+class NCCondDragonLandedOnPedestal : public Engine::ConditionTask {
+public:
+    std::string MetadataId;
+    ENGINE_JSON_BASE(NCCondDragonLandedOnPedestal, MetadataId)
+
+    ~NCCondDragonLandedOnPedestal() override;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    bool OnCheck() override { return landed; }
+
+private:
+    void OnLanded(IDragonIdentity* dragon);
+    void StopListening();
+    bool landed = false;
+    bool listening = false;
+};
+ENGINE_CLASS(NCCondDragonLandedOnPedestal);
+ENGINE_GRAPH_TASK(NCCondDragonLandedOnPedestal);
+
+// The named actor has reached the end of its spline.
+class NCCondNISFollowPathComplete : public Engine::ConditionTask {
+public:
+    std::string ActorName;
+    ENGINE_JSON_BASE(NCCondNISFollowPathComplete, ActorName)
+
+protected:
+    void OnEnable() override;
+    bool OnCheck() override;
+
+private:
+    Engine::Ref<Brasswick::Core::Objects::NISActorInstanceBase> actor;
+};
+ENGINE_CLASS(NCCondNISFollowPathComplete);
+ENGINE_GRAPH_TASK(NCCondNISFollowPathComplete);
+
+// The debug overlay asked to skip the running cut-scene.
+class NCCondSkipActiveNIS : public Engine::ConditionTask {
+public:
+    static void DeclareInjectedFields(Engine::InjectedFields<NCCondSkipActiveNIS>& fields);
+
+protected:
+    void OnInit() override;
+    bool OnCheck() override;
+
+private:
+    Engine::Ref<Cindervale::NISService> nisService;
+};
+ENGINE_CLASS(NCCondSkipActiveNIS);
+ENGINE_GRAPH_TASK(NCCondSkipActiveNIS);
