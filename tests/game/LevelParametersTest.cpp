@@ -16,6 +16,7 @@
 #include "economy/UpgradeableCurrencyData.h"
 #include "economy/UpgradeableCurrencySavedData.h"
 #include "economy/EconomyTestSupport.h"
+#include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "game/content/CindervaleContent.h"
@@ -47,14 +48,14 @@ using ::Cindervale::StageInstanceParams;
 using Type = AttractionData::eAttractionType;
 
 // The framework container the main object reads its services from.
-class ContainerContext : public Engine::ComponentImpl<ContainerContext, Engine::Component>, public IContext {
+class ContainerContext : public Engine::ComponentImpl<ContainerContext>, public IContext {
 public:
     std::shared_ptr<IDependencyContainer> dependencyContainer() override { return container; }
     void Bind() override {}
     void UnBind() override {}
     std::shared_ptr<IDependencyContainer> container;
 };
-ENGINE_CLASS(ContainerContext, Engine::Component, IContext);
+ENGINE_CLASS(ContainerContext, IContext);
 
 // A main object whose loaded content the test chooses.
 class LevelMain : public ::Cindervale::CindervaleMain {
@@ -167,6 +168,7 @@ protected:
         AddCard({"asc_nobody", true, 1, {Global(kAscension)}, false});
         world.AddRecords<ICharacterData>(characters);
 
+        ASSERT_TRUE(database->BuildReferenceMaps().IsCompletedSuccessfully());
         AddLevel("mg01_content");
         AddLevel(::Cindervale::CindervaleMain::kAscensionLevelId);
         AddLevel(::Cindervale::CindervaleMain::kGachaLevelId);
@@ -351,14 +353,13 @@ TEST_F(LevelParametersTest, TheAscensionAndGachaLevelsShowOnlyOwnedDragonsAboveL
     ASSERT_TRUE(main->BuildStageLevelData());
     struct Case {
         const char* name;
-        bool (::Cindervale::CindervaleMain::*build)();
+        bool ascension;
         const char* levelId;
     };
-    for (const Case& c : {Case{"ascension", &::Cindervale::CindervaleMain::BuildAscensionLevelData,
-                               ::Cindervale::CindervaleMain::kAscensionLevelId},
-                          Case{"gacha", &::Cindervale::CindervaleMain::BuildGachaLevelData,
-                               ::Cindervale::CindervaleMain::kGachaLevelId}}) {
-        ASSERT_TRUE((main->*c.build)()) << c.name;
+    const std::vector<Case> cases = {{"ascension", true, ::Cindervale::CindervaleMain::kAscensionLevelId},
+                                     {"gacha", false, ::Cindervale::CindervaleMain::kGachaLevelId}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(c.ascension ? main->BuildAscensionLevelData() : main->BuildGachaLevelData()) << c.name;
         auto params = Params();
         EXPECT_EQ(params->LevelData, database->Levels->FetchObject(c.levelId)) << c.name;
         EXPECT_EQ(params->ActiveStage, stage) << c.name;
@@ -373,11 +374,10 @@ TEST_F(LevelParametersTest, TheAscensionAndGachaLevelsShowOnlyOwnedDragonsAboveL
 
 TEST_F(LevelParametersTest, WithoutItsLevelRecordNoPhaseIsBuilt) {
     database->Levels->Clear();
-    for (auto build : {&::Cindervale::CindervaleMain::BuildStageLevelData,
-                       &::Cindervale::CindervaleMain::BuildIntroLevelData,
-                       &::Cindervale::CindervaleMain::BuildAscensionLevelData,
-                       &::Cindervale::CindervaleMain::BuildGachaLevelData})
-        EXPECT_FALSE((main->*build)());
+    EXPECT_FALSE(main->BuildStageLevelData());
+    EXPECT_FALSE(main->BuildIntroLevelData());
+    EXPECT_FALSE(main->BuildAscensionLevelData());
+    EXPECT_FALSE(main->BuildGachaLevelData());
     EXPECT_EQ(log.Count(Engine::LogLevel::Error, "Unable to load level data for content id mg01_content"), 4);
     EXPECT_EQ(main->SetGameplayInitParams(nullptr), nullptr);
     EXPECT_EQ(main->CurrentCindervaleLevelData(), nullptr);
