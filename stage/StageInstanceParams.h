@@ -16,8 +16,8 @@
 
 namespace Ticwork {
 class ICharacterData;
+class IGeneratorData;
 class IGeneratorEntity;
-class IGeneratorEntityData;
 class IStage;
 class IUpgradeableCurrency;
 } // namespace Ticwork
@@ -41,7 +41,8 @@ class AttractionInstanceParams : public Brasswick::Core::Objects::CommanderInsta
 public:
     bool IsLeft = false;
     std::shared_ptr<Ticwork::IGeneratorEntity> Generator;
-    std::shared_ptr<Ticwork::IGeneratorEntityData> GeneratorData;
+    // The generator's data record (its id names the nest's AttractionData).
+    std::shared_ptr<Ticwork::IGeneratorData> GeneratorData;
     ::Cindervale::AttractionData::eAttractionType AttractionType = ::Cindervale::AttractionData::eAttractionType::Regular;
     bool SpawnUI = true;
     Engine::AssetRef<Engine::Template> BackgroundTemplateLeft;

@@ -174,12 +174,27 @@ void CindervaleEventContent::CleanupActiveMilestone() {
     milestone->Deactivate();
 }
 
+std::string CindervaleEventContent::currencyAssetName() const {
+    std::shared_ptr<CindervaleEventSettings> settings = cindervaleEventSettings();
+    return settings && settings->cindervaleEventSettingsData() ? settings->cindervaleEventSettingsData()->currencyAssetName()
+                                                               : std::string();
+}
+
 void CindervaleEventContent::OnMilestoneProgress(MilestoneProgressEvent& event) {
     std::shared_ptr<IMilestone> milestone = event.milestone();
     if (!milestone || milestone != _activeMilestone || event.currentProgression() < event.targetProgression())
         return;
     const std::string milestoneId = milestone->staticDataId();
-    if (!_eventSettings || !_eventSettings->CanCompleteMilestone(milestoneId)) {
+    if (!_eventSettings) {
+        // An event world entered without its event: said once, the track stays where it is.
+        if (!_loggedNoEventSettings) {
+            _loggedNoEventSettings = true;
+            TicworkLog::LogError("[CindervaleEventContent][OnMilestoneProgress] The event world " + instanceId() +
+                                 " has no event settings; its milestones cannot be completed.");
+        }
+        return;
+    }
+    if (!_eventSettings->CanCompleteMilestone(milestoneId)) {
         MilestoneException failure("Could not complete Milestone " + milestoneId);
         failure.milestone = milestone;
         TicworkLog::LogException(failure);

@@ -22,6 +22,7 @@
 #include "engine/core/Task.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/content/CindervaleContent.h"
+#include "game/content/ICurrencyAssetContent.h"
 #include "idle/ClearContentPlayerEvent.h"
 #include "idle/StageEvents.h"
 #include "progression/events/EventContent.h"
@@ -93,7 +94,9 @@ struct CindervaleEventContentParameters {
     std::shared_ptr<IEngineEventListener> engineEventListener;
 };
 
-class CindervaleEventContent : public CindervaleContent, public virtual IEventContent {
+class CindervaleEventContent : public CindervaleContent,
+                               public virtual IEventContent,
+                               public ::Cindervale::ICurrencyAssetContent {
 public:
     explicit CindervaleEventContent(CindervaleEventContentParameters parameters);
     ~CindervaleEventContent() override;
@@ -113,6 +116,8 @@ public:
     std::shared_ptr<IEventSettings> eventSettings() const override { return _eventSettings; }
     std::shared_ptr<CindervaleEventSettings> cindervaleEventSettings() const;
     bool AreMilestonesCompleted() const;
+    // The event settings' currency asset; empty without settings.
+    std::string currencyAssetName() const override;
 
 protected:
     virtual void OnContentCleared(ClearContentPlayerEvent& event);
@@ -130,8 +135,9 @@ private:
     std::shared_ptr<IEventSettings> _eventSettings;
     std::vector<std::shared_ptr<IMilestone>> _milestones;
     std::shared_ptr<IMilestone> _activeMilestone;
+    bool _loggedNoEventSettings = false;
 };
-ENGINE_CLASS(CindervaleEventContent, CindervaleContent, IEventContent);
+ENGINE_CLASS(CindervaleEventContent, CindervaleContent, IEventContent, ::Cindervale::ICurrencyAssetContent);
 
 // The game's event content service: settings kept by their settings id,
 // across content switches; a lookup of an id not kept is a warning.

@@ -10,7 +10,15 @@
 #include "economy/IProducerEntities.h"
 #include "economy/IProjection.h"
 #include "events/ICindervaleLiveEventService.h"
+#include "engine/core/Log.h"
 #include "game/content/CindervaleEventContent.h"
+#include "game/content/CurrencyAssetData.h"
+#include "game/content/GameRecords.h"
+#include "idle/LoaderService.h"
+#include "idle/StaticDataManager.h"
+#include "kernel/IAssetBundleService.h"
+#include "progression/rewards/CurrencyReward.h"
+#include "progression/rewards/IReward.h"
 #include "idle/EngineEventListener.h"
 #include "idle/SavedDataManager.h"
 #include "idle/StaticDataRegistration.h"
@@ -40,9 +48,31 @@ std::shared_ptr<ISavedData> CindervaleEventSettingsData::CreateSavedData(const s
     return std::make_shared<CindervaleEventSettingsSavedData>(MilestoneIds(), savedId, container);
 }
 
+void CindervaleEventSettingsData::DeclareInjectedFields(
+    Brasswick::Core::InjectedFields<CindervaleEventSettingsData>& fields) {
+    fields.Inject("_assetBundleService", &CindervaleEventSettingsData::_assetBundleService,
+                  Engine::InjectOptions{.optional = true});
+}
+
+namespace {
+// The archive of the currency presentation assets.
+constexpr const char* kCurrencyAssetsBundle = "currency_assets";
+
+template <class T>
+std::shared_ptr<T> ResolveIfBound(const IDependencyContainer& container) {
+    return container.IsBound<T>() ? container.Resolve<T>() : nullptr;
+}
+} // namespace
+
 Engine::Task<std::shared_ptr<IEntityController>> CindervaleEventSettingsData::CreateEntity(
     std::shared_ptr<IDependencyContainer> container) {
     std::shared_ptr<IEventSettingsData> self = SharedAs<IEventSettingsData>();
+    if (Brasswick::Core::DiContainer::Instance())
+        Brasswick::Core::Utilities::ResolveDependencies(this, false);
+    std::shared_ptr<CurrencyAssetData> currencyAsset;
+    if (_assetBundleService && !_currencyAssetName.empty())
+        currencyAsset = co_await _assetBundleService->GetAsset<CurrencyAssetData>(
+            kCurrencyAssetsBundle, _currencyAssetName, true);
     CindervaleEventSettingsParameters parameters;
     parameters.instanceId = id();
     parameters.eventSettingsData = self;
@@ -50,12 +80,13 @@ Engine::Task<std::shared_ptr<IEntityController>> CindervaleEventSettingsData::Cr
     parameters.timerService = container->Resolve<ITimerService>();
     parameters.eventSettingsSavedData =
         container->Resolve<ISavedDataManager>()->GetSavedData<IEventSettingsSavedData>(id(), self);
-    if (container->IsBound<IEngineEventListener>())
-        parameters.engineEventListener = container->Resolve<IEngineEventListener>();
-    if (container->IsBound<ICurrencyManager>())
-        parameters.currencyManager = container->Resolve<ICurrencyManager>();
-    if (container->IsBound<IProjectionService>())
-        parameters.projectionService = container->Resolve<IProjectionService>();
+    parameters.engineEventListener = ResolveIfBound<IEngineEventListener>(*container);
+    parameters.rewardManager = ResolveIfBound<IRewardManager>(*container);
+    parameters.currencyManager = ResolveIfBound<ICurrencyManager>(*container);
+    parameters.loaderService = ResolveIfBound<ILoaderService>(*container);
+    parameters.projectionService = ResolveIfBound<IProjectionService>(*container);
+    parameters.staticDataManager = ResolveIfBound<IStaticDataManager>(*container);
+    parameters.currencyAssetData = std::move(currencyAsset);
     auto settings = std::make_shared<CindervaleEventSettings>(std::move(parameters));
     co_return settings;
 }
@@ -92,8 +123,12 @@ CindervaleEventSettings::CindervaleEventSettings(CindervaleEventSettingsParamete
       _data(std::dynamic_pointer_cast<CindervaleEventSettingsData>(parameters.eventSettingsData)),
       _saved(std::dynamic_pointer_cast<CindervaleEventSettingsSavedData>(parameters.eventSettingsSavedData)),
       _engineEventListener(std::move(parameters.engineEventListener)),
+      _rewardManager(std::move(parameters.rewardManager)),
       _currencyManager(std::move(parameters.currencyManager)),
-      _projectionService(std::move(parameters.projectionService)) {
+      _loaderService(std::move(parameters.loaderService)),
+      _projectionService(std::move(parameters.projectionService)),
+      _staticDataManager(std::move(parameters.staticDataManager)),
+      _currencyAssetData(std::move(parameters.currencyAssetData)) {
     if (Brasswick::Core::DiContainer::Instance())
         Brasswick::Core::Utilities::ResolveDependencies(this, false);
 }
@@ -111,9 +146,49 @@ bool CindervaleEventSettings::HasStarted() const { return _saved && _saved->time
 
 bool CindervaleEventSettings::isActive() const { return _eventInfo && _eventInfo->IsInProgress(Now()); }
 
-void CindervaleEventSettings::Initialize(std::optional<::Cindervale::CindervaleLiveEventInfo> eventInfo) {
+Engine::Task<void> CindervaleEventSettings::Initialize(std::optional<::Cindervale::CindervaleLiveEventInfo> eventInfo) {
+    std::shared_ptr<IEntityController> keep = weak_from_this().lock();
     _eventInfo = std::move(eventInfo);
+    const std::string id = staticDataId();
+    if (IsLeaderBoardEvent() && _staticDataManager && _loaderService && _staticDataManager->HasData<LeaderBoardRewardsData>(id)) {
+        try {
+            _leaderBoardRewards = co_await _loaderService->LoadEntity<LeaderBoardRewards, LeaderBoardRewardsData>(id);
+        } catch (const std::exception&) {
+            // The loader logged it; the event goes on without a prize table.
+            _leaderBoardRewards.reset();
+        }
+    }
+    InitializeRewards();
     InitializeTimers();
+}
+
+void CindervaleEventSettings::InitializeRewards() {
+    if (_rewardsInitialized || !_data)
+        return;
+    _rewardsInitialized = true;
+    _topPrizeRewardData = FindMilestoneCurrencyRewardData(_data->topPrizeMilestoneId());
+    for (const MilestoneRewardPair& pair : _data->milestoneRewards())
+        if (std::shared_ptr<CurrencyRewardData> reward = FindMilestoneCurrencyRewardData(pair.milestoneId()))
+            _rewardDataMap[pair.milestoneId()] = std::move(reward);
+}
+
+std::shared_ptr<CurrencyRewardData> CindervaleEventSettings::FindMilestoneCurrencyRewardData(
+    const std::string& milestoneId) const {
+    const std::vector<MilestoneRewardPair>& pairs = _data->milestoneRewards();
+    auto pair = std::find_if(pairs.begin(), pairs.end(),
+                             [&](const MilestoneRewardPair& entry) { return entry.milestoneId() == milestoneId; });
+    if (pair == pairs.end()) {
+        Engine::Log::Info("Failed to find " + milestoneId);
+        return nullptr;
+    }
+    std::shared_ptr<IReward> reward = _rewardManager ? _rewardManager->GetReward(pair->rewardId()) : nullptr;
+    if (!reward)
+        return nullptr;
+    if (auto currencyReward = std::dynamic_pointer_cast<CurrencyReward>(reward))
+        return currencyReward->currencyRewardData();
+    Engine::Log::Info("Milestone [" + milestoneId + "] reward [" + reward->staticDataId() + "] is of type [" +
+                      std::string(Engine::Types::OfObject(*reward).Name()) + "] only CurrencyRewards are supported.");
+    return nullptr;
 }
 
 void CindervaleEventSettings::SubscribeServerTimer(int64_t duration, int64_t initialTimestamp) {

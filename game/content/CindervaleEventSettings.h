@@ -16,6 +16,7 @@
 // Started and ended events carry the settings id. Main thread only; the
 // reports and the claim are tasks.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,6 +38,9 @@ class CindervaleBackendCloudCodeService;
 namespace Brasswick::Core::Backend {
 class BackendClientService;
 }
+namespace Brasswick::Core {
+class IAssetBundleService;
+}
 namespace Cindervale {
 class IGameAnalytics;
 class ICindervaleLiveEventService;
@@ -44,12 +48,19 @@ class ICindervaleLiveEventService;
 
 namespace Ticwork {
 class CurrencyChangedEvent;
+class CurrencyRewardData;
 class ICurrency;
 class ICurrencyManager;
+class ILoaderService;
 class IProjectionService;
+class IRewardManager;
+class IStaticDataManager;
 } // namespace Ticwork
 
 namespace Ticwork::Cindervale {
+
+class CurrencyAssetData;
+class LeaderBoardRewards;
 
 class CindervaleEventSettingsData : public EventSettingsData {
 public:
@@ -66,13 +77,20 @@ public:
     const std::string& levelData() const { return _levelData; }
     void SetGameCurrencyId(std::string id) { _gameCurrencyId = std::move(id); }
     void SetLevelData(std::string levelData) { _levelData = std::move(levelData); }
+    void SetCurrencyAssetName(std::string name) { _currencyAssetName = std::move(name); }
 
     std::shared_ptr<ISavedData> CreateSavedData(const std::string& savedId,
                                                 const IDependencyContainer& container) override;
+    // Loads the event's CurrencyAssetData (currencyAssetName in the archive
+    // "currency_assets", through the kernel's archive service) and builds
+    // the settings with the framework's services.
     Engine::Task<std::shared_ptr<IEntityController>> CreateEntity(
         std::shared_ptr<IDependencyContainer> container) override;
 
+    static void DeclareInjectedFields(Brasswick::Core::InjectedFields<CindervaleEventSettingsData>& fields);
+
 private:
+    std::shared_ptr<Brasswick::Core::IAssetBundleService> _assetBundleService;
     std::string _topPrizeMilestoneId;
     std::string _description;
     std::string _title;
@@ -120,8 +138,12 @@ ENGINE_CLASS(CindervaleEventSettingsSavedData, EventSettingsSavedData);
 
 struct CindervaleEventSettingsParameters : EventSettingsParameters {
     std::shared_ptr<IEngineEventListener> engineEventListener;
+    std::shared_ptr<IRewardManager> rewardManager;
     std::shared_ptr<ICurrencyManager> currencyManager;
+    std::shared_ptr<ILoaderService> loaderService;
     std::shared_ptr<IProjectionService> projectionService;
+    std::shared_ptr<IStaticDataManager> staticDataManager;
+    std::shared_ptr<CurrencyAssetData> currencyAssetData;
 };
 
 class CindervaleEventSettings : public EventSettings {
@@ -147,6 +169,18 @@ public:
     bool IsRegularEvent() const { return _eventInfo && _eventInfo->IsRegularEvent(); }
     bool IsLeaderBoardEvent() const { return _eventInfo && _eventInfo->IsLeaderBoardEvent(); }
     double Progress() const { return _progress; }
+    // The event's currency presentation; none when it could not be loaded.
+    const std::shared_ptr<Ticwork::Cindervale::CurrencyAssetData>& CurrencyAssetData() const {
+        return _currencyAssetData;
+    }
+    // The currency reward of the top-prize milestone; none when it has none.
+    const std::shared_ptr<CurrencyRewardData>& TopPrizeRewardData() const { return _topPrizeRewardData; }
+    // The currency reward of each milestone that has one, by milestone id.
+    const std::map<std::string, std::shared_ptr<CurrencyRewardData>>& RewardDataMap() const {
+        return _rewardDataMap;
+    }
+    // The prize table of a leaderboard event; none for a regular event or without one.
+    const std::shared_ptr<LeaderBoardRewards>& leaderBoardRewards() const { return _leaderBoardRewards; }
     const std::shared_ptr<CindervaleEventSettingsData>& cindervaleEventSettingsData() const { return _data; }
     const std::shared_ptr<CindervaleEventSettingsSavedData>& cindervaleEventSettingsSavedData() const {
         return _saved;
@@ -165,8 +199,10 @@ public:
     std::shared_ptr<ITimerSubscription> timerSubscription() const override { return _subscription; }
     void OnTimerEnded(int64_t count) override;
 
-    // Pairs the server event (none: unpaired) and sets the timers.
-    void Initialize(std::optional<::Cindervale::CindervaleLiveEventInfo> eventInfo);
+    // Pairs the server event (none: unpaired): loads the prize table of a
+    // leaderboard event, prepares the milestone rewards (once per entity),
+    // then sets the timers. Not awaited by its callers.
+    Engine::Task<void> Initialize(std::optional<::Cindervale::CindervaleLiveEventInfo> eventInfo);
     void Reset();
     bool IsMilestoneComplete(const std::string& milestoneId) const;
     bool AnyMilestonesComplete() const;
@@ -191,6 +227,8 @@ protected:
 
 private:
     void OnClearContent(ClearContentPlayerEvent& event);
+    void InitializeRewards();
+    std::shared_ptr<CurrencyRewardData> FindMilestoneCurrencyRewardData(const std::string& milestoneId) const;
     void InitializeTimers();
     void SubscribeServerTimer(int64_t duration, int64_t initialTimestamp);
     void SetPayoutCurrencyPerMillisecond();
@@ -204,15 +242,22 @@ private:
     std::shared_ptr<CindervaleEventSettingsData> _data;
     std::shared_ptr<CindervaleEventSettingsSavedData> _saved;
     std::shared_ptr<IEngineEventListener> _engineEventListener;
+    std::shared_ptr<IRewardManager> _rewardManager;
     std::shared_ptr<ICurrencyManager> _currencyManager;
+    std::shared_ptr<ILoaderService> _loaderService;
     std::shared_ptr<IProjectionService> _projectionService;
+    std::shared_ptr<IStaticDataManager> _staticDataManager;
+    std::shared_ptr<Ticwork::Cindervale::CurrencyAssetData> _currencyAssetData;
+    std::shared_ptr<CurrencyRewardData> _topPrizeRewardData;
+    std::map<std::string, std::shared_ptr<CurrencyRewardData>> _rewardDataMap;
+    bool _rewardsInitialized = false;
+    std::shared_ptr<LeaderBoardRewards> _leaderBoardRewards;
     std::optional<::Cindervale::CindervaleLiveEventInfo> _eventInfo;
     std::shared_ptr<ITimerSubscription> _subscription;
     double _progress = 0;
     std::shared_ptr<ICurrency> _targetCurrency;
     std::weak_ptr<IContent> _content;
     std::vector<std::string> _rewardIdsFromServer;
-    bool _loggedNoSettings = false;
 };
 ENGINE_CLASS(CindervaleEventSettings, EventSettings);
 

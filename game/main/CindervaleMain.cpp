@@ -1,24 +1,39 @@
 #include "game/main/CindervaleMain.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
 #include "engine/core/Awaiters.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
+#include "economy/ICharacter.h"
+#include "economy/ICurrencyManager.h"
+#include "economy/IModifier.h"
+#include "economy/IProducerEntities.h"
+#include "economy/IUpgradeableCurrency.h"
 #include "game/content/CindervaleContent.h"
+#include "game/content/CindervaleDatabaseService.h"
 #include "game/content/CindervaleEventSettings.h"
 #include "game/main/CindervaleSavedDataManager.h"
 #include "game/main/TicworkService.h"
 #include "idle/EntitiesDatabase.h"
+#include "gameplay/GameplayService.h"
+#include "idle/Context.h"
 #include "idle/IContent.h"
+#include "idle/IStage.h"
+#include "idle/StaticDataManager.h"
 #include "kernel/Benchmarker.h"
 #include "kernel/CindervaleUserService.h"
 #include "kernel/DiscStorageService.h"
 #include "kernel/DragonUserData.h"
+#include "kernel/GameplayConfig.h"
 #include "kernel/IAssetBundleService.h"
 #include "kernel/Messenger.h"
 #include "kernel/Utilities.h"
+#include "stage/CindervaleLevelData.h"
+#include "stage/DragonData.h"
+#include "stage/StageInstanceParams.h"
 
 namespace Cindervale {
 
@@ -38,6 +53,9 @@ void CindervaleMain::DeclareInjectedFields(Brasswick::Core::InjectedFields<Cinde
     INJECT_FIELD(fields, CindervaleMain, _ticworkService);
     INJECT_FIELD(fields, CindervaleMain, _assetBundleService);
     INJECT_FIELD(fields, CindervaleMain, _discStorageService);
+    const Engine::InjectOptions optional{.optional = true};
+    fields.Inject("_gameplayService", &CindervaleMain::_gameplayService, optional);
+    fields.Inject("_databaseService", &CindervaleMain::_databaseService, optional);
 }
 
 void CindervaleMain::BeginBench(const char* key) const {
@@ -241,6 +259,293 @@ void CindervaleMain::OnDestroy() {
     // Also unhooks the listeners of a start-up that failed half-way.
     UnregisterEventListeners();
     Main::OnDestroy();
+}
+
+// ---- level parameters of the day's phases ----
+
+namespace {
+using Category = CategoryEnums::eModifierCategory;
+using AttractionType = AttractionData::eAttractionType;
+} // namespace
+
+const std::vector<Category>& CindervaleMain::AscensionCategories() {
+    static const std::vector<Category> categories{
+        Category::shrd_category_ascension_power_additive,
+        Category::shrd_category_ascension_power_multiplicative,
+        Category::shrd_category_ascension_hard_currency_bonus_multiplicative,
+        Category::shrd_category_ascension_hard_currency_bonus_additive,
+    };
+    return categories;
+}
+
+const std::vector<Category>& CindervaleMain::RoyalCategories() {
+    static const std::vector<Category> categories{
+        Category::shrd_category_generator_payout_additive,   Category::shrd_category_generator_payout_multiplicative,
+        Category::shrd_category_generator_speed_additive,    Category::shrd_category_generator_speed_multiplicative,
+        Category::shrd_category_generator_unit_cost_additive, Category::shrd_category_generator_unit_cost_multiplicative,
+    };
+    return categories;
+}
+
+template <class T>
+std::shared_ptr<T> CindervaleMain::FromFramework() {
+    Ticwork::IContext* owner = context();
+    std::shared_ptr<Ticwork::IDependencyContainer> container = owner ? owner->dependencyContainer() : nullptr;
+    return container && container->IsBound<T>() ? container->Resolve<T>() : nullptr;
+}
+
+std::shared_ptr<CindervaleLevelData> CindervaleMain::LevelDataById(const std::string& id) const {
+    if (!_databaseService || !_databaseService->Levels || id.empty())
+        return nullptr;
+    return std::dynamic_pointer_cast<CindervaleLevelData>(_databaseService->Levels->FetchObject(id));
+}
+
+std::shared_ptr<CindervaleLevelData> CindervaleMain::CurrentCindervaleLevelData() const {
+    return LevelDataById(CurrentLevelData());
+}
+
+std::shared_ptr<StageInstanceParams> CindervaleMain::ActiveStageParams() const {
+    Brasswick::Core::GameplayService* gameplay = _gameplayService.Get();
+    return gameplay ? std::dynamic_pointer_cast<StageInstanceParams>(gameplay->ActiveInitParams) : nullptr;
+}
+
+std::shared_ptr<StageInstanceParams> CindervaleMain::SetGameplayInitParams(std::shared_ptr<CindervaleLevelData> levelData) {
+    if (!levelData) {
+        const std::string contentId = _content ? _content->staticDataId() : _contentId;
+        Engine::Log::Error("[CindervaleMain][SetGameplayInitParams] Unable to load level data for content id " +
+                           contentId);
+        return nullptr;
+    }
+    Brasswick::Core::GameplayService* gameplay = _gameplayService.Get();
+    if (!gameplay) {
+        Engine::Log::Error("[CindervaleMain][SetGameplayInitParams] No gameplay service to hand the level " +
+                           levelData->Name + " to.");
+        return nullptr;
+    }
+    std::shared_ptr<StageInstanceParams> params = ActiveStageParams();
+    if (!params) {
+        // The stage instance reads the game's record: the shared settings move over.
+        params = std::make_shared<StageInstanceParams>();
+        if (const std::shared_ptr<Brasswick::Core::Objects::GameplayInstanceParams>& old = gameplay->ActiveInitParams) {
+            params->PreviousSceneName = old->PreviousSceneName;
+            params->RoundLength = old->RoundLength;
+            params->RunsWithoutInterstitial = old->RunsWithoutInterstitial;
+            params->loadFromAssetBundle = old->loadFromAssetBundle;
+        }
+        gameplay->ActiveInitParams = params;
+    }
+    params->LevelData = std::move(levelData);
+    return params;
+}
+
+bool CindervaleMain::BuildStageLevelData() {
+    std::shared_ptr<StageInstanceParams> params = SetGameplayInitParams(CurrentCindervaleLevelData());
+    if (!params)
+        return false;
+    params->ActiveStage = _content ? _content->currentStage() : nullptr;
+    params->CommanderInstanceParams.clear();
+    const std::vector<std::shared_ptr<Ticwork::IGeneratorEntity>> generators =
+        params->ActiveStage ? params->ActiveStage->generatorEntities()
+                            : std::vector<std::shared_ptr<Ticwork::IGeneratorEntity>>{};
+    params->RegularAttractionCount = static_cast<int32_t>(generators.size());
+    for (size_t i = 0; i < generators.size(); ++i)
+        AddAttractionInitData(generators[i], params, static_cast<int32_t>(i), AttractionType::Regular, true, false,
+                              nullptr);
+    AddIrregularAttractions(nullptr, params, static_cast<int32_t>(params->CommanderInstanceParams.size()), true, false,
+                            nullptr);
+    return true;
+}
+
+bool CindervaleMain::BuildIntroLevelData() {
+    std::shared_ptr<StageInstanceParams> params = SetGameplayInitParams(CurrentCindervaleLevelData());
+    if (!params)
+        return false;
+    params->CommanderInstanceParams.clear();
+    std::vector<std::shared_ptr<AttractionData>> attractions;
+    if (_databaseService && _databaseService->Attractions)
+        for (const std::shared_ptr<AttractionData>& attraction : _databaseService->Attractions->GetAllObjects())
+            if (attraction && attraction->IsMainGameAttraction)
+                attractions.push_back(attraction);
+    params->RegularAttractionCount = static_cast<int32_t>(attractions.size());
+    const Brasswick::Core::GameplayService* gameplay = _gameplayService.Get();
+    std::shared_ptr<const Brasswick::Core::GameplayConfig> config = gameplay ? gameplay->Config() : nullptr;
+    const int32_t limit = config ? config->MaxNumAttractionsForIntro
+                                 : Brasswick::Core::GameplayConfig().MaxNumAttractionsForIntro;
+    // The first one always comes, whatever the limit.
+    for (int32_t i = 0; i < static_cast<int32_t>(attractions.size());) {
+        AddAttractionInitData(nullptr, params, i, AttractionType::Regular, true, true,
+                              attractions[static_cast<size_t>(i)]);
+        if (++i >= limit)
+            break;
+    }
+    AddAttractionInitData(nullptr, params, static_cast<int32_t>(params->CommanderInstanceParams.size()),
+                          AttractionType::Ascension, true, true, nullptr);
+    return true;
+}
+
+bool CindervaleMain::BuildSpecialLevelData(const char* levelId) {
+    if (!SetGameplayInitParams(LevelDataById(levelId)))
+        return false;
+    BuildAscensionAttractionInitData(_content ? _content->currentStage() : nullptr);
+    return true;
+}
+
+bool CindervaleMain::BuildAscensionLevelData() { return BuildSpecialLevelData(kAscensionLevelId); }
+
+bool CindervaleMain::BuildGachaLevelData() { return BuildSpecialLevelData(kGachaLevelId); }
+
+void CindervaleMain::BuildAscensionAttractionInitData(std::shared_ptr<Ticwork::IStage> stage) {
+    std::shared_ptr<StageInstanceParams> params = ActiveStageParams();
+    if (!params)
+        return;
+    params->CommanderInstanceParams.clear();
+    params->ActiveStage = std::move(stage);
+    AddAttractionInitData(nullptr, params, 0, AttractionType::Ascension, false, false, nullptr);
+}
+
+void CindervaleMain::AddIrregularAttractions(std::shared_ptr<Ticwork::IGeneratorEntity>,
+                                             const std::shared_ptr<Brasswick::Core::Objects::GameplayInstanceParams>& initParams,
+                                             int32_t, bool, bool ignoreObtained, std::shared_ptr<AttractionData>) {
+    if (!initParams)
+        return;
+    AddAttractionInitData(nullptr, initParams, static_cast<int32_t>(initParams->CommanderInstanceParams.size()),
+                          AttractionType::Ascension, true, ignoreObtained, nullptr);
+    AddAttractionInitData(nullptr, initParams, static_cast<int32_t>(initParams->CommanderInstanceParams.size()),
+                          AttractionType::Royal, true, ignoreObtained, nullptr);
+}
+
+void CindervaleMain::AddAttractionInitData(std::shared_ptr<Ticwork::IGeneratorEntity> generator,
+                                           const std::shared_ptr<Brasswick::Core::Objects::GameplayInstanceParams>& initParams,
+                                           int32_t index, AttractionData::eAttractionType attractionType,
+                                           bool addLevelZeroDragons, bool ignoreObtained,
+                                           std::shared_ptr<AttractionData> attractionData) {
+    if (!initParams)
+        return;
+    auto attraction = std::make_shared<AttractionInstanceParams>();
+    attraction->CommanderIndex = index;
+    attraction->ControlType = Brasswick::Core::Objects::eControlType::CPU;
+    const auto* stageParams = dynamic_cast<const StageInstanceParams*>(initParams.get());
+    const int32_t regularCount = stageParams ? stageParams->RegularAttractionCount : 0;
+    attraction->IsLeft = ((index ^ regularCount) & 1) != 0;
+    attraction->GeneratorData = generator ? generator->generatorData() : nullptr;
+    attraction->Generator = std::move(generator);
+    attraction->AttractionType = attractionType;
+    attraction->SpawnUI = attractionData == nullptr;
+    if (auto level = std::dynamic_pointer_cast<CindervaleLevelData>(initParams->LevelData)) {
+        attraction->BackgroundTemplateLeft = level->AttractionBackgroundLeft;
+        attraction->BackgroundTemplateRight = level->AttractionBackgroundRight;
+    }
+
+    std::shared_ptr<Ticwork::IStaticDataManager> staticData = FromFramework<Ticwork::IStaticDataManager>();
+    std::shared_ptr<Ticwork::ICurrencyManager> currencies = FromFramework<Ticwork::ICurrencyManager>();
+    switch (attractionType) {
+    case AttractionType::Regular: {
+        std::string currencyId;
+        if (attractionData) {
+            currencyId = attractionData->CurrencyId();
+        } else if (attraction->GeneratorData) {
+            const std::vector<std::string>& cards = attraction->GeneratorData->associatedUpgradeableCurrencyIds();
+            currencyId = cards.empty() ? std::string() : cards.front();
+            if (_databaseService && _databaseService->Attractions)
+                attractionData = _databaseService->Attractions->FetchObject(attraction->GeneratorData->id());
+        }
+        attraction->AttractionData = std::move(attractionData);
+        attraction->UpgradeableCurrency = currencies && !currencyId.empty()
+                                              ? currencies->GetCurrency<Ticwork::IUpgradeableCurrency>(currencyId)
+                                              : nullptr;
+        BuildDragonInitData(staticData, currencies, attraction);
+        break;
+    }
+    case AttractionType::Ascension:
+        BuildCustomAttractionInitData(attraction, AscensionCategories(), addLevelZeroDragons, ignoreObtained);
+        break;
+    case AttractionType::Royal:
+        BuildCustomAttractionInitData(attraction, RoyalCategories(), addLevelZeroDragons, ignoreObtained);
+        break;
+    default:
+        break;
+    }
+    initParams->CommanderInstanceParams.push_back(std::move(attraction));
+}
+
+void CindervaleMain::BuildDragonInitData(const std::shared_ptr<Ticwork::IStaticDataManager>& staticDataManager,
+                                         const std::shared_ptr<Ticwork::ICurrencyManager>& currencyManager,
+                                         const std::shared_ptr<AttractionInstanceParams>& attraction) {
+    if (!attraction)
+        return;
+    attraction->UnitSpawnParams.clear();
+    if (!attraction->AttractionData)
+        return;
+    for (const std::string& dragonId : attraction->AttractionData->AssociatedDragons) {
+        std::shared_ptr<DragonData> dragon = _databaseService ? _databaseService->DragonDataFromId(dragonId) : nullptr;
+        if (!dragon) {
+            Engine::Log::Error("[CindervaleMain][BuildDragonInitData] Failed to find DragonData for " + dragonId);
+            continue;
+        }
+        auto unit = std::make_shared<DragonInstanceParams>();
+        unit->UnitData = dragon;
+        unit->CharacterData = staticDataManager ? staticDataManager->GetData<Ticwork::ICharacterData>(dragonId) : nullptr;
+        unit->UpgradeableCurrency = currencyManager && !dragon->CurrencyId().empty()
+                                        ? currencyManager->GetCurrency<Ticwork::IUpgradeableCurrency>(dragon->CurrencyId())
+                                        : nullptr;
+        attraction->UnitSpawnParams.push_back(std::move(unit));
+    }
+}
+
+void CindervaleMain::BuildCustomAttractionInitData(const std::shared_ptr<AttractionInstanceParams>& attraction,
+                                                   const std::vector<CategoryEnums::eModifierCategory>& modifierCategories,
+                                                   bool addLevelZeroDragons, bool ignoreObtained) {
+    if (!attraction)
+        return;
+    attraction->UnitSpawnParams.clear();
+    std::shared_ptr<Ticwork::ICurrencyManager> currencies = FromFramework<Ticwork::ICurrencyManager>();
+    std::shared_ptr<Ticwork::IStaticDataManager> staticData = FromFramework<Ticwork::IStaticDataManager>();
+    if (!currencies)
+        return;
+    const std::vector<std::shared_ptr<Ticwork::ICharacterData>> characters =
+        staticData ? staticData->GetAllData<Ticwork::ICharacterData>()
+                   : std::vector<std::shared_ptr<Ticwork::ICharacterData>>{};
+    for (const std::shared_ptr<Ticwork::IUpgradeableCurrency>& currency :
+         currencies->GetAllCurrencies<Ticwork::IUpgradeableCurrency>()) {
+        const bool considered =
+            ignoreObtained || (currency->obtained() && (addLevelZeroDragons || currency->level() != 0));
+        std::shared_ptr<Ticwork::IModifierDataCollection> modifiers = currency->modifierDataCollection();
+        if (!considered || !modifiers)
+            continue;
+        for (const std::shared_ptr<Ticwork::IModifierData>& modifier : modifiers->modifierDatas()) {
+            if (!modifier || !modifier->modifiableId().empty())
+                continue;
+            std::optional<Category> category = CategoryEnums::TryParseModifier(modifier->modifierCategoryId());
+            if (!category ||
+                std::find(modifierCategories.begin(), modifierCategories.end(), *category) == modifierCategories.end())
+                continue;
+            // Every counting modifier of the card would get the same answer: one ask is enough.
+            if (std::shared_ptr<DragonInstanceParams> dragon = GetDragonFromCurrency(currency, characters))
+                attraction->UnitSpawnParams.push_back(std::move(dragon));
+            break;
+        }
+    }
+}
+
+std::shared_ptr<DragonInstanceParams> CindervaleMain::GetDragonFromCurrency(
+    const std::shared_ptr<Ticwork::IUpgradeableCurrency>& currency,
+    const std::vector<std::shared_ptr<Ticwork::ICharacterData>>& characters) const {
+    if (!currency)
+        return nullptr;
+    const std::string currencyId = currency->staticDataId();
+    for (const std::shared_ptr<Ticwork::ICharacterData>& character : characters) {
+        if (!character)
+            continue;
+        const std::vector<std::string>& cards = character->associatedUpgradeableCurrencyIds();
+        if (std::find(cards.begin(), cards.end(), currencyId) == cards.end())
+            continue;
+        auto unit = std::make_shared<DragonInstanceParams>();
+        unit->UnitData = _databaseService ? _databaseService->DragonDataFromId(character->id()) : nullptr;
+        unit->CharacterData = character;
+        unit->UpgradeableCurrency = currency;
+        return unit;
+    }
+    return nullptr;
 }
 
 // Created from the bridge's template.

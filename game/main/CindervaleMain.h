@@ -23,12 +23,27 @@
 #include "engine/core/TypeRegistry.h"
 #include "idle/CanvasUI.h"
 #include "idle/Main.h"
+#include "kernel/CategoryEnums.h"
 #include "kernel/InjectAttribute.h"
+#include "stage/AttractionData.h"
 
 namespace Brasswick::Core {
 class DiscStorageService;
 class IAssetBundleService;
 } // namespace Brasswick::Core
+
+namespace Brasswick::Core::Objects {
+class GameplayInstanceParams;
+}
+
+namespace Ticwork {
+class ICharacterData;
+class ICurrencyManager;
+class IGeneratorEntity;
+class IStage;
+class IStaticDataManager;
+class IUpgradeableCurrency;
+} // namespace Ticwork
 
 namespace Ticwork::Cindervale {
 class CindervaleContent;
@@ -37,7 +52,13 @@ class CindervaleEventSettings;
 
 namespace Cindervale {
 
+class AttractionInstanceParams;
+class CindervaleDatabaseService;
+class CindervaleGameplayService;
+class CindervaleLevelData;
 class CindervaleUserService;
+class DragonInstanceParams;
+class StageInstanceParams;
 class TicworkService;
 
 class CindervaleMain : public Engine::ComponentImpl<CindervaleMain, Ticwork::Main> {
@@ -94,6 +115,70 @@ public:
         _eventSettings = std::move(settings);
     }
 
+    // The level record named CurrentLevelData in the content database's
+    // level table; null when it is missing or not the game's level data.
+    std::shared_ptr<CindervaleLevelData> CurrentCindervaleLevelData() const;
+
+    // ---- level parameters of the day's phases ----
+    // Each fills the gameplay service's active level parameters before its
+    // phase's level scene loads: the level to load and one commander entry
+    // per attraction, each with the dragons it shows. False (nothing built)
+    // when the level record is missing.
+    //
+    // The stage: one regular attraction per generator of the current stage,
+    // then the ascension and the royal attraction with the obtained dragons
+    // of their modifier categories (level 0 included).
+    bool BuildStageLevelData();
+    // The first day's intro: the main-game attractions of the database (at
+    // most GameplayConfig::MaxNumAttractionsForIntro), then the ascension
+    // attraction with every dragon of its categories, obtained or not.
+    bool BuildIntroLevelData();
+    // The levels "ascension_001" and "gacha_001": the ascension attraction
+    // alone, with the obtained dragons above level 0.
+    bool BuildAscensionLevelData();
+    bool BuildGachaLevelData();
+    // The active parameters (made the game's StageInstanceParams when they
+    // are of another kind) with the level set; null, with the error "Unable
+    // to load level data for content id <id>", without a level.
+    std::shared_ptr<StageInstanceParams> SetGameplayInitParams(std::shared_ptr<CindervaleLevelData> levelData);
+    // Appends the commander entry `index` of the given kind to initParams.
+    // IsLeft holds when index and the regular-attraction count differ in
+    // parity; a regular attraction without attractionData stands for the
+    // generator's nest.
+    void AddAttractionInitData(std::shared_ptr<Ticwork::IGeneratorEntity> generator,
+                               const std::shared_ptr<Brasswick::Core::Objects::GameplayInstanceParams>& initParams,
+                               int32_t index, AttractionData::eAttractionType attractionType, bool addLevelZeroDragons,
+                               bool ignoreObtained, std::shared_ptr<AttractionData> attractionData);
+    // The ascension attraction, then the royal one, at the next indices.
+    void AddIrregularAttractions(std::shared_ptr<Ticwork::IGeneratorEntity> generator,
+                                 const std::shared_ptr<Brasswick::Core::Objects::GameplayInstanceParams>& initParams,
+                                 int32_t index, bool addLevelZeroDragons, bool ignoreObtained,
+                                 std::shared_ptr<AttractionData> attractionData);
+    // The active parameters hold the ascension attraction alone, on `stage`.
+    void BuildAscensionAttractionInitData(std::shared_ptr<Ticwork::IStage> stage);
+    // The dragons whose cards carry a target-less modifier of one of the
+    // categories; a card counts when ignoreObtained, or when it is obtained
+    // and (addLevelZeroDragons or above level 0). Each card at most once.
+    void BuildCustomAttractionInitData(const std::shared_ptr<AttractionInstanceParams>& attraction,
+                                       const std::vector<CategoryEnums::eModifierCategory>& modifierCategories,
+                                       bool addLevelZeroDragons, bool ignoreObtained);
+    // The dragons of the attraction's record, in order; an id without dragon
+    // data is logged and left out.
+    void BuildDragonInitData(const std::shared_ptr<Ticwork::IStaticDataManager>& staticDataManager,
+                             const std::shared_ptr<Ticwork::ICurrencyManager>& currencyManager,
+                             const std::shared_ptr<AttractionInstanceParams>& attraction);
+    // The dragon of the first character that lists the card; null when none does.
+    std::shared_ptr<DragonInstanceParams> GetDragonFromCurrency(
+        const std::shared_ptr<Ticwork::IUpgradeableCurrency>& currency,
+        const std::vector<std::shared_ptr<Ticwork::ICharacterData>>& characters) const;
+
+    // The level ids of the day's special phases.
+    static constexpr const char* kAscensionLevelId = "ascension_001";
+    static constexpr const char* kGachaLevelId = "gacha_001";
+    // The modifier categories of the ascension and the royal attraction.
+    static const std::vector<CategoryEnums::eModifierCategory>& AscensionCategories();
+    static const std::vector<CategoryEnums::eModifierCategory>& RoyalCategories();
+
     // The front-end: initialised (not awaited) with the framework container
     // in every content start's InitializeUI step, and cleaned up in CleanupUI
     // before a content is cleared. Without one both steps do only the
@@ -138,8 +223,18 @@ protected:
     std::shared_ptr<Brasswick::Core::IAssetBundleService> _assetBundleService;
     Engine::Ref<TicworkService> _ticworkService;
     std::shared_ptr<Brasswick::Core::DiscStorageService> _discStorageService;
+    // Optional: without them no level parameters are built.
+    Engine::Ref<CindervaleGameplayService> _gameplayService;
+    std::shared_ptr<CindervaleDatabaseService> _databaseService;
 
 private:
+    // A framework service of the bound context; null before it is bound.
+    template <class T>
+    std::shared_ptr<T> FromFramework();
+    std::shared_ptr<CindervaleLevelData> LevelDataById(const std::string& id) const;
+    std::shared_ptr<StageInstanceParams> ActiveStageParams() const;
+    bool BuildSpecialLevelData(const char* levelId);
+
     // Times one step under the benchmark tree (nothing without a tree key).
     void BeginBench(const char* key) const;
     void EndBench(const char* key) const;

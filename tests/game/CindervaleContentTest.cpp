@@ -16,6 +16,7 @@
 #include "game/content/CindervaleContent.h"
 #include "game/content/CindervaleEventContent.h"
 #include "game/main/CindervaleAdvanceStagePlayerEvent.h"
+#include "game/main/CindervaleSavedDataManager.h"
 #include "kernel/DiContainer.h"
 #include "kernel/Messenger.h"
 #include "progression/ProgressionTestSupport.h"
@@ -211,7 +212,7 @@ TEST(CindervaleContentTest, TheCardStorePeriodIsWholeSecondsAndStartsAtTheFirstI
 // An event world on three milestones of three currencies; m2 is unlisted
 // by the settings when `unlisted`.
 struct EventWorld {
-    explicit EventWorld(World& world, bool unlisted = false) : world(world) {
+    explicit EventWorld(World& world, bool unlisted = false, bool withSettings = true) : world(world) {
         AddGamePools(world);
         EventSettingsEventPools::AddEventsToPools(*world.pools, world.rewardManager, world.wallet, world.events);
         EventContentEventPools::AddEventsToPools(*world.pools);
@@ -239,7 +240,8 @@ struct EventWorld {
         parameters.eventContentParameters.eventContentData = data;
         parameters.eventContentParameters.eventContentSavedData =
             std::dynamic_pointer_cast<IEventContentSavedData>(parameters.contentParameters.contentSavedData);
-        parameters.eventContentParameters.eventSettings = settings;
+        if (withSettings)
+            parameters.eventContentParameters.eventSettings = settings;
         parameters.eventContentParameters.milestones =
             world.loader->LoadAllEntities<IMilestone, IMilestoneData>({"m1", "m2", "m3"}).Result();
         content = std::make_shared<CindervaleEventContent>(std::move(parameters));
@@ -329,6 +331,53 @@ TEST(CindervaleEventContentTest, AMilestoneTheSettingsDoNotListIsLoggedAndStaysA
     EXPECT_EQ(scene.Index(), 1);
     EXPECT_EQ(scene.Active(), "m2");
     EXPECT_TRUE(world.log->Contains("Could not complete Milestone m2"));
+}
+
+TEST(CindervaleEventContentTest, WithoutEventSettingsTheTrackStaysAndSaysSoOnce) {
+    World world;
+    EventWorld scene(world, false, false);
+    scene.Start();
+    world.log->entries.clear();
+    scene.Gain("gold", 130);
+    scene.Gain("gold", 40);
+    EXPECT_EQ(scene.Index(), 0);
+    EXPECT_EQ(scene.Active(), "m1");
+    EXPECT_EQ(world.log->Count("Error: [CindervaleEventContent][OnMilestoneProgress] The event world ev_content has "
+                               "no event settings"),
+              1u);
+    EXPECT_FALSE(world.log->Contains("Could not complete Milestone"));
+}
+
+TEST(CindervaleEventContentTest, AnEventWorldsRecordIsKeyedByTheWorldAndTheEvent) {
+    World world;
+    auto manager = std::make_shared<CindervaleSavedDataManager>(world.container, nullptr);
+    manager->Load({});
+    manager->SetSaveKeyPrefix("ev_content", "halloween");
+    auto data = std::make_shared<CindervaleEventContentData>(
+        "ev_content", std::vector<std::string>{"ev_s0"}, std::vector<CurrencyAmount>{}, "", "", "",
+        std::vector<std::string>{}, std::vector<std::string>{}, std::vector<std::string>{});
+    auto record = std::dynamic_pointer_cast<CindervaleEventContentSavedData>(
+        manager->GetSavedData<IContentSavedData>(data->id(), data));
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->savedId(), "ev_content_halloween_ev_content");
+    // The main world's content record keeps its bare id.
+    auto mainData = std::make_shared<CindervaleContentData>("mg01_content", std::vector<std::string>{"s0"},
+                                                            std::vector<CurrencyAmount>{}, "", "", "",
+                                                            std::vector<std::string>{}, std::vector<std::string>{});
+    auto mainRecord = std::dynamic_pointer_cast<CindervaleContentSavedData>(
+        manager->GetSavedData<IContentSavedData>(mainData->id(), mainData));
+    ASSERT_NE(mainRecord, nullptr);
+    EXPECT_EQ(mainRecord->savedId(), "mg01_content");
+    manager->Cleanup();
+}
+
+TEST(CindervaleEventContentTest, AnEventWorldNamesTheCurrencyAssetOfItsEvent) {
+    World world;
+    EventWorld scene(world);
+    // The scene's settings are the framework's: no asset of their own.
+    EXPECT_EQ(scene.content->currencyAssetName(), "");
+    const auto* named = dynamic_cast<const ::Cindervale::ICurrencyAssetContent*>(scene.content.get());
+    EXPECT_NE(named, nullptr);
 }
 
 TEST(CindervaleEventContentServiceTest, SettingsAreKeptBySettingsIdAcrossContentClears) {

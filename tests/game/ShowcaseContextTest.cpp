@@ -29,7 +29,10 @@
 #include "engine/io/Files.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Preferences.h"
+#include "game/content/CindervaleContent.h"
+#include "game/content/CindervaleEventContent.h"
 #include "game/main/AutoUnlockBuyGeneratorPlayerEvent.h"
+#include "game/main/CindervaleAdvanceStagePlayerEvent.h"
 #include "game/main/CindervaleMain.h"
 #include "game/main/CindervaleProductionLogger.h"
 #include "game/main/CindervaleSavedDataManager.h"
@@ -238,6 +241,16 @@ TEST_F(ShowcaseContextTest, BindFillsTheFrameworkSlotsWithTheGamesServices) {
     Engine::Object::DestroyImmediate(framework);
     framework = nullptr;
     EXPECT_EQ(ShowcaseContext::instance(), nullptr);
+}
+
+TEST_F(ShowcaseContextTest, TheStageAdvanceAndTheCardOfferAreTheGamesEventsAndSettingsHaveTheGamesService) {
+    context->Bind();
+    auto events = Resolve<IEventManager>();
+    ASSERT_NE(events, nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<tc::CindervaleAdvanceStagePlayerEvent>(events->Get<AdvanceStagePlayerEvent>()),
+              nullptr);
+    EXPECT_NE(events->Get<tc::CindervaleContentCardSelectedEvent>(), nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<tc::CindervaleEventContentService>(Resolve<IEventContentService>()), nullptr);
 }
 
 TEST_F(ShowcaseContextTest, AMissingKernelServiceFailsTheBind) {
