@@ -178,9 +178,13 @@ void BootViewBase::BackendLoginReady() {
 
 void BootViewBase::AssetBundleInitReady() {
     if (!_assetBundleService) return;
-    const std::string version = _assetBundleService->AssetVersion();
-    if (version.size() <= 6) return;
-    if (Engine::Label* label = clientVersionText.Get()) label->SetText(label->text() + " | " + version.substr(0, 7));
+    if (Engine::Label* label = clientVersionText.Get())
+        label->SetText(WithAssetVersion(label->text(), _assetBundleService->AssetVersion()));
+}
+
+std::string BootViewBase::WithAssetVersion(const std::string& versionLine, const std::string& assetVersion) {
+    if (assetVersion.size() <= 6) return versionLine;
+    return versionLine + " | " + assetVersion.substr(0, 7);
 }
 
 void BootViewBase::OnTeardown() {

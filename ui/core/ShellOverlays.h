@@ -76,6 +76,9 @@ public:
     bool AddToHistory() override { return false; }
     void BackendLoginReady();
     void AssetBundleInitReady();
+    // The version line with the archives' version appended after " | " (its first 7
+    // characters), or unchanged for a version of 6 characters or fewer.
+    static std::string WithAssetVersion(const std::string& versionLine, const std::string& assetVersion);
 
     ENGINE_JSON_FIELDS(BootViewBase, ViewBase, userIdText, clientVersionText)
 
@@ -120,7 +123,7 @@ public:
     // Tints every image among the frame's active descendants.
     void ApplyTint(Engine::Color colorTint);
 
-    ENGINE_JSON_BASE(SafeAreaOverlay)
+    ENGINE_JSON_FIELDS(SafeAreaOverlay, OverlayBase)
 
 protected:
     void OnTeardown() override;

@@ -1,0 +1,182 @@
+// The shipped shell templates: the boot view opens the loading overlay, shows the version
+// line and lets the overlay go when another screen takes over; the loading bar counts
+// steps; the safe-area frame follows the stage screen and the HUD set.
+#include "ui/core/NavigationService.h"
+#include "ui/core/ShellOverlays.h"
+#include "ui/core/UICanvas.h"
+#include "ui/hud/CindervaleUIService.h"
+#include "ui/hud/UIObjectType.h"
+#include "ui/widgets/FillableBar.h"
+#include "UiTestSupport.h"
+
+#include "kernel/BuildInfo.h"
+#include "kernel/DiContainer.h"
+#include "kernel/MessageConstants.h"
+#include "kernel/Messenger.h"
+#include "tests/support/engine/TestPaths.h"
+
+#include "engine/assets/Resources.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Template.h"
+#include "engine/ui/Label.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+using namespace Brasswick::UI;
+using Brasswick::Core::DiContainer;
+using Brasswick::Core::MessageConstants;
+using Brasswick::Core::Messenger;
+namespace fs = std::filesystem;
+
+std::string Message(MessageConstants::eMessageConstant constant) { return MessageConstants::Name(constant); }
+
+// The game's UI service with two plain screens registered beside the boot view.
+class ShellUIService : public Engine::ComponentImpl<ShellUIService, CindervaleUIService> {
+protected:
+    void AddToDictionary(ViewBase* newView) override {
+        CindervaleUIService::AddToDictionary(newView);
+        const std::string name = newView->gameObject()->name();
+        if (name == "Gameplay" || name == "DragonCollection") CheckAddView<ViewBase>(name, newView);
+    }
+};
+ENGINE_CLASS(ShellUIService, Brasswick::UI::CindervaleUIService);
+
+class NavigationTicker : public Engine::ComponentImpl<NavigationTicker> {
+public:
+    NavigationService* nav = nullptr;
+    UIService* ui = nullptr;
+    void Update() override {
+        if (nav != nullptr) nav->Tick();
+        if (ui != nullptr) ui->Tick();
+    }
+};
+
+class ShellTemplates : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("cindervale-shell-" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        for (const char* shipped : {"Prefabs/UI/UICanvas.json", "Prefabs/UI/Views/Boot.json",
+                                    "Prefabs/UI/Overlays/OverlayLoadingProgressBar.json",
+                                    "Prefabs/UI/Overlays/OverlaySafeArea.json"}) {
+            const fs::path target = root / "Resources" / shipped;
+            fs::create_directories(target.parent_path());
+            fs::copy_file(TestSupport::SourceDir() / "data/Resources" / shipped, target);
+        }
+        for (const char* view : {"Gameplay", "DragonCollection"})
+            std::ofstream(root / "Resources/Prefabs/UI/Views" / (std::string(view) + ".json"))
+                << R"({"components": [{"type": "RectTransform"}, {"type": "ViewBase"}]})";
+        Engine::Resources::SetRoot(root);
+        Engine::Resources::ClearCache();
+
+        installer = Engine::GameObject::Create("Installer");
+        container = installer->AddComponent<DiContainer>();
+        buildInfo = container->Bind<Brasswick::Core::BuildInfo>();
+        auto* uiTemplate = Engine::GameObject::Create("UITemplate");
+        ui = container->BindFromTemplate(uiTemplate->AddComponent<ShellUIService>(), nullptr, false, false, true);
+        Engine::Object::DestroyImmediate(uiTemplate);
+        container->ResolveDependencies(false);
+
+        auto canvasTemplate = Engine::Template::Load("Prefabs/UI/UICanvas");
+        ASSERT_TRUE(canvasTemplate);
+        canvas = canvasTemplate->Instantiate(nullptr)->GetComponent<UICanvas>();
+        ASSERT_NE(canvas, nullptr);
+        ui->SetDependencies(canvas, &nav);
+        nav.SetUIService(ui);
+        auto* ticker = installer->AddComponent<NavigationTicker>();
+        ticker->nav = &nav;
+        ticker->ui = ui;
+    }
+    void TearDown() override {
+        Engine::Object::DestroyImmediate(installer);
+        Messenger::Cleanup();
+        Engine::Resources::ClearCache();
+        Engine::Resources::SetRoot({});
+        std::error_code ignored;
+        fs::remove_all(root, ignored);
+    }
+    void Show(const std::string& view) {
+        ui->ActivateView(view);
+        runtime.Frames(2);
+        ASSERT_EQ(ui->GetActiveViewName().value_or("<none>"), view);
+    }
+
+    UiTests::SteppedRuntime runtime;
+    fs::path root;
+    Engine::GameObject* installer = nullptr;
+    DiContainer* container = nullptr;
+    std::shared_ptr<Brasswick::Core::BuildInfo> buildInfo;
+    ShellUIService* ui = nullptr;
+    UICanvas* canvas = nullptr;
+    NavigationService nav;
+};
+
+TEST_F(ShellTemplates, TheBootViewOpensTheLoadingBarWhichCountsStepsAndCloseWhenAnotherScreenTakesOver) {
+    ui->PreLoadViews(std::vector<std::string>{"Boot", "Gameplay"});
+    auto* boot = dynamic_cast<BootViewBase*>(ui->GetView(UIService::eBaseViewTypes::Boot));
+    ASSERT_NE(boot, nullptr);
+    EXPECT_EQ(boot->transform()->parent(), canvas->FindLayer(UILayer::eUILayer::Boot)->transform());
+    LoadingOverlay* loading = boot->LoadingOverlay.Get();
+    ASSERT_NE(loading, nullptr) << "the boot view opens the loading overlay when initialised";
+    ASSERT_NE(loading->StatusText.Get(), nullptr);
+    FillableBar* bar = loading->ProgressBar.Get();
+    ASSERT_NE(bar, nullptr);
+
+    Show("Boot");
+    ASSERT_NE(boot->clientVersionText.Get(), nullptr);
+    EXPECT_EQ(boot->clientVersionText->text(), buildInfo->ClientVersionText());
+
+    Messenger::Broadcast<std::string, int>(Message(MessageConstants::eMessageConstant::BeginLoading), "Syncing", 40);
+    for (int i = 0; i < 50; ++i)
+        Messenger::Broadcast<std::string>(Message(MessageConstants::eMessageConstant::LoadingProgress), "");
+    runtime.Frames(30);
+    EXPECT_FLOAT_EQ(bar->CurrentValue(), 40);
+    EXPECT_FLOAT_EQ(bar->MaxValue(), 40);
+    EXPECT_EQ(loading->StatusText->text(), "Syncing");
+    ASSERT_NE(bar->CurrentValueText.Get(), nullptr);
+    EXPECT_EQ(bar->CurrentValueText->text(), "100%");
+
+    Show("Gameplay");
+    runtime.Frames(2);
+    EXPECT_FALSE(ui->CheckOverlay(CindervaleUIService::Name(CindervaleUIService::eOverlayTypes::OverlayLoadingProgressBar)));
+    EXPECT_EQ(Messenger::ListenerCount(Message(MessageConstants::eMessageConstant::LoadingProgress)), 0);
+}
+
+TEST_F(ShellTemplates, TheSafeAreaHidesOverTheStageWithoutTheTopBarAndStaysHiddenOverACollection) {
+    ui->PreLoadViews(std::vector<std::string>{"Gameplay", "DragonCollection"});
+    OverlayBase* frame = ui->ShowOverlay("OverlaySafeArea", {}, {}, {}, true, false, UILayer::eUILayer::SafeArea);
+    auto* safeArea = dynamic_cast<SafeAreaOverlay*>(frame);
+    ASSERT_NE(safeArea, nullptr);
+    EXPECT_EQ(safeArea->transform()->parent(), canvas->FindLayer(UILayer::eUILayer::SafeArea)->transform());
+
+    Show("Gameplay");
+    EXPECT_TRUE(safeArea->gameObject()->activeSelf());
+    ui->CheckEnableUIObjects(UIObjectType::NavBar);
+    EXPECT_FALSE(safeArea->gameObject()->activeSelf());
+    Show("DragonCollection");
+    EXPECT_FALSE(safeArea->gameObject()->activeSelf()) << "another screen leaves the frame as it is";
+    Show("Gameplay");
+    ui->CheckEnableUIObjects(UIObjectType::NavBar | UIObjectType::FreemiumBar);
+    EXPECT_TRUE(safeArea->gameObject()->activeSelf());
+}
+
+TEST(BootVersionLine, OnlyAnArchiveVersionLongerThanSixCharactersIsAppendedAndCutToSeven) {
+    struct Case {
+        const char* assetVersion;
+        const char* line;
+    };
+    for (const Case& c : {Case{"", "1.0  |  32"}, Case{"local", "1.0  |  32"}, Case{"abcdef", "1.0  |  32"},
+                          Case{"abcdefg", "1.0  |  32 | abcdefg"}, Case{"0123456789ab", "1.0  |  32 | 0123456"}}) {
+        SCOPED_TRACE(c.assetVersion);
+        EXPECT_EQ(BootViewBase::WithAssetVersion("1.0  |  32", c.assetVersion), c.line);
+    }
+}
+
+} // namespace

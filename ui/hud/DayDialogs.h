@@ -1,0 +1,84 @@
+#pragma once
+// The day cycle's dialogs. NewDayOverlay names the new day (or shows the end-game title)
+// and, on the player's tap, blocks input, closes and starts the day's intro. RewardDayView
+// names a stage under a reward or progress entry ("?" on an end-game stage).
+// BeginAscensionOverlay shows the day title, whether the stage may ascend, the goal
+// progress and a preview of the ascension rewards of this day and the next two.
+#include "ui/core/ViewBase.h"
+#include "ui/hud/RewardOverlay.h"
+
+#include "kernel/BaseBehaviour.h"
+#include "kernel/InjectAttribute.h"
+
+#include "engine/animation/Timeline.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/Label.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Ticwork {
+class IStageData;
+namespace Cindervale {
+class CindervaleContent;
+}
+} // namespace Ticwork
+namespace Brasswick::Core {
+class GameplayService;
+}
+
+namespace Brasswick::UI {
+
+class RewardDayView : public Engine::ComponentImpl<RewardDayView, Core::BaseBehaviour> {
+public:
+    Engine::Ref<Engine::Label> StageName;
+    // The marker of the current day; the begin-ascension dialog shows it for its first entry.
+    Engine::Ref<Engine::GameObject> CurrentDayObject;
+
+    void Initialize(const Ticwork::IStageData& stageData, const Ticwork::Cindervale::CindervaleContent& content);
+    // The stage's name as a term, or "?" on an end-game stage.
+    void Show(const std::string& stageId, bool onEndGameStage);
+
+    ENGINE_JSON_BASE(RewardDayView, StageName, CurrentDayObject)
+};
+ENGINE_COMPONENT(RewardDayView);
+ENGINE_CLASS(RewardDayView, Core::BaseBehaviour);
+
+class NewDayOverlay : public Engine::ComponentImpl<NewDayOverlay, OverlayBase> {
+public:
+    static void DeclareInjectedFields(Core::InjectedFields<NewDayOverlay>& fields);
+
+    // Called when the day's intro has finished.
+    std::function<void()> OnBeginDayComplete;
+    Engine::Ref<Engine::GameObject> TitleContainer;
+    Engine::Ref<Engine::GameObject> EndGameTitleContainer;
+    Engine::Ref<Engine::Label> DayNumber;
+    Engine::Ref<Engine::Button> BeginButton;
+
+    void Activate() override;
+    // The day's title: "TXT_DAY_NUMBER" with the day's number (index + 1), or the end-game title.
+    void ShowDay(int stageIndex, bool onEndGameStage);
+    // The begin button's action: blocks input, closes, then starts the day's intro.
+    void BeginSelected();
+
+    ENGINE_JSON_FIELDS(NewDayOverlay, OverlayBase, TitleContainer, EndGameTitleContainer, DayNumber, BeginButton)
+
+private:
+    std::shared_ptr<Ticwork::Cindervale::CindervaleContent> Content() const;
+
+    Engine::Ref<CindervaleUIService> _uiService;
+    Engine::Ref<Core::GameplayService> _gameplayService;
+    Engine::Ref<::Cindervale::TicworkService> _ticworkService;
+};
+ENGINE_COMPONENT(NewDayOverlay);
+ENGINE_CLASS(NewDayOverlay, OverlayBase);
+
+// Starts the day's intro of the stage the gameplay service runs; every way out that does not
+// reach the intro's end (no stage, a stage that cannot begin a day, a failure) logs and
+// takes the input block away, and so does the intro's end before the callback.
+void BeginNewDay(Core::GameplayService* gameplay, CindervaleUIService* ui,
+                 std::function<void()> onBeginDayComplete);
+
+} // namespace Brasswick::UI

@@ -1,0 +1,121 @@
+#include "ui/hud/RewardListViewItem.h"
+
+#include "ui/hud/CindervaleUIService.h"
+#include "ui/hud/IRewardLauncher.h"
+
+#include "assets/AudioTypes.h"
+#include "assets/CindervaleAudioService.h"
+#include "assets/CindervaleImageService.h"
+#include "game/content/CindervaleDatabaseService.h"
+#include "game/main/TicworkService.h"
+#include "gameplay/RenderingService.h"
+#include "kernel/DiContainer.h"
+#include "kernel/RewardData.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+
+namespace Brasswick::UI {
+
+namespace {
+
+// Both labels of one text are on exactly when the text is not empty and only then get it.
+void ShowText(Engine::Label* plain, Engine::Label* rich, const std::string& text) {
+    for (Engine::Label* label : {plain, rich}) {
+        if (label == nullptr) continue;
+        label->SetEnabled(!text.empty());
+        if (!text.empty()) label->SetText(text);
+    }
+}
+
+} // namespace
+
+// ---- RewardListViewItemBase ---------------------------------------------------
+
+void RewardListViewItemBase::DeclareInjectedFields(Core::InjectedFields<RewardListViewItemBase>& fields) {
+    INJECT_PRIVATE_FIELD(fields, RewardListViewItemBase, _imageService);
+}
+
+const Core::RewardBaseData* RewardListViewItemBase::RewardBaseData() const {
+    return ListObject().As<::Cindervale::RewardData>();
+}
+
+void RewardListViewItemBase::Initialize() {
+    ComponentListItem::Initialize();
+    Core::DiContainer::ResolveDependencies(this, false);
+    const Core::RewardBaseData* record = RewardBaseData();
+    if (record == nullptr) {
+        Engine::Log::Error("Unable to get reward data for reward");
+        return;
+    }
+    if (Engine::Image* image = RewardImage.Get(); image != nullptr && _imageService)
+        if (auto sprite = _imageService->GetRewardImage(record->GetRewardImageId())) image->SetSprite(sprite->qualifiedName());
+    ShowText(RewardTitleText.Get(), RewardTitleRichText.Get(), record->GetRewardTitle());
+    ShowText(RewardDescriptionText.Get(), RewardDescriptionRichText.Get(), record->GetRewardDescription());
+    ShowText(RewardAmountText.Get(), RewardAmountRichText.Get(), "x" + record->RewardAmountString);
+}
+
+void RewardListViewItemBase::ShowReward() {
+    gameObject()->SetActive(true);
+    Engine::Timeline* reveal = UseBasicShowTimeline ? ShowTimelineBasic.Get() : ShowTimeline.Get();
+    if (reveal != nullptr) reveal->Play();
+}
+
+// ---- RewardListViewItem -------------------------------------------------------
+
+void RewardListViewItem::DeclareInjectedFields(Core::InjectedFields<RewardListViewItem>& fields) {
+    INJECT_FIELD(fields, RewardListViewItem, _databaseService);
+    INJECT_FIELD(fields, RewardListViewItem, _ticworkService);
+    INJECT_FIELD(fields, RewardListViewItem, _uiService);
+    INJECT_FIELD(fields, RewardListViewItem, _renderingService);
+    INJECT_FIELD(fields, RewardListViewItem, _audioService);
+}
+
+void RewardListViewItem::ShowReward() {
+    RewardListViewItemBase::ShowReward();
+    if (PlayLaunchRewards)
+        if (const Core::RewardBaseData* record = RewardBaseData())
+            if (auto* launcher = dynamic_cast<IRewardLauncher*>(_uiService.Get()))
+                launcher->LaunchRewardToRecipient(transform(), *record, true, UseBasicShowTimeline);
+    if (PlayRevealSFX)
+        if (auto* audio = _audioService.Get()) audio->PlaySFX(Ticwork::Cindervale::AudioTypes::eSFX::PrizeReveal);
+}
+
+// ---- The cards ----------------------------------------------------------------
+
+void DragonRewardListViewItem::ShowReward() {
+    RewardCardItemBase::ShowReward();
+    const Core::RewardBaseData* record = RewardBaseData();
+    if (record == nullptr) return;
+    const auto dragon = _databaseService ? _databaseService->DragonDataFromCurrency(record->RewardID) : nullptr;
+    if (!dragon) {
+        Engine::Log::Error("Attempt to display dragon reward but " + record->RewardID + " is not a dragon currency");
+        return;
+    }
+    if (!ShowRarity)
+        for (const Engine::Ref<Engine::Label>& label : RarityTextObjects)
+            if (Engine::Label* alive = label.Get()) alive->gameObject()->SetActive(false);
+}
+
+void DragonRewardListViewItem::FlyDragonToPedestal() {
+    // The stage's dragons and the choreographer that flies them are reached through the
+    // content database's live-dragon map once the stage registers them; without a live
+    // dragon for this reward nothing happens.
+    const Core::RewardBaseData* record = RewardBaseData();
+    if (record == nullptr || !_databaseService) return;
+    const auto dragon = _databaseService->DragonDataFromCurrency(record->RewardID);
+    if (!dragon) return;
+    const auto found = _databaseService->DragonIdToDragonInstanceMap.find(dragon->MetadataId);
+    if (found == _databaseService->DragonIdToDragonInstanceMap.end() || !found->second) return;
+    gameObject()->SetActive(false);
+}
+
+void AttractionRewardListViewItem::ShowReward() {
+    RewardCardItemBase::ShowReward();
+    const Core::RewardBaseData* record = RewardBaseData();
+    if (record == nullptr) return;
+    if (!_databaseService || !_databaseService->AttractionDataFromCurrency(record->RewardID))
+        Engine::Log::Error("Attempt to display dragon reward but " + record->RewardID + " is not a dragon currency");
+}
+
+} // namespace Brasswick::UI

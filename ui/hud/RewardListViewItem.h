@@ -1,0 +1,136 @@
+#pragma once
+// The cards of a reward list. RewardListViewItemBase binds one reward record (RewardData)
+// and shows its image, title, description and amount; ShowReward reveals it with its full
+// or basic timeline. RewardListViewItem also flies the reward to its HUD counter when
+// revealed (PlayLaunchRewards) and plays the reveal sound (PlayRevealSFX). The dragon,
+// attraction and currency cards derive from it through RewardCardItemBase.
+#include "ui/widgets/ComponentListItem.h"
+
+#include "kernel/InjectAttribute.h"
+#include "kernel/RewardBaseData.h"
+
+#include "engine/animation/Timeline.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Ticwork::Cindervale {
+class CindervaleAudioService;
+} // namespace Ticwork::Cindervale
+namespace Cindervale {
+class CindervaleImageService;
+class CindervaleDatabaseService;
+class TicworkService;
+class RewardData;
+} // namespace Cindervale
+namespace Brasswick::Core::Rendering {
+class RenderingService;
+}
+
+namespace Brasswick::UI {
+
+class CindervaleUIService;
+
+class RewardListViewItemBase : public Engine::ComponentImpl<RewardListViewItemBase, ComponentListItem> {
+public:
+    static void DeclareInjectedFields(Core::InjectedFields<RewardListViewItemBase>& fields);
+
+    // Revealed and tapped away.
+    bool HasBeenDisplayed = false;
+    Engine::Ref<Engine::Image> RewardImage;
+    Engine::Ref<Engine::Label> RewardTitleText;
+    Engine::Ref<Engine::Label> RewardDescriptionText;
+    Engine::Ref<Engine::Label> RewardAmountText;
+    Engine::Ref<Engine::Label> RewardTitleRichText;
+    Engine::Ref<Engine::Label> RewardDescriptionRichText;
+    Engine::Ref<Engine::Label> RewardAmountRichText;
+    Engine::Ref<Engine::Timeline> ShowTimeline;
+    Engine::Ref<Engine::Timeline> ShowTimelineBasic;
+    bool UseBasicShowTimeline = false;
+
+    // Fills the card from its record; a value that is not a reward record is logged and
+    // the card keeps its template texts.
+    void Initialize() override;
+    // Shows the card and plays its basic or full reveal.
+    virtual void ShowReward();
+    // The bound record; null when the value is something else.
+    const Core::RewardBaseData* RewardBaseData() const;
+
+    ENGINE_JSON_FIELDS(RewardListViewItemBase, ComponentListItem, RewardImage, RewardTitleText, RewardDescriptionText,
+                       RewardAmountText, RewardTitleRichText, RewardDescriptionRichText, RewardAmountRichText,
+                       ShowTimeline, ShowTimelineBasic, UseBasicShowTimeline)
+
+private:
+    std::shared_ptr<::Cindervale::CindervaleImageService> _imageService;
+};
+ENGINE_COMPONENT(RewardListViewItemBase);
+ENGINE_CLASS(RewardListViewItemBase);
+
+class RewardListViewItem : public Engine::ComponentImpl<RewardListViewItem, RewardListViewItemBase> {
+public:
+    static void DeclareInjectedFields(Core::InjectedFields<RewardListViewItem>& fields);
+
+    // Played before the card is destroyed by a list that clears with animation.
+    Engine::Ref<Engine::Timeline> HideTimeline;
+    bool PlayRevealSFX = false;
+    bool PlayLaunchRewards = false;
+
+    void ShowReward() override;
+
+    ENGINE_JSON_FIELDS(RewardListViewItem, RewardListViewItemBase, HideTimeline, PlayRevealSFX, PlayLaunchRewards)
+
+protected:
+    std::shared_ptr<::Cindervale::CindervaleDatabaseService> _databaseService;
+    Engine::Ref<::Cindervale::TicworkService> _ticworkService;
+    Engine::Ref<CindervaleUIService> _uiService;
+    std::shared_ptr<Core::Rendering::RenderingService> _renderingService;
+    Engine::Ref<Ticwork::Cindervale::CindervaleAudioService> _audioService;
+};
+ENGINE_COMPONENT(RewardListViewItem);
+ENGINE_CLASS(RewardListViewItem, RewardListViewItemBase);
+
+// The base of the three reward cards; the ascension card base takes its place once it exists.
+using RewardCardItemBase = RewardListViewItem;
+
+class DragonRewardListViewItem : public Engine::ComponentImpl<DragonRewardListViewItem, RewardCardItemBase> {
+public:
+    std::vector<Engine::Ref<Engine::Label>> RarityTextObjects;
+    Engine::Ref<Engine::Timeline> RarityPlayable;
+    Engine::Ref<Engine::GameObject> NewTag;
+    bool ShowRarity = true;
+    // Show the dragon's picture even while it is an egg.
+    bool ShowDragonImageIfEgg = false;
+
+    void ShowReward() override;
+    // Sends the won dragon to its pedestal in the stage (only while the stage is playing and
+    // the dragon stands elsewhere).
+    virtual void FlyDragonToPedestal();
+
+    ENGINE_JSON_FIELDS(DragonRewardListViewItem, RewardCardItemBase, RarityTextObjects, RarityPlayable, NewTag,
+                       ShowRarity, ShowDragonImageIfEgg)
+};
+ENGINE_COMPONENT(DragonRewardListViewItem);
+ENGINE_CLASS(DragonRewardListViewItem, RewardCardItemBase);
+
+class AttractionRewardListViewItem : public Engine::ComponentImpl<AttractionRewardListViewItem, RewardCardItemBase> {
+public:
+    void ShowReward() override;
+
+    ENGINE_JSON_FIELDS(AttractionRewardListViewItem, RewardCardItemBase)
+};
+ENGINE_COMPONENT(AttractionRewardListViewItem);
+ENGINE_CLASS(AttractionRewardListViewItem, RewardCardItemBase);
+
+class CurrencyRewardListViewItem : public Engine::ComponentImpl<CurrencyRewardListViewItem, RewardCardItemBase> {
+public:
+    ENGINE_JSON_FIELDS(CurrencyRewardListViewItem, RewardCardItemBase)
+};
+ENGINE_COMPONENT(CurrencyRewardListViewItem);
+ENGINE_CLASS(CurrencyRewardListViewItem, RewardCardItemBase);
+
+} // namespace Brasswick::UI
