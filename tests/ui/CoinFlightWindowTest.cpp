@@ -108,6 +108,8 @@ void FlyACoinToTheTopBar() {
     auto* instance = icon->GetComponent<Cindervale::LaunchAtTargetUIInstance>();
     int arrivals = 0;
     instance->Launcher->OnTargetReached += [&arrivals](Engine::GameObject*) { ++arrivals; };
+    // The canvas measures in pixels: an arc height for this screen size.
+    instance->Launcher->LaunchHeight = 120;
     instance->Initialize("+5", "", canvas->UICamera(), counter->transform(), true);
     runtime.Step(1);
 
