@@ -8,6 +8,7 @@
 // The module sees its unit through IActionUnit, the least a unit offers it. The unit's frame
 // step is StepForUnit: it runs the module only while gameplay runs units (Active,
 // LevelComplete, NIS), and otherwise only clears the request.
+#include "gameplay/HeadingData.h"
 #include "stage/ActionEnum.h"
 
 #include "engine/core/Math.h"
@@ -27,9 +28,9 @@ public:
     // World position, for distances between fighters.
     virtual Engine::Vector3 ActionPosition() const = 0;
     // The unit's module, or null.
-    virtual ActionModuleBase* ActionModule() const = 0;
-    // The unit's compass heading (the input's heading values), for gesture completion.
-    virtual int32_t ActionHeading() const = 0;
+    virtual ActionModuleBase* UnitActionModule() const = 0;
+    // The unit's compass heading, for gesture completion.
+    virtual HeadingData::eCompassHeading ActionHeading() const = 0;
 };
 ENGINE_INTERFACE(IActionUnit);
 

@@ -5,13 +5,14 @@
 namespace Brasswick::Core::Gameplay {
 
 void ActionModuleNetwork::Initialize(IActionUnit* unitInstance) {
-    if (DiContainer::Instance() != nullptr) DiContainer::ResolveDependencies(this, false);
+    if (DiContainer::Instance() != nullptr && !_networkService) DiContainer::ResolveDependencies(this, false);
     ActionModuleBase::Initialize(unitInstance);
 }
 
 void ActionModuleNetwork::UpdateModule(ActionModuleUpdateParams& updateParams) {
     ActionModuleBase::UpdateModule(updateParams);
-    RequestedAction = _networkService ? _networkService->NextReceivedAction() : eAction::None;
+    // The wire carries the action's number; 0 is None.
+    RequestedAction = _networkService ? static_cast<eAction>(_networkService->GetAction()) : eAction::None;
 }
 
 } // namespace Brasswick::Core::Gameplay

@@ -1,27 +1,21 @@
 #pragma once
-// The module of a networked opponent: it requests the action the network service received.
+// The module of a networked opponent: it requests the action the kernel's network service
+// received last (None without a link or a pending input).
 #include "gameplay/ActionModuleBase.h"
 
 #include "kernel/InjectAttribute.h"
+#include "kernel/NetworkService.h"
 
 #include <memory>
 
 namespace Brasswick::Core::Gameplay {
 
-// The network service as the module reads it.
-class INetworkActionSource {
-public:
-    virtual ~INetworkActionSource() = default;
-    // The next received action; None without a connection or a pending input.
-    virtual Cindervale::ActionEnum::eAction NextReceivedAction() = 0;
-};
-ENGINE_INTERFACE(INetworkActionSource);
-
 class ActionModuleNetwork : public ActionModuleBase {
 public:
     void Initialize(IActionUnit* unitInstance) override;
     void UpdateModule(ActionModuleUpdateParams& updateParams) override;
-    void SetNetworkSource(std::shared_ptr<INetworkActionSource> source) { _networkService = std::move(source); }
+    // For composition without a container.
+    void SetNetworkService(std::shared_ptr<NetworkService> service) { _networkService = std::move(service); }
 
     static void DeclareInjectedFields(InjectedFields<ActionModuleNetwork>& fields) {
         fields.Inject("_networkService", &ActionModuleNetwork::_networkService,
@@ -29,7 +23,7 @@ public:
     }
 
 private:
-    std::shared_ptr<INetworkActionSource> _networkService;
+    std::shared_ptr<NetworkService> _networkService;
 };
 ENGINE_CLASS(ActionModuleNetwork, ActionModuleBase);
 

@@ -7,7 +7,7 @@
 namespace Brasswick::Core::Gameplay {
 
 void ActionModuleUser::Initialize(IActionUnit* unitInstance) {
-    if (DiContainer::Instance() != nullptr) DiContainer::ResolveDependencies(this, false);
+    if (DiContainer::Instance() != nullptr && !_inputService) DiContainer::ResolveDependencies(this, false);
     ActionModuleBase::Initialize(unitInstance);
     OpponentReactionType = eReaction::Hit;
 }
@@ -23,27 +23,35 @@ void ActionModuleUser::UpdateModule(ActionModuleUpdateParams& updateParams) {
     }
 }
 
+ActionModuleUser::eAction ActionModuleUser::GestureAction(const GestureBase& gesture) {
+    const InputTunableAsset* tunable = gesture.TunableAsset.Get();
+    // The tunable numbers "no action" -1; the vocabulary's None is 0.
+    if (tunable == nullptr || tunable->ActionType <= 0) return eAction::None;
+    return static_cast<eAction>(tunable->ActionType);
+}
+
 void ActionModuleUser::CheckGestures(IActionUnit* fighter) {
-    IGestureSource* source = _inputService.Get();
-    if (source == nullptr) return;
-    const int32_t heading = fighter != nullptr ? fighter->ActionHeading() : 0;
-    for (const auto& slot : source->GestureSlots()) {
-        for (IActionGesture* gesture : slot) {
-            if (gesture == nullptr) continue;
-            if (gesture->CheckComplete(heading) && RegisterAction(gesture->GestureActionType(), gesture)) break;
+    InputService* input = _inputService.Get();
+    if (input == nullptr) return;
+    const HeadingData::eCompassHeading heading =
+        fighter != nullptr ? fighter->ActionHeading() : HeadingData::eCompassHeading::None;
+    for (const auto& slot : input->Gestures) {
+        for (const auto& gesture : slot) {
+            if (!gesture) continue;
+            if (gesture->CheckComplete(heading) && RegisterAction(GestureAction(*gesture), *gesture)) break;
         }
     }
 }
 
-bool ActionModuleUser::RegisterAction(eAction action, IActionGesture* gesture) {
-    if (gesture == _activeGesture && gesture->GestureInstanceId() == _activeGestureInstanceId) {
+bool ActionModuleUser::RegisterAction(eAction action, GestureBase& gesture) {
+    if (&gesture == _activeGesture && gesture.GestureInstanceId == _activeGestureInstanceId) {
         // The same recognition as before: only keep its action in the buffer.
         _queuedRequest.RemainingTimeInQueue = InputBufferTime;
         return false;
     }
     _queuedRequest = {action, InputBufferTime};
-    _activeGesture = gesture;
-    _activeGestureInstanceId = gesture->GestureInstanceId();
+    _activeGesture = &gesture;
+    _activeGestureInstanceId = gesture.GestureInstanceId;
     RequestedAction = action;
     return true;
 }

@@ -1,36 +1,15 @@
 #pragma once
 // The module of a player-controlled unit: the action of a touch gesture that reports
 // completion stays requested for InputBufferTime seconds after the last frame it did, and a
-// new recognition replaces the queued action at once.
+// new recognition replaces the queued action at once. The gestures are the input service's
+// recognisers, one list per touch slot; each requests the action of its tunable.
 #include "gameplay/ActionModuleBase.h"
+#include "gameplay/InputService.h"
 
 #include "engine/core/Ref.h"
 #include "kernel/InjectAttribute.h"
 
-#include <vector>
-
 namespace Brasswick::Core::Gameplay {
-
-// One gesture recogniser as the module reads it.
-class IActionGesture {
-public:
-    virtual ~IActionGesture() = default;
-    // Whether the gesture completed for a unit with this heading this frame.
-    virtual bool CheckComplete(int32_t heading) = 0;
-    // Counts the touches started on the recogniser.
-    virtual int32_t GestureInstanceId() const = 0;
-    // The action the gesture requests.
-    virtual Cindervale::ActionEnum::eAction GestureActionType() const = 0;
-};
-ENGINE_INTERFACE(IActionGesture);
-
-// The input service's recognisers: one list per touch slot.
-class IGestureSource {
-public:
-    virtual ~IGestureSource() = default;
-    virtual std::vector<std::vector<IActionGesture*>> GestureSlots() const = 0;
-};
-ENGINE_INTERFACE(IGestureSource);
 
 class ActionModuleUser : public ActionModuleBase {
 public:
@@ -44,7 +23,11 @@ public:
     void UpdateModule(ActionModuleUpdateParams& updateParams) override;
 
     const QueuedRequest& Queued() const { return _queuedRequest; }
-    void SetGestureSource(Engine::Ref<IGestureSource> source) { _inputService = std::move(source); }
+    // For composition without a container.
+    void SetInputService(Engine::Ref<InputService> service) { _inputService = std::move(service); }
+
+    // The action a gesture requests: its tunable's action, None without one.
+    static eAction GestureAction(const GestureBase& gesture);
 
     static void DeclareInjectedFields(InjectedFields<ActionModuleUser>& fields) {
         fields.Inject("_inputService", &ActionModuleUser::_inputService,
@@ -53,10 +36,10 @@ public:
 
 private:
     void CheckGestures(IActionUnit* fighter);
-    bool RegisterAction(eAction action, IActionGesture* gesture);
+    bool RegisterAction(eAction action, GestureBase& gesture);
 
-    Engine::Ref<IGestureSource> _inputService;
-    IActionGesture* _activeGesture = nullptr;
+    Engine::Ref<InputService> _inputService;
+    const GestureBase* _activeGesture = nullptr;
     int32_t _activeGestureInstanceId = 0;
     QueuedRequest _queuedRequest;
 };

@@ -19,13 +19,13 @@ float FuzzyActionBase::DistToClosestOpponent(const FuzzyEvaluationParameters& ev
 void FuzzyActionNone::Evaluate(FuzzyEvaluationParameters& evalParams) {
     CurrentEvaluationValue = 0;
     for (auto* opponent : evalParams.Opponents) {
-        Gameplay::ActionModuleBase* module = opponent != nullptr ? opponent->ActionModule() : nullptr;
+        Gameplay::ActionModuleBase* module = opponent != nullptr ? opponent->UnitActionModule() : nullptr;
         if (module != nullptr && module->ActiveReaction == Cindervale::ActionEnum::eReaction::Die) {
             CurrentEvaluationValue = 10;
             return;
         }
     }
-    Gameplay::ActionModuleBase* own = evalParams.Fighter != nullptr ? evalParams.Fighter->ActionModule() : nullptr;
+    Gameplay::ActionModuleBase* own = evalParams.Fighter != nullptr ? evalParams.Fighter->UnitActionModule() : nullptr;
     const bool idle = own == nullptr || own->ActiveActions.empty();
     _inActiveDuration = idle ? _inActiveDuration + Engine::Time::deltaTime() : 0.0f;
     CurrentEvaluationValue = std::max(0.0f, 1.0f - _inActiveDuration);

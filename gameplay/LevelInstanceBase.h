@@ -18,7 +18,10 @@
 
 namespace Brasswick::Core {
 class GameplayService;
+namespace Rendering {
+class ParallaxObject;
 }
+} // namespace Brasswick::Core
 
 namespace Brasswick::Core::Objects {
 
@@ -46,6 +49,9 @@ public:
     virtual Engine::Task<Engine::Ref<CommanderInstanceBase>> CreateCommander(
         int index, std::shared_ptr<Objects::CommanderInstanceParams> commanderParams);
 
+    // Each parallax layer once; the level moves them after the units every frame.
+    void RegisterParallaxObject(Rendering::ParallaxObject& aObject);
+    const std::vector<Engine::Ref<Rendering::ParallaxObject>>& ParallaxObjects() const { return parallaxObjects; }
     void HideAllUnits();
     void AddTimer(UI::CountDownTimer& timer);
     void ToggleTimers(bool paused);
@@ -65,6 +71,7 @@ protected:
     void Awake() override;
 
     Engine::Ref<GameplayService> gameplayService;
+    std::vector<Engine::Ref<Rendering::ParallaxObject>> parallaxObjects;
 };
 ENGINE_CLASS(LevelInstanceBase, BaseBehaviour);
 ENGINE_COMPONENT(LevelInstanceBase);

@@ -74,8 +74,11 @@ public:
 
     static void DeclareInjectedFields(InjectedFields<RenderingService>& fields) {
         INJECT_PRIVATE_FIELD(fields, RenderingService, _objectPoolService);
+        // Without a root canvas positions convert unchanged.
+        fields.Inject("_uiCanvas", &RenderingService::_uiCanvas,
+                      Engine::InjectOptions{.isPrivate = true, .optional = true});
     }
-    // The root canvas is not a declared type of the container, so it comes through here.
+    // For composition without a container.
     void SetDependencies(Engine::Ref<ObjectPoolService> objectPoolService, Engine::Ref<UI::UICanvas> uiCanvas);
 
 private:

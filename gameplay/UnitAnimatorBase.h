@@ -7,6 +7,7 @@
 #include "stage/ActionEnum.h"
 
 #include "kernel/BaseBehaviour.h"
+#include "kernel/ObjectInstanceData.h"
 
 #include "engine/animation/Animator.h"
 #include "engine/core/ComponentRegistry.h"
@@ -14,6 +15,7 @@
 #include "engine/core/Task.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace Brasswick::Core::Gameplay {
@@ -23,6 +25,8 @@ public:
     using eAction = Cindervale::ActionEnum::eAction;
     using eReaction = Cindervale::ActionEnum::eReaction;
 
+    // Given by the unit before it initialises the animator.
+    std::shared_ptr<Objects::UnitBaseData> UnitData;
     // Every animator among the descendants, inactive ones included, from Initialize on.
     std::vector<Engine::Ref<Engine::Animator>> AnimatorList;
 

@@ -1,9 +1,10 @@
 #pragma once
 // A unit: a world object spawned by a commander from its unit template, with
-// a model from the asset archives, props, and per-unit parts (action module,
-// animator, renderer, audio, movement) that subclasses attach through the
-// virtual hooks. Updated every frame by its commander while its object is
-// active.
+// a model from the asset archives, props, and per-unit parts: the action
+// module made for its control type, the animator and the movement (found
+// among its descendants or set on the template). Updated every frame by its
+// commander while its object is active: the module decides (only while
+// gameplay runs units), then the animator plays the module's request.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -12,7 +13,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Task.h"
+#include "gameplay/ActionModuleBase.h"
 #include "gameplay/GameplayInstanceParams.h"
+#include "gameplay/UnitAnimatorBase.h"
+#include "gameplay/UnitMovementBase.h"
 #include "kernel/IAssetBundleService.h"
 #include "kernel/InjectAttribute.h"
 #include "kernel/PropInstanceBase.h"
@@ -26,7 +30,7 @@ namespace Brasswick::Core::Objects {
 
 class CommanderInstanceBase;
 
-class UnitInstanceBase : public Engine::ComponentImpl<UnitInstanceBase, ObjectInstance> {
+class UnitInstanceBase : public Engine::ComponentImpl<UnitInstanceBase, ObjectInstance>, public Gameplay::IActionUnit {
 public:
     // The archive the base takes unit models from.
     static constexpr const char* ModelBundleName = "dragon_models";
@@ -41,6 +45,10 @@ public:
     Engine::Ref<CommanderInstanceBase> Commander;
     int32_t HealthCurrent = 0;
     Engine::Ref<Engine::Transform> ParticleParent;
+    Engine::Ref<Gameplay::UnitAnimatorBase> UnitAnimator;
+    Engine::Ref<Gameplay::UnitMovementBase> UnitMovement;
+    // Made by SetupActionModule for the control type; none for None.
+    std::shared_ptr<Gameplay::ActionModuleBase> ActionModule;
 
     // A new unit from `unitTemplate` with its spawn parameters and model. The
     // control type is accepted for the callers' sake and not used.
@@ -54,10 +62,18 @@ public:
     // The model object: the base instantiates the archive's template named by the unit data.
     virtual Engine::Task<Engine::Ref<Engine::GameObject>> SpawnModel();
     virtual void DestroyModel();
-    // Makes the action module of a control type; the base has none to make.
+    // User makes a user module, CPU a CPU module, Remote a network module, None none; a
+    // module made is initialised with the unit.
     virtual void SetupActionModule(eControlType controlType);
     virtual void FixedUpdateUnit() {}
     virtual void UpdateMovement() {}
+    // The animator's own per-state update, from the animation states.
+    void UpdateAnimation();
+
+    // What the action module sees of its unit.
+    Engine::Vector3 ActionPosition() const override;
+    Gameplay::ActionModuleBase* UnitActionModule() const override { return ActionModule.get(); }
+    HeadingData::eCompassHeading ActionHeading() const override { return Heading; }
 
     Engine::Task<void> CreateProps(std::vector<std::string> propIds);
 
@@ -67,26 +83,23 @@ public:
 
     static void DeclareInjectedFields(InjectedFields<UnitInstanceBase>& fields);
 
-    ENGINE_JSON_BASE(UnitInstanceBase, ModelParent, ParticleParent)
+    ENGINE_JSON_BASE(UnitInstanceBase, ModelParent, ParticleParent, UnitAnimator, UnitMovement)
 
 protected:
     void Awake() override;
 
     // Whether the gameplay state lets the action module act (Active, LevelComplete, NIS).
     bool ModuleMayAct() const;
-    // Hooks of the unit's parts, empty here: after the health is set the
-    // parts initialise; each frame the module acts or drops its request, then
-    // the animator, audio and renderer follow.
-    virtual Engine::Task<void> InitializeParts() { co_return; }
-    virtual void UpdateModule(const std::vector<Engine::Ref<UnitInstanceBase>>& opponents) { (void)opponents; }
-    virtual void ClearModuleRequest() {}
-    virtual void UpdateParts() {}
+    // The parts not set on the template, from the active descendants.
+    void FindParts();
 
+    // Refilled every frame for the module.
+    Gameplay::ActionModuleBase::ActionModuleUpdateParams actionUpdateParams;
     Engine::Ref<GameplayService> gameplayService;
     std::shared_ptr<IAssetBundleService> assetBundleService;
     std::shared_ptr<DatabaseService> databaseService;
 };
-ENGINE_CLASS(UnitInstanceBase, ObjectInstance);
+ENGINE_CLASS(UnitInstanceBase, ObjectInstance, Gameplay::IActionUnit);
 ENGINE_COMPONENT(UnitInstanceBase);
 
 } // namespace Brasswick::Core::Objects

@@ -7,9 +7,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "gameplay/ActionModuleCPU.h"
+#include "gameplay/ActionModuleNetwork.h"
+#include "gameplay/ActionModuleUser.h"
 #include "gameplay/GameplayService.h"
 #include "gameplay/GameplayTuning.h"
 #include "gameplay/LevelInstanceBase.h"
+#include "gameplay/ParallaxObject.h"
 #include "kernel/DatabaseService.h"
 #include "kernel/DevelopmentBuild.h"
 #include "kernel/Messenger.h"
@@ -82,6 +86,14 @@ void LevelInstanceBase::UpdateLevel() {
     for (const auto& commander : std::vector(Commanders))
         if (commander) commander->UpdateCommander();
     if (gameplayService && gameplayService->IsActive()) ActiveDuration += Engine::Time::deltaTime();
+    for (const auto& layer : std::vector(parallaxObjects))
+        if (layer) layer->UpdateObject();
+}
+
+void LevelInstanceBase::RegisterParallaxObject(Rendering::ParallaxObject& aObject) {
+    for (const auto& existing : parallaxObjects)
+        if (existing.Get() == &aObject) return;
+    parallaxObjects.emplace_back(&aObject);
 }
 
 void LevelInstanceBase::FixedUpdateLevel() {
@@ -211,7 +223,15 @@ void UnitInstanceBase::DeclareInjectedFields(InjectedFields<UnitInstanceBase>& f
     fields.Inject("databaseService", &UnitInstanceBase::databaseService, {.optional = true});
 }
 
-void UnitInstanceBase::Awake() { InjectQuietly(this); }
+void UnitInstanceBase::Awake() {
+    InjectQuietly(this);
+    FindParts();
+}
+
+void UnitInstanceBase::FindParts() {
+    if (!UnitAnimator) UnitAnimator = Engine::Ref<Gameplay::UnitAnimatorBase>(GetComponentInChildren<Gameplay::UnitAnimatorBase>());
+    if (!UnitMovement) UnitMovement = Engine::Ref<Gameplay::UnitMovementBase>(GetComponentInChildren<Gameplay::UnitMovementBase>());
+}
 
 Engine::Task<Engine::Ref<UnitInstanceBase>> UnitInstanceBase::SpawnUnit(
     std::shared_ptr<Objects::UnitSpawnParams> spawnParams, eControlType, Engine::Ref<UnitInstanceBase> unitTemplate) {
@@ -253,14 +273,38 @@ Engine::Task<Engine::Ref<UnitInstanceBase>> UnitInstanceBase::Initialize(eContro
         UnitData = UnitSpawnParams->UnitData;
     }
     SetupActionModule(controlType);
-    co_await InitializeParts();
+    if (!UnitMovement) FindParts();
+    if (UnitMovement) UnitMovement->Initialize(this);
+    // The animator may sit on an inactive object (shown later); look there too.
+    if (!UnitAnimator)
+        UnitAnimator = Engine::Ref<Gameplay::UnitAnimatorBase>(GetComponentInChildren<Gameplay::UnitAnimatorBase>(true));
+    if (UnitAnimator) {
+        Engine::Ref<UnitInstanceBase> self(this);
+        UnitAnimator->UnitData = UnitData;
+        co_await UnitAnimator->Initialize();
+        if (!self) co_return Engine::Ref<UnitInstanceBase>();
+    }
     HealthCurrent = UnitData ? UnitData->HealthMax : 0;
     Props.clear();
     co_await CreateProps(UnitData ? UnitData->PropIds : std::vector<std::string>{});
     co_return Engine::Ref<UnitInstanceBase>(this);
 }
 
-void UnitInstanceBase::SetupActionModule(eControlType) {}
+void UnitInstanceBase::SetupActionModule(eControlType controlType) {
+    switch (controlType) {
+    case eControlType::User: ActionModule = std::make_shared<Gameplay::ActionModuleUser>(); break;
+    case eControlType::CPU: ActionModule = std::make_shared<Gameplay::ActionModuleCPU>(); break;
+    case eControlType::Remote: ActionModule = std::make_shared<Gameplay::ActionModuleNetwork>(); break;
+    default: ActionModule = nullptr; break;
+    }
+    if (ActionModule) ActionModule->Initialize(this);
+}
+
+Engine::Vector3 UnitInstanceBase::ActionPosition() const { return transform()->position(); }
+
+void UnitInstanceBase::UpdateAnimation() {
+    if (UnitAnimator) UnitAnimator->UpdateAnimator();
+}
 
 Engine::Task<void> UnitInstanceBase::CreateProps(std::vector<std::string> propIds) {
     for (const std::string& id : propIds) {
@@ -285,16 +329,18 @@ bool UnitInstanceBase::ModuleMayAct() const {
 }
 
 void UnitInstanceBase::UpdateActionModule(const std::vector<Engine::Ref<UnitInstanceBase>>& opponents) {
-    if (ModuleMayAct())
-        UpdateModule(opponents);
-    else
-        ClearModuleRequest();
+    actionUpdateParams.Fighter = this;
+    actionUpdateParams.Opponents.clear();
+    for (const auto& opponent : opponents)
+        if (opponent) actionUpdateParams.Opponents.push_back(opponent.Get());
+    Gameplay::ActionModuleBase::StepForUnit(ActionModule.get(), ModuleMayAct(), actionUpdateParams);
 }
 
 void UnitInstanceBase::UpdateUnit(const std::vector<Engine::Ref<UnitInstanceBase>>& opponents) {
     if (!gameObject()->activeInHierarchy()) return;
     UpdateActionModule(opponents);
-    UpdateParts();
+    if (UnitAnimator)
+        UnitAnimator->SetState(ActionModule ? ActionModule->RequestedAction : Gameplay::ActionModuleBase::eAction::None);
 }
 
 float UnitInstanceBase::MaxSpeed() const {

@@ -6,7 +6,12 @@
 
 #include "tests/gameplay/MotionTestSupport.h"
 
+#include "kernel/BaseBehaviour.h"
+#include "kernel/IActiveGameplayParams.h"
+#include "kernel/NetworkService.h"
+
 #include "engine/core/GameObject.h"
+#include "engine/net/UdpTransport.h"
 
 #include <memory>
 
@@ -16,31 +21,49 @@ using A = ActionEnum::eAction;
 
 namespace {
 
+using Brasswick::Core::GestureBase;
+using Brasswick::Core::HeadingData;
+using Brasswick::Core::InputService;
+using Brasswick::Core::InputTunableAsset;
+
 class FakeUnit : public IActionUnit {
 public:
     Engine::Vector3 position;
     ActionModuleBase* module = nullptr;
+    HeadingData::eCompassHeading heading = HeadingData::eCompassHeading::East;
     Engine::Vector3 ActionPosition() const override { return position; }
-    ActionModuleBase* ActionModule() const override { return module; }
-    int32_t ActionHeading() const override { return 0; }
+    ActionModuleBase* UnitActionModule() const override { return module; }
+    HeadingData::eCompassHeading ActionHeading() const override { return heading; }
 };
 
-class FakeGesture : public IActionGesture {
+// A recogniser whose completion the test decides; it requests its tunable's action and
+// remembers the heading it was asked about.
+class ScriptedGesture : public GestureBase {
 public:
-    FakeGesture(A action) : action(action) {}
-    A action;
+    ScriptedGesture(Engine::GameObject* holder, A action) {
+        auto* tunable = holder->AddComponent<InputTunableAsset>();
+        tunable->ActionType = static_cast<int32_t>(action);
+        TunableAsset = Engine::Ref<InputTunableAsset>(tunable);
+    }
     bool completing = false;
-    int32_t instance = 0;
-    bool CheckComplete(int32_t) override { return completing; }
-    int32_t GestureInstanceId() const override { return instance; }
-    A GestureActionType() const override { return action; }
+    eCompassHeading askedFor = eCompassHeading::None;
+    bool CheckComplete(eCompassHeading heading) override {
+        askedFor = heading;
+        return completing;
+    }
 };
 
-class FakeInput : public Engine::ComponentImpl<FakeInput>, public IGestureSource {
+// The commanders a network link assigns control types to.
+class TwoCommanders : public Engine::ComponentImpl<TwoCommanders, Brasswick::Core::BaseBehaviour>,
+                      public Brasswick::Core::IActiveGameplayParams {
 public:
-    std::vector<std::vector<IActionGesture*>> slots;
-    std::vector<std::vector<IActionGesture*>> GestureSlots() const override { return slots; }
+    std::vector<Commander> commanders = std::vector<Commander>(2);
+    std::vector<Commander> ActiveCommanders() const override { return commanders; }
+    void SetCommanderControlType(size_t index, int32_t controlType) override {
+        commanders.at(index).controlType = controlType;
+    }
 };
+ENGINE_CLASS(TwoCommanders, Brasswick::Core::BaseBehaviour, Brasswick::Core::IActiveGameplayParams);
 
 class ActionModules : public SteppedWorld {};
 
@@ -82,19 +105,23 @@ TEST_F(ActionModules, RunningActionsAreCountedCompletedAndAged) {
 }
 
 TEST_F(ActionModules, AGestureStaysRequestedForTheInputBufferAndANewOneReplacesIt) {
-    auto* input = Engine::GameObject::Create("Input")->AddComponent<FakeInput>();
-    FakeGesture swipe(A::Fly), tap(A::Eat);
-    input->slots = {{&swipe, &tap}};
+    auto* holder = Engine::GameObject::Create("Input");
+    auto* input = holder->AddComponent<InputService>();
+    auto swipeShared = std::make_shared<ScriptedGesture>(holder, A::Fly);
+    auto tapShared = std::make_shared<ScriptedGesture>(holder, A::Eat);
+    ScriptedGesture& swipe = *swipeShared;
+    ScriptedGesture& tap = *tapShared;
+    input->Gestures = {{swipeShared, tapShared}, {}};
     FakeUnit unit;
     ActionModuleUser module;
-    module.SetGestureSource(Engine::Ref<IGestureSource>(input, *input));
+    module.SetInputService(Engine::Ref<InputService>(input));
     module.Initialize(&unit);
     EXPECT_EQ(module.OpponentReactionType, ActionEnum::eReaction::Hit);
     ActionModuleBase::ActionModuleUpdateParams params{&unit, {}};
 
     // Frames of 60 ms: the swipe completes in frames 1 to 3, then stops.
     std::vector<A> requested;
-    swipe.instance = 1;
+    swipe.GestureInstanceId = 1;
     for (int frame = 1; frame <= 10; ++frame) {
         swipe.completing = frame <= 3;
         Step(60);
@@ -105,9 +132,10 @@ TEST_F(ActionModules, AGestureStaysRequestedForTheInputBufferAndANewOneReplacesI
     const std::vector<A> expected = {A::Fly, A::Fly, A::Fly, A::Fly, A::Fly, A::Fly,
                                      A::None, A::None, A::None, A::None};
     EXPECT_EQ(requested, expected);
+    EXPECT_EQ(swipe.askedFor, HeadingData::eCompassHeading::East); // completion asked for the unit's heading
 
     // A new recognition of another gesture replaces the queued action and restarts the buffer.
-    swipe.instance = 2;
+    swipe.GestureInstanceId = 2;
     swipe.completing = true;
     Step(50);
     module.UpdateModule(params);
@@ -115,7 +143,7 @@ TEST_F(ActionModules, AGestureStaysRequestedForTheInputBufferAndANewOneReplacesI
     Step(100);
     module.UpdateModule(params);
     EXPECT_EQ(module.RequestedAction, A::Fly);
-    tap.instance = 1;
+    tap.GestureInstanceId = 1;
     tap.completing = true;
     Step(60);
     module.UpdateModule(params);
@@ -175,28 +203,48 @@ TEST_F(ActionModules, OnlyRunningGameplayStatesUpdateTheModule) {
     ActionModuleBase::StepForUnit(nullptr, true, params);
 }
 
-TEST_F(ActionModules, TheNetworkModuleRequestsWhatWasReceived) {
-    class Wire : public INetworkActionSource {
-    public:
-        std::vector<A> received;
-        A NextReceivedAction() override {
-            if (received.empty()) return A::None;
-            A a = received.front();
-            received.erase(received.begin());
-            return a;
-        }
+TEST_F(ActionModules, TheNetworkModuleRequestsWhatTheLinkReceived) {
+    using Brasswick::Core::NetworkService;
+    // Two network services linked over loopback UDP; the client sends, the host's module reads.
+    auto freePort = [] {
+        Engine::UdpTransport probe;
+        probe.Init();
+        return probe.HostPort(probe.AddHost(Engine::HostTopology{}, 0, "127.0.0.1"));
     };
-    auto wire = std::make_shared<Wire>();
-    wire->received = {A::Puke};
+    auto host = std::make_shared<NetworkService>();
+    NetworkService client;
+    auto* commanders = Engine::GameObject::Create("Gameplay")->AddComponent<TwoCommanders>();
+    const Engine::Ref<Brasswick::Core::IActiveGameplayParams> gameplay(commanders, *commanders);
+    host->SetGameplayService(gameplay);
+    client.SetGameplayService(gameplay);
+    const int hostPort = freePort();
+    auto tickUntil = [&](auto done) {
+        for (int round = 0; round < 50 && !done(); ++round) {
+            host->Tick();
+            client.Tick();
+        }
+        return done();
+    };
+
     FakeUnit unit;
     ActionModuleNetwork module;
     module.Initialize(&unit);
     ActionModuleBase::ActionModuleUpdateParams params{&unit, {}};
     module.UpdateModule(params);
-    EXPECT_EQ(module.RequestedAction, A::None);
-    module.SetNetworkSource(wire);
+    EXPECT_EQ(module.RequestedAction, A::None); // no service
+    module.SetNetworkService(host);
+    module.UpdateModule(params);
+    EXPECT_EQ(module.RequestedAction, A::None); // no link
+
+    host->CreateHost(hostPort);
+    client.CreateClient("127.0.0.1", freePort(), hostPort);
+    ASSERT_TRUE(tickUntil([&] { return host->IsHost() && client.IsClient(); }));
+    client.SendInput(static_cast<int32_t>(A::Puke), 1);
+    ASSERT_TRUE(tickUntil([&] { return host->Host()->ActiveConnectedOpponent->NetworkInputs.size() == 1; }));
     module.UpdateModule(params);
     EXPECT_EQ(module.RequestedAction, A::Puke);
     module.UpdateModule(params);
-    EXPECT_EQ(module.RequestedAction, A::None);
+    EXPECT_EQ(module.RequestedAction, A::None); // taken once
+    host->Disconnect();
+    client.Disconnect();
 }

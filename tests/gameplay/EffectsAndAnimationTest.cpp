@@ -10,7 +10,14 @@
 #include "kernel/Messenger.h"
 #include "kernel/ObjectPoolService.h"
 
+#include "gameplay/UnitAnimatorBase.h"
+#include "kernel/DiContainer.h"
+#include "ui/core/UICanvas.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/animation/BoneFollower.h"
 #include "engine/animation/SkeletonData.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 
@@ -127,13 +134,42 @@ TEST_F(Effects, TheLaunchModeCoversTheDistanceInFixedSteps) {
 
 TEST_F(Effects, ConvertAspectRatioScalesByTheSmallerOverTheLargerSize) {
     EXPECT_EQ(rendering->ConvertAspectRatio({10, 10}), Engine::Vector2(10, 10)); // no canvas: unchanged
+    struct Case {
+        Engine::Vector2 canvas;
+        Engine::Vector2 scale;
+    };
+    for (const Case& c : {Case{{1080, 2400}, {1, 0.8f}}, Case{{1080, 1920}, {1, 1}}, Case{{540, 960}, {0.5f, 0.5f}},
+                          Case{{2160, 1920}, {0.5f, 1}}}) {
+        auto* object = Engine::GameObject::Create("UICanvas");
+        auto* rect = object->AddComponent<Engine::RectTransform>();
+        rect->SetSizeDelta(c.canvas);
+        auto* canvas = object->AddComponent<Brasswick::UI::UICanvas>();
+        rendering->SetDependencies(Engine::Ref<ObjectPoolService>(pools), Engine::Ref<Brasswick::UI::UICanvas>(canvas));
+        const Engine::Vector2 converted = rendering->ConvertAspectRatio({100, 50});
+        EXPECT_NEAR(converted.x, 100 * c.scale.x, 1e-3) << c.canvas.x << "x" << c.canvas.y;
+        EXPECT_NEAR(converted.y, 50 * c.scale.y, 1e-3) << c.canvas.x << "x" << c.canvas.y;
+        Engine::Object::DestroyImmediate(object);
+    }
+}
+
+TEST_F(Effects, TheRootCanvasIsInjected) {
+    auto* installer = Engine::GameObject::Create("Installer");
+    auto* container = installer->AddComponent<DiContainer>();
+    container->BindFromNewObject<ObjectPoolService>();
+    std::unique_ptr<Engine::GameObject> canvasTemplate = Engine::GameObject::CreateDetached("UICanvas");
+    canvasTemplate->AddComponent<Engine::RectTransform>()->SetSizeDelta({1080, 2400});
+    ASSERT_NE(container->BindFromTemplate(canvasTemplate->AddComponent<Brasswick::UI::UICanvas>()), nullptr);
+    auto service = container->Bind<RenderingService>();
+    container->ResolveDependencies(true);
+    EXPECT_NEAR(service->ConvertAspectRatio({10, 10}).y, 8, 1e-4);
 }
 
 namespace {
 
 constexpr const char* ActorSkeleton = R"({
   "_name": "actor",
-  "_bones": [{"_name": "root"}, {"_name": "body", "_parent": "root"}],
+  "_bones": [{"_name": "root"}, {"_name": "body", "_parent": "root"},
+             {"_name": "hand", "_parent": "root", "_x": 1, "_y": 2}],
   "_animations": [
     {"_name": "Front_Idle", "_duration": 1},
     {"_name": "Angry", "_duration": 1},
@@ -271,4 +307,79 @@ TEST_F(Animation, InitializeAlphaHidesTheSkeletonForTwoFrames) {
     EXPECT_FLOAT_EQ(skeleton->skeleton().color().a, 0);
     Step(20);
     EXPECT_FLOAT_EQ(skeleton->skeleton().color().a, 1);
+}
+
+TEST_F(Animation, ABoneFollowerHoldsAPropOnTheNamedBone) {
+    animator->transform()->SetPosition({3, 0, 0});
+    auto* prop = Engine::GameObject::Create("Torch");
+    animator->SetupBoneFollower("hand", prop->transform());
+    animator->SetupBoneFollower("hand", prop->transform()); // the same follower is pointed again
+    EXPECT_EQ(prop->GetComponents<Engine::BoneFollower>().size(), 1u);
+    Step(20);
+    EXPECT_NEAR(Engine::Vector3::Distance(prop->transform()->position(), skeleton->BoneWorldPosition("hand")), 0, 1e-4);
+    EXPECT_NEAR(prop->transform()->position().x, 4, 1e-4);
+    EXPECT_NEAR(prop->transform()->position().y, 2, 1e-4);
+    animator->transform()->SetPosition({-2, 1, 0});
+    Step(20);
+    EXPECT_NEAR(prop->transform()->position().x, -1, 1e-4);
+    EXPECT_NEAR(prop->transform()->position().y, 3, 1e-4);
+    animator->SetupBoneFollower("hand", nullptr); // nothing to hold
+}
+
+namespace {
+
+// Triggers and bools lead out of Idle; a float is there to stay untouched.
+constexpr const char* ActionController = R"({
+  "_parameters": [{"_name": "Fly", "_type": "Trigger"}, {"_name": "Eat", "_type": "Trigger"},
+                  {"_name": "Grounded", "_type": "Bool"}, {"_name": "Speed", "_type": "Float"}],
+  "_states": [{"_name": "Idle", "_loop": true}, {"_name": "Flying", "_loop": true},
+              {"_name": "Eating", "_loop": true}, {"_name": "Landed", "_loop": true}],
+  "_defaultState": "Idle",
+  "_transitions": [{"_from": "Idle", "_to": "Flying", "_conditions": [{"_parameter": "Fly", "_mode": "If"}]},
+                   {"_from": "Idle", "_to": "Eating", "_conditions": [{"_parameter": "Eat", "_mode": "If"}]},
+                   {"_from": "Idle", "_to": "Landed", "_conditions": [{"_parameter": "Grounded", "_mode": "If"}]}]
+})";
+
+} // namespace
+
+TEST_F(Effects, SettingAnActionResetsEveryTriggerAndBoolFirst) {
+    struct Case {
+        Cindervale::ActionEnum::eAction action;
+        const char* reached;
+    };
+    for (const Case& c : {Case{Cindervale::ActionEnum::eAction::None, "Idle"},
+                          Case{Cindervale::ActionEnum::eAction::Fly, "Flying"},
+                          Case{Cindervale::ActionEnum::eAction::Eat, "Eating"}}) {
+        SCOPED_TRACE(c.reached);
+        auto* unit = Engine::GameObject::Create("Unit");
+        auto* unitAnimator = unit->AddComponent<Gameplay::UnitAnimatorBase>();
+        // Two animators, one on an inactive child: both are driven.
+        std::vector<Engine::Animator*> animators;
+        for (Engine::GameObject* holder : {Engine::GameObject::Create("Body", unit->transform()),
+                                           Engine::GameObject::Create("Shadow", unit->transform())}) {
+            auto* engineAnimator = holder->AddComponent<Engine::Animator>();
+            Engine::AnimatorControllerData data;
+            ASSERT_TRUE(Engine::Json::FromJson(data, Engine::Json::Value::parse(ActionController)));
+            ASSERT_TRUE(engineAnimator->SetController(data));
+            animators.push_back(engineAnimator);
+        }
+        unit->transform()->GetChild(1)->gameObject()->SetActive(false);
+        unitAnimator->Initialize();
+        ASSERT_EQ(unitAnimator->AnimatorList.size(), 2u);
+        for (Engine::Animator* a : animators) {
+            a->SetTrigger("Fly");
+            a->SetTrigger("Eat");
+            a->SetBool("Grounded", true);
+            a->SetFloat("Speed", 3);
+        }
+        unitAnimator->SetState(c.action);
+        unit->transform()->GetChild(1)->gameObject()->SetActive(true);
+        Step(20);
+        for (Engine::Animator* a : animators) {
+            EXPECT_EQ(a->currentState(), c.reached);
+            EXPECT_FALSE(a->GetBool("Grounded"));
+            EXPECT_FLOAT_EQ(a->GetFloat("Speed"), 3);
+        }
+        Engine::Object::DestroyImmediate(unit);
+    }
 }

@@ -103,15 +103,19 @@ TEST_F(GameplayWorld, EachFrameUpdatesUnitsCommanderByCommanderAndCountsActiveTi
     EXPECT_NEAR(Level()->ActiveDuration - before, kFrameMs / 1000.0f, 1e-4f);
 
     // An inactive unit is skipped; outside the acting states the module drops its request.
-    Level()->Commanders[0]->SpawnedUnits[0]->gameObject()->SetActive(false);
+    using Action = Cindervale::ActionEnum::eAction;
+    UnitInstanceBase* hidden = Level()->Commanders[0]->SpawnedUnits[0].Get();
+    hidden->gameObject()->SetActive(false);
+    hidden->ActionModule->RequestedAction = Action::Fly;
     gameplay->SetGameplayState(eGameplayState::End);
-    auto* unit = static_cast<TestUnit*>(Level()->Commanders[1]->SpawnedUnits[0].Get());
-    const int cleared = unit->requestsCleared;
+    UnitInstanceBase* unit = Level()->Commanders[1]->SpawnedUnits[0].Get();
+    unit->ActionModule->RequestedAction = Action::Fly;
     Trace().clear();
     const float atEnd = Level()->ActiveDuration;
     Step();
     EXPECT_TRUE(Trace().empty());
-    EXPECT_EQ(unit->requestsCleared, cleared + 1);
+    EXPECT_EQ(unit->ActionModule->RequestedAction, Action::None);
+    EXPECT_EQ(hidden->ActionModule->RequestedAction, Action::Fly) << "an inactive unit is not touched";
     EXPECT_EQ(Level()->ActiveDuration, atEnd);
 
     // The main menu skips the frame update, not the physics steps.

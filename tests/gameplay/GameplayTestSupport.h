@@ -41,23 +41,29 @@ inline std::vector<std::string>& Trace() {
     return trace;
 }
 
-// A unit whose model is made in place and whose module hooks write the trace.
+// A module that writes the trace each time the unit lets it act.
+class TracingModule : public Gameplay::ActionModuleBase {
+public:
+    std::string unitName;
+    void UpdateModule(ActionModuleUpdateParams& updateParams) override {
+        ActionModuleBase::UpdateModule(updateParams);
+        Trace().push_back("unit " + unitName);
+    }
+};
+
+// A unit whose model is made in place and whose module writes the trace.
 class TestUnit : public Engine::ComponentImpl<TestUnit, UnitInstanceBase> {
 public:
-    int moduleUpdates = 0;
-    int requestsCleared = 0;
-
     Engine::Task<Engine::Ref<Engine::GameObject>> SpawnModel() override {
         Engine::GameObject* model = Engine::GameObject::Create("Model");
         co_return Engine::Ref<Engine::GameObject>(model);
     }
-
-protected:
-    void UpdateModule(const std::vector<Engine::Ref<UnitInstanceBase>>&) override {
-        ++moduleUpdates;
-        Trace().push_back("unit " + (UnitData ? UnitData->Name : std::string("?")));
+    void SetupActionModule(eControlType) override {
+        auto module = std::make_shared<TracingModule>();
+        module->unitName = UnitData ? UnitData->Name : std::string("?");
+        module->Initialize(this);
+        ActionModule = module;
     }
-    void ClearModuleRequest() override { ++requestsCleared; }
 };
 
 class GameplayWorld : public ::testing::Test {

@@ -4,6 +4,7 @@
 #include "stage/CindervaleLaunchAtTargetUIRecipient.h"
 #include "stage/ItemFusionEffect.h"
 #include "stage/LaunchAtTargetUIInstance.h"
+#include "stage/ParticleSCurve.h"
 
 #include "kernel/MessageConstants.h"
 #include "kernel/Messenger.h"
@@ -19,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -146,4 +149,49 @@ TEST_F(StageMotion, APooledIconReturnsOncePerFlightAndWithoutACameraArrivesAtOnc
     instance->Initialize("+5", "Sprites/Coin", nullptr, counter->transform(), true);
     EXPECT_FALSE(taken->activeSelf());
     EXPECT_EQ(arrivals, 11);
+}
+
+TEST_F(StageMotion, WeavingParticlesSwingSidewaysByTheirMagnitudeAndComeBackEachPeriod) {
+    auto* object = Engine::GameObject::Create("Sparkles");
+    auto* system = object->AddComponent<Engine::ParticleSystem>();
+    system->_maxParticles = 4;
+    system->Emit(4);
+    ASSERT_EQ(system->particleCount(), 4);
+    auto* weave = object->AddComponent<ParticleSCurve>();
+    weave->_magnitude = 0.5f;
+    weave->_frequency = 10;
+    std::vector<float> start, low, high;
+    for (const auto& p : system->particles()) start.push_back(p.position.x);
+    low = high = start;
+    // One period (2 pi / frequency) in 100 steps.
+    const float dt = 6.2831855f / 10 / 100;
+    for (int i = 0; i < 100; ++i) {
+        weave->Weave(dt);
+        for (size_t k = 0; k < start.size(); ++k) {
+            low[k] = std::min(low[k], system->particles()[k].position.x);
+            high[k] = std::max(high[k], system->particles()[k].position.x);
+        }
+    }
+    ASSERT_EQ(weave->Phases().size(), 4u);
+    for (size_t k = 0; k < start.size(); ++k) {
+        EXPECT_NEAR(system->particles()[k].position.x, start[k], 1e-4) << k;
+        EXPECT_NEAR(high[k] - low[k], 2 * weave->_magnitude, 2e-3) << k;
+        EXPECT_GE(weave->Phases()[k], 0) << k;
+    }
+    // Slots start at their own phases, so they do not all swing alike.
+    EXPECT_FALSE(std::all_of(weave->Phases().begin(), weave->Phases().end(),
+                             [&](float phase) { return phase == weave->Phases().front(); }));
+
+    // A larger particle budget gets new phases for every slot.
+    const std::vector<float> before = weave->Phases();
+    system->_maxParticles = 8;
+    weave->Weave(0);
+    ASSERT_EQ(weave->Phases().size(), 8u);
+    int same = 0;
+    for (size_t k = 0; k < before.size(); ++k) same += weave->Phases()[k] == before[k] ? 1 : 0;
+    EXPECT_EQ(same, 0);
+    for (float phase : weave->Phases()) {
+        EXPECT_GE(phase, 0);
+        EXPECT_LT(phase, 6.2831855f + 1e-6f);
+    }
 }
