@@ -33,7 +33,7 @@ public:
     // Seconds spent in gameplay state Active since creation.
     float ActiveDuration = 0.0f;
     std::vector<Engine::Ref<CommanderInstanceBase>> Commanders;
-    std::vector<Engine::Ref<UI::CountDownTimer>> ActiveTimers;
+    std::vector<Engine::Ref<::Brasswick::UI::CountDownTimer>> ActiveTimers;
     int32_t LevelIndex = 1;
 
     virtual Engine::Task<void> CreateLevel(std::shared_ptr<GameplayInstanceParams> initParams);
@@ -47,7 +47,7 @@ public:
         int index, std::shared_ptr<Objects::CommanderInstanceParams> commanderParams);
 
     void HideAllUnits();
-    void AddTimer(UI::CountDownTimer& timer);
+    void AddTimer(::Brasswick::UI::CountDownTimer& timer);
     void ToggleTimers(bool paused);
     void ResetLevel(std::shared_ptr<GameplayInstanceParams> initParams, float propReconstrainDuration);
     void ResetLeveComplete();
