@@ -74,7 +74,7 @@ public:
     void TogglePause();
     // A countdown of game time in physics steps, registered with the running level,
     // that calls `onComplete` once and destroys itself; none (logged) without a level.
-    Engine::Ref<UI::CountDownTimer> CreateCountdownTimer(const std::string& name, float duration,
+    Engine::Ref<::Brasswick::UI::CountDownTimer> CreateCountdownTimer(const std::string& name, float duration,
                                                           std::function<void()> onComplete, bool startTimer);
     void ResetLevel(std::shared_ptr<Objects::GameplayInstanceParams> params);
     void RetryLevel();

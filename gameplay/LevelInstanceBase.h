@@ -36,7 +36,7 @@ public:
     // Seconds spent in gameplay state Active since creation.
     float ActiveDuration = 0.0f;
     std::vector<Engine::Ref<CommanderInstanceBase>> Commanders;
-    std::vector<Engine::Ref<UI::CountDownTimer>> ActiveTimers;
+    std::vector<Engine::Ref<::Brasswick::UI::CountDownTimer>> ActiveTimers;
     int32_t LevelIndex = 1;
 
     virtual Engine::Task<void> CreateLevel(std::shared_ptr<GameplayInstanceParams> initParams);
@@ -53,7 +53,7 @@ public:
     void RegisterParallaxObject(Rendering::ParallaxObject& aObject);
     const std::vector<Engine::Ref<Rendering::ParallaxObject>>& ParallaxObjects() const { return parallaxObjects; }
     void HideAllUnits();
-    void AddTimer(UI::CountDownTimer& timer);
+    void AddTimer(::Brasswick::UI::CountDownTimer& timer);
     void ToggleTimers(bool paused);
     void ResetLevel(std::shared_ptr<GameplayInstanceParams> initParams, float propReconstrainDuration);
     void ResetLeveComplete();

@@ -2,13 +2,34 @@
 
 #include "ui/core/NavigationService.h"
 #include "ui/core/ShellOverlays.h"
+#include "ui/hud/IRewardLaunchItem.h"
+#include "ui/hud/NavigationBars.h"
 
+#include "game/content/CindervaleDatabaseService.h"
+#include "game/main/CindervaleMain.h"
+#include "game/main/TicworkService.h"
+#include "idle/DependencyContainer.h"
+#include "idle/EventManager.h"
+#include "idle/IContent.h"
+#include "idle/IStage.h"
+#include "idle/StaticDataManager.h"
+#include "kernel/CameraService.h"
+#include "kernel/IAssetBundleService.h"
 #include "kernel/MessageConstants.h"
 #include "kernel/Messenger.h"
+#include "kernel/ObjectPoolService.h"
+#include "kernel/RewardData.h"
+#include "progression/IGoal.h"
+#include "progression/goals/GoalEvents.h"
+#include "stage/CindervaleLaunchAtTargetUIRecipient.h"
+#include "stage/CindervaleLevelData.h"
+#include "stage/LaunchAtTargetUIInstance.h"
 
 #include "engine/core/Delegate.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/text/TextFormat.h"
 
 #include <algorithm>
 
@@ -32,6 +53,12 @@ std::string Message(MessageConstants::eMessageConstant constant) { return Messag
 void CindervaleUIService::DeclareInjectedFields(Core::InjectedFields<CindervaleUIService>& fields) {
         INJECT_PRIVATE_FIELD(fields, CindervaleUIService, _canvas);
         INJECT_PRIVATE_FIELD(fields, CindervaleUIService, _navigation);
+        const Engine::InjectOptions optional{.optional = true};
+        fields.Inject("databaseService", &CindervaleUIService::databaseService, optional);
+        fields.Inject("assetBundleService", &CindervaleUIService::assetBundleService, optional);
+        fields.Inject("ticworkService", &CindervaleUIService::ticworkService, optional);
+        fields.Inject("objectPoolService", &CindervaleUIService::objectPoolService, optional);
+        fields.Inject("cameraService", &CindervaleUIService::cameraService, optional);
 }
 
 std::string CindervaleUIService::Name(eViewTypes view) {
@@ -80,6 +107,12 @@ void CindervaleUIService::RegisterListeners() {
 void CindervaleUIService::RemoveBusListeners() { ListenToMarkers(false); }
 
 void CindervaleUIService::ListenToMarkers(bool listen) {
+    Messenger::SetListener<LaunchRecipient*>(
+        Message(MessageConstants::eMessageConstant::LaunchAtTargetRecipientAwake),
+        Engine::MakeDelegate(this, &CindervaleUIService::RegisterLaunchTargetRecipient), listen);
+    Messenger::SetListener<LaunchRecipient*>(
+        Message(MessageConstants::eMessageConstant::LaunchAtTargetRecipientDestroyed),
+        Engine::MakeDelegate(this, &CindervaleUIService::UnRegisterLaunchTargetRecipient), listen);
     Messenger::SetListener<UIObjectEnabler*>(Message(MessageConstants::eMessageConstant::UIObjectEnablerAwake),
                                              Engine::MakeDelegate(this, &CindervaleUIService::RegisterUIObjectEnabler),
                                              listen);
@@ -88,7 +121,16 @@ void CindervaleUIService::ListenToMarkers(bool listen) {
                                              listen);
 }
 
-void CindervaleUIService::Cleanup() { UIService::Cleanup(); }
+void CindervaleUIService::Cleanup() {
+    UIService::Cleanup();
+    RemoveListeners();
+}
+
+void CindervaleUIService::RemoveListeners() {
+    if (_eventManager)
+        _eventManager->Unsubscribe<Ticwork::CreateGoalPlayerEvent>(
+            Engine::MakeDelegate(this, &CindervaleUIService::OnCreateGoal));
+}
 
 void CindervaleUIService::Reset() {
     Cleanup();
@@ -98,6 +140,8 @@ void CindervaleUIService::Reset() {
 void CindervaleUIService::OnTeardown() {
     UIService::OnTeardown();
     RemoveBusListeners();
+    RemoveListeners();
+    _eventManager.reset();
 }
 
 void CindervaleUIService::LoadPermanentOverlays() {
@@ -105,6 +149,11 @@ void CindervaleUIService::LoadPermanentOverlays() {
     UIService::ShowOverlay("OverlayFreemiumBar", {}, {}, {}, true, false, UILayer::eUILayer::PermanentOverlay);
     UIService::ShowOverlay("OverlayNavigation", {}, {}, {}, true, false, UILayer::eUILayer::PermanentOverlay);
     UIService::LoadPermanentOverlays();
+}
+
+void CindervaleUIService::NavigationRequestRejected(NavigationRequest& navigationRequest) {
+    if (CindervaleNavigationBar* bar = UIService::GetOverlay<CindervaleNavigationBar>())
+        bar->OnNavigationRejected(navigationRequest.RequestName);
 }
 
 void CindervaleUIService::OverlayDismissed(OverlayBase& overlay) {
@@ -145,6 +194,254 @@ void CindervaleUIService::UnRegisterUIObjectEnabler(UIObjectEnabler* enabler) {
 const std::vector<Engine::Ref<UIObjectEnabler>>* CindervaleUIService::GetUIObject(UIObjectType::eType objectType) const {
     auto it = _uiObjectEnablers.find(objectType);
     return it == _uiObjectEnablers.end() ? nullptr : &it->second;
+}
+
+// ---- Stage set-up and goal-driven unlocks -----------------------------------------
+
+void CindervaleUIService::SetStage(std::shared_ptr<Ticwork::IDependencyContainer> dependencyContainer) {
+    RemoveListeners();
+    _dependencyContainer = dependencyContainer;
+    _eventManager = dependencyContainer && dependencyContainer->IsBound<Ticwork::IEventManager>()
+                        ? dependencyContainer->Resolve<Ticwork::IEventManager>()
+                        : nullptr;
+    if (_eventManager)
+        _eventManager->Subscribe<Ticwork::CreateGoalPlayerEvent>(
+            Engine::MakeDelegate(this, &CindervaleUIService::OnCreateGoal));
+    RegisterListeners();
+    // A new stage load: whatever an earlier build still delivers belongs to the old one.
+    const int generation = ++_buildGeneration;
+    _buildComplete = false;
+    _pendingStageId.reset();
+    _goalCheckPending = false;
+    _trackedEnablers.clear();
+    BuildEnablersDb(Engine::Ref<CindervaleUIService>(this), std::move(dependencyContainer), generation);
+}
+
+Engine::Task<void> CindervaleUIService::BuildEnablersDb(Engine::Ref<CindervaleUIService> self,
+                                                        std::shared_ptr<Ticwork::IDependencyContainer> container,
+                                                        int generation) {
+    std::shared_ptr<Core::IAssetBundleService> archives = self->assetBundleService;
+    std::shared_ptr<Ticwork::IStaticDataManager> staticData;
+    std::shared_ptr<Ticwork::IContent> content;
+    if (container) {
+        if (container->IsBound<Ticwork::IStaticDataManager>())
+            staticData = container->Resolve<Ticwork::IStaticDataManager>();
+        if (container->IsBound<Ticwork::IContent>()) content = container->Resolve<Ticwork::IContent>();
+    }
+    std::optional<std::vector<std::shared_ptr<UIObjectEnablerTrackerSetData>>> sets;
+    if (archives && archives->DoesAssetBundleExist(UIObjectEnablerTrackerSetData::kBundleName)) {
+        Engine::Task<std::optional<std::vector<std::shared_ptr<UIObjectEnablerTrackerSetData>>>> reading =
+            archives->GetAllAssetsAsync<UIObjectEnablerTrackerSetData>(UIObjectEnablerTrackerSetData::kBundleName);
+        sets = co_await reading;
+    }
+    // The service went, or a later stage load started its own build meanwhile.
+    if (!self || self->_buildGeneration != generation) co_return;
+    const std::string currentStageId = content ? content->currentStageId() : std::string();
+    if (sets && content) {
+        for (const std::shared_ptr<UIObjectEnablerTrackerSetData>& set : *sets) {
+            if (!set || set->StageId != currentStageId) continue;
+            if (!staticData || !staticData->GetData<Ticwork::IStageData>(set->StageId)) {
+                Engine::Log::Error("Attempted to add UIObjectEnablerTrackerSetData for stage [" + set->StageId +
+                                   "] that doesn't exist.");
+                continue;
+            }
+            self->_stageTrackers.try_emplace(set->StageId, set);
+        }
+    }
+    self->_buildComplete = true;
+    if (self->_pendingStageId) {
+        self->ApplyStageTrackers();
+        if (self->_goalCheckPending) {
+            self->_goalCheckPending = false;
+            self->CheckGoalUIActivators();
+        }
+    }
+}
+
+void CindervaleUIService::SetStage(std::shared_ptr<Ticwork::IStage> stage) {
+    _trackedEnablers.clear();
+    _pendingStageId = stage ? stage->staticDataId() : std::string();
+    if (_buildComplete) ApplyStageTrackers();
+    if (SafeAreaOverlay* safeArea = UIService::GetOverlay<SafeAreaOverlay>())
+        if (std::optional<Engine::Color> tint =
+                LevelTint(static_cast<int>(::Cindervale::CindervaleLevelData::eTintableType::BackgroundColor)))
+            safeArea->ApplyTint(*tint);
+}
+
+void CindervaleUIService::ApplyStageTrackers() {
+    if (!_pendingStageId) return;
+    const std::string stageId = *_pendingStageId;
+    _pendingStageId.reset();
+    _trackedEnablers.clear();
+    auto found = _stageTrackers.find(stageId);
+    if (found != _stageTrackers.end() && found->second) {
+        _trackedEnablers = found->second->EnabledObjects;
+        return;
+    }
+    Engine::Log::Info("No NIS Activator data found for stage " + stageId +
+                      ", consider adding via Assets->Create->GameData->NISActivationContainer");
+}
+
+std::optional<Engine::Color> CindervaleUIService::LevelTint(int tintableType) const {
+    ::Cindervale::TicworkService* ticwork = ticworkService.Get();
+    ::Cindervale::CindervaleMain* main = ticwork ? ticwork->cindervaleMainInstance() : nullptr;
+    if (main == nullptr || !databaseService || !databaseService->Levels) return std::nullopt;
+    auto level = std::dynamic_pointer_cast<::Cindervale::CindervaleLevelData>(
+        databaseService->Levels->FetchObject(main->CurrentLevelData()));
+    if (!level) return std::nullopt;
+    return level->GetTintFromType(static_cast<::Cindervale::CindervaleLevelData::eTintableType>(tintableType));
+}
+
+void CindervaleUIService::ClearContent() {
+    _stageTrackers.clear();
+}
+
+void CindervaleUIService::CheckGoalUIActivators() {
+    // Trackers still on their way: the check is repeated when they arrive.
+    if (!_buildComplete) _goalCheckPending = true;
+    std::shared_ptr<Ticwork::IContent> content =
+        _dependencyContainer && _dependencyContainer->IsBound<Ticwork::IContent>()
+            ? _dependencyContainer->Resolve<Ticwork::IContent>()
+            : nullptr;
+    std::shared_ptr<Ticwork::IStage> stage = content ? content->currentStage() : nullptr;
+    if (!stage) return;
+    for (const std::shared_ptr<Ticwork::IGoal>& goal : stage->activeGoals()) CheckActivatorFromGoal(goal);
+}
+
+void CindervaleUIService::OnCreateGoal(Ticwork::CreateGoalPlayerEvent& createGoalPlayerEvent) {
+    CheckActivatorFromGoal(createGoalPlayerEvent.goal());
+}
+
+void CindervaleUIService::CheckActivatorFromGoal(const std::shared_ptr<Ticwork::IGoal>& goal) {
+    if (!goal) return;
+    const std::string goalId = goal->staticDataId();
+    auto found = std::find_if(_trackedEnablers.begin(), _trackedEnablers.end(),
+                              [&](const UIObjectEnablerTrackerSetData::TrackerData& tracker) {
+                                  return tracker.GoalId == goalId;
+                              });
+    if (found == _trackedEnablers.end()) return;
+    const int32_t flags = found->EnabledObjects;
+    _trackedEnablers.erase(found);
+    CheckEnableUIObjects(flags);
+}
+
+// ---- Reward flights ---------------------------------------------------------------
+
+void CindervaleUIService::RegisterLaunchTargetRecipient(LaunchRecipient* recipient) {
+    if (recipient == nullptr || recipient->TargetType == LaunchRecipient::eTargetType::None) return;
+    auto& list = _launchRecipientMap[static_cast<int32_t>(recipient->TargetType)];
+    if (std::none_of(list.begin(), list.end(), [&](const auto& entry) { return entry.Get() == recipient; }))
+        list.emplace_back(recipient);
+}
+
+void CindervaleUIService::UnRegisterLaunchTargetRecipient(LaunchRecipient* recipient) {
+    if (recipient == nullptr) return;
+    auto it = _launchRecipientMap.find(static_cast<int32_t>(recipient->TargetType));
+    if (it == _launchRecipientMap.end()) return;
+    std::erase_if(it->second, [&](const auto& entry) { return entry.Get() == recipient || !entry; });
+    if (it->second.empty()) _launchRecipientMap.erase(it);
+}
+
+CindervaleUIService::LaunchRecipient* CindervaleUIService::GetLaunchRecipient(
+    LaunchRecipient::eTargetType targetType) const {
+    auto it = _launchRecipientMap.find(static_cast<int32_t>(targetType));
+    if (it == _launchRecipientMap.end()) {
+        Engine::Log::Error(
+            Engine::TextFormat::Format("Unable to find recipient for type {0}", {static_cast<int>(targetType)}));
+        return nullptr;
+    }
+    // The latest live one: a destroyed target reads null and is passed over.
+    for (auto entry = it->second.rbegin(); entry != it->second.rend(); ++entry)
+        if (LaunchRecipient* recipient = entry->Get()) return recipient;
+    return nullptr;
+}
+
+CindervaleUIService::LaunchRecipient* CindervaleUIService::GetLaunchRecipientFromReward(
+    const ::Cindervale::RewardData& rewardData) const {
+    if (!databaseService) return nullptr;
+    return GetLaunchRecipient(static_cast<LaunchRecipient::eTargetType>(databaseService->GetTargetTypeFromReward(rewardData)));
+}
+
+::Cindervale::LaunchAtTargetUIInstance* CindervaleUIService::SpawnLaunchAtTargetUI(
+    LaunchRecipient* recipient, const Engine::Vector3& startLocation, const std::string& amountString,
+    const std::string& sprite, ::Cindervale::LaunchAtTargetUIInstance* instanceTemplate, bool instantiate,
+    bool destroyOnArrival, bool fromUI) {
+    ::Cindervale::LaunchAtTargetUIInstance* instance = instanceTemplate;
+    if (instantiate) {
+        instance = nullptr;
+        if (instanceTemplate != nullptr) {
+            Core::ObjectPoolService* pools =
+                objectPoolService ? objectPoolService.Get() : Core::ObjectPoolService::instance();
+            Engine::GameObject* copy = pools != nullptr ? pools->Instantiate(instanceTemplate->gameObject())
+                                                        : Engine::GameObject::Instantiate(*instanceTemplate->gameObject());
+            instance = copy != nullptr ? copy->GetComponent<::Cindervale::LaunchAtTargetUIInstance>() : nullptr;
+        }
+    }
+    if (instance == nullptr) {
+        Engine::Log::Error("[CindervaleUIService][SpawnLaunchAtTargetUI] No launch instance to fly");
+        return nullptr;
+    }
+    Launch(*instance, recipient, startLocation, amountString, sprite, destroyOnArrival, fromUI);
+    return instance;
+}
+
+void CindervaleUIService::Launch(::Cindervale::LaunchAtTargetUIInstance& instance, LaunchRecipient* recipient,
+                                 const Engine::Vector3& startLocation, const std::string& amountString,
+                                 const std::string& sprite, bool destroyOnArrival, bool fromUI) {
+    if (recipient == nullptr) {
+        // Nowhere to fly: the flight counts as arrived.
+        if (instance.Launcher) instance.Launcher->OnTargetReached(instance.gameObject());
+        return;
+    }
+    Engine::RectTransform* canvasRect = _uiCanvas ? _uiCanvas->RectTransform() : nullptr;
+    if (canvasRect != nullptr) instance.transform()->SetParent(canvasRect, false);
+    if (instance.Launcher)
+        instance.Launcher->OnTargetReached.Add(Engine::MakeDelegate(recipient, &LaunchRecipient::NotifyLaunchReceived));
+    using Cameras = Core::CameraService::eCameraType;
+    Engine::Camera* startCamera = cameraService ? cameraService->GetCamera(fromUI ? Cameras::UI : Cameras::Gameplay)
+                                                : nullptr;
+    if (startCamera != nullptr && canvasRect != nullptr) {
+        const Engine::Vector3 screen = startCamera->WorldToScreenPoint(startLocation);
+        Engine::Vector2 local;
+        if (canvasRect->ScreenPointToLocalPoint(Engine::Vector2(screen.x, screen.y), local))
+            instance.transform()->SetLocalPosition(Engine::Vector3(local.x, local.y, 0));
+    }
+    instance.Initialize(amountString, sprite, startCamera, recipient->LaunchTargetTransform.Get(), destroyOnArrival);
+}
+
+void CindervaleUIService::LaunchRewardToRecipient(Engine::Transform* fromTransform,
+                                                  const std::shared_ptr<Core::RewardBaseData>& reward, bool fromUI,
+                                                  bool useBasicTimeline) {
+    auto rewardData = std::dynamic_pointer_cast<::Cindervale::RewardData>(reward);
+    if (!rewardData) return;
+    auto* recipient = dynamic_cast<::Cindervale::CindervaleLaunchAtTargetUIRecipient*>(
+        GetLaunchRecipientFromReward(*rewardData));
+    if (recipient == nullptr) {
+        Engine::Log::Error("Unable to find launch recipient for reward of type " + rewardData->RewardID);
+        return;
+    }
+    const bool isAttraction = databaseService && databaseService->AttractionDataFromCurrency(rewardData->RewardID);
+    const bool isDragon = databaseService && databaseService->DragonDataFromCurrency(rewardData->RewardID);
+    Engine::GameObject* launchTemplate = !isAttraction && !isDragon ? CurrencyRewardLaunchTemplate.Get()
+                                         : isDragon && !isAttraction ? DragonRewardLaunchTemplate.Get()
+                                                                     : AttractionRewardLaunchTemplate.Get();
+    auto* instanceTemplate =
+        launchTemplate != nullptr ? launchTemplate->GetComponent<::Cindervale::LaunchAtTargetUIInstance>() : nullptr;
+    const Engine::Vector3 start = fromTransform != nullptr ? fromTransform->position() : Engine::Vector3();
+    ::Cindervale::LaunchAtTargetUIInstance* instance = SpawnLaunchAtTargetUI(
+        recipient, start, rewardData->RewardAmountString, {}, instanceTemplate, true, false, fromUI);
+    if (instance == nullptr) return;
+    if (instance->Launcher)
+        instance->Launcher->OnTargetReached.Add(
+            Engine::MakeDelegate(instance, &::Cindervale::LaunchAtTargetUIInstance::ReturnToPool));
+    for (int i = 0;; ++i) {
+        Engine::Component* component = instance->gameObject()->GetComponentAt(i);
+        if (component == nullptr) break;
+        if (auto* item = dynamic_cast<IRewardLaunchItem*>(component)) {
+            item->ShowLaunchedReward(rewardData, useBasicTimeline);
+            break;
+        }
+    }
 }
 
 // ---- UIObjectEnabler ----------------------------------------------------------

@@ -1,20 +1,49 @@
 #pragma once
 // The game's UI service: registers the game's screens under their names, names its own
 // screens and dialogs, shows the three permanent HUD overlays, and gates which HUD elements
-// may show (a set of UIObjectType flags the tutorial narrows and widens); it keeps the
-// registry of the HUD element markers. Main thread only.
+// may show (a set of UIObjectType flags the tutorial narrows and widens: each stage's
+// tracker set names goals whose arrival replaces the set). It keeps the registries of the
+// HUD element markers and of the reward flights' targets, and launches reward icons from a
+// point on the screen to the counter that receives them. Main thread only.
 #include "ui/core/NavigationService.h"
 #include "ui/core/UIService.h"
+#include "ui/hud/UIObjectEnablerTrackerSetData.h"
 #include "ui/hud/UIObjectType.h"
 
+#include "gameplay/LaunchAtTargetUIRecipient.h"
 #include "kernel/InjectAttribute.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Math.h"
+#include "engine/core/Task.h"
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+namespace Ticwork {
+class IDependencyContainer;
+class IEventManager;
+class IGoal;
+class IStage;
+class CreateGoalPlayerEvent;
+} // namespace Ticwork
+
+namespace Cindervale {
+class CindervaleDatabaseService;
+class LaunchAtTargetUIInstance;
+class RewardData;
+class TicworkService;
+} // namespace Cindervale
+
+namespace Brasswick::Core {
+class CameraService;
+class IAssetBundleService;
+class ObjectPoolService;
+class RewardBaseData;
+} // namespace Brasswick::Core
 
 namespace Brasswick::UI {
 
@@ -102,20 +131,95 @@ public:
     // Switches the camera of the scene object "AnimatedDragonCamera" (when there is one).
     static void EnableDragonCamera(bool enable);
 
-    ENGINE_JSON_BASE(CindervaleUIService)
+    // Stage set-up, in this order when a stage's gameplay loads.
+    // Takes the framework bus of the loaded content, follows goal creation and starts reading
+    // the tracker sets of the content's current stage from the archive.
+    void SetStage(std::shared_ptr<Ticwork::IDependencyContainer> dependencyContainer);
+    // The stage's trackers become the tracked list, now or as soon as the archive has answered
+    // (whatever the archive's speed, a stage load sees its own trackers); the safe-area frame
+    // takes the level's tint.
+    void SetStage(std::shared_ptr<Ticwork::IStage> stage);
+    // The tracker sets are forgotten (the content is going).
+    void ClearContent();
+    // Every active goal of the current stage may set off its tracker.
+    void CheckGoalUIActivators();
+    void OnCreateGoal(Ticwork::CreateGoalPlayerEvent& createGoalPlayerEvent);
+    // The first remaining tracker of the goal's static id fires (once per stage load).
+    void CheckActivatorFromGoal(const std::shared_ptr<Ticwork::IGoal>& goal);
+    // The trackers of the loaded stage that have not fired yet.
+    const std::vector<UIObjectEnablerTrackerSetData::TrackerData>& TrackedEnablers() const { return _trackedEnablers; }
+    bool HasStageTrackers(const std::string& stageId) const { return _stageTrackers.count(stageId) != 0; }
+
+    // Reward flights.
+    using LaunchRecipient = Core::UI::LaunchAtTargetUIRecipient;
+    void RegisterLaunchTargetRecipient(LaunchRecipient* recipient);
+    void UnRegisterLaunchTargetRecipient(LaunchRecipient* recipient);
+    // The latest registered target of the type; null (logged when the type has none) otherwise.
+    LaunchRecipient* GetLaunchRecipient(LaunchRecipient::eTargetType targetType) const;
+    LaunchRecipient* GetLaunchRecipientFromReward(const ::Cindervale::RewardData& rewardData) const;
+    // Launches `instance` (or a pooled copy of `instanceTemplate`'s object when `instantiate`)
+    // from a world point to the recipient; without a recipient the flight arrives at once.
+    ::Cindervale::LaunchAtTargetUIInstance* SpawnLaunchAtTargetUI(LaunchRecipient* recipient,
+                                                                  const Engine::Vector3& startLocation,
+                                                                  const std::string& amountString,
+                                                                  const std::string& sprite,
+                                                                  ::Cindervale::LaunchAtTargetUIInstance* instanceTemplate,
+                                                                  bool instantiate, bool destroyOnArrival, bool fromUI);
+    // Flies the reward's icon (currency, dragon or nest template) from the transform to its counter.
+    void LaunchRewardToRecipient(Engine::Transform* fromTransform, const std::shared_ptr<Core::RewardBaseData>& reward,
+                                 bool fromUI, bool useBasicTimeline);
+
+    // Set on the template: the flying icons of the reward kinds.
+    Engine::Ref<Engine::GameObject> DragonRewardLaunchTemplate;
+    Engine::Ref<Engine::GameObject> CurrencyRewardLaunchTemplate;
+    Engine::Ref<Engine::GameObject> AttractionRewardLaunchTemplate;
+
+    // Collaborators (injected; tests set them).
+    std::shared_ptr<::Cindervale::CindervaleDatabaseService> databaseService;
+    std::shared_ptr<Core::IAssetBundleService> assetBundleService;
+    Engine::Ref<::Cindervale::TicworkService> ticworkService;
+    Engine::Ref<Core::ObjectPoolService> objectPoolService;
+    std::shared_ptr<Core::CameraService> cameraService;
+
+    ENGINE_JSON_BASE(CindervaleUIService, DragonRewardLaunchTemplate, CurrencyRewardLaunchTemplate,
+                     AttractionRewardLaunchTemplate)
 
 protected:
     void AddToDictionary(ViewBase* newView) override;
+    void NavigationRequestRejected(NavigationRequest& navigationRequest) override;
     void OverlayDismissed(OverlayBase& overlay) override;
     void OnTeardown() override;
 
 private:
     void RemoveBusListeners();
     void ListenToMarkers(bool listen);
+    void RemoveListeners();
+    static Engine::Task<void> BuildEnablersDb(Engine::Ref<CindervaleUIService> self,
+                                              std::shared_ptr<Ticwork::IDependencyContainer> dependencyContainer,
+                                              int generation);
+    // The tracked list from the stage's set (the set build has finished).
+    void ApplyStageTrackers();
+    void Launch(::Cindervale::LaunchAtTargetUIInstance& instance, LaunchRecipient* recipient,
+                const Engine::Vector3& startLocation, const std::string& amountString, const std::string& sprite,
+                bool destroyOnArrival, bool fromUI);
+    // The loaded level's tint, when the level data is known.
+    std::optional<Engine::Color> LevelTint(int tintableType) const;
 
     Engine::Ref<UICanvas> _canvas;
     std::shared_ptr<NavigationService> _navigation;
     std::map<int32_t, std::vector<Engine::Ref<UIObjectEnabler>>> _uiObjectEnablers;
+    std::map<int32_t, std::vector<Engine::Ref<LaunchRecipient>>> _launchRecipientMap;
+    std::vector<UIObjectEnablerTrackerSetData::TrackerData> _trackedEnablers;
+    std::map<std::string, std::shared_ptr<UIObjectEnablerTrackerSetData>> _stageTrackers;
+    std::shared_ptr<Ticwork::IEventManager> _eventManager;
+    std::shared_ptr<Ticwork::IDependencyContainer> _dependencyContainer;
+    // Each SetStage(container) starts a new build; an older build that answers late is ignored.
+    int _buildGeneration = 0;
+    bool _buildComplete = true;
+    // The stage whose trackers wait for the build.
+    std::optional<std::string> _pendingStageId;
+    // Goals were checked while the trackers were not known yet: check again when they come.
+    bool _goalCheckPending = false;
 };
 ENGINE_COMPONENT(CindervaleUIService);
 ENGINE_CLASS(CindervaleUIService, UIService);
