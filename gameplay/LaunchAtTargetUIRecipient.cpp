@@ -3,7 +3,10 @@
 #include "kernel/MessageConstants.h"
 #include "kernel/Messenger.h"
 
-namespace Brasswick::Core::UI {
+namespace Brasswick::UI {
+
+using Core::MessageConstants;
+using Core::Messenger;
 
 namespace {
 using M = MessageConstants::eMessageConstant;
@@ -28,4 +31,4 @@ void LaunchAtTargetUIRecipient::Shutdown() {
 
 void LaunchAtTargetUIRecipient::OnTeardown() { Shutdown(); }
 
-} // namespace Brasswick::Core::UI
+} // namespace Brasswick::UI

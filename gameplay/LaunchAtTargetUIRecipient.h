@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <functional>
 
-namespace Brasswick::Core::UI {
+namespace Brasswick::UI {
 
 class LaunchAtTargetUIRecipient : public Engine::ComponentImpl<LaunchAtTargetUIRecipient, Core::BaseBehaviour> {
 public:
@@ -44,4 +44,4 @@ public:
 };
 ENGINE_CLASS(LaunchAtTargetUIRecipient, Core::BaseBehaviour);
 
-} // namespace Brasswick::Core::UI
+} // namespace Brasswick::UI

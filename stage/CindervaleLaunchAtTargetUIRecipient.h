@@ -7,11 +7,11 @@
 namespace Cindervale {
 
 class CindervaleLaunchAtTargetUIRecipient
-    : public Engine::ComponentImpl<CindervaleLaunchAtTargetUIRecipient, Brasswick::Core::UI::LaunchAtTargetUIRecipient> {
+    : public Engine::ComponentImpl<CindervaleLaunchAtTargetUIRecipient, Brasswick::UI::LaunchAtTargetUIRecipient> {
 public:
     ENGINE_JSON_BASE(CindervaleLaunchAtTargetUIRecipient, TargetType, LaunchTargetTransform)
 };
-ENGINE_CLASS(CindervaleLaunchAtTargetUIRecipient, Brasswick::Core::UI::LaunchAtTargetUIRecipient);
+ENGINE_CLASS(CindervaleLaunchAtTargetUIRecipient, Brasswick::UI::LaunchAtTargetUIRecipient);
 ENGINE_COMPONENT(CindervaleLaunchAtTargetUIRecipient);
 
 } // namespace Cindervale

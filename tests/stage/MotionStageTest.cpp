@@ -27,7 +27,7 @@
 
 using namespace Cindervale;
 using Brasswick::Core::Messenger;
-using Recipient = Brasswick::Core::UI::LaunchAtTargetUIRecipient;
+using Recipient = Brasswick::UI::LaunchAtTargetUIRecipient;
 
 namespace {
 

@@ -31,7 +31,7 @@ namespace {
 
 using namespace Brasswick::UI;
 using Brasswick::Core::Messenger;
-using Recipient = Brasswick::Core::UI::LaunchAtTargetUIRecipient;
+using Recipient = Brasswick::UI::LaunchAtTargetUIRecipient;
 
 class TrackedGoal : public Ticwork::IGoal {
 public:

@@ -151,7 +151,7 @@ public:
     bool HasStageTrackers(const std::string& stageId) const { return _stageTrackers.count(stageId) != 0; }
 
     // Reward flights.
-    using LaunchRecipient = Core::UI::LaunchAtTargetUIRecipient;
+    using LaunchRecipient = LaunchAtTargetUIRecipient;
     void RegisterLaunchTargetRecipient(LaunchRecipient* recipient);
     void UnRegisterLaunchTargetRecipient(LaunchRecipient* recipient);
     // The latest registered target of the type; null (logged when the type has none) otherwise.
