@@ -56,6 +56,25 @@ public:
     // least three digits ("dragon_head_007"); index 0 without a model.
     std::string HeadShotName() const;
 
+    // The translated name of the model's term; empty without a model.
+    std::string DragonName() const;
+    // The model's index as at least three digits with leading zeros ("007", "1234").
+    std::string IndexAsString() const;
+    std::string PortraitName() const { return "dragon_full_portrait_" + IndexAsString(); }
+    std::string OutlinePortraitName() const { return PortraitName() + "_stroke"; }
+    std::string StonePortraitName() const { return PortraitName() + "_stone"; }
+    // The rig's material archive without the resolution folder: "dragon_anims/dragon_anim_007".
+    std::string AnimationBundleName() const { return kAssetBundlePrecursor + IndexAsString(); }
+    std::string AnimationImageFolder() const { return kDragonImageFolderPrecursor + IndexAsString(); }
+
+    // The term of an availability: TXT_AVAILABLE_CHEST, _EVENT, _TODAY, _CURRENT_EVENT,
+    // _SEASON; empty for any other value.
+    static std::string GetAvailabilityLocId(eAvailability availability);
+    // The part of a metadata id before "_character" ("ev01_main"); the whole id without it.
+    static std::string GetContentString(const std::string& metadataId);
+    // The dragon's content part equals the content id's part before "_content".
+    static bool IsDragonFromContent(const std::string& dragonId, const std::string& contentId);
+
     ENGINE_JSON_FIELDS(DragonData, Brasswick::Core::Objects::UnitBaseData, ModelData, MetadataId, DisplayIndex,
                        AttractionType, HatchOnInitialize, AvailabilityList, IsPrimaryDragon)
 

@@ -32,6 +32,12 @@ class DragonInstanceParams : public Brasswick::Core::Objects::UnitSpawnParams {
 public:
     std::shared_ptr<Ticwork::ICharacterData> CharacterData;
     std::shared_ptr<Ticwork::IUpgradeableCurrency> UpgradeableCurrency;
+    // Set up the dragon's in-world view.
+    bool SpawnDragonView = true;
+    // Listen to the card's change and upgrade events.
+    bool SubscribeToEvents = true;
+    // Register the actor under its metadata id with the content database.
+    bool RegisterInstanceWithDatabase = true;
     // UnitData as the game's dragon record; null when it is of another kind.
     std::shared_ptr<DragonData> Dragon() const;
 };

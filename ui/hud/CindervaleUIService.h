@@ -7,6 +7,7 @@
 // point on the screen to the counter that receives them. Main thread only.
 #include "ui/core/NavigationService.h"
 #include "ui/core/UIService.h"
+#include "ui/hud/DragonCardColorMap.h"
 #include "ui/hud/UIObjectEnablerTrackerSetData.h"
 #include "ui/hud/UIObjectType.h"
 
@@ -86,6 +87,8 @@ public:
 
     // The HUD elements that may show; All after construction.
     int32_t ActivelyEnabledObjects = UIObjectType::All;
+    // Card and egg colours; none until the service's template or the game sets them.
+    std::shared_ptr<DragonCardColorMap> DragonCardColors;
 
     using UIService::ActivateView;
     using UIService::DismissOverlay;

@@ -1,0 +1,65 @@
+#pragma once
+// The model of a nest: plays the nest's skeletal animation for its state,
+// switches its effects, feeds an optional animator the same state as a
+// trigger, and reports when its idle state has settled so the dragons can fly
+// in. A state set during a frame is applied at the next model update; of
+// several set in one frame only the last is applied.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/animation/Animator.h"
+#include "engine/animation/SkeletonAnimation.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Ref.h"
+#include "engine/render/Renderer.h"
+#include "kernel/BaseBehaviour.h"
+#include "ui/widgets/CountDownTimer.h"
+
+namespace Cindervale {
+
+class AttractionModel : public Engine::ComponentImpl<AttractionModel, Brasswick::Core::BaseBehaviour> {
+public:
+    // Also the names of the skeletal animations and of the animator's triggers.
+    enum class eAttractionState : int32_t {
+        None = -1,
+        Idle = 0,
+        Collect = 1,
+        Automate = 2,
+        NotStartedHasEgg = 3,
+        NotStartedNoEgg = 4
+    };
+    static const char* Name(eAttractionState state);
+
+    Engine::Ref<Engine::Animator> ModelAnimator;
+    Engine::Ref<Engine::Transform> FXParent;
+    Engine::Ref<Brasswick::UI::CountDownTimer> CollectAnimationTimer;
+    Engine::Ref<Brasswick::UI::CountDownTimer> DragonEntryTimer;
+    eAttractionState ActiveState = eAttractionState::Idle;
+    std::function<void(eAttractionState)> OnStateAnimationComplete;
+
+    // Finds the skeleton and renderers below; a left-hand model keeps its effects, a
+    // right-hand one turns each effect under FXParent about the vertical axis.
+    void Initialize(bool isLeft);
+    void SetState(eAttractionState state);
+    void UpdateModel();
+    void PlayAnimation(eAttractionState state, bool loop, std::function<void()> onComplete);
+    void PlaySkeletonAnimation(eAttractionState state, bool loop, std::function<void()> onComplete);
+    void SetSortingLayer(const std::string& layerName);
+
+    Engine::SkeletonAnimation* Skeleton() const { return skeleton.Get(); }
+    bool PendingStateChange() const { return pendingStateChange; }
+
+    ENGINE_JSON_BASE(AttractionModel, ModelAnimator, FXParent, CollectAnimationTimer, DragonEntryTimer)
+
+private:
+    void SetEffectsActive(bool active);
+
+    Engine::Ref<Engine::SkeletonAnimation> skeleton;
+    std::vector<Engine::Ref<Engine::Renderer>> renderers;
+    bool pendingStateChange = false;
+};
+ENGINE_CLASS(AttractionModel, Brasswick::Core::BaseBehaviour);
+ENGINE_COMPONENT(AttractionModel);
+
+} // namespace Cindervale

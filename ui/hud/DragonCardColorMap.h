@@ -1,0 +1,31 @@
+#pragma once
+// The colours of dragon cards and eggs by the kind of nest a dragon lives in
+// (AttractionData::eAttractionType as a number), plus the stroke opacity of a
+// dragon not yet obtained. Entry 3 of a list tints an obtained egg, entry 5 an
+// unobtained one.
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace Brasswick::UI {
+
+class DragonCardColorMap {
+public:
+    static constexpr size_t kObtainedEggEntry = 3;
+    static constexpr size_t kUnobtainedEggEntry = 5;
+
+    std::map<int32_t, std::vector<Engine::Color>> ColorsByAttractionType;
+    float UnobtainedStrokeAlpha = 0.5f;
+
+    // The list of the kind; null when the map has none.
+    const std::vector<Engine::Color>* ColorsFor(int32_t attractionType) const {
+        const auto found = ColorsByAttractionType.find(attractionType);
+        return found == ColorsByAttractionType.end() ? nullptr : &found->second;
+    }
+};
+ENGINE_CLASS(DragonCardColorMap);
+
+} // namespace Brasswick::UI
