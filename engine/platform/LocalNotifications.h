@@ -23,6 +23,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/DateTime.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/io/JsonRecord.h"
 
 namespace Engine {
@@ -128,5 +129,7 @@ private:
     bool _changed = false;
 };
 ENGINE_COMPONENT(NotificationsManager);
+// Declared so services may hold it in injected fields.
+ENGINE_CLASS(NotificationsManager);
 
 } // namespace Engine

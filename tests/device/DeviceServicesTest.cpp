@@ -26,6 +26,7 @@
 #include "engine/platform/AnalyticsSdk.h"
 #include "engine/platform/LocalNotifications.h"
 #include "game/content/GameRecords.h"
+#include "idle/StageData.h"
 #include "kernel/DiscStorageService.h"
 #include "kernel/InMemoryUserDataStore.h"
 #include "kernel/PlatformServices.h"
@@ -84,7 +85,7 @@ protected:
         return n;
     }
 
-    Engine::Preferences preferences;
+    Engine::Preferences preferences{folder / "preferences.json"};
     std::shared_ptr<DiscStorageService> storage;
     Engine::NotificationsManager* manager = nullptr;
     CindervaleGameNotificationService service;
@@ -224,8 +225,11 @@ TEST_F(Analytics, OnlyTheSoftAndHardCurrenciesAreRecordedWithTheirSignedDifferen
         EXPECT_EQ(last.event, c.event);
         EXPECT_EQ(last.params["instanceId"], c.currency);
         EXPECT_EQ(last.params["difference"], c.difference);
-        if (c.event.starts_with("soft")) EXPECT_EQ(last.params["isEvent"], false);
-        else EXPECT_FALSE(last.params.contains("isEvent"));
+        if (c.event.starts_with("soft")) {
+            EXPECT_EQ(last.params["isEvent"], false);
+        } else {
+            EXPECT_FALSE(last.params.contains("isEvent"));
+        }
     }
 }
 
@@ -284,15 +288,6 @@ public:
     std::vector<std::string> declinedIds;
 };
 
-class StageRecord : public Ticwork::IStageData {
-public:
-    explicit StageRecord(std::string id) : _id(std::move(id)) {}
-    const std::string& id() const override { return _id; }
-
-private:
-    std::string _id;
-};
-
 class Achievements : public DeviceServices {
 protected:
     void SetUp() override {
@@ -308,7 +303,8 @@ protected:
     static std::shared_ptr<Ticwork::Cindervale::Achievement> Achievement(std::string id, std::string stage,
                                                                         std::string platformId) {
         return std::make_shared<Ticwork::Cindervale::Achievement>(Ticwork::Cindervale::AchievementParameters{
-            std::move(id), std::make_shared<StageRecord>(std::move(stage)), std::move(platformId)});
+            std::move(id), std::make_shared<Ticwork::StageData>(std::move(stage), "coins", 0, std::vector<std::string>{},
+                                                std::vector<Ticwork::GoalDataSequence>{}, 0, ""), std::move(platformId)});
     }
     void Intro(std::vector<std::string> previous, std::string current) {
         auto task = service.UnlockStageAchievements(std::move(previous), std::move(current));

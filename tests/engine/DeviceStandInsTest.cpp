@@ -222,7 +222,9 @@ TEST_F(StandIns, AnalyticsRotatesPastTheLimitKeepingThreeFilesOfWholeLines) {
             if (event == "whole") continue;
             ASSERT_EQ(event[0], 'e');
             const int number = std::stoi(event.substr(1));
-            if (last >= 0) EXPECT_EQ(number, last + 1);
+            if (last >= 0) {
+                EXPECT_EQ(number, last + 1);
+            }
             last = number;
         }
     }
