@@ -45,7 +45,9 @@ std::string AppUsage() {
            "  --screenshot FILE  write the last frame to a PNG file at exit (window only)\n"
            "  --demo             start the engine demo scene\n"
            "  --tap X,Y@SECONDS  tap window pixel X,Y (y down) SECONDS after start; may repeat\n"
-           "  --profile ID       play as platform profile ID (own preferences and saves)\n";
+           "  --profile ID       play as platform profile ID (own preferences and saves)\n"
+           "  --ad-outcome OUTCOME  how simulated videos end: completed (default), abandoned or failed\n"
+           "  --ad-seconds N     show simulated videos for N seconds first (default 0: at once)\n";
 }
 
 AppOptionsResult ParseAppOptions(int argc, const char* const* argv) {
@@ -102,6 +104,17 @@ AppOptionsResult ParseAppOptions(int argc, const char* const* argv) {
             flag(o.demo);
         } else if (name == "--profile") {
             folder(o.profile);
+        } else if (name == "--ad-outcome") {
+            if (auto v = value()) {
+                if (*v == "completed" || *v == "abandoned" || *v == "failed") o.adOutcome = std::string(*v);
+                else result.error = "--ad-outcome needs completed, abandoned or failed, not '" + std::string(*v) + "'";
+            }
+        } else if (name == "--ad-seconds") {
+            if (auto v = value()) {
+                double seconds = 0;
+                if (ParseSeconds(*v, seconds)) o.adSeconds = seconds;
+                else result.error = "--ad-seconds needs a number of seconds >= 0, not '" + std::string(*v) + "'";
+            }
         } else if (name == "--tap") {
             if (auto v = value()) {
                 ScriptedTap tap;

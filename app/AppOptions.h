@@ -39,6 +39,10 @@ struct AppOptions {
     std::vector<ScriptedTap> taps;
     // The platform profile id to play as; empty: the device's own (made once, kept).
     std::string profile;
+    // How simulated rewarded videos end: "completed", "abandoned" or "failed".
+    std::string adOutcome = "completed";
+    // How long a simulated rewarded video shows its card; 0: it ends inside the request.
+    double adSeconds = 0;
 
     friend bool operator==(const AppOptions&, const AppOptions&) = default;
 };

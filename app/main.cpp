@@ -8,7 +8,10 @@
 #include "engine/io/Paths.h"
 #include "engine/io/Preferences.h"
 #include "engine/assets/DataAsset.h"
+#include "engine/platform/AdSimulator.h"
+#include "engine/platform/AnalyticsSdk.h"
 #include "engine/platform/HeadlessPlatform.h"
+#include "engine/platform/SocialPlatform.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/platform/VantoraSdk.h"
 #include "engine/render/RenderDevice.h"
@@ -120,6 +123,15 @@ int RunApp(const AppOptions& options, const StartScene& start) {
     // The profile the platform stand-in reports once the profile service registers.
     Engine::VantoraSdk::SetLocalProfileId(options.profile);
     if (!options.profile.empty()) Engine::Log::Info("Platform profile \"" + options.profile + "\"");
+    // The local game-services platform signs its player in when it starts.
+    Engine::SocialPlatform::Active().SetSignInAtStart(true);
+    // Rewarded videos are simulated.
+    Engine::AdSimulator::Active().SetOutcome(
+        Engine::AdSimulator::ParseOutcome(options.adOutcome).value_or(Engine::AdSimulator::Outcome::Completed));
+    Engine::AdSimulator::Active().SetSeconds(options.adSeconds);
+    if (options.adOutcome != "completed" || options.adSeconds > 0)
+        Engine::Log::Info("Simulated advertisements: " + options.adOutcome + " after " +
+                          std::to_string(options.adSeconds) + " s");
 
     auto platform = OpenPlatform(options, context.dataDir);
     context.headless = platform->IsHeadless();
@@ -153,6 +165,8 @@ int RunApp(const AppOptions& options, const StartScene& start) {
         }
     }
 
+    // Analytics lines recorded in the last frame.
+    Engine::AnalyticsSdk::Active().Flush();
     Engine::RenderDevice::ClearFrameDrawers();
     runtime.Shutdown();
     Engine::Preferences::Default().Save();

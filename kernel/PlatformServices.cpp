@@ -22,7 +22,9 @@ struct Pending {
 } // namespace
 
 Engine::Task<void> AndroidPlatformService::Initialize() {
-    Engine::SocialPlatform::Active(); // the local platform is the process's active one
+    // The local platform is the process's active one; it signs its player in when its
+    // sign-in-at-start setting is on.
+    Engine::SocialPlatform::Active().StartUp();
     return Engine::Task<void>::CompletedTask();
 }
 

@@ -15,7 +15,7 @@ namespace Brasswick::Core {
 
 class AndroidPlatformService : public IPlatformService, public IInitializable {
 public:
-    // Makes the engine's social platform the active one; completes at once.
+    // Starts the engine's social platform (its sign-in-at-start setting); completes at once.
     Engine::Task<void> Initialize() override;
 
     std::string UserId() const override;

@@ -3,6 +3,8 @@
 #include "engine/core/Time.h"
 
 #include <cmath>
+#include <ctime>
+#include <mutex>
 #include <cstdio>
 #include <limits>
 
@@ -161,6 +163,33 @@ DateTime DateTime::FromUnixMs(int64_t unixMs) {
 }
 
 DateTime DateTime::UtcNow() { return FromUnixMs(Clock::UtcNowMs()); }
+
+namespace {
+
+std::mutex localOffsetMutex;
+std::optional<TimeSpan> fixedLocalOffset;
+
+} // namespace
+
+TimeSpan DateTime::LocalOffset() {
+    {
+        std::lock_guard lock(localOffsetMutex);
+        if (fixedLocalOffset) return *fixedLocalOffset;
+    }
+    const std::time_t seconds = static_cast<std::time_t>(Clock::UtcNowMs() / TimeSpan::MsPerSecond);
+    std::tm local{};
+    if (localtime_r(&seconds, &local) == nullptr) return TimeSpan::Zero();
+    return TimeSpan::FromMilliseconds(static_cast<int64_t>(local.tm_gmtoff) * 1000);
+}
+
+void DateTime::SetLocalOffset(std::optional<TimeSpan> offset) {
+    std::lock_guard lock(localOffsetMutex);
+    fixedLocalOffset = offset;
+}
+
+DateTime DateTime::LocalNow() { return UtcNow() + LocalOffset(); }
+
+DateTime DateTime::LocalToUtc() const { return *this - LocalOffset(); }
 
 bool DateTime::IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 

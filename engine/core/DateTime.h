@@ -77,6 +77,17 @@ public:
     static DateTime UnixEpoch() { return DateTime(0); }
     // From the engine clock (stepped in tests).
     static DateTime UtcNow();
+    // The device's local date and time: UtcNow() moved by LocalOffset(). Its fields (Hour(),
+    // Day(), ...) read as the wall clock of the device's zone; it is an instant only for
+    // comparisons with other local times.
+    static DateTime LocalNow();
+    // The local zone's offset from UTC: the one set with SetLocalOffset, else the system zone's
+    // offset at the engine clock's now (daylight saving included).
+    static TimeSpan LocalOffset();
+    // Fixes the local offset (tests, a chosen zone); none goes back to the system zone's.
+    static void SetLocalOffset(std::optional<TimeSpan> offset);
+    // A local date and time back to UTC with the current offset.
+    DateTime LocalToUtc() const;
     // A calendar date and time; none when a field is out of range (month 13, 30 February, ...).
     static std::optional<DateTime> FromCivil(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
                                              int millisecond = 0);

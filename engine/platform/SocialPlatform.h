@@ -4,8 +4,12 @@
 //
 // On the desktop it is local and talks to no network: nobody is signed in until sign-in is
 // allowed (SetSignInAllowed, or SignInLocalPlayer for an already signed-in player), and then
-// Authenticate answers true. Reports are recorded; they answer true while signed in, false
-// while signed out. Screens are recorded and draw nothing. Every answer reaches its callback
+// Authenticate answers true; with the sign-in-at-start setting on (the app turns it on),
+// StartUp signs the local player in. Reports are recorded; they answer true while signed in,
+// false while signed out. An unlocked achievement (a report of 100 percent) is kept with the
+// UTC time of its first unlock in "<persistent data folder>/achievements.json" (written
+// atomically); that report answers true only once the file is written, false when it could
+// not be. Screens are recorded and draw nothing. Every answer reaches its callback
 // on the main thread in the next frame, as a device platform's would. Main thread only.
 #include <cstdint>
 #include <functional>
@@ -38,6 +42,24 @@ public:
     // The active platform of the process.
     static SocialPlatform& Active();
 
+    static constexpr const char* AchievementsFileName = "achievements.json";
+    struct UnlockedAchievement {
+        std::string id;
+        // "YYYY-MM-DDTHH:MM:SS.fffZ"
+        std::string time;
+    };
+
+    // Whether StartUp signs the local player in; off until set.
+    void SetSignInAtStart(bool signIn) { _signInAtStart = signIn; }
+    bool signInAtStart() const { return _signInAtStart; }
+    // The platform's start: signs the local player in when the setting is on.
+    void StartUp();
+
+    // The unlocked achievements of the file, oldest first (empty when there is none or it is
+    // unreadable).
+    std::vector<UnlockedAchievement> UnlockedAchievements() const;
+    std::string AchievementsFilePath() const;
+
     const LocalUser& localUser() const { return _user; }
     // Whether an authentication request succeeds; false until set.
     void SetSignInAllowed(bool allowed, std::string id = "local-player", std::string userName = "Player");
@@ -59,14 +81,18 @@ public:
     int leaderboardScreens() const { return _leaderboardScreens; }
     PopupPosition popupPosition() const { return _popupPosition; }
 
-    // Signed out, nothing allowed or recorded.
+    // Signed out, nothing allowed or recorded, the sign-in setting off (the file stays).
     void Reset();
 
 private:
     static void AnswerNextFrame(Answer answer, bool success);
 
+    // Adds the unlock to the file; false when it could not be written.
+    bool KeepUnlock(const std::string& achievementId);
+
     LocalUser _user;
     bool _signInAllowed = false;
+    bool _signInAtStart = false;
     LocalUser _allowedUser;
     std::vector<AchievementReport> _achievements;
     std::vector<ScoreReport> _scores;

@@ -50,6 +50,12 @@ TEST(AppOptions, ValidCommandLinesParse) {
          With([](App::AppOptions& o) { o.seconds = 3; })},
         {"demo", {"--demo"}, With([](App::AppOptions& o) { o.demo = true; })},
         {"profile", {"--profile", "other"}, With([](App::AppOptions& o) { o.profile = "other"; })},
+        {"simulated videos", {"--ad-outcome", "abandoned", "--ad-seconds=2.5"}, With([](App::AppOptions& o) {
+             o.adOutcome = "abandoned";
+             o.adSeconds = 2.5;
+         })},
+        {"failed videos at once", {"--ad-outcome=failed", "--ad-seconds", "0"},
+         With([](App::AppOptions& o) { o.adOutcome = "failed"; })},
         {"taps keep their order", {"--tap", "10,20@0.3", "--tap=5.5,0@0"}, With([](App::AppOptions& o) {
              o.taps = {{10, 20, 0.3}, {5.5f, 0, 0}};
          })},
@@ -94,6 +100,10 @@ TEST(AppOptions, BadCommandLinesNameTheirFault) {
         {{"--profile"}, "--profile needs a value"},
         {{"--profile="}, "--profile needs a non-empty value"},
         {{"--tap"}, "--tap needs a value"},
+        {{"--ad-outcome", "skipped"}, "--ad-outcome needs completed, abandoned or failed, not 'skipped'"},
+        {{"--ad-outcome"}, "--ad-outcome needs a value"},
+        {{"--ad-seconds", "-1"}, "--ad-seconds needs a number of seconds >= 0, not '-1'"},
+        {{"--ad-seconds", "inf"}, "--ad-seconds needs a number of seconds >= 0, not 'inf'"},
         {{"--tap", "10,20"}, "--tap needs X,Y@SECONDS (pixels and seconds >= 0), not '10,20'"},
         {{"--tap", "10@20,1"}, "--tap needs X,Y@SECONDS (pixels and seconds >= 0), not '10@20,1'"},
         {{"--tap", "-1,2@0"}, "--tap needs X,Y@SECONDS (pixels and seconds >= 0), not '-1,2@0'"},
@@ -116,7 +126,8 @@ TEST(AppOptions, BadCommandLinesNameTheirFault) {
 TEST(AppOptions, UsageListsEveryOption) {
     const std::string usage = App::AppUsage();
     for (const char* option : {"--help", "--version", "--headless", "--window", "--seconds", "--data-dir",
-                               "--save-dir", "--screenshot", "--demo", "--tap", "--profile"}) {
+                               "--save-dir", "--screenshot", "--demo", "--tap", "--profile", "--ad-outcome",
+                               "--ad-seconds"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }

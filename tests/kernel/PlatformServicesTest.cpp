@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 
 #include "engine/core/Runtime.h"
+#include "engine/io/Paths.h"
 #include "engine/platform/SocialPlatform.h"
 #include "kernel/PlatformServices.h"
 
@@ -17,6 +19,12 @@ using Engine::SocialPlatform;
 class AndroidPlatformServiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Unlocked achievements are kept in the persistent data folder.
+        static int counter = 0;
+        folder = std::filesystem::temp_directory_path() /
+                 ("cindervale-platform-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+        std::filesystem::remove_all(folder);
+        Engine::Paths::SetPersistentDataPath(folder);
         Engine::Runtime::Instance().UseSteppedClock();
         SocialPlatform::Active().Reset();
         service.Initialize();
@@ -24,6 +32,9 @@ protected:
     void TearDown() override {
         SocialPlatform::Active().Reset();
         Engine::Runtime::Instance().Shutdown();
+        Engine::Paths::SetPersistentDataPath({});
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
     }
     template <class T>
     static T Finish(Engine::Task<T>& task) {
@@ -32,6 +43,7 @@ protected:
         return task.Result();
     }
 
+    std::filesystem::path folder;
     AndroidPlatformService service;
 };
 

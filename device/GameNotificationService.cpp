@@ -1,0 +1,152 @@
+#include "device/GameNotificationService.h"
+
+#include <cmath>
+#include <vector>
+
+#include "device/GameNotification.h"
+#include "engine/core/Log.h"
+#include "kernel/DiscStorageService.h"
+#include "kernel/ePlayerPref.h"
+
+namespace Brasswick::Core {
+
+namespace {
+
+constexpr const char* DayNames[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+constexpr const char* MonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
+                                      "July",    "August",   "September", "October", "November", "December"};
+
+std::string TwoDigits(int value) { return (value < 10 ? "0" : "") + std::to_string(value); }
+
+// "Monday, 1 January 2024"
+std::string LongDate(Engine::DateTime time) {
+    return std::string(DayNames[static_cast<int>(time.DayOfWeek())]) + ", " + std::to_string(time.Day()) + " " +
+           MonthNames[time.Month() - 1] + " " + std::to_string(time.Year());
+}
+
+// "13:05:09"
+std::string LongTime(Engine::DateTime time) {
+    return TwoDigits(time.Hour()) + ":" + TwoDigits(time.Minute()) + ":" + TwoDigits(time.Second());
+}
+
+} // namespace
+
+void GameNotificationService::DeclareInjectedFields(InjectedFields<GameNotificationService>& fields) {
+    INJECT_PRIVATE_FIELD(fields, GameNotificationService, _discStorageService);
+    INJECT_PRIVATE_FIELD(fields, GameNotificationService, _manager);
+}
+
+Engine::Task<void> GameNotificationService::Initialize() {
+    if (Engine::NotificationsManager* manager = _manager.Get()) {
+        manager->Initialize({
+            Engine::NotificationChannel{std::string(ChannelId), "Default Game Channel", "Generic notifications"},
+            Engine::NotificationChannel{std::string(NewsChannelId), "News Channel", "News feed notifications"},
+            Engine::NotificationChannel{std::string(ReminderChannelId), "Reminder Channel", "Reminder notifications"},
+        });
+    } else {
+        Engine::Log::Error("[GameNotificationService][Initialize] No local-notifications manager");
+    }
+    return Engine::Task<void>::CompletedTask();
+}
+
+Engine::Task<void> GameNotificationService::InitializeTicwork(std::shared_ptr<Ticwork::IDependencyContainer>) {
+    const bool off = _discStorageService && _discStorageService->GetIntValue(ePlayerPref::DisableNotifications) != 0;
+    ToggleNotifications(!off);
+    return Engine::Task<void>::CompletedTask();
+}
+
+void GameNotificationService::ToggleNotifications(bool on) {
+    if (_discStorageService) _discStorageService->SetInt(ePlayerPref::DisableNotifications, on ? 0 : 1);
+    _enabled = on;
+}
+
+void GameNotificationService::ScheduleNotification(const std::string& title, const std::string& body,
+                                                   Engine::DateTime deliveryTime, std::optional<int32_t> badgeNumber,
+                                                   bool reschedule, const std::string& channelId,
+                                                   const std::string& smallIcon, const std::string& largeIcon) {
+    if (!_enabled) return;
+    Engine::Log::Info("[GameNotificationService][ScheduleNotification] Notification " + title + " \n Date : " +
+                      LongDate(deliveryTime) + " Time : " + LongTime(deliveryTime) + "\n Body : " + body);
+    Engine::NotificationsManager* manager = _manager.Get();
+    if (!manager) return;
+    std::optional<Engine::LocalNotification> notification = manager->CreateNotification();
+    if (!notification) return;
+    notification->title = title;
+    notification->body = body;
+    notification->group = channelId.empty() ? std::string(ChannelId) : channelId;
+    notification->SetDeliveryTime(deliveryTime);
+    notification->smallIcon = smallIcon.empty() ? std::string(SmallIcon) : smallIcon;
+    notification->largeIcon = largeIcon.empty() ? std::string(LargeIcon) : largeIcon;
+    if (badgeNumber) notification->badgeNumber = badgeNumber;
+    if (std::shared_ptr<Engine::PendingNotification> pending = manager->ScheduleNotification(*notification))
+        pending->reschedule = reschedule;
+}
+
+void GameNotificationService::ScheduleAfter(const std::string& title, const std::string& body, double milliseconds,
+                                            std::optional<int32_t> badgeNumber, bool reschedule,
+                                            const std::string& channelId, const std::string& smallIcon,
+                                            const std::string& largeIcon) {
+    if (!std::isfinite(milliseconds)) {
+        Engine::Log::Error("[GameNotificationService][ScheduleNotification] " + title + ": the delay is not a number");
+        return;
+    }
+    const Engine::DateTime at = Engine::DateTime::LocalNow().AddMilliseconds(static_cast<int64_t>(std::llround(milliseconds)));
+    ScheduleNotification(title, body, at, badgeNumber, reschedule, channelId, smallIcon, largeIcon);
+}
+
+void GameNotificationService::ScheduleNotificationInMilliseconds(const std::string& title, const std::string& body,
+                                                                 double amount, std::optional<int32_t> badgeNumber,
+                                                                 bool reschedule, const std::string& channelId,
+                                                                 const std::string& smallIcon,
+                                                                 const std::string& largeIcon) {
+    ScheduleAfter(title, body, amount, badgeNumber, reschedule, channelId, smallIcon, largeIcon);
+}
+
+void GameNotificationService::ScheduleNotificationInSeconds(const std::string& title, const std::string& body,
+                                                            double amount, std::optional<int32_t> badgeNumber,
+                                                            bool reschedule, const std::string& channelId,
+                                                            const std::string& smallIcon, const std::string& largeIcon) {
+    ScheduleAfter(title, body, amount * 1000.0, badgeNumber, reschedule, channelId, smallIcon, largeIcon);
+}
+
+void GameNotificationService::ScheduleNotificationInMinutes(const std::string& title, const std::string& body,
+                                                            double amount, std::optional<int32_t> badgeNumber,
+                                                            bool reschedule, const std::string& channelId,
+                                                            const std::string& smallIcon, const std::string& largeIcon) {
+    ScheduleAfter(title, body, amount * 60000.0, badgeNumber, reschedule, channelId, smallIcon, largeIcon);
+}
+
+void GameNotificationService::ScheduleNotificationInHours(const std::string& title, const std::string& body,
+                                                          double amount, std::optional<int32_t> badgeNumber,
+                                                          bool reschedule, const std::string& channelId,
+                                                          const std::string& smallIcon, const std::string& largeIcon) {
+    ScheduleAfter(title, body, amount * 3600000.0, badgeNumber, reschedule, channelId, smallIcon, largeIcon);
+}
+
+void GameNotificationService::OnApplicationFocus(bool hasFocus) {
+    if (Engine::NotificationsManager* manager = _manager.Get()) manager->OnFocusChanged(hasFocus);
+}
+
+void CindervaleGameNotificationService::ScheduleNotification(const ::Cindervale::GameNotification& n) {
+    using Type = ::Cindervale::GameNotification::eScheduleTypes;
+    switch (n.ScheduleType) {
+    case Type::in_millisecond:
+        ScheduleNotificationInMilliseconds(n.Title, n.Body, n.DeliveryValue, n.BadgeNumber, n.Reschedule, n.ChannelId,
+                                           n.SmallIcon, n.LargeIcon);
+        return;
+    case Type::in_seconds:
+        ScheduleNotificationInSeconds(n.Title, n.Body, n.DeliveryValue, n.BadgeNumber, n.Reschedule, n.ChannelId,
+                                      n.SmallIcon, n.LargeIcon);
+        return;
+    case Type::in_minutes:
+        ScheduleNotificationInMinutes(n.Title, n.Body, n.DeliveryValue, n.BadgeNumber, n.Reschedule, n.ChannelId,
+                                      n.SmallIcon, n.LargeIcon);
+        return;
+    case Type::in_hours:
+        ScheduleNotificationInHours(n.Title, n.Body, n.DeliveryValue, n.BadgeNumber, n.Reschedule, n.ChannelId,
+                                    n.SmallIcon, n.LargeIcon);
+        return;
+    }
+}
+
+} // namespace Brasswick::Core

@@ -1,0 +1,97 @@
+#pragma once
+// Local notifications. GameNotificationService schedules one notification on the device's
+// local-notifications manager (engine/platform/LocalNotifications.h), on one of three channels,
+// unless the player switched notifications off (the DisableNotifications preference).
+// CindervaleGameNotificationService turns the game's notification records into scheduled
+// notifications. Main thread only.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/DateTime.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Task.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/platform/LocalNotifications.h"
+#include "kernel/InjectAttribute.h"
+#include "kernel/LifecycleInterfaces.h"
+
+namespace Ticwork {
+class IDependencyContainer;
+}
+namespace Cindervale {
+class GameNotification;
+}
+
+namespace Brasswick::Core {
+
+class DiscStorageService;
+
+class GameNotificationService : public IInitializable {
+public:
+    static constexpr std::string_view ChannelId = "game_channel0";
+    static constexpr std::string_view ReminderChannelId = "reminder_channel1";
+    static constexpr std::string_view NewsChannelId = "news_channel2";
+    static constexpr std::string_view SmallIcon = "notification_icon_small";
+    static constexpr std::string_view LargeIcon = "notification_icon";
+
+    // Registers the three channels with the manager.
+    Engine::Task<void> Initialize() override;
+    // At each content load: applies the stored on/off preference.
+    Engine::Task<void> InitializeTicwork(std::shared_ptr<Ticwork::IDependencyContainer> container);
+    // Stores DisableNotifications (1 off, 0 on) and sets the flag.
+    void ToggleNotifications(bool on);
+    bool enabled() const { return _enabled; }
+
+    // `deliveryTime` is a local date and time. Empty channel and icons take the defaults.
+    void ScheduleNotification(const std::string& title, const std::string& body, Engine::DateTime deliveryTime,
+                              std::optional<int32_t> badgeNumber = std::nullopt, bool reschedule = false,
+                              const std::string& channelId = {}, const std::string& smallIcon = {},
+                              const std::string& largeIcon = {});
+    // The same, delivered the amount after the device's local now.
+    void ScheduleNotificationInMilliseconds(const std::string& title, const std::string& body, double amount,
+                                            std::optional<int32_t> badgeNumber = std::nullopt, bool reschedule = false,
+                                            const std::string& channelId = {}, const std::string& smallIcon = {},
+                                            const std::string& largeIcon = {});
+    void ScheduleNotificationInSeconds(const std::string& title, const std::string& body, double amount,
+                                       std::optional<int32_t> badgeNumber = std::nullopt, bool reschedule = false,
+                                       const std::string& channelId = {}, const std::string& smallIcon = {},
+                                       const std::string& largeIcon = {});
+    void ScheduleNotificationInMinutes(const std::string& title, const std::string& body, double amount,
+                                       std::optional<int32_t> badgeNumber = std::nullopt, bool reschedule = false,
+                                       const std::string& channelId = {}, const std::string& smallIcon = {},
+                                       const std::string& largeIcon = {});
+    void ScheduleNotificationInHours(const std::string& title, const std::string& body, double amount,
+                                     std::optional<int32_t> badgeNumber = std::nullopt, bool reschedule = false,
+                                     const std::string& channelId = {}, const std::string& smallIcon = {},
+                                     const std::string& largeIcon = {});
+    // Forwards a focus change to the manager (after the game's own scheduling on a loss).
+    void OnApplicationFocus(bool hasFocus);
+
+    static void DeclareInjectedFields(InjectedFields<GameNotificationService>& fields);
+    void SetDiscStorageService(std::shared_ptr<DiscStorageService> service) { _discStorageService = std::move(service); }
+    void SetManager(Engine::Ref<Engine::NotificationsManager> manager) { _manager = std::move(manager); }
+
+private:
+    void ScheduleAfter(const std::string& title, const std::string& body, double milliseconds,
+                       std::optional<int32_t> badgeNumber, bool reschedule, const std::string& channelId,
+                       const std::string& smallIcon, const std::string& largeIcon);
+
+    bool _enabled = true;
+    std::shared_ptr<DiscStorageService> _discStorageService;
+    Engine::Ref<Engine::NotificationsManager> _manager;
+};
+ENGINE_CLASS(GameNotificationService, IInitializable);
+
+class CindervaleGameNotificationService : public GameNotificationService {
+public:
+    using GameNotificationService::ScheduleNotification;
+    // By its schedule type (milliseconds, seconds, minutes, hours); any other type schedules
+    // nothing.
+    void ScheduleNotification(const ::Cindervale::GameNotification& notification);
+};
+ENGINE_CLASS(CindervaleGameNotificationService, GameNotificationService);
+
+} // namespace Brasswick::Core
