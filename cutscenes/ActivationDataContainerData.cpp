@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-namespace Brasswick::Ticwork {
+namespace Brasswick::Activation {
 
 bool ActivationDataContainerData::IsBlank(const std::optional<std::string>& text) {
     return !text || std::all_of(text->begin(), text->end(), [](unsigned char c) { return std::isspace(c) != 0; });
@@ -26,4 +26,4 @@ bool ActivationDataContainerData::IsCorrectVariant(std::string_view variantId) c
     return std::find(ABExcludeTestIDs->begin(), ABExcludeTestIDs->end(), variantId) == ABExcludeTestIDs->end();
 }
 
-} // namespace Brasswick::Ticwork
+} // namespace Brasswick::Activation

@@ -10,7 +10,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "kernel/ObjectData.h"
 
-namespace Brasswick::Ticwork {
+namespace Brasswick::Activation {
 
 class ActivationDataContainerData : public Core::ObjectData {
 public:
@@ -38,4 +38,4 @@ public:
 };
 ENGINE_CLASS(ActivationDataContainerData, Core::ObjectData);
 
-} // namespace Brasswick::Ticwork
+} // namespace Brasswick::Activation

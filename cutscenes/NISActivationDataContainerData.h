@@ -14,7 +14,7 @@
 #include "engine/graph/StateMachineGraph.h"
 #include "kernel/FTUEType.h"
 
-class NISActivationDataContainerData : public Brasswick::Ticwork::ActivationDataContainerData {
+class NISActivationDataContainerData : public Brasswick::Activation::ActivationDataContainerData {
 public:
     struct ActivationDataObject {
         // None: the trigger cannot start.
@@ -40,10 +40,10 @@ public:
     };
 
     std::vector<ActivationDataTrigger> Activators;
-    ENGINE_JSON_FIELDS(NISActivationDataContainerData, Brasswick::Ticwork::ActivationDataContainerData, Activators)
+    ENGINE_JSON_FIELDS(NISActivationDataContainerData, Brasswick::Activation::ActivationDataContainerData, Activators)
 
     // Appends a trigger holding an empty activation object (authoring).
     void AddNIS();
 };
-ENGINE_CLASS(NISActivationDataContainerData, Brasswick::Ticwork::ActivationDataContainerData);
+ENGINE_CLASS(NISActivationDataContainerData, Brasswick::Activation::ActivationDataContainerData);
 ENGINE_DATA_ASSET(NISActivationDataContainerData);

@@ -19,7 +19,7 @@ class IDependencyContainer;
 namespace Ticwork::Cindervale {
 class Achievement;
 class CindervaleContent;
-} // namespace Ticwork::Cindervale
+} // namespace ::Ticwork::Cindervale
 
 namespace Brasswick::Core {
 
@@ -29,17 +29,17 @@ class UserService;
 class AchievementService {
 public:
     // At each content load: the content's achievement entities, one per record.
-    Engine::Task<void> InitializeTicwork(std::shared_ptr<Ticwork::IDependencyContainer> container);
+    Engine::Task<void> InitializeTicwork(std::shared_ptr<::Ticwork::IDependencyContainer> container);
     // At a day's intro: the content's earlier stages (once) and its current stage.
-    Engine::Task<void> UnlockAchievements(std::shared_ptr<Ticwork::Cindervale::CindervaleContent> content);
+    Engine::Task<void> UnlockAchievements(std::shared_ptr<::Ticwork::Cindervale::CindervaleContent> content);
     // The same for the given stage ids, earlier ones in order.
     Engine::Task<void> UnlockStageAchievements(std::vector<std::string> previousStageIds, std::string currentStageId);
     // Reports the first achievement of the stage that has a platform id; true when the platform
     // took it or the stage has none to report.
     Engine::Task<bool> ReportStageAchievementUnlocked(std::string stageId);
 
-    const std::vector<std::shared_ptr<Ticwork::Cindervale::Achievement>>& achievements() const { return _achievements; }
-    void SetAchievements(std::vector<std::shared_ptr<Ticwork::Cindervale::Achievement>> achievements) {
+    const std::vector<std::shared_ptr<::Ticwork::Cindervale::Achievement>>& achievements() const { return _achievements; }
+    void SetAchievements(std::vector<std::shared_ptr<::Ticwork::Cindervale::Achievement>> achievements) {
         _achievements = std::move(achievements);
     }
 
@@ -50,7 +50,7 @@ public:
 private:
     std::shared_ptr<IPlatformService> _platformService;
     std::shared_ptr<UserService> _userService;
-    std::vector<std::shared_ptr<Ticwork::Cindervale::Achievement>> _achievements;
+    std::vector<std::shared_ptr<::Ticwork::Cindervale::Achievement>> _achievements;
 };
 ENGINE_CLASS(AchievementService);
 

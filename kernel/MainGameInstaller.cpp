@@ -11,12 +11,18 @@
 #include "backend/HalvixClientApiFactory.h"
 #include "backend/PlayerInfo.h"
 #include "backend/TitleInfo.h"
+#include "cutscenes/NISService.h"
+#include "device/AchievementService.h"
+#include "device/AdService.h"
+#include "device/AnalyticsService.h"
 #include "device/CrashLogService.h"
+#include "device/GameNotificationService.h"
 #include "device/VantoraService.h"
 #include "engine/core/Delegate.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/LocalNotifications.h"
 #include "game/content/CindervaleDatabaseService.h"
 #include "game/main/TicworkService.h"
 #include "gameplay/GameplayService.h"
@@ -154,12 +160,15 @@ void MainGameInstaller::InstallBindings() {
     _imageService = c.Bind<::Cindervale::CindervaleImageService>(true, true);
     _userService = c.Bind<::Cindervale::CindervaleUserService>(false, true);
     _uiService = fromTemplate.template operator()<UI::CindervaleUIService>(_settings->UIServiceTemplate, false, true);
+    c.Bind<AnalyticsSdkService>();
     c.Bind<VantoraService>(true);
     _backendClientService = c.Bind<Backend::CindervaleBackendClientService>(true, true);
     _ticworkService =
         fromTemplate.template operator()<::Cindervale::TicworkService>(_settings->TicworkServiceTemplate, false, false);
     _databaseService = c.Bind<::Cindervale::CindervaleDatabaseService>(false, true);
     c.Bind<BWDebug>();
+    c.Bind<CindervaleGameNotificationService>(false, true);
+    fromTemplate.template operator()<Engine::NotificationsManager>(_settings->NotificationsManagerTemplate, false, false);
     fromTemplate.template operator()<UI::UICanvas>(_settings->UITemplate, true, false);
     fromTemplate.template operator()<InputService>(_settings->InputServiceTemplate, false, false);
     c.Bind<ResourceService>();
@@ -169,11 +178,16 @@ void MainGameInstaller::InstallBindings() {
     c.Bind<RandomService>();
     c.Bind<CameraService>();
     c.Bind<Rendering::RenderingService>();
+    fromTemplate.template operator()<AdService>(_settings->AdServiceTemplate, true, false);
     c.Bind<UI::NavigationService>();
     c.BindFromNewObject<ObjectPoolService>();
+    c.Bind<FacebookService>();
+    fromTemplate.template operator()<::Cindervale::NISService>(_settings->NISTemplate, true, false);
     fromTemplate.template operator()<::Ticwork::Cindervale::CindervaleAudioService>(_settings->AudioServiceTemplate,
                                                                                     false, true);
     c.Bind<Services::CindervaleBackendCloudCodeService>();
+    c.Bind<CindervaleAnalyticsService>(true, true);
+    c.Bind<AchievementService>();
     c.Bind<AndroidPlatformService>(true);
 }
 

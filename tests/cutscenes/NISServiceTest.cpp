@@ -516,7 +516,7 @@ TEST_F(NISServiceTest, TheServiceTemplateRunsItsGraphsOnItsOwnOwner) {
 }
 
 TEST(ActivationContainerTest, VariantRules) {
-    Brasswick::Ticwork::ActivationDataContainerData data;
+    Brasswick::Activation::ActivationDataContainerData data;
     EXPECT_TRUE(data.IsCorrectVariant(""));
     EXPECT_TRUE(data.IsCorrectVariant("B"));
     data.ABExcludeTestIDs = std::vector<std::string>{"B"};
