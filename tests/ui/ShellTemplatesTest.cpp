@@ -5,6 +5,7 @@
 #include "ui/core/ShellOverlays.h"
 #include "ui/core/UICanvas.h"
 #include "ui/hud/CindervaleUIService.h"
+#include "ui/hud/NavigationBars.h"
 #include "ui/hud/UIObjectType.h"
 #include "ui/widgets/FillableBar.h"
 #include "UiTestSupport.h"
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -65,7 +67,9 @@ protected:
         fs::remove_all(root);
         for (const char* shipped : {"Prefabs/UI/UICanvas.json", "Prefabs/UI/Views/Boot.json",
                                     "Prefabs/UI/Overlays/OverlayLoadingProgressBar.json",
-                                    "Prefabs/UI/Overlays/OverlaySafeArea.json"}) {
+                                    "Prefabs/UI/Overlays/OverlaySafeArea.json",
+                                    "Prefabs/UI/Overlays/OverlayFreemiumBar.json",
+                                    "Prefabs/UI/Overlays/OverlayNavigation.json"}) {
             const fs::path target = root / "Resources" / shipped;
             fs::create_directories(target.parent_path());
             fs::copy_file(TestSupport::SourceDir() / "data/Resources" / shipped, target);
@@ -165,6 +169,80 @@ TEST_F(ShellTemplates, TheSafeAreaHidesOverTheStageWithoutTheTopBarAndStaysHidde
     Show("Gameplay");
     ui->CheckEnableUIObjects(UIObjectType::NavBar | UIObjectType::FreemiumBar);
     EXPECT_TRUE(safeArea->gameObject()->activeSelf());
+}
+
+TEST_F(ShellTemplates, ThePermanentBarsComeFromTheirTemplatesHiddenAndShowOverTheStage) {
+    ui->PreLoadViews(std::vector<std::string>{"Gameplay", "DragonCollection"});
+    ui->LoadPermanentOverlays();
+    auto* top = ui->GetOverlay<CindervaleFreemiumBar>();
+    auto* bottom = ui->GetOverlay<CindervaleNavigationBar>();
+    ASSERT_NE(top, nullptr);
+    ASSERT_NE(bottom, nullptr);
+    Engine::Transform* permanentLayer = canvas->FindLayer(UILayer::eUILayer::PermanentOverlay)->transform();
+    EXPECT_EQ(top->transform()->parent(), permanentLayer);
+    EXPECT_EQ(bottom->transform()->parent(), permanentLayer);
+    EXPECT_EQ(ui->permanentDialogs.size(), 3u) << "the safe area and both bars";
+    EXPECT_FALSE(top->gameObject()->activeSelf()) << "a bar waits hidden for the stage screen";
+    EXPECT_FALSE(bottom->gameObject()->activeSelf());
+
+    CurrencyListView* currencies = top->CurrencyListView.Get();
+    ASSERT_NE(currencies, nullptr);
+    ASSERT_NE(currencies->ListItemTemplate.Get(), nullptr);
+    ASSERT_NE(currencies->GameCurrencyTemplate.Get(), nullptr);
+    EXPECT_NE(currencies->ListItemTemplate.Get(), currencies->GameCurrencyTemplate.Get());
+    EXPECT_NE(dynamic_cast<GameCurrencyListViewItem*>(currencies->GameCurrencyTemplate.Get()), nullptr);
+    EXPECT_EQ(currencies->ListParent.Get(), currencies->transform());
+    for (CurrencyListViewItem* item : {currencies->ListItemTemplate.Get(), currencies->GameCurrencyTemplate.Get()}) {
+        EXPECT_NE(item->CurrencyText.Get(), nullptr);
+        EXPECT_NE(item->CurrencyImage.Get(), nullptr);
+        EXPECT_NE(item->gameObject()->GetComponent<UIObjectEnabler>(), nullptr) << "the pill follows its HUD bit";
+    }
+    ASSERT_NE(top->SettingsButton.Get(), nullptr);
+    ASSERT_NE(top->PageHeaderView.Get(), nullptr);
+    ASSERT_NE(top->PageHeaderText.Get(), nullptr);
+
+    struct Case {
+        Engine::Ref<CindervaleNavigationButton> CindervaleNavigationBar::*button;
+        const char* view;
+        int32_t objectType;
+    };
+    const Case cases[] = {
+        {&CindervaleNavigationBar::HomeButton, "Gameplay", UIObjectType::HomeBtn},
+        {&CindervaleNavigationBar::AttractionsButton, "AttractionCollection", UIObjectType::AttractionsBtn},
+        {&CindervaleNavigationBar::DragonsButton, "DragonCollection", UIObjectType::DragonsBtn},
+        {&CindervaleNavigationBar::StoreButton, "Store", UIObjectType::StoreBtn},
+        {&CindervaleNavigationBar::LeaderBoardButton, "LeaderBoard", UIObjectType::LeaderBoardsButton},
+        {&CindervaleNavigationBar::SpellbooksButton, "SeasonSpellbookView", UIObjectType::SpellBookButton},
+    };
+    std::set<CindervaleNavigationButton*> distinct;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.view);
+        CindervaleNavigationButton* button = (bottom->*c.button).Get();
+        ASSERT_NE(button, nullptr);
+        distinct.insert(button);
+        EXPECT_TRUE(button->DoesViewMatch(c.view));
+        EXPECT_FALSE(button->DoesViewMatch(c.view == std::string("Gameplay") ? "Store" : "Gameplay"));
+        auto* enabler = button->gameObject()->GetComponent<UIObjectEnabler>();
+        ASSERT_NE(enabler, nullptr);
+        EXPECT_EQ(enabler->ObjectType, c.objectType);
+        EXPECT_NE(button->NotPressedImage.Get(), nullptr);
+    }
+    EXPECT_EQ(distinct.size(), 6u);
+
+    Show("Gameplay");
+    EXPECT_TRUE(top->gameObject()->activeSelf());
+    EXPECT_TRUE(bottom->gameObject()->activeSelf());
+    EXPECT_FALSE(top->PageHeaderView->activeSelf()) << "the stage screen has no header";
+
+    // The dragons button opens the collection, which names itself in the header; the same
+    // button again goes back to the stage.
+    bottom->DragonsButton->onClick.Invoke();
+    runtime.Frames(2);
+    EXPECT_EQ(ui->GetActiveViewName().value_or("<none>"), "DragonCollection");
+    EXPECT_TRUE(top->PageHeaderView->activeSelf());
+    bottom->DragonsButton->onClick.Invoke();
+    runtime.Frames(2);
+    EXPECT_EQ(ui->GetActiveViewName().value_or("<none>"), "Gameplay");
 }
 
 TEST(BootVersionLine, OnlyAnArchiveVersionLongerThanSixCharactersIsAppendedAndCutToSeven) {

@@ -21,6 +21,7 @@
 
 #include "engine/core/Delegate.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
 #include "engine/text/Localization.h"
 #include "engine/text/TextFormat.h"
 
@@ -200,9 +201,26 @@ bool CindervaleNavigationBar::EventRuleHolds(bool isLeaderBoardEvent, const std:
 void CindervaleNavigationBar::Initialize() {
     ViewBase::Initialize();
     navButtons = {HomeButton, AttractionsButton, DragonsButton, StoreButton, LeaderBoardButton, SpellbooksButton};
+    BindClicks();
     RemoveListeners();
     Listen(true);
     DeActivate();
+}
+
+void CindervaleNavigationBar::BindClicks() {
+    using Action = void (CindervaleNavigationBar::*)();
+    const std::pair<CindervaleNavigationButton*, Action> bindings[] = {
+        {HomeButton.Get(), &CindervaleNavigationBar::ShowGameplay},
+        {AttractionsButton.Get(), &CindervaleNavigationBar::ShowAttractionView},
+        {DragonsButton.Get(), &CindervaleNavigationBar::ShowDragonCollection},
+        {StoreButton.Get(), &CindervaleNavigationBar::ShowStore},
+        {LeaderBoardButton.Get(), &CindervaleNavigationBar::ShowLeaderBoard},
+    };
+    for (const auto& [button, show] : bindings) {
+        if (button == nullptr) continue;
+        button->onClick.RemoveListener(Engine::MakeDelegate(this, show));
+        button->onClick.AddListener(Engine::MakeDelegate(this, show));
+    }
 }
 
 void CindervaleNavigationBar::RemoveListeners() { Listen(false); }
@@ -457,9 +475,20 @@ void CindervaleFreemiumBar::DeclareInjectedFields(Core::InjectedFields<Cinderval
 
 void CindervaleFreemiumBar::Initialize() {
     ViewBase::Initialize();
+    BindSettingsClick();
     RemoveListeners();
     Listen(true);
     DeActivate();
+}
+
+void CindervaleFreemiumBar::BindSettingsClick() {
+    Engine::GameObject* settings = SettingsButton.Get();
+    Engine::Button* button = settings != nullptr ? settings->GetComponent<Engine::Button>() : nullptr;
+    if (button == nullptr) return;
+    using Action = void (CindervaleFreemiumBar::*)();
+    const Action show = &CindervaleFreemiumBar::ShowSettings;
+    button->onClick.RemoveListener(Engine::MakeDelegate(this, show));
+    button->onClick.AddListener(Engine::MakeDelegate(this, show));
 }
 
 void CindervaleFreemiumBar::RemoveListeners() { Listen(false); }

@@ -175,6 +175,7 @@ protected:
 
 private:
     void CheckActivateGameView(CindervaleUIService::eViewTypes view);
+    void BindClicks();
     void RemoveListeners();
     void Listen(bool listen);
     void OnCustomerThreshold();
@@ -249,7 +250,7 @@ public:
     static std::optional<std::vector<std::shared_ptr<Ticwork::ICurrency>>> ListedCurrencies(
         const std::vector<std::shared_ptr<Ticwork::ICurrency>>& all, const std::string& stageCurrencyId);
 
-    ENGINE_JSON_BASE(CurrencyListView, CurrentStageGameCurrency, GameCurrencyTemplate)
+    ENGINE_JSON_BASE(CurrencyListView, CurrentStageGameCurrency, GameCurrencyTemplate, ListItemTemplate, ListParent)
 
 protected:
     CurrencyListViewItem* InstantiateItem(const ListObject& listObject) override;
@@ -298,6 +299,7 @@ private:
     void OnContentEvent(Ticwork::ClearContentPlayerEvent&) { Clear(); }
     void OnLanguageChanged();
     bool InMainStage() const;
+    void BindSettingsClick();
 
     bool gameplayActive = false;
     std::string currentViewType;
