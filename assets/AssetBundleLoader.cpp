@@ -1,5 +1,7 @@
 #include "assets/AssetBundleLoader.h"
 
+#include "idle/EntitiesDatabase.h"
+
 #include "engine/assets/DataAsset.h"
 #include "engine/core/Awaiters.h"
 #include "engine/core/GameObject.h"
@@ -83,6 +85,17 @@ LoadedBundle::Made& LoadedBundle::Build(const Engine::Archive::Asset& asset) {
     if (asset.kind == "data") {
         auto json = ParseEntry(*_archive, asset.entry);
         if (!json) return made;
+        // A framework content database: {"type": "EntitiesDatabase", "database": {...}}.
+        if (auto type = json->find("type"); type != json->end() && *type == "EntitiesDatabase") {
+            auto body = json->find("database");
+            std::shared_ptr<Ticwork::EntitiesDatabase> database =
+                Ticwork::EntitiesDatabase::FromJson(body == json->end() ? Engine::Json::Value() : *body, where);
+            if (!database) return made;
+            made.object = std::shared_ptr<void>(database, static_cast<void*>(database.get()));
+            made.rtti = &typeid(Ticwork::EntitiesDatabase);
+            made.id = Engine::Types::Of<Ticwork::EntitiesDatabase>();
+            return made;
+        }
         std::shared_ptr<Engine::DataAsset> data = Engine::DataAsset::FromJson(*json, where);
         if (!data) return made;
         if (auto* objectData = dynamic_cast<ObjectData*>(data.get())) objectData->OnAssetCreated(Name());

@@ -70,7 +70,7 @@ public:
     void DeActivate() override;
     bool IsShownByBar() const { return isActive; }
 
-    ENGINE_JSON_BASE(NavigationBarBase)
+    ENGINE_JSON_FIELDS(NavigationBarBase, OverlayBase)
 
 protected:
     void OnTeardown() override;
