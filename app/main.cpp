@@ -21,6 +21,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/UiInput.h"
 #include "engine/core/Version.h"
+#include "engine/text/Localization.h"
 
 #include <csignal>
 #include <cstdio>
@@ -120,6 +121,10 @@ int RunApp(const AppOptions& options, const StartScene& start) {
 
     // JSON scenes under data/Resources/Scenes become loadable by name.
     Engine::SceneLoader::RegisterAll();
+    // The term files: every text the screens show.
+    if (!Engine::LocalizationManager::Instance().LoadFromFolder(Engine::Paths::DataRoot() / "Localization"))
+        Engine::Log::Error("The term files in " + (Engine::Paths::DataRoot() / "Localization").string() +
+                           " could not be loaded: screens show term keys");
     // The profile the platform stand-in reports once the profile service registers.
     Engine::VantoraSdk::SetLocalProfileId(options.profile);
     if (!options.profile.empty()) Engine::Log::Info("Platform profile \"" + options.profile + "\"");
