@@ -152,6 +152,9 @@ T* ReadReference(const std::string& text) {
     } else if constexpr (std::is_same_v<T, Object>) {
         want.objectOrComponent = true;
         want.accepts = [](const Component&) { return true; };
+    } else if constexpr (std::is_same_v<T, Component>) {
+        // Every component is one (and a cast to its own type would compare a reference with null).
+        want.accepts = [](const Component&) { return true; };
     } else {
         static_assert(std::is_base_of_v<Component, T>, "a reference names a GameObject or a Component type");
         want.accepts = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
