@@ -11,6 +11,7 @@
 #include "kernel/Benchmarker.h"
 #include "kernel/DateTimeUtility.h"
 #include "kernel/InitializeOperationCanceledException.h"
+#include "kernel/TextUtility.h"
 
 #include <algorithm>
 
@@ -380,6 +381,365 @@ Engine::Task<std::shared_ptr<ExecuteCloudCodeResult>> BackendClientService::Exec
     request->FunctionName = std::move(functionName);
     request->FunctionParameter = std::move(parameters);
     co_return co_await _clientApi->ExecuteCloudCode(request);
+}
+
+} // namespace Brasswick::Core::Backend
+
+// Remaining calls -------------------------------------------------------------------
+
+namespace Brasswick::Core::Backend {
+
+namespace {
+
+// A call counts as done when a result came back without an error record.
+template <class R>
+bool Succeeded(const std::shared_ptr<R>& result) {
+    return result && !result->BackendError;
+}
+
+} // namespace
+
+Engine::Task<BackendClientService::LeaderBoard> BackendClientService::GetLeaderBoard(std::string statisticName,
+                                                                                     int32_t startPosition,
+                                                                                     int32_t maxResults) {
+    if (!_clientApi) co_return std::nullopt;
+    auto request = std::make_shared<GetLeaderBoardRequest>();
+    request->StatisticName = std::move(statisticName);
+    request->StartPosition = startPosition;
+    request->MaxResultsCount = maxResults;
+    std::shared_ptr<GetLeaderBoardResult> result = co_await _clientApi->GetLeaderBoard(request);
+    if (!Succeeded(result)) co_return std::nullopt;
+    co_return result->Leaderboard;
+}
+
+Engine::Task<BackendClientService::LeaderBoard> BackendClientService::GetLeaderBoardAroundPlayer(
+    std::string statisticName, int32_t maxResults, std::string playerId) {
+    if (!_clientApi) co_return std::nullopt;
+    auto request = std::make_shared<GetLeaderBoardAroundPlayerRequest>();
+    request->StatisticName = std::move(statisticName);
+    request->MaxResultsCount = maxResults;
+    request->PlayerId = std::move(playerId);
+    std::shared_ptr<GetLeaderBoardAroundPlayerResult> result = co_await _clientApi->GetLeaderBoardAroundPlayer(request);
+    if (!Succeeded(result)) co_return std::nullopt;
+    co_return result->Leaderboard;
+}
+
+Engine::Task<BackendClientService::LeaderBoard> BackendClientService::GetFriendLeaderBoard(std::string statisticName,
+                                                                                           int32_t startPosition,
+                                                                                           int32_t maxResults) {
+    if (!_clientApi) co_return std::nullopt;
+    auto request = std::make_shared<GetFriendLeaderBoardRequest>();
+    request->StatisticName = std::move(statisticName);
+    request->StartPosition = startPosition;
+    request->MaxResultsCount = maxResults;
+    std::shared_ptr<GetLeaderBoardResult> result = co_await _clientApi->GetFriendLeaderBoard(request);
+    if (!Succeeded(result)) co_return std::nullopt;
+    co_return result->Leaderboard;
+}
+
+Engine::Task<BackendClientService::LiveEventLeaderBoard> BackendClientService::GetLiveEventLeaderBoard(
+    std::string liveEventId) {
+    if (!_clientApi) co_return std::nullopt;
+    auto request = std::make_shared<GetLiveEventLeaderBoardRequest>();
+    request->LiveEventId = std::move(liveEventId);
+    std::shared_ptr<GetLiveEventLeaderBoardResult> result = co_await _clientApi->GetLiveEventLeaderBoard(request);
+    if (!Succeeded(result)) co_return std::nullopt;
+    co_return result->Leaderboard;
+}
+
+Engine::Task<BackendClientService::LiveEventLeaderBoard> BackendClientService::GetLiveEventLeaderBoardAroundPlayer(
+    std::string liveEventId, int32_t maxResults, std::string playerId) {
+    if (!_clientApi) co_return std::nullopt;
+    auto request = std::make_shared<GetLiveEventLeaderBoardAroundPlayerRequest>();
+    request->LiveEventId = std::move(liveEventId);
+    request->MaxResultsCount = maxResults;
+    request->PlayerId = std::move(playerId);
+    std::shared_ptr<GetLiveEventLeaderBoardResult> result =
+        co_await _clientApi->GetLiveEventLeaderBoardAroundPlayer(request);
+    if (!Succeeded(result)) co_return std::nullopt;
+    co_return result->Leaderboard;
+}
+
+Engine::Task<BackendClientService::LiveEventLeaderBoard> BackendClientService::GetFriendLiveEventLeaderBoard(
+    std::string liveEventId, int32_t startPosition, int32_t maxResults) {
+    if (!_clientApi) co_return std::nullopt;
+    auto request = std::make_shared<GetFriendLiveEventLeaderBoardRequest>();
+    request->LiveEventId = std::move(liveEventId);
+    request->StartPosition = startPosition;
+    request->MaxResultsCount = maxResults;
+    std::shared_ptr<GetLiveEventLeaderBoardResult> result = co_await _clientApi->GetFriendLiveEventLeaderBoard(request);
+    if (!Succeeded(result)) co_return std::nullopt;
+    co_return result->Leaderboard;
+}
+
+Engine::Task<BackendClientService::LiveEvents> BackendClientService::GetLiveEvents(double startOffset) {
+    if (!_clientApi) co_return std::nullopt;
+    auto request = std::make_shared<GetLiveEventsRequest>();
+    request->StartOffset = startOffset;
+    std::shared_ptr<GetLiveEventsResult> result = co_await _clientApi->GetLiveEvents(request);
+    if (!Succeeded(result)) co_return std::nullopt;
+    co_return result->Events;
+}
+
+Engine::Task<std::shared_ptr<LiveEventModel>> BackendClientService::JoinLiveEvent(std::string eventId) {
+    if (!_clientApi) co_return nullptr;
+    auto request = std::make_shared<JoinLiveEventRequest>();
+    request->EventId = std::move(eventId);
+    std::shared_ptr<JoinLiveEventResult> result = co_await _clientApi->JoinLiveEvent(request);
+    if (!Succeeded(result)) co_return nullptr;
+    co_return result->Event;
+}
+
+Engine::Task<bool> BackendClientService::UpdateLiveEventProgress(std::string eventId, double value, AnyValue extraData) {
+    if (!_clientApi) co_return false;
+    auto request = std::make_shared<UpdateLiveEventProgressRequest>();
+    request->EventId = std::move(eventId);
+    request->Value = value;
+    request->ExtraData = Engine::Json::Dump(extraData);
+    std::shared_ptr<UpdateLiveEventProgressResult> result = co_await _clientApi->UpdateLiveEventProgress(request);
+    co_return Succeeded(result);
+}
+
+Engine::Task<bool> BackendClientService::FinishLiveEvent(std::string eventId) {
+    if (!_clientApi) co_return false;
+    auto request = std::make_shared<FinishLiveEventRequest>();
+    request->EventId = std::move(eventId);
+    std::shared_ptr<FinishLiveEventResult> result = co_await _clientApi->FinishLiveEvent(request);
+    co_return Succeeded(result);
+}
+
+Engine::Task<bool> BackendClientService::UpdatePlayerStatistics(std::vector<std::shared_ptr<StatisticUpdate>> statistics) {
+    if (!_clientApi) co_return false;
+    auto request = std::make_shared<UpdatePlayerStatisticsRequest>();
+    request->Statistics = std::move(statistics);
+    std::shared_ptr<UpdatePlayerStatisticsResult> result = co_await _clientApi->UpdatePlayerStatistics(request);
+    co_return Succeeded(result);
+}
+
+Engine::Task<bool> BackendClientService::UpdatePlayerStatistic(std::string statisticName, int32_t value) {
+    auto update = std::make_shared<StatisticUpdate>();
+    update->StatisticName = std::move(statisticName);
+    update->Value = value;
+    std::vector<std::shared_ptr<StatisticUpdate>> updates{update};
+    co_return co_await UpdatePlayerStatistics(std::move(updates));
+}
+
+Engine::Task<List<std::shared_ptr<PlayerStatisticVersion>>> BackendClientService::GetPlayerStatisticVersions(
+    std::string statisticName) {
+    if (!_clientApi) co_return std::nullopt;
+    auto request = std::make_shared<GetPlayerStatisticVersionsRequest>();
+    request->StatisticName = std::move(statisticName);
+    std::shared_ptr<GetPlayerStatisticVersionsResult> result = co_await _clientApi->GetPlayerStatisticVersions(request);
+    if (!Succeeded(result)) co_return std::nullopt;
+    co_return result->StatisticVersions;
+}
+
+Engine::Task<BackendClientService::Statistics> BackendClientService::GetPlayerStatistics(
+    std::vector<std::string> statisticNames, std::vector<std::shared_ptr<StatisticNameVersion>> nameVersions) {
+    if (!_clientApi) co_return std::nullopt;
+    auto request = std::make_shared<GetPlayerStatisticsRequest>();
+    request->StatisticNames = std::move(statisticNames);
+    request->StatisticNameVersions = std::move(nameVersions);
+    std::shared_ptr<GetPlayerStatisticsResult> result = co_await _clientApi->GetPlayerStatistics(request);
+    if (!Succeeded(result)) co_return std::nullopt;
+    if (result->Statistics)
+        for (const auto& statistic : *result->Statistics)
+            if (statistic) _playerStatisticsDict[statistic->StatisticName.value_or(std::string())] = statistic;
+    co_return result->Statistics;
+}
+
+Engine::Task<std::shared_ptr<StatisticValue>> BackendClientService::GetPlayerStatistic(std::string statisticName) {
+    if (auto cached = _playerStatisticsDict.find(statisticName); cached != _playerStatisticsDict.end())
+        co_return cached->second;
+    std::vector<std::string> names{statisticName};
+    Statistics fetched = co_await GetPlayerStatistics(std::move(names), {});
+    if (!fetched || fetched->empty()) co_return nullptr;
+    auto cached = _playerStatisticsDict.find(statisticName);
+    co_return cached == _playerStatisticsDict.end() ? nullptr : cached->second;
+}
+
+Engine::Task<bool> BackendClientService::RegisterFirebaseNotificationToken(std::string token) {
+    if (!_clientApi) co_return false;
+    auto request = std::make_shared<RegisterFirebaseNotificationTokenRequest>();
+    request->Token = std::move(token);
+    std::shared_ptr<RegisterFirebaseNotificationTokenResult> result =
+        co_await _clientApi->RegisterFirebaseNotificationToken(request);
+    co_return Succeeded(result);
+}
+
+Engine::Task<std::shared_ptr<UserAccountInfo>> BackendClientService::GetAccountInfo() {
+    if (_accountInfo) co_return _accountInfo;
+    if (!_clientApi) co_return nullptr;
+    auto request = std::make_shared<GetAccountInfoRequest>();
+    request->PlayerId = _playerInfo ? _playerInfo->Id() : std::string();
+    std::shared_ptr<GetAccountInfoResult> result = co_await _clientApi->GetAccountInfo(request);
+    if (!Succeeded(result)) co_return nullptr;
+    co_return result->AccountInfo;
+}
+
+Engine::Task<std::vector<std::shared_ptr<ContentManagementFile>>> BackendClientService::ListContentManagementFiles(
+    std::string version) {
+    if (!_clientApi) co_return {};
+    auto request = std::make_shared<ListContentManagementFilesRequest>();
+    request->Version = std::move(version);
+    std::shared_ptr<ListContentManagementFilesResult> result = co_await _clientApi->ListContentManagementFiles(request);
+    if (!Succeeded(result) || !result->Files) co_return {};
+    co_return *result->Files;
+}
+
+Engine::Task<void> BackendClientService::SetKochavaPlayerData(std::string deviceId) {
+    if (!_clientApi || deviceId.empty()) co_return;
+    auto request = std::make_shared<SetKochavaPlayerDataRequest>();
+    request->DeviceId = std::move(deviceId);
+    co_await _clientApi->SetKochavaPlayerData(request);
+}
+
+Engine::Task<std::string> BackendClientService::GetTitleData(std::string key, bool compressed) {
+    if (!_titleData.contains(key)) {
+        std::vector<std::string> keys{key};
+        co_await DownloadTitleData(std::move(keys));
+    }
+    auto found = _titleData.find(key);
+    if (found == _titleData.end()) co_return std::string();
+    if (!compressed) co_return found->second;
+    TextUtility::UnzipResult unzipped = TextUtility::Unzip(found->second);
+    if (!unzipped) {
+        Engine::Log::Error("[BackendClientService][GetTitleData] The title data \"" + key +
+                           "\" does not unpack: " + unzipped.error);
+        co_return std::string();
+    }
+    co_return unzipped.text;
+}
+
+Engine::Task<void> BackendClientService::DownloadTitleData(std::vector<std::string> keys) {
+    if (!_clientApi) co_return;
+    auto request = std::make_shared<GetTitleDataRequest>();
+    request->Keys = std::move(keys);
+    std::shared_ptr<GetTitleDataResult> result = co_await _clientApi->GetTitleData(request);
+    if (!Succeeded(result) || !result->Data) co_return;
+    for (const auto& [key, value] : *result->Data) _titleData[key] = value;
+}
+
+Engine::Task<void> BackendClientService::GetTitleNews(int32_t count) {
+    std::vector<std::shared_ptr<NewsInfo>> news;
+    if (_clientApi) {
+        auto request = std::make_shared<GetTitleNewsRequest>();
+        request->Count = count;
+        std::shared_ptr<GetTitleNewsResult> result = co_await _clientApi->GetTitleNews(request);
+        if (Succeeded(result) && result->News)
+            for (const auto& item : *result->News)
+                if (item) news.push_back(NewsInfo::FromModel(*item));
+    }
+    if (_playerInfo) _playerInfo->SetNews(std::move(news));
+}
+
+Engine::Task<void> BackendClientService::GetPlayerContentManagementVersion() {
+    if (!_clientApi) co_return;
+    std::shared_ptr<GetPlayerContentManagementVersionResult> result =
+        co_await _clientApi->GetPlayerContentManagementVersion(std::make_shared<GetPlayerContentManagementVersionRequest>());
+    if (Succeeded(result) && _playerInfo) _playerInfo->SetContentVersion(result->Version);
+}
+
+Engine::Task<void> BackendClientService::GetCompensation() {
+    if (!_clientApi) co_return;
+    std::shared_ptr<GetPlayerCompensationResult> result =
+        co_await _clientApi->GetPlayerCompensation(std::make_shared<GetPlayerCompensationRequest>());
+    if (!Succeeded(result) || !_playerInfo) co_return;
+    std::vector<std::shared_ptr<CompensationInfo>> compensations;
+    if (result->Compensations)
+        for (const auto& model : *result->Compensations)
+            if (model) compensations.push_back(CompensationInfo::FromModel(*model));
+    _playerInfo->SetCompensations(std::move(compensations));
+}
+
+Engine::Task<bool> BackendClientService::CollectPlayerCompensation(std::string compensationId) {
+    if (!_clientApi) co_return false;
+    auto request = std::make_shared<CollectPlayerCompensationRequest>();
+    request->CompensationId = compensationId;
+    std::shared_ptr<CollectPlayerCompensationResult> result = co_await _clientApi->CollectPlayerCompensation(request);
+    if (!Succeeded(result)) co_return false;
+    if (_playerInfo) {
+        std::vector<std::shared_ptr<CompensationInfo>> kept;
+        for (const auto& compensation : _playerInfo->Compensations())
+            if (compensation && compensation->Id != compensationId) kept.push_back(compensation);
+        _playerInfo->SetCompensations(std::move(kept));
+    }
+    co_return true;
+}
+
+Engine::Task<std::optional<BackendClientService::CatalogList>> BackendClientService::GetCatalogItems(
+    std::optional<std::string> catalogVersion) {
+    std::optional<std::string> version = catalogVersion ? catalogVersion : _defaultCatalog;
+    if (version)
+        if (auto cached = _catalogItems.find(*version); cached != _catalogItems.end()) co_return cached->second;
+    co_await DownloadCatalogItems(catalogVersion);
+    // For the default catalog, the version the download reported.
+    if (!catalogVersion) version = _defaultCatalog;
+    if (!version) co_return std::nullopt;
+    auto cached = _catalogItems.find(*version);
+    if (cached == _catalogItems.end()) co_return std::nullopt;
+    co_return cached->second;
+}
+
+Engine::Task<void> BackendClientService::GetTime() {
+    if (!_clientApi) co_return;
+    std::shared_ptr<GetTimeResult> result = co_await _clientApi->GetTime(std::make_shared<GetTimeRequest>());
+    // Without the server's answer the trusted clock keeps what it had; the
+    // device clock is exactly what it is there to distrust.
+    if (Succeeded(result) && _setTrustedUtcTime) _setTrustedUtcTime.Invoke(result->Time.ToUnixMs());
+}
+
+// Account linking -----------------------------------------------------------------
+
+Engine::Task<std::shared_ptr<LinkAccountResult>> BackendClientService::LinkToAccount(
+    std::shared_ptr<const Authenticate::AuthenticationSource> source, std::string credentials, bool forceLink,
+    bool isNew) {
+    if (!source || (isNew && !source->linkToNewAccounts)) co_return nullptr;
+    co_return co_await source->LinkToAccount(_clientApi, std::move(credentials), forceLink);
+}
+
+Engine::Task<void> BackendClientService::UnlinkFromAccount(std::shared_ptr<const Authenticate::AuthenticationSource> source) {
+    if (!source) co_return;
+    co_await source->UnlinkFromAccount(_clientApi);
+}
+
+Engine::Task<std::shared_ptr<LinkAccountResult>> BackendClientService::LinkWithPlatform(bool forceLink, bool isNew) {
+    std::string credentials = co_await GetPlatformCredential();
+    if (credentials.empty()) co_return nullptr;
+    Prefs().SetString(IGNORE_PLATFORM_LOGIN_PLAYER_PREF, "false");
+    co_return co_await LinkToAccount(Config().googlePlayAuthenticationSource.shared(), std::move(credentials), forceLink,
+                                     isNew);
+}
+
+Engine::Task<void> BackendClientService::UnlinkFromPlatform() {
+    if (!_platformService || !_platformService->IsAuthenticated()) co_return;
+    co_await UnlinkFromAccount(Config().googlePlayAuthenticationSource.shared());
+}
+
+Engine::Task<std::shared_ptr<LinkAccountResult>> BackendClientService::LinkWithCustomId(bool forceLink, bool isNew) {
+    co_return co_await LinkToAccount(Config().customIdAuthenticationSource.shared(), CustomId(), forceLink, isNew);
+}
+
+Engine::Task<void> BackendClientService::UnlinkFromCustomId() {
+    co_await UnlinkFromAccount(Config().customIdAuthenticationSource.shared());
+}
+
+Engine::Task<std::string> BackendClientService::GetPlatformCredential() {
+    if (!_platformService) co_return std::string();
+    if (_platformService->IsAuthenticated()) co_return _platformService->UserCredentials();
+    std::vector<Engine::Task<bool>> racers;
+    racers.push_back(_platformService->SignIn());
+    racers.push_back(TimeOut());
+    Engine::Task<size_t> first = Engine::WhenAny(racers);
+    const size_t winner = co_await first;
+    const Engine::Task<bool>& finished = racers[winner];
+    const bool signedIn = finished.IsCompletedSuccessfully() && finished.Result();
+    co_return signedIn ? _platformService->UserCredentials() : std::string();
+}
+
+Engine::Task<bool> BackendClientService::TimeOut() {
+    co_await Engine::SecondsRealtime(static_cast<float>(TIMEOUT_IN_SECONDS));
+    co_return false;
 }
 
 } // namespace Brasswick::Core::Backend

@@ -152,8 +152,90 @@ public:
 
     // Other calls ----------------------------------------------------------------
 
+    // Every call below awaits its one endpoint. A call fails when no result
+    // came back or the result carries an error record: bool calls then give
+    // false, the others none (the content-file list an empty list), and no
+    // cache changes except where said. Failures never throw.
+
+    using LeaderBoard = Halvix::Client::Models::List<std::shared_ptr<Halvix::Client::Models::PlayerLeaderBoardEntry>>;
+    using LiveEventLeaderBoard =
+        Halvix::Client::Models::List<std::shared_ptr<Halvix::Client::Models::LiveEventLeaderBoardEntry>>;
+    using LiveEvents = Halvix::Client::Models::List<std::shared_ptr<Halvix::Client::Models::LiveEventModel>>;
+    using Statistics = Halvix::Client::Models::List<std::shared_ptr<Halvix::Client::Models::StatisticValue>>;
+    using CatalogList = std::vector<std::shared_ptr<Halvix::Client::Models::CatalogItem>>;
+
+    Engine::Task<LeaderBoard> GetLeaderBoard(std::string statisticName, int32_t startPosition, int32_t maxResults);
+    Engine::Task<LeaderBoard> GetLeaderBoardAroundPlayer(std::string statisticName, int32_t maxResults,
+                                                         std::string playerId);
+    Engine::Task<LeaderBoard> GetFriendLeaderBoard(std::string statisticName, int32_t startPosition, int32_t maxResults);
+    Engine::Task<LiveEventLeaderBoard> GetLiveEventLeaderBoard(std::string liveEventId);
+    Engine::Task<LiveEventLeaderBoard> GetLiveEventLeaderBoardAroundPlayer(std::string liveEventId, int32_t maxResults,
+                                                                           std::string playerId);
+    Engine::Task<LiveEventLeaderBoard> GetFriendLiveEventLeaderBoard(std::string liveEventId, int32_t startPosition,
+                                                                     int32_t maxResults);
+    // The events that end after now and start within `startOffset` days.
+    Engine::Task<LiveEvents> GetLiveEvents(double startOffset);
+    Engine::Task<std::shared_ptr<Halvix::Client::Models::LiveEventModel>> JoinLiveEvent(std::string eventId);
+    // `extraData` travels as its JSON text.
+    Engine::Task<bool> UpdateLiveEventProgress(std::string eventId, double value,
+                                               Halvix::Client::Models::AnyValue extraData);
+    Engine::Task<bool> FinishLiveEvent(std::string eventId);
+    Engine::Task<bool> UpdatePlayerStatistics(
+        std::vector<std::shared_ptr<Halvix::Client::Models::StatisticUpdate>> statistics);
+    // Leaves the statistics cache as it is.
+    Engine::Task<bool> UpdatePlayerStatistic(std::string statisticName, int32_t value);
+    Engine::Task<Halvix::Client::Models::List<std::shared_ptr<Halvix::Client::Models::PlayerStatisticVersion>>>
+    GetPlayerStatisticVersions(std::string statisticName);
+    // Stores every returned value in the statistics cache by name.
+    Engine::Task<Statistics> GetPlayerStatistics(
+        std::vector<std::string> statisticNames,
+        std::vector<std::shared_ptr<Halvix::Client::Models::StatisticNameVersion>> nameVersions);
+    // The cached value without a request when the name is cached; else fetched.
+    Engine::Task<std::shared_ptr<Halvix::Client::Models::StatisticValue>> GetPlayerStatistic(std::string statisticName);
     // False when the call failed; PlayerInfo.Name is not changed.
     Engine::Task<bool> UpdateUserTitleDisplayName(std::string displayName);
+    Engine::Task<bool> RegisterFirebaseNotificationToken(std::string token);
+    // The login's account info when it brought one (no request); never cached.
+    Engine::Task<std::shared_ptr<Halvix::Client::Models::UserAccountInfo>> GetAccountInfo();
+    Engine::Task<std::vector<std::shared_ptr<Halvix::Client::Models::ContentManagementFile>>> ListContentManagementFiles(
+        std::string version);
+    // Nothing is sent for an empty id.
+    Engine::Task<void> SetKochavaPlayerData(std::string deviceId);
+    // Fetches an uncached key first; "" when still absent. With `compressed`
+    // the value is unpacked (an unreadable one gives "", logged).
+    Engine::Task<std::string> GetTitleData(std::string key, bool compressed);
+    Engine::Task<void> DownloadTitleData(std::vector<std::string> keys);
+    // Replaces PlayerInfo's news (empty after a failure).
+    Engine::Task<void> GetTitleNews() { return GetTitleNews(DEFAULT_TITLE_COUNT); }
+    Engine::Task<void> GetTitleNews(int32_t count);
+    Engine::Task<void> GetPlayerContentManagementVersion();
+    // Replaces PlayerInfo's compensations on success.
+    Engine::Task<void> GetCompensation();
+    // Drops the compensation from PlayerInfo only when the backend accepted
+    // the collection, so a refused one is offered again.
+    Engine::Task<bool> CollectPlayerCompensation(std::string compensationId);
+    // None asks for the default catalog; a cached version sends nothing.
+    Engine::Task<std::optional<CatalogList>> GetCatalogItems(std::optional<std::string> catalogVersion);
+    // Sets the trusted clock to the server's time; a failed call leaves it as it is.
+    Engine::Task<void> GetTime();
+
+    // Account linking ------------------------------------------------------------
+
+    // None without a source, or for a new account the source does not link.
+    Engine::Task<std::shared_ptr<Halvix::Client::Models::LinkAccountResult>> LinkToAccount(
+        std::shared_ptr<const Authenticate::AuthenticationSource> source, std::string credentials, bool forceLink,
+        bool isNew);
+    Engine::Task<void> UnlinkFromAccount(std::shared_ptr<const Authenticate::AuthenticationSource> source);
+    // Links the platform's account; none when the platform gives no credentials.
+    Engine::Task<std::shared_ptr<Halvix::Client::Models::LinkAccountResult>> LinkWithPlatform(bool forceLink, bool isNew);
+    Engine::Task<void> UnlinkFromPlatform();
+    Engine::Task<std::shared_ptr<Halvix::Client::Models::LinkAccountResult>> LinkWithCustomId(bool forceLink, bool isNew);
+    Engine::Task<void> UnlinkFromCustomId();
+    // The platform user's credentials; signs in first when needed, giving
+    // up with "" after TIMEOUT_IN_SECONDS of unscaled time.
+    Engine::Task<std::string> GetPlatformCredential();
+    // Answers false after TIMEOUT_IN_SECONDS of unscaled time.
+    static Engine::Task<bool> TimeOut();
     // Loads a catalog into the catalog cache; none asks for the default one,
     // whose version is remembered.
     Engine::Task<void> DownloadCatalogItems(std::optional<std::string> catalogVersion);

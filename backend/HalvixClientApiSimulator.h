@@ -2,16 +2,24 @@
 // The in-process backend for developer starts: every login answers with the
 // one player "simulation" whose user data come from a local map kept in a
 // preference entry between runs, written to disk after every change; the time endpoint answers with the device
-// clock and every other endpoint at once with an empty result. Every task it
+// clock. Live events, statistics and compensations are served from the
+// SimulatedBackendData asset with the account's state kept in its own
+// entries beside the user data; every other endpoint answers at once with an
+// empty result. Time is the engine clock's UTC reading. Every task it
 // hands back is already completed. It checks no title id or session and
 // never raises its error events.
+#include "backend/SimulatedBackendData.h"
 #include "backend/SimulatedUserProgress.h"
 #include "backend/api/ApiEvent.h"
 #include "backend/api/IHalvixClientApi.h"
+#include "engine/io/JsonLimits.h"
 #include "engine/io/Preferences.h"
 #include "engine/core/TypeRegistry.h"
 
 #include <map>
+#include <optional>
+#include <utility>
+#include <vector>
 #include <memory>
 #include <string>
 
@@ -23,6 +31,9 @@ public:
     HalvixClientApiSimulator();
     // Reads the entry "<prefix>_user_data_dict" of `prefs` once, here.
     HalvixClientApiSimulator(Engine::Preferences& prefs, std::string prefix);
+    // As above, serving `data` instead of the shipped SimulatedBackendData asset.
+    HalvixClientApiSimulator(Engine::Preferences& prefs, std::string prefix,
+                             std::shared_ptr<const SimulatedBackendData> data);
 
     void AddOnExceptionOccured(const ExceptionHandler& handler) override { _onExceptionOccured.Add(handler); }
     void RemoveOnExceptionOccured(const ExceptionHandler& handler) override { _onExceptionOccured.Remove(handler); }
@@ -43,14 +54,31 @@ protected:
     virtual void OnOnErrorOccured(std::shared_ptr<Common::BackendError> error);
     virtual void OnOnExceptionOccured(const Common::BackendException& exception);
 
+    // The entries beside the user data: "<prefix>_statistics",
+    // "<prefix>_live_events" and "<prefix>_compensations".
+    static std::string StateEntryName(std::string_view prefix, std::string_view what);
+
 private:
-    std::shared_ptr<Client::Models::LoginResult> CreateLoginResponse() const;
+    std::shared_ptr<Client::Models::LoginResult> CreateLoginResponse();
+    // The account's first login, fixed the first time it is needed.
+    int64_t FirstLoginMs();
+    // Occurrence `n` of a scheduled event, as the server lists it.
+    std::shared_ptr<Client::Models::LiveEventModel> Occurrence(const SimulatedLiveEvent& event, int64_t n);
+    // The schedule entry and occurrence number an event id names; none when it names none.
+    std::optional<std::pair<const SimulatedLiveEvent*, int64_t>> FindOccurrence(const std::string& eventId);
+    std::vector<std::shared_ptr<Client::Models::PlayerCompensationModel>> OpenCompensations() const;
+    void Save(std::string_view what, const Engine::Json::Value& state);
+    Engine::Json::Value LoadState(std::string_view what) const;
 
     Engine::Preferences& _prefs;
     std::string _prefix;
     Common::ApiEvent<const Common::BackendException&> _onExceptionOccured;
     Common::ApiEvent<std::shared_ptr<Common::BackendError>> _onErrorOccured;
     std::map<std::string, std::string> _userDataDict;
+    std::shared_ptr<const SimulatedBackendData> _data;
+    Engine::Json::Value _statistics;
+    Engine::Json::Value _liveEvents;
+    Engine::Json::Value _compensations;
 };
 ENGINE_CLASS(HalvixClientApiSimulator, IHalvixClientApi);
 

@@ -187,7 +187,8 @@ TEST_F(SimulatorTest, EntryThatIsNotAnObjectOfTextsStartsEmpty) {
 }
 
 TEST_F(SimulatorTest, TimeAndEmptyEndpoints) {
-    HalvixClientApiSimulator sim(*_prefs, "p");
+    // No schedule: the shipped one would list its live event.
+    HalvixClientApiSimulator sim(*_prefs, "p", std::make_shared<SimulatedBackendData>());
     auto time = Done(sim.GetTime(std::make_shared<GetTimeRequest>()));
     ASSERT_TRUE(time);
     EXPECT_EQ(time->Time.ToUnixMs(), kNowMs);

@@ -1,0 +1,65 @@
+#pragma once
+// What the in-process backend serves besides user data: the live-event
+// schedule, how each statistic aggregates, and the compensations on offer.
+//
+//     {"type": "SimulatedBackendData", "fields": {
+//        "liveEvents": [{"id": "fire", "name": "Fire Week", "eventSettingsId": "FireEvent",
+//                        "statisticName": "fire_points", "startUtc": "2026-01-05T00:00:00Z",
+//                        "durationDays": 3, "repeatDays": 7}],
+//        "statistics": [{"name": "fire_points", "aggregation": 2}],
+//        "compensations": [{"Id": "sorry-1", "Name": "Outage", "Items": [{"Key": "gems", "Amount": 50}]}]}}
+//
+// A live event starts at `startUtc`, or `startAfterFirstLoginSeconds` after
+// the account's first login when `startUtc` is empty; occurrence n (from 0)
+// starts n * repeatDays later (repeatDays 0: once) and is the server event
+// "<id>_<n>".
+#include "backend/api/ClientModels.h"
+#include "backend/api/admin/StatisticAggregationMethod.h"
+#include "engine/assets/DataAsset.h"
+#include "engine/io/JsonRecord.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Brasswick::Core::Halvix {
+
+class SimulatedLiveEvent {
+public:
+    std::string id;
+    std::string name;
+    std::string eventSettingsId;
+    Client::Models::EventType type = Client::Models::EventType::Regular;
+    std::string statisticName;
+    int32_t group = 0;
+    std::string startUtc;
+    int64_t startAfterFirstLoginSeconds = 0;
+    double durationDays = 0;
+    double repeatDays = 0;
+    ENGINE_JSON_BASE(SimulatedLiveEvent, id, name, eventSettingsId, type, statisticName, group, startUtc,
+                     startAfterFirstLoginSeconds, durationDays, repeatDays)
+};
+ENGINE_CLASS(SimulatedLiveEvent);
+
+class SimulatedStatistic {
+public:
+    std::string name;
+    Admin::Models::StatisticAggregationMethod aggregation = Admin::Models::StatisticAggregationMethod::Last;
+    ENGINE_JSON_BASE(SimulatedStatistic, name, aggregation)
+};
+ENGINE_CLASS(SimulatedStatistic);
+
+class SimulatedBackendData : public Engine::DataAsset {
+public:
+    static constexpr const char* AssetPath = "Backend/SimulatedBackendData";
+
+    std::vector<SimulatedLiveEvent> liveEvents;
+    std::vector<SimulatedStatistic> statistics;
+    std::vector<Client::Models::PlayerCompensationModel> compensations;
+    ENGINE_JSON_BASE(SimulatedBackendData, liveEvents, statistics, compensations)
+};
+ENGINE_CLASS(SimulatedBackendData);
+ENGINE_DATA_ASSET(SimulatedBackendData);
+
+} // namespace Brasswick::Core::Halvix
