@@ -8,21 +8,21 @@ namespace {
 
 std::string Index(std::size_t i) { return std::to_string(i); }
 
-bool CheckTask(const GraphTaskSpec& spec, GraphTaskClass::Kind want, const std::string& pointer,
+bool CheckTask(const GraphTaskEntry& declared, GraphTaskClass::Kind want, const std::string& pointer,
                Serialized::FieldError& error) {
-    const GraphTaskClass* entry = GraphTasks::Find(spec.task);
+    const GraphTaskClass* entry = GraphTasks::Find(declared.task);
     if (entry == nullptr) {
-        error = {pointer + "/task", "unknown task class '" + spec.task + "'"};
+        error = {pointer + "/task", "unknown task class '" + declared.task + "'"};
         return false;
     }
     if (entry->kind != want) {
-        error = {pointer + "/task", "'" + spec.task + "' is " +
+        error = {pointer + "/task", "'" + declared.task + "' is " +
                                         (entry->kind == GraphTaskClass::Kind::Action ? "an action" : "a condition") +
                                         ", not " + (want == GraphTaskClass::Kind::Action ? "an action" : "a condition")};
         return false;
     }
     Serialized::FieldError fieldError;
-    if (GraphTasks::Create(spec.task, spec.fields, fieldError) == nullptr) {
+    if (GraphTasks::Create(declared.task, declared.fields, fieldError) == nullptr) {
         error = {pointer + fieldError.pointer, fieldError.message};
         return false;
     }

@@ -29,19 +29,19 @@
 
 namespace Engine {
 
-struct GraphTaskSpec {
+struct GraphTaskEntry {
     // The registered class name.
     std::string task;
     // Its fields by name; null or absent: the class's defaults.
     Json::Value fields;
-    ENGINE_JSON_BASE(GraphTaskSpec, task, fields)
+    ENGINE_JSON_BASE(GraphTaskEntry, task, fields)
 };
 
 struct GraphTransition {
     // The state it moves to.
     std::string target;
     // All must hold (checked in order, stopping at the first that does not).
-    std::vector<GraphTaskSpec> conditions;
+    std::vector<GraphTaskEntry> conditions;
     // Taken only once the state has finished. A transition without conditions always waits for that.
     bool finishedOnly = false;
     ENGINE_JSON_BASE(GraphTransition, target, conditions, finishedOnly)
@@ -51,7 +51,7 @@ struct GraphState {
     std::string name;
     // Run the actions all at once instead of one after another.
     bool parallel = false;
-    std::vector<GraphTaskSpec> actions;
+    std::vector<GraphTaskEntry> actions;
     // Tested in order, after the graph's own transitions.
     std::vector<GraphTransition> transitions;
     ENGINE_JSON_BASE(GraphState, name, parallel, actions, transitions)

@@ -46,36 +46,36 @@ std::string StateMachineOwner::Describe(const Run& run) const {
 }
 
 template <class T>
-std::unique_ptr<T> StateMachineOwner::MakeTask(const GraphTaskSpec& spec, const std::string& pointer,
+std::unique_ptr<T> StateMachineOwner::MakeTask(const GraphTaskEntry& declared, const std::string& pointer,
                                                const StateMachineGraph& graph) {
     Serialized::FieldError error;
-    std::unique_ptr<GraphTask> made = GraphTasks::Create(spec.task, spec.fields, error);
+    std::unique_ptr<GraphTask> made = GraphTasks::Create(declared.task, declared.fields, error);
     std::unique_ptr<T> task(dynamic_cast<T*>(made.get()));
     if (task) {
         made.release();
         task->_owner = this;
         return task;
     }
-    if (made) error = {"/task", "'" + spec.task + "' is not " + (std::is_same_v<T, ActionTask> ? "an action" : "a condition")};
+    if (made) error = {"/task", "'" + declared.task + "' is not " + (std::is_same_v<T, ActionTask> ? "an action" : "a condition")};
     Log::Error("StateMachineOwner " + gameObject()->name() + ": graph " + graph.DisplayName() + ": " + pointer +
                error.pointer + ": " + error.message);
     return nullptr;
 }
 
-bool StateMachineOwner::MakeTransitions(const std::vector<GraphTransition>& specs, const StateMachineGraph& graph,
+bool StateMachineOwner::MakeTransitions(const std::vector<GraphTransition>& declared, const StateMachineGraph& graph,
                                         std::vector<Transition>& out, const std::string& pointer) {
-    for (std::size_t t = 0; t < specs.size(); ++t) {
+    for (std::size_t t = 0; t < declared.size(); ++t) {
         Transition transition;
-        transition.target = graph.FindState(specs[t].target);
-        transition.finishedOnly = specs[t].finishedOnly || specs[t].conditions.empty();
+        transition.target = graph.FindState(declared[t].target);
+        transition.finishedOnly = declared[t].finishedOnly || declared[t].conditions.empty();
         if (transition.target < 0) {
             Log::Error(Describe(*_run) + ": " + pointer + "/" + std::to_string(t) + "/target: no state named '" +
-                       specs[t].target + "'");
+                       declared[t].target + "'");
             return false;
         }
-        for (std::size_t c = 0; c < specs[t].conditions.size(); ++c) {
+        for (std::size_t c = 0; c < declared[t].conditions.size(); ++c) {
             auto condition = MakeTask<ConditionTask>(
-                specs[t].conditions[c], pointer + "/" + std::to_string(t) + "/conditions/" + std::to_string(c), graph);
+                declared[t].conditions[c], pointer + "/" + std::to_string(t) + "/conditions/" + std::to_string(c), graph);
             if (!condition) return false;
             transition.conditions.push_back(std::move(condition));
         }
@@ -93,16 +93,16 @@ std::shared_ptr<StateMachineOwner::Run> StateMachineOwner::MakeRun(std::shared_p
     if (!ok) Log::Error(Describe(*run) + ": /start: no state named '" + graph->start + "'");
     ok = ok && MakeTransitions(graph->transitions, *graph, run->transitions, "/transitions");
     for (std::size_t s = 0; ok && s < graph->states.size(); ++s) {
-        const GraphState& spec = graph->states[s];
+        const GraphState& declared = graph->states[s];
         State state;
-        state.parallel = spec.parallel;
+        state.parallel = declared.parallel;
         const std::string at = "/states/" + std::to_string(s);
-        for (std::size_t a = 0; ok && a < spec.actions.size(); ++a) {
-            auto action = MakeTask<ActionTask>(spec.actions[a], at + "/actions/" + std::to_string(a), *graph);
+        for (std::size_t a = 0; ok && a < declared.actions.size(); ++a) {
+            auto action = MakeTask<ActionTask>(declared.actions[a], at + "/actions/" + std::to_string(a), *graph);
             ok = action != nullptr;
             if (ok) state.actions.push_back(std::move(action));
         }
-        ok = ok && MakeTransitions(spec.transitions, *graph, state.transitions, at + "/transitions");
+        ok = ok && MakeTransitions(declared.transitions, *graph, state.transitions, at + "/transitions");
         run->states.push_back(std::move(state));
     }
     _run = std::move(previous);

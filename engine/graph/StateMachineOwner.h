@@ -87,10 +87,10 @@ private:
     };
 
     std::shared_ptr<Run> MakeRun(std::shared_ptr<const StateMachineGraph> graph);
-    bool MakeTransitions(const std::vector<GraphTransition>& specs, const StateMachineGraph& graph,
+    bool MakeTransitions(const std::vector<GraphTransition>& declared, const StateMachineGraph& graph,
                          std::vector<Transition>& out, const std::string& pointer);
     template <class T>
-    std::unique_ptr<T> MakeTask(const GraphTaskSpec& spec, const std::string& pointer, const StateMachineGraph& graph);
+    std::unique_ptr<T> MakeTask(const GraphTaskEntry& declared, const std::string& pointer, const StateMachineGraph& graph);
 
     // Each answers false when task code replaced or stopped the run meanwhile.
     bool Alive(const Run* run) const { return _run.get() == run; }

@@ -54,7 +54,7 @@ Engine::AssetRef<Ticwork::PlotPoint::BasePlotPointActivationConditionDataAsset> 
     return {asset->Name, asset};
 }
 
-struct TriggerSpec {
+struct TriggerSetup {
     std::string name;
     std::vector<MessageId> messages;
     FTUEType::eType step = FTUEType::eType::None;
@@ -62,24 +62,24 @@ struct TriggerSpec {
     bool withGraph = true;
 };
 
-Trigger MakeTrigger(const TriggerSpec& spec) {
+Trigger MakeTrigger(const TriggerSetup& setup) {
     Trigger trigger;
-    trigger.Name = spec.name;
-    for (MessageId message : spec.messages) trigger.ConditionAssets.push_back(OnMessage(message));
-    if (spec.withGraph) {
+    trigger.Name = setup.name;
+    for (MessageId message : setup.messages) trigger.ConditionAssets.push_back(OnMessage(message));
+    if (setup.withGraph) {
         trigger.ActivationObject = NISActivationDataContainerData::ActivationDataObject{};
-        trigger.ActivationObject->StateMachine = {spec.name, HoldGraph(spec.name)};
+        trigger.ActivationObject->StateMachine = {setup.name, HoldGraph(setup.name)};
     }
-    trigger.FTUEStep = spec.step;
-    trigger.NamedOverride = spec.namedOverride;
+    trigger.FTUEStep = setup.step;
+    trigger.NamedOverride = setup.namedOverride;
     return trigger;
 }
 
 std::shared_ptr<NISActivationDataContainerData> MakeContainer(std::optional<std::string> stageId,
-                                                              const std::vector<TriggerSpec>& triggers) {
+                                                              const std::vector<TriggerSetup>& triggers) {
     auto container = std::make_shared<NISActivationDataContainerData>();
     container->StageId = std::move(stageId);
-    for (const TriggerSpec& spec : triggers) container->Activators.push_back(MakeTrigger(spec));
+    for (const TriggerSetup& setup : triggers) container->Activators.push_back(MakeTrigger(setup));
     return container;
 }
 
@@ -275,9 +275,9 @@ TEST_F(NISServiceTest, StepNinetySevenPlaysOncePerEventAndOnceInAllOutsideEvents
 
 struct OverrideCase {
     const char* name;
-    std::vector<TriggerSpec> thisStage;
-    std::vector<TriggerSpec> otherStage;
-    std::vector<TriggerSpec> global;
+    std::vector<TriggerSetup> thisStage;
+    std::vector<TriggerSetup> otherStage;
+    std::vector<TriggerSetup> global;
     std::vector<std::string> tracked;
 };
 
