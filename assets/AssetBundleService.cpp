@@ -3,6 +3,7 @@
 #include "assets/AssetBundleLoaderLocal.h"
 #include "assets/AssetBundleLoaderSimulator.h"
 #include "backend/SimulatedUserProgress.h"
+#include "engine/assets/AssetRelease.h"
 #include "engine/core/Awaiters.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -91,11 +92,13 @@ void AssetBundleService::RemoveInitReadyListener(int id) {
 
 Engine::Task<void> AssetBundleService::UnloadAllBundles(bool unloadAllLoadedObjects) {
     if (_loader) _loader->UnloadAllBundles(unloadAllLoadedObjects, true);
-    // The release of what is no longer referenced finishes at the end of a frame after this one.
+    // Then what is no longer referenced is released; that finishes at the end of a frame after
+    // this one at the earliest.
     const int64_t startFrame = Engine::Time::frameCount();
+    const auto release = Engine::ReleaseUnusedAssets();
     do {
         co_await Engine::EndOfFrame();
-    } while (Engine::Time::frameCount() <= startFrame);
+    } while (!release->isDone() || Engine::Time::frameCount() <= startFrame);
 }
 
 void AssetBundleService::UnloadBundle(const std::string& bundleName, bool) {

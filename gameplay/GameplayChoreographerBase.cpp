@@ -4,6 +4,7 @@
 
 #include "device/IInterstitialPreload.h"
 #include "engine/animation/Tween.h"
+#include "engine/assets/AssetRelease.h"
 #include "engine/core/Awaiters.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -12,8 +13,10 @@
 #include "gameplay/GameplayTuning.h"
 #include "gameplay/InputService.h"
 #include "kernel/GameStateService.h"
+#include "kernel/Messenger.h"
 #include "kernel/NetworkService.h"
 #include "kernel/Utilities.h"
+#include "localization/ScriptLocalization.h"
 
 namespace Brasswick::Core {
 
@@ -47,6 +50,13 @@ Engine::Task<void> GameplayChoreographerBase::BeginChoreography(std::shared_ptr<
     choreographyEvents.clear();
     activeEvent.reset();
     co_await SpawnLevel(params);
+    // What the previous level left behind goes now, while the loading bar is still up.
+    const auto release = Engine::ReleaseUnusedAssets();
+    while (!release->isDone()) {
+        Messenger::Broadcast<std::string>(MessageConstants::Name(MessageConstants::eMessageConstant::LoadingProgress),
+                                          Localization::ScriptLocalization::Get("TXT_LOADING"));
+        co_await Engine::EndOfFrame();
+    }
     ActivateCamera(CameraService::eCameraType::Gameplay);
     // The opening shot: its animation, shake and zoom only, no shot timer.
     const std::shared_ptr<ChoreographyEvent> opening = ActiveLevel ? ActiveLevel->CameraInitParams : nullptr;

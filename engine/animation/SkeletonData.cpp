@@ -216,6 +216,11 @@ std::shared_ptr<const SkeletonData> SkeletonData::Load(std::string_view resource
     return data;
 }
 
+std::size_t SkeletonData::ReleaseUnused() {
+    std::lock_guard lock(C().mutex);
+    return std::erase_if(C().byPath, [](const auto& entry) { return entry.second.use_count() == 1; });
+}
+
 void SkeletonData::ClearCache() {
     std::lock_guard lock(C().mutex);
     C().byPath.clear();

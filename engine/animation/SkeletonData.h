@@ -163,6 +163,8 @@ struct SkeletonData {
     // From JSON text already read; null (logged) when invalid.
     static std::shared_ptr<const SkeletonData> FromJson(const Json::Value& json, std::string_view sourceName);
     static void ClearCache();
+    // Forgets the cached skeletons no skeleton component holds any more; answers how many.
+    static std::size_t ReleaseUnused();
 };
 
 } // namespace Engine

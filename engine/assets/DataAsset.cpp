@@ -198,6 +198,22 @@ void DataAsset::ClearCache() {
     cache.clear();
 }
 
+std::size_t DataAsset::ReleaseUnused() {
+    auto& cache = Cache();
+    std::vector<std::shared_ptr<DataAsset>> unused;
+    for (auto it = cache.begin(); it != cache.end();) {
+        if (it->second.use_count() == 1) {
+            unused.push_back(std::move(it->second));
+            it = cache.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    const std::size_t released = unused.size();
+    unused.clear();
+    return released;
+}
+
 std::size_t DataAsset::CachedCount() { return Cache().size(); }
 
 } // namespace Engine

@@ -73,6 +73,8 @@ public:
     // Forgets every cached asset. Their AssetRef fields let go of what they hold (so cycles
     // between assets end): a handle kept elsewhere still reads its own values.
     static void ClearCache();
+    // Forgets the cached assets nothing outside the cache holds; answers how many.
+    static std::size_t ReleaseUnused();
     static std::size_t CachedCount();
 
     // Used by ENGINE_DATA_ASSET; the same rules as component registration.

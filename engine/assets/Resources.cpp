@@ -212,6 +212,12 @@ void Resources::ClearCache() {
     cache.values.clear();
 }
 
+std::size_t Resources::ReleaseUnused() {
+    auto& cache = TheCache();
+    std::lock_guard lock(cache.mutex);
+    return std::erase_if(cache.values, [](const auto& entry) { return entry.second.use_count() == 1; });
+}
+
 std::size_t Resources::CachedCount() {
     auto& cache = TheCache();
     std::lock_guard lock(cache.mutex);

@@ -47,6 +47,8 @@ public:
     static bool Exists(std::string_view path);
 
     static void ClearCache();
+    // Drops the cached files no caller holds any more; answers how many (see AssetRelease.h).
+    static std::size_t ReleaseUnused();
     static std::size_t CachedCount();
 };
 

@@ -165,6 +165,11 @@ std::shared_ptr<const AudioClip> AudioClip::CreateSilent(std::string name, float
     return clip;
 }
 
+std::size_t AudioClip::ReleaseUnused() {
+    std::lock_guard lock(C().mutex);
+    return std::erase_if(C().byName, [](const auto& entry) { return entry.second.use_count() == 1; });
+}
+
 void AudioClip::ClearCache() {
     std::lock_guard lock(C().mutex);
     C().byName.clear();

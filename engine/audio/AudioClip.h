@@ -18,6 +18,8 @@ public:
     // A clip without a file, of the given length (tests, generated cues).
     static std::shared_ptr<const AudioClip> CreateSilent(std::string name, float lengthSeconds);
     static void ClearCache();
+    // Forgets the cached clips no source holds any more; answers how many.
+    static std::size_t ReleaseUnused();
 
     const std::string& name() const { return _name; }
     // Seconds at pitch 1.

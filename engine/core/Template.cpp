@@ -412,6 +412,23 @@ void Template::ClearCache() {
     roots.clear();
 }
 
+std::size_t Template::ReleaseUnused() {
+    auto& cache = Cache();
+    std::vector<std::unique_ptr<GameObject>> roots;
+    for (auto it = cache.begin(); it != cache.end();) {
+        if (it->second.use_count() == 1) {
+            roots.push_back(std::move(it->second->_root));
+            it = cache.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    const std::size_t released = roots.size();
+    // Freed outside the loop: a prototype's destruction may let go of another template.
+    roots.clear();
+    return released;
+}
+
 std::size_t Template::CachedCount() { return Cache().size(); }
 
 } // namespace Engine

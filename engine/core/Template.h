@@ -58,6 +58,8 @@ public:
 
     // Frees every cached prototype (handles kept elsewhere then answer a null root).
     static void ClearCache();
+    // Frees the cached prototypes nothing outside the cache holds; answers how many.
+    static std::size_t ReleaseUnused();
     static std::size_t CachedCount();
 
 private:

@@ -4,6 +4,7 @@
 #include "tests/support/engine/TestPaths.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/assets/AssetRelease.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
@@ -462,6 +463,34 @@ TEST_F(SceneLoaderTest, ABrokenSceneLoadsEmpty) {
     ASSERT_TRUE(scene.IsValid());
     EXPECT_EQ(scene.rootCount(), 0);
     EXPECT_TRUE(Logged("Scenes/BrokenMeadow.json: /objects/1/components/0/fields/_target: no object 'Nobody' in the scene"));
+}
+
+// A release drops what only the caches hold, at the end of the frame, and keeps what a caller or
+// a kept prototype still holds; a second sweep frees what the first one let go.
+TEST_F(TemplateTest, ReleasingUnusedAssetsFreesOnlyWhatNothingHoldsAtTheEndOfTheFrame) {
+    auto dragon = Template::Load("Prefabs/Dragon");
+    ASSERT_TRUE(dragon);
+    const std::shared_ptr<const Json::Value> kept = Resources::LoadJsonShared("Prefabs/Egg");
+    ASSERT_TRUE(kept);
+    ASSERT_EQ(Template::CachedCount(), 2u) << "the dragon and the egg it refers to";
+
+    auto release = ReleaseUnusedAssets();
+    EXPECT_FALSE(release->isDone());
+    EXPECT_EQ(Template::CachedCount(), 2u) << "nothing goes before the end of the frame";
+    Runtime::Instance().Step(16);
+    ASSERT_TRUE(release->isDone());
+    EXPECT_EQ(Template::CachedCount(), 2u) << "the held dragon's prototype still holds the egg";
+    EXPECT_EQ(Resources::LoadJsonShared("Prefabs/Egg"), kept);
+
+    dragon.reset();
+    release = ReleaseUnusedAssets();
+    Runtime::Instance().Step(16);
+    ASSERT_TRUE(release->isDone());
+    EXPECT_EQ(Template::CachedCount(), 0u) << "the egg went with the dragon that held it";
+    EXPECT_GE(release->released(), 2u);
+    EXPECT_EQ(Resources::CachedCount(), 1u) << "of the parsed files only the one held is left";
+    EXPECT_EQ(Resources::LoadJsonShared("Prefabs/Egg"), kept);
+    EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 } // namespace

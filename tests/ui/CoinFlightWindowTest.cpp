@@ -1,25 +1,20 @@
-// A coin icon flying to its counter in a real 540x960 window. The test starts this executable
-// again under xvfb-run, limited to itself; that inner run opens the window on the virtual
-// display, launches the pooled coin icon from the bottom of the screen at a counter in the top
-// bar, follows it frame by frame and reads screenshots: the coin is drawn on the way, leaves
-// the straight line sideways, fades, and is gone once it reaches the counter. Skipped where
-// xvfb-run is missing.
+// A coin icon flying to its counter in a real 540x960 window under xvfb-run: the run launches
+// the pooled coin icon from the bottom of the screen at a counter in the top bar, follows it
+// frame by frame and reads screenshots: the coin is drawn on the way, leaves the straight line
+// sideways, fades, and is gone once it reaches the counter. Skipped where xvfb-run is missing.
 #include "stage/CindervaleLaunchAtTargetUIRecipient.h"
 #include "stage/LaunchAtTargetUIInstance.h"
 #include "ui/core/UICanvas.h"
 
 #include "UiTestSupport.h"
 #include "tests/app/Screenshot.h"
-#include "tests/support/engine/ProcessSupport.h"
-#include "tests/support/engine/TestPaths.h"
+#include "tests/support/engine/XvfbSupport.h"
 
 #include "kernel/ObjectPoolService.h"
 
-#include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/platform/SdlPlatform.h"
-#include "engine/render/SdlRenderer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -28,18 +23,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
 using namespace Brasswick::UI;
 namespace fs = std::filesystem;
-
-constexpr const char* InnerRun = "CINDERVALE_COIN_FLIGHT_INNER";
 
 Engine::Vector2 CentreOf(const Engine::GameObject* object) {
     const Engine::Rect r = object->GetComponent<Engine::RectTransform>()->GetScreenRect();
@@ -64,21 +54,11 @@ Engine::GameObject* Panel(const char* name, Engine::Transform* parent, Engine::V
 }
 
 void FlyACoinToTheTopBar() {
-    const fs::path shots = fs::temp_directory_path() / ("cindervale-coin-flight-" + std::to_string(::getpid()));
-    fs::create_directories(shots);
-    const fs::path data = TestSupport::SourceDir() / "data";
-    Engine::Resources::SetRoot(data);
-    Engine::Resources::ClearCache();
+    TestSupport::DataRoot data;
     UiTests::SteppedRuntime runtime;
-
-    Engine::WindowOptions options;
-    options.dataDirectory = data.string();
-    options.softwareRenderer = true;
-    std::string error;
-    std::shared_ptr<Engine::SdlPlatform> platform = Engine::SdlPlatform::Create(options, &error);
-    ASSERT_TRUE(platform) << error;
-    ASSERT_EQ(platform->WindowSize(), (Engine::ScreenPoint{540, 960}));
-    Engine::Runtime::Instance().SetPlatform(platform);
+    TestSupport::TestWindow window;
+    ASSERT_TRUE(window.ok()) << window.error();
+    ASSERT_EQ(window.platform().WindowSize(), (Engine::ScreenPoint{540, 960}));
 
     auto canvasTemplate = Engine::Template::Load("Prefabs/UI/UICanvas");
     ASSERT_TRUE(canvasTemplate);
@@ -113,8 +93,8 @@ void FlyACoinToTheTopBar() {
     instance->Initialize("+5", "", canvas->UICamera(), counter->transform(), true);
     runtime.Step(1);
 
-    const fs::path before = shots / "before.png";
-    ASSERT_TRUE(platform->GetRenderer()->Screenshot(before.string()));
+    const fs::path before = window.Screenshot("before");
+    ASSERT_FALSE(before.empty());
     const AppTests::Screenshot still = AppTests::Screenshot::Load(before);
     const uint32_t backdrop = still.At(2, still.h / 2);
     EXPECT_GT(InkAround(still, CentreOf(icon), 20, backdrop), 1000) << "the coin is drawn as it leaves";
@@ -137,8 +117,8 @@ void FlyACoinToTheTopBar() {
         lastAlpha = alpha;
         if (frames == 20) {
             // Half way: the coin is on screen, half transparent over the backdrop.
-            const fs::path mid = shots / "mid.png";
-            ASSERT_TRUE(platform->GetRenderer()->Screenshot(mid.string()));
+            const fs::path mid = window.Screenshot("mid");
+            ASSERT_FALSE(mid.empty());
             const AppTests::Screenshot shot = AppTests::Screenshot::Load(mid);
             EXPECT_GT(InkAround(shot, at, 16, backdrop), 300) << "the coin is drawn on its way";
             EXPECT_GT(alpha, 0.2f);
@@ -156,41 +136,19 @@ void FlyACoinToTheTopBar() {
     EXPECT_LT(lastAlpha, 0.1f);
 
     runtime.Frames(2);
-    const fs::path after = shots / "after.png";
-    ASSERT_TRUE(platform->GetRenderer()->Screenshot(after.string()));
+    const fs::path after = window.Screenshot("after");
+    ASSERT_FALSE(after.empty());
     const AppTests::Screenshot done = AppTests::Screenshot::Load(after);
-    fs::remove_all(shots);
     EXPECT_LT(InkAround(done, start, 20, backdrop), 10) << "nothing left where it started";
     // The counter shows in its own colour, with no coin over it.
     const uint32_t counterColour = done.At(static_cast<int>(goal.x), done.h - static_cast<int>(goal.y));
     const AppTests::PixelBox counterBox{static_cast<int>(goal.x) - 18, static_cast<int>(goal.y) - 18, 36, 36};
     EXPECT_EQ(done.CountDiffering(counterBox, counterColour), 0);
 
-    Engine::Runtime::Instance().SetPlatform(nullptr);
-    platform.reset();
-    Engine::Resources::ClearCache();
-    Engine::Resources::SetRoot({});
 }
 
 TEST(CoinFlightWindow, ACoinIconFliesOnAnArcToItsCounterFadingAndIsGoneOnArrival) {
-    if (std::getenv(InnerRun) != nullptr) {
-        FlyACoinToTheTopBar();
-        return;
-    }
-    if (!TestSupport::OnPath("xvfb-run") || !TestSupport::OnPath("xauth")) GTEST_SKIP() << "xvfb-run is not installed";
-    const fs::path self = fs::read_symlink("/proc/self/exe");
-    const fs::path out = fs::temp_directory_path() / ("cindervale-coin-flight-" + std::to_string(::getpid()) + ".out");
-    const std::string command =
-        std::string("env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX ") + InnerRun +
-        "=1 SDL_VIDEODRIVER=x11 xvfb-run -a -s '-screen 0 1280x1024x24' " + TestSupport::Quoted(self) +
-        " --gtest_filter=CoinFlightWindow.ACoinIconFliesOnAnArcToItsCounterFadingAndIsGoneOnArrival > " +
-        TestSupport::Quoted(out) + " 2>&1";
-    const int status = std::system(command.c_str());
-    const std::string output = TestSupport::ReadText(out);
-    fs::remove(out);
-    ASSERT_TRUE(status != -1 && WIFEXITED(status)) << output;
-    EXPECT_EQ(WEXITSTATUS(status), 0) << output;
-    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+    TestSupport::RunUnderXvfb(FlyACoinToTheTopBar);
 }
 
 } // namespace

@@ -1,39 +1,29 @@
-// The root canvas and the yes/no dialog in a real 540x960 window. The test starts this
-// executable again under xvfb-run, limited to itself; that inner run opens the window on the
-// virtual display, checks the screenshot's pixels and taps the yes button. Skipped where
-// xvfb-run is missing.
+// The root canvas and the yes/no dialog in a real 540x960 window under xvfb-run: the run checks
+// the screenshot's pixels and taps the yes button. Skipped where xvfb-run is missing.
 #include "ui/core/UICanvas.h"
 #include "ui/core/UIService.h"
 
 #include "UiTestSupport.h"
 #include "tests/app/Screenshot.h"
-#include "tests/support/engine/ProcessSupport.h"
-#include "tests/support/engine/TestPaths.h"
+#include "tests/support/engine/XvfbSupport.h"
 
-#include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/input/InputEvents.h"
 #include "engine/platform/SdlPlatform.h"
-#include "engine/render/SdlRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiInput.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
 using namespace Brasswick::UI;
 namespace fs = std::filesystem;
-
-constexpr const char* InnerRun = "CINDERVALE_UI_WINDOW_INNER";
 
 class WindowUIService : public Engine::ComponentImpl<WindowUIService, UIService> {
 protected:
@@ -48,21 +38,11 @@ AppTests::PixelBox BoxOf(const Engine::GameObject* object) {
 
 // What runs on the virtual display.
 void ShowTheDialogAndTapYes() {
-    const fs::path shots = fs::temp_directory_path() / ("cindervale-ui-window-" + std::to_string(::getpid()));
-    fs::create_directories(shots);
-    const fs::path data = TestSupport::SourceDir() / "data";
-    Engine::Resources::SetRoot(data);
-    Engine::Resources::ClearCache();
+    TestSupport::DataRoot data;
     UiTests::SteppedRuntime runtime;
-
-    Engine::WindowOptions options;
-    options.dataDirectory = data.string();
-    options.softwareRenderer = true;
-    std::string error;
-    std::shared_ptr<Engine::SdlPlatform> platform = Engine::SdlPlatform::Create(options, &error);
-    ASSERT_TRUE(platform) << error;
-    ASSERT_EQ(platform->WindowSize(), (Engine::ScreenPoint{540, 960}));
-    Engine::Runtime::Instance().SetPlatform(platform);
+    TestSupport::TestWindow window;
+    ASSERT_TRUE(window.ok()) << window.error();
+    ASSERT_EQ(window.platform().WindowSize(), (Engine::ScreenPoint{540, 960}));
 
     auto canvasTemplate = Engine::Template::Load("Prefabs/UI/UICanvas");
     ASSERT_TRUE(canvasTemplate);
@@ -87,10 +67,9 @@ void ShowTheDialogAndTapYes() {
     dialog->OnSuccess.AddListener([&](OverlayBase&) { ++success; });
     runtime.Frames(3);
 
-    const fs::path file = shots / "dialog.png";
-    ASSERT_TRUE(platform->GetRenderer()->Screenshot(file.string()));
+    const fs::path file = window.Screenshot("dialog");
+    ASSERT_FALSE(file.empty());
     const AppTests::Screenshot shot = AppTests::Screenshot::Load(file);
-    fs::remove_all(shots);
     ASSERT_EQ(shot.w, 540);
     ASSERT_EQ(shot.h, 960);
 
@@ -126,31 +105,10 @@ void ShowTheDialogAndTapYes() {
     EXPECT_FALSE(service->AnyActiveOverlays());
     EXPECT_EQ(Engine::GameObject::Find("OverlayYesNo"), nullptr);
 
-    Engine::Runtime::Instance().SetPlatform(nullptr);
-    platform.reset();
-    Engine::Resources::ClearCache();
-    Engine::Resources::SetRoot({});
 }
 
 TEST(UiWindow, AYesNoDialogOverAViewShowsItsTextsAndYesSucceedsOnce) {
-    if (std::getenv(InnerRun) != nullptr) {
-        ShowTheDialogAndTapYes();
-        return;
-    }
-    if (!TestSupport::OnPath("xvfb-run") || !TestSupport::OnPath("xauth")) GTEST_SKIP() << "xvfb-run is not installed";
-    const fs::path self = fs::read_symlink("/proc/self/exe");
-    const fs::path out = fs::temp_directory_path() / ("cindervale-ui-window-" + std::to_string(::getpid()) + ".out");
-    const std::string command = std::string("env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX ") + InnerRun +
-                                "=1 SDL_VIDEODRIVER=x11 xvfb-run -a -s '-screen 0 1280x1024x24' " +
-                                TestSupport::Quoted(self) +
-                                " --gtest_filter=UiWindow.AYesNoDialogOverAViewShowsItsTextsAndYesSucceedsOnce > " +
-                                TestSupport::Quoted(out) + " 2>&1";
-    const int status = std::system(command.c_str());
-    const std::string output = TestSupport::ReadText(out);
-    fs::remove(out);
-    ASSERT_TRUE(status != -1 && WIFEXITED(status)) << output;
-    EXPECT_EQ(WEXITSTATUS(status), 0) << output;
-    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+    TestSupport::RunUnderXvfb(ShowTheDialogAndTapYes);
 }
 
 } // namespace

@@ -1,0 +1,80 @@
+#include "tests/support/engine/XvfbSupport.h"
+
+#include "tests/support/engine/ProcessSupport.h"
+#include "tests/support/engine/TestPaths.h"
+
+#include "engine/assets/Resources.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/SdlPlatform.h"
+#include "engine/render/SdlRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace TestSupport {
+namespace fs = std::filesystem;
+
+namespace {
+constexpr const char* InnerRun = "CINDERVALE_XVFB_INNER";
+}
+
+void RunUnderXvfb(const std::function<void()>& inner) {
+    if (std::getenv(InnerRun) != nullptr) {
+        inner();
+        return;
+    }
+    if (!OnPath("xvfb-run") || !OnPath("xauth")) GTEST_SKIP() << "xvfb-run is not installed";
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string name = std::string(test->test_suite_name()) + "." + test->name();
+    const fs::path self = fs::read_symlink("/proc/self/exe");
+    const fs::path out = fs::temp_directory_path() / ("cindervale-xvfb-" + std::to_string(::getpid()) + ".out");
+    const std::string command = std::string("env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX ") + InnerRun +
+                                "=1 SDL_VIDEODRIVER=x11 xvfb-run -a -s '-screen 0 1280x1024x24' " + Quoted(self) +
+                                " --gtest_filter=" + name + " > " + Quoted(out) + " 2>&1";
+    const int status = std::system(command.c_str());
+    const std::string output = ReadText(out);
+    fs::remove(out);
+    ASSERT_TRUE(status != -1 && WIFEXITED(status)) << output;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+}
+
+DataRoot::DataRoot() {
+    Engine::Resources::SetRoot(path());
+    Engine::Resources::ClearCache();
+}
+
+DataRoot::~DataRoot() {
+    Engine::Resources::ClearCache();
+    Engine::Resources::SetRoot({});
+}
+
+fs::path DataRoot::path() const { return SourceDir() / "data"; }
+
+TestWindow::TestWindow() {
+    _shots = fs::temp_directory_path() / ("cindervale-window-" + std::to_string(::getpid()));
+    fs::create_directories(_shots);
+    Engine::WindowOptions options;
+    options.dataDirectory = (SourceDir() / "data").string();
+    options.softwareRenderer = true;
+    _platform = Engine::SdlPlatform::Create(options, &_error);
+    if (_platform) Engine::Runtime::Instance().SetPlatform(_platform);
+}
+
+TestWindow::~TestWindow() {
+    if (_platform) Engine::Runtime::Instance().SetPlatform(nullptr);
+    _platform.reset();
+    std::error_code ignored;
+    fs::remove_all(_shots, ignored);
+}
+
+fs::path TestWindow::Screenshot(const std::string& name) const {
+    if (!_platform) return {};
+    const fs::path file = _shots / (name + ".png");
+    return _platform->GetRenderer()->Screenshot(file.string()) ? file : fs::path{};
+}
+
+} // namespace TestSupport
