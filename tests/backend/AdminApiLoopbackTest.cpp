@@ -304,6 +304,16 @@ TEST_F(AdminApiLoopbackTest, TheFacadeLogsAnErrorAnswerAndReportsIt) {
         EXPECT_NE(lines[0].text.find(std::string("/Admin/") + c.endpoint), std::string::npos) << lines[0].text;
         EXPECT_NE(lines[0].text.find("No such player"), std::string::npos) << lines[0].text;
     }
+    // An answer that quotes the key is logged with the key masked.
+    server.Answer("POST", "/Admin/DeletePlayer", 400,
+                  std::string(R"({"code":400,"status":"BadRequest","errorCode":1001,"errorMessage":"bad key )") + kKey +
+                      R"("})",
+                  "application/json");
+    log.Clear();
+    auto quoted = BackendAdminService::DeletePlayer("P9");
+    ASSERT_TRUE(Run(quoted));
+    EXPECT_FALSE(quoted.Result());
+    EXPECT_TRUE(log.AnyContains("bad key ***"));
     ExpectNoKeyAnywhere();
 }
 

@@ -186,22 +186,18 @@ public:
 };
 ENGINE_CLASS(CreatePlayerStatisticDefinitionResult, ResultCommon);
 
-class UpdatePlayerStatisticDefinitionRequest : public RequestCommon {
+// The same fields as the creation's.
+class UpdatePlayerStatisticDefinitionRequest : public CreatePlayerStatisticDefinitionRequest {
 public:
-    std::optional<StatisticAggregationMethod> AggregationMethod;
-    Text StatisticName;
-    std::optional<StatisticResetIntervalOption> VersionChangeInterval;
-    ENGINE_JSON_FIELDS(UpdatePlayerStatisticDefinitionRequest, RequestCommon, AggregationMethod, StatisticName,
-                       VersionChangeInterval)
+    ENGINE_JSON_FIELDS(UpdatePlayerStatisticDefinitionRequest, CreatePlayerStatisticDefinitionRequest)
 };
-ENGINE_CLASS(UpdatePlayerStatisticDefinitionRequest, RequestCommon);
+ENGINE_CLASS(UpdatePlayerStatisticDefinitionRequest, CreatePlayerStatisticDefinitionRequest);
 
-class UpdatePlayerStatisticDefinitionResult : public ResultCommon {
+class UpdatePlayerStatisticDefinitionResult : public CreatePlayerStatisticDefinitionResult {
 public:
-    std::shared_ptr<PlayerStatisticDefinition> Statistic;
-    ENGINE_JSON_FIELDS(UpdatePlayerStatisticDefinitionResult, ResultCommon, Statistic)
+    ENGINE_JSON_FIELDS(UpdatePlayerStatisticDefinitionResult, CreatePlayerStatisticDefinitionResult)
 };
-ENGINE_CLASS(UpdatePlayerStatisticDefinitionResult, ResultCommon);
+ENGINE_CLASS(UpdatePlayerStatisticDefinitionResult, CreatePlayerStatisticDefinitionResult);
 
 class UpdateStoreItemsRequest : public RequestCommon {
 public:
