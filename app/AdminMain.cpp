@@ -55,7 +55,8 @@ int main(int argc, char** argv) {
             std::fputs("cindervale-admin: the backend did not answer in time\n", stderr);
         } else if (running.IsCompletedSuccessfully()) {
             exitCode = running.Result() ? 0 : 1;
-            if (exitCode != 0) std::fputs("cindervale-admin: the backend refused the operation\n", stderr);
+            if (exitCode != 0)
+                std::fputs("cindervale-admin: the operation failed (the error line above says why)\n", stderr);
         } else {
             try {
                 running.Result();
