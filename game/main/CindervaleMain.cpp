@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "backend/CindervaleBackendClientService.h"
 #include "engine/core/Awaiters.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
@@ -56,6 +57,7 @@ void CindervaleMain::DeclareInjectedFields(Brasswick::Core::InjectedFields<Cinde
     const Engine::InjectOptions optional{.optional = true};
     fields.Inject("_gameplayService", &CindervaleMain::_gameplayService, optional);
     fields.Inject("_databaseService", &CindervaleMain::_databaseService, optional);
+    fields.Inject("_backendClientService", &CindervaleMain::_backendClientService, optional);
 }
 
 void CindervaleMain::BeginBench(const char* key) const {
@@ -185,6 +187,8 @@ Engine::Task<void> CindervaleMain::LoadContent() {
     std::vector<Engine::Task<void>> initialisations;
     if (_discStorageService)
         initialisations.push_back(_discStorageService->InitializeTicwork(container));
+    if (_backendClientService)
+        initialisations.push_back(_backendClientService->InitializeTicwork(container));
     co_await Engine::WhenAll(std::move(initialisations));
     EndBench(kLoadContentBench);
 }

@@ -32,6 +32,10 @@ class DiscStorageService;
 class IAssetBundleService;
 } // namespace Brasswick::Core
 
+namespace Brasswick::Core::Backend {
+class CindervaleBackendClientService;
+}
+
 namespace Brasswick::Core::Objects {
 class GameplayInstanceParams;
 }
@@ -226,6 +230,7 @@ protected:
     // Optional: without them no level parameters are built.
     Engine::Ref<CindervaleGameplayService> _gameplayService;
     std::shared_ptr<CindervaleDatabaseService> _databaseService;
+    std::shared_ptr<Brasswick::Core::Backend::CindervaleBackendClientService> _backendClientService;
 
 private:
     // A framework service of the bound context; null before it is bound.
