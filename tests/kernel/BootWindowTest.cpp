@@ -1,0 +1,226 @@
+// The start-up in a real 540x960 window. The test starts this executable again under xvfb-run,
+// limited to the inner cases; those open the window on the virtual display with the frame loop
+// stepped and read screenshots: the boot screen with its version line and a loading bar that
+// fills through the boot's steps, and an image whose atlas comes late, drawn as its placeholder
+// until the image service hands the atlas over, then as the sprite. Skipped where xvfb-run is
+// missing.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "assets/CindervaleImageService.h"
+#include "assets/ImageService.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/core/Template.h"
+#include "engine/io/Paths.h"
+#include "engine/io/Preferences.h"
+#include "engine/platform/SdlPlatform.h"
+#include "engine/render/SpriteRegistry.h"
+#include "engine/text/Localization.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "kernel/KernelServicesTestSupport.h"
+#include "kernel/MainGameInstaller.h"
+#include "kernel/Messenger.h"
+#include "tests/app/Screenshot.h"
+#include "tests/support/engine/ProcessSupport.h"
+#include "tests/support/engine/TestPaths.h"
+#include "tests/support/game/InMemoryAssetBundleService.h"
+#include "ui/core/UICanvas.h"
+
+namespace BootWindowTest {
+
+namespace fs = std::filesystem;
+using AppTests::PixelBox;
+using AppTests::Screenshot;
+using Brasswick::Core::MainGameInstaller;
+
+constexpr const char* InnerRun = "CINDERVALE_BOOT_WINDOW_INNER";
+
+// The boot screen's layout in canvas pixels (origin bottom left), as in its templates.
+constexpr PixelBox VersionLine{20, 12, 500, 30};
+constexpr PixelBox Bar{54, 118, 432, 36};
+constexpr uint32_t BarFill = 0xFFB24A;
+
+int CountColour(const Screenshot& shot, const PixelBox& box, uint32_t colour) {
+    int n = 0;
+    for (int y = shot.h - box.y - box.h; y < shot.h - box.y; ++y)
+        for (int x = box.x; x < box.x + box.w; ++x) n += shot.At(x, y) == colour ? 1 : 0;
+    return n;
+}
+
+// A real window on the virtual display, torn down with the fixture.
+class InnerWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::getenv(InnerRun) == nullptr) GTEST_SKIP() << "runs inside BootWindow's own Xvfb run";
+        _shots = fs::temp_directory_path() / ("cindervale-boot-window-" + std::to_string(::getpid()));
+        fs::create_directories(_shots);
+        Engine::WindowOptions options;
+        options.dataDirectory = (TestSupport::SourceDir() / "data").string();
+        options.softwareRenderer = true;
+        std::string error;
+        _platform = Engine::SdlPlatform::Create(options, &error);
+        ASSERT_TRUE(_platform) << error;
+        ASSERT_EQ(_platform->WindowSize(), (Engine::ScreenPoint{540, 960}));
+        Engine::Runtime::Instance().SetPlatform(_platform);
+    }
+    void TearDown() override {
+        Engine::Runtime::Instance().Shutdown();
+        Engine::Runtime::Instance().SetPlatform(nullptr);
+        _platform.reset();
+        if (!_shots.empty()) fs::remove_all(_shots);
+    }
+
+    Screenshot Shot(const std::string& name) {
+        const fs::path file = _shots / (name + ".png");
+        EXPECT_TRUE(_platform->GetRenderer()->Screenshot(file.string()));
+        return Screenshot::Load(file);
+    }
+
+    KernelServicesTest::SteppedRuntime runtime;
+    KernelServicesTest::RepositoryData data;
+    std::shared_ptr<Engine::SdlPlatform> _platform;
+    fs::path _shots;
+};
+
+TEST_F(InnerWindow, TheBootScreenShowsTheVersionLineAndABarFillingThroughTheSteps) {
+    const fs::path app = TestSupport::AppPath();
+    ASSERT_FALSE(app.empty());
+    const fs::path save = _shots / "save";
+    fs::create_directories(save);
+    Engine::Paths::SetPersistentDataPath(save);
+    Engine::Paths::SetShippedFilesPath(app.parent_path() / "Shipped");
+    Engine::Preferences::Default().DeleteAll();
+    Engine::SceneLoader::RegisterAll();
+    Engine::LocalizationManager::Instance().LoadFromFolder(TestSupport::SourceDir() / "data" / "Localization");
+    KernelServicesTest::LogRecorder log;
+
+    Engine::SceneManager::LoadScene("Splash");
+    // A screenshot at every step of the boot that shows on screen, while the boot view is up.
+    std::vector<Screenshot> shots;
+    size_t seenSteps = 0;
+    MainGameInstaller* installer = nullptr;
+    for (int frame = 0; frame < 600 && !(installer && installer->Startup().IsCompleted()); ++frame) {
+        runtime.Step(33);
+        if (installer == nullptr) installer = Engine::GameObject::FindObjectOfType<MainGameInstaller>();
+        size_t steps = 0;
+        for (const auto& line : log.Lines())
+            if (line.text.rfind("[MainGameInstaller][Status] ", 0) == 0 || line.text == "[Loading] Bar Reset, Server")
+                ++steps;
+        if (steps > seenSteps) {
+            seenSteps = steps;
+            runtime.Step(33);
+            shots.push_back(Shot("step" + std::to_string(shots.size())));
+        }
+    }
+    ASSERT_NE(installer, nullptr);
+    ASSERT_TRUE(installer->Startup().IsCompletedSuccessfully());
+    ASSERT_GE(shots.size(), 3u) << "the bar reset and the status steps";
+
+    const Screenshot& first = shots.front();
+    ASSERT_EQ(first.w, 540) << IMG_GetError();
+    ASSERT_EQ(first.h, 960);
+    const uint32_t background = first.At(2, first.h / 2);
+    EXPECT_GT(first.CountDiffering(VersionLine, background), 100) << "the version line is drawn";
+    std::vector<int> filled;
+    for (const Screenshot& shot : shots) filled.push_back(CountColour(shot, Bar, BarFill));
+    for (size_t i = 1; i < filled.size(); ++i) EXPECT_GE(filled[i], filled[i - 1]) << "the bar never goes back";
+    EXPECT_GT(filled.back(), filled.front()) << "the bar fills";
+    EXPECT_GT(filled.back(), 200);
+
+    Brasswick::Core::Messenger::Cleanup();
+    Engine::LocalizationManager::Instance().Clear();
+    Engine::Template::ClearCache();
+    Engine::Paths::SetShippedFilesPath({});
+    Engine::Paths::SetPersistentDataPath({});
+}
+
+TEST_F(InnerWindow, AnImageWhoseAtlasComesLateShowsItsPlaceholderThenTheSprite) {
+    using Brasswick::Core::ImageService;
+    Engine::SpriteRegistry::Clear();
+    ImageService::DefinitionSuffix().clear();
+    // The late atlas has pixels: the showcase sheet's texture under another name.
+    auto archives = std::make_shared<Brasswick::Core::InMemoryAssetBundleService>();
+    const std::string sheet = R"({"name": "LateIcons", "texture": "Showcase.png", "size": [128, 64],
+        "sprites": [{"name": "Gem", "x": 0, "y": 0, "w": 32, "h": 32}]})";
+    std::string error;
+    auto late = Engine::SpriteRegistry::ParseAtlas("Atlases/LateIcons.json", sheet, &error);
+    ASSERT_TRUE(late) << error;
+    archives->AddAsset("hd/bundled_atlases", "LateIcons", late);
+    auto images = std::make_shared<Cindervale::CindervaleImageService>();
+    images->SetAssetBundleService(archives);
+    ASSERT_TRUE(images->Initialize().IsCompleted());
+
+    auto canvasTemplate = Engine::Template::Load("Prefabs/UI/UICanvas");
+    ASSERT_TRUE(canvasTemplate);
+    auto* canvas = canvasTemplate->Instantiate(nullptr)->GetComponent<Brasswick::UI::UICanvas>();
+    Engine::GameObject* object = Engine::GameObject::Create("Gem");
+    auto* rect = object->AddComponent<Engine::RectTransform>();
+    rect->SetParent(canvas->FindLayer(Brasswick::UI::UILayer::eUILayer::Main)->transform(), false);
+    rect->SetSizeDelta({128, 128});
+    object->AddComponent<Engine::Image>()->SetSprite("LateIcons:Gem");
+    const int cx = 270, cy = 480;
+
+    // Named before the atlas archive is loaded: the request waits, the placeholder shows.
+    runtime.Step(16);
+    images->Tick();
+    runtime.Step(16);
+    const Screenshot before = Shot("before");
+    EXPECT_EQ(Engine::SpriteRegistry::FindAtlas("LateIcons"), nullptr);
+
+    Engine::Task<void> loaded = images->LoadSpriteAtlases();
+    for (int frame = 0; frame < 10 && !loaded.IsCompleted(); ++frame) runtime.Step(16);
+    ASSERT_TRUE(loaded.IsCompletedSuccessfully());
+    for (int frame = 0; frame < 10 && !Engine::SpriteRegistry::FindAtlas("LateIcons"); ++frame) {
+        images->Tick();
+        runtime.Step(16);
+    }
+    ASSERT_NE(Engine::SpriteRegistry::FindAtlas("LateIcons"), nullptr) << "the service handed the atlas over";
+    runtime.Step(16);
+    const Screenshot after = Shot("after");
+
+    const Screenshot texture = Screenshot::Load(TestSupport::SourceDir() / "data/Resources/Atlases/Showcase.png");
+    ASSERT_GT(texture.w, 0);
+    const uint32_t gem = texture.At(16, 16);
+    EXPECT_NE(before.At(cx, cy), gem) << "the placeholder, not the sprite";
+    EXPECT_EQ(after.At(cx, cy), gem) << "the sprite's own pixels";
+    const PixelBox box{cx - 64, cy - 64, 128, 128};
+    EXPECT_GT(after.CountDiffering(box, 0, &before), 1000) << "the whole image changed";
+
+    images.reset();
+    Engine::SpriteRegistry::Clear();
+    ImageService::DefinitionSuffix().clear();
+    Engine::Template::ClearCache();
+}
+
+TEST(BootWindow, TheWindowShowsTheBootScreenAndLateAtlases) {
+    if (std::getenv(InnerRun) != nullptr) GTEST_SKIP() << "the inner run itself";
+    if (!TestSupport::OnPath("xvfb-run") || !TestSupport::OnPath("xauth")) GTEST_SKIP() << "xvfb-run is not installed";
+    if (TestSupport::AppPath().empty()) GTEST_SKIP() << "no app in this build, so no packed archives";
+    const fs::path self = fs::read_symlink("/proc/self/exe");
+    const fs::path out = fs::temp_directory_path() / ("cindervale-boot-window-" + std::to_string(::getpid()) + ".out");
+    const std::string command = std::string("env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX ") + InnerRun +
+                                "=1 SDL_VIDEODRIVER=x11 xvfb-run -a -s '-screen 0 1280x1024x24' " +
+                                TestSupport::Quoted(self) + " --gtest_filter='InnerWindow.*' > " +
+                                TestSupport::Quoted(out) + " 2>&1";
+    const int status = std::system(command.c_str());
+    const std::string output = TestSupport::ReadText(out);
+    fs::remove(out);
+    ASSERT_TRUE(status != -1 && WIFEXITED(status)) << output;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 2 tests"), std::string::npos) << output;
+}
+
+} // namespace BootWindowTest
