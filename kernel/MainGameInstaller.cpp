@@ -79,7 +79,7 @@ Engine::Task<void> WaitForActivation(UI::ViewBase& view) {
 }
 
 Engine::Task<void> WaitForSceneLoad(std::shared_ptr<Engine::AsyncOperation> operation) {
-    // One end of frame at a time, as the load completes in a frame's continuation phase.
+    // Checked once a frame: the load completes in a later frame's continuation phase.
     return Engine::WaitUntil([operation] { return operation->isDone(); });
 }
 
@@ -241,8 +241,8 @@ namespace {
 // The status line of a loading overlay (none: only logged).
 void ShowStatus(UI::LoadingOverlay* overlay, const std::string& term) {
     const std::string text = Term(term.c_str());
-    Engine::Log::Info("[MainGameInstaller][Status] " + text);
     if (overlay != nullptr) overlay->UpdateStatusText(text);
+    Engine::Log::Info("[MainGameInstaller][Status] " + text);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The game as the cindervale executable starts it, headless on the backend simulator and the
-// shipped archives: the boot's steps in the log, the platform profile naming the preference
-// keys (one set per --profile), and a French locale with a French term file booting in French.
+// shipped archives: the boot's steps in the log, preferences kept per platform profile
+// (--profile), and a French locale with a French term file booting in French.
 #include "tests/support/engine/ProcessSupport.h"
 #include "tests/support/engine/TestPaths.h"
 
@@ -50,6 +50,22 @@ protected:
         return nlohmann::json::parse(ReadText(_dir / save / "preferences.json"), nullptr, false);
     }
 
+    // A copy of the repository's data with one more term file: French texts of the boot's steps.
+    // A copy, not links: the resource reader refuses links out of its folder.
+    fs::path FrenchData() const {
+        const fs::path data = _dir / "data";
+        fs::copy(TestSupport::SourceDir() / "data", data, fs::copy_options::recursive);
+        std::ofstream(data / "Localization" / "fr.json") << R"({
+            "languages": [{"code": "fr", "name": "French", "rightToLeft": false}],
+            "terms": {
+              "TXT_SYNCING_SERVER": {"fr": "Synchronisation avec le serveur..."},
+              "TXT_FETCHING_DATABASE": {"fr": "Récupération des données..."},
+              "TXT_BUILDING_IMAGE_DB": {"fr": "Préparation des images..."},
+              "TXT_LOADING_GAMEPLAY": {"fr": "Chargement du jeu..."}
+            }})";
+        return data;
+    }
+
     // The lines of `log` containing `part`, in order.
     static std::vector<std::string> Lines(const std::string& log, const std::string& part) {
         std::vector<std::string> lines;
@@ -83,46 +99,30 @@ TEST_F(GameRun, AHeadlessRunLogsTheBootStepsInOrderAndExitsCleanly) {
     EXPECT_TRUE(Lines(log, "EXCEPTION").empty()) << log;
 }
 
-TEST_F(GameRun, EachProfileKeepsItsOwnPreferenceKeys) {
-    ASSERT_EQ(RunGame("save", "--profile other"), 0) << Output("save");
-    ASSERT_EQ(RunGame("save", ""), 0) << Output("save");
-    const nlohmann::json prefs = Preferences("save");
-    ASSERT_TRUE(prefs.is_object()) << ReadText(_dir / "save" / "preferences.json");
-    ASSERT_TRUE(prefs.contains("VantoraLocalProfileId")) << "the device's own profile, made once";
-    const std::string own = prefs["VantoraLocalProfileId"]["value"].get<std::string>();
-    ASSERT_FALSE(own.empty());
-    ASSERT_NE(own, "other");
-    // The player's preferences carry the profile id as their suffix: one set per profile.
-    const auto endsWith = [](const std::string& key, const std::string& id) {
-        return key.size() > id.size() && key.compare(key.size() - id.size(), id.size(), id) == 0;
-    };
-    std::vector<std::string> others, owns;
-    for (const auto& [key, value] : prefs.items()) {
-        if (endsWith(key, "other")) others.push_back(key.substr(0, key.size() - 5));
-        if (endsWith(key, own)) owns.push_back(key.substr(0, key.size() - own.size()));
-    }
-    EXPECT_FALSE(others.empty()) << prefs.dump(1);
-    EXPECT_EQ(others, owns) << "the same preferences, kept apart";
+TEST_F(GameRun, EachProfileKeepsItsOwnPreferences) {
+    // A language picked in game is kept per profile, under a key ending in the profile's id.
+    const fs::path data = FrenchData();
+    fs::create_directories(_dir / "save");
+    std::ofstream(_dir / "save" / "preferences.json")
+        << R"({"OVERRIDE_LANGUAGE_other": {"type": "string", "value": "fr"}})";
+
+    ASSERT_EQ(RunGame("save", "--data-dir " + Quoted(data) + " --profile other"), 0) << Output("save");
     EXPECT_NE(Log("save").find("Platform profile \"other\""), std::string::npos);
+    EXPECT_EQ(Lines(Log("save"), "Language fr").size(), 1u) << "the other profile's language";
+    EXPECT_EQ(Lines(Log("save"), "[MainGameInstaller][Status] Chargement du jeu...").size(), 1u) << Log("save");
+
+    ASSERT_EQ(RunGame("save", "--data-dir " + Quoted(data)), 0) << Output("save");
+    EXPECT_EQ(Log("save").find("Language fr"), std::string::npos) << "the device's own profile has no override";
+    EXPECT_NE(Log("save").find("[MainGameInstaller][Status] Loading the game..."), std::string::npos);
+    const nlohmann::json prefs = Preferences("save");
+    ASSERT_TRUE(prefs.is_object());
+    ASSERT_TRUE(prefs.contains("VantoraLocalProfileId")) << "the device's own profile, made once and kept";
+    EXPECT_NE(prefs["VantoraLocalProfileId"]["value"].get<std::string>(), "other");
+    EXPECT_EQ(prefs["OVERRIDE_LANGUAGE_other"]["value"].get<std::string>(), "fr") << "kept for the other profile";
 }
 
 TEST_F(GameRun, AFrenchLocaleWithAFrenchTermFileBootsInFrench) {
-    // The repository's data with one more term file: French texts of the boot's steps.
-    const fs::path data = _dir / "data";
-    fs::create_directories(data / "Localization");
-    for (const auto& entry : fs::directory_iterator(TestSupport::SourceDir() / "data"))
-        if (entry.path().filename() != "Localization") fs::create_directory_symlink(entry.path(), data / entry.path().filename());
-    for (const auto& entry : fs::directory_iterator(TestSupport::SourceDir() / "data" / "Localization"))
-        fs::create_symlink(entry.path(), data / "Localization" / entry.path().filename());
-    std::ofstream(data / "Localization" / "fr.json") << R"({
-        "languages": [{"code": "fr", "name": "French", "rightToLeft": false}],
-        "terms": {
-          "TXT_SYNCING_SERVER": {"fr": "Synchronisation avec le serveur..."},
-          "TXT_FETCHING_DATABASE": {"fr": "Récupération des données..."},
-          "TXT_BUILDING_IMAGE_DB": {"fr": "Préparation des images..."},
-          "TXT_LOADING_GAMEPLAY": {"fr": "Chargement du jeu..."}
-        }})";
-
+    const fs::path data = FrenchData();
     ASSERT_EQ(RunGame("save", "--data-dir " + Quoted(data), 5, "LC_ALL= LC_MESSAGES= LANG=fr_FR.UTF-8"), 0)
         << Output("save");
     const std::string log = Log("save");

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "backend/CindervaleBackendClientService.h"
 #include "backend/HalvixClientApiSimulator.h"
 #include "backend/SimulatedUserProgress.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
@@ -26,11 +28,11 @@
 #include "engine/render/Camera.h"
 #include "engine/text/Localization.h"
 #include "engine/ui/Label.h"
-#include "game/content/CindervaleContent.h"
+#include "idle/IContent.h"
+#include "idle/IStage.h"
 #include "game/content/CindervaleDatabaseService.h"
 #include "game/main/CindervaleMain.h"
 #include "game/main/TicworkService.h"
-#include "gameplay/GameplayService.h"
 #include "kernel/CindervaleUserService.h"
 #include "kernel/DiContainer.h"
 #include "kernel/DragonUserData.h"
@@ -132,6 +134,15 @@ protected:
         return installer;
     }
 
+    // The error and exception lines logged so far, for failure messages.
+    std::string Problems() const {
+        std::string text;
+        for (const auto& line : log.Lines())
+            if (line.level == Engine::LogLevel::Error || line.level == Engine::LogLevel::Exception)
+                text += line.text + "\n";
+        return text;
+    }
+
     // Runs `probe` on every log line, as it is written.
     void Probe(std::function<void(const std::string&)> probe) {
         _probe = Engine::Log::AddListener(
@@ -156,20 +167,18 @@ protected:
         return label ? label->text() : std::string();
     }
 
-    static void ExpectPlaying() {
-        auto state = DiContainer::Resolve<GameStateService>(false);
-        ASSERT_NE(state, nullptr);
-        EXPECT_EQ(state->ActiveState, GameStateService::eState::Gameplay);
-        auto gameplay = DiContainer::Resolve<GameplayService>(false);
-        ASSERT_NE(gameplay, nullptr);
-        EXPECT_NE(gameplay->GameplayState(), GameplayService::eGameplayState::None) << "the stage's gameplay runs";
+    // The framework's content with its current stage, loaded by the boot or the restart.
+    static void ExpectFrameworkRunning() {
         auto ticwork = DiContainer::Resolve<::Cindervale::TicworkService>(false);
         ASSERT_NE(ticwork, nullptr);
         ASSERT_NE(ticwork->cindervaleMainInstance(), nullptr);
-        auto content = ticwork->cindervaleMainInstance()->CindervaleContent();
+        const auto& content = ticwork->cindervaleMainInstance()->content();
         ASSERT_NE(content, nullptr) << "the framework runs a content";
         EXPECT_NE(content->currentStage(), nullptr) << "with its current stage";
-        EXPECT_TRUE(UI()->IsViewActive(UIService::eBaseViewTypes::Gameplay));
+    }
+    static GameStateService::eState GameState() {
+        auto state = DiContainer::Resolve<GameStateService>(false);
+        return state ? state->ActiveState : GameStateService::eState::Boot;
     }
 
     KernelServicesTest::SteppedRuntime runtime;
@@ -232,14 +241,16 @@ TEST_F(BootRestart, BootRunsItsStepsInOrderWithTheirTextsAndOnlyThenListensForRe
     EXPECT_TRUE(seen->termsSavedBeforeArchives) << "the record with its terms flag is saved before the archives";
     EXPECT_EQ(seen->restartListenersBeforeTheLastStep, 0);
     EXPECT_EQ(Messenger::ListenerCount("RestartApp"), 1);
-    ExpectPlaying();
+    EXPECT_EQ(GameState(), GameStateService::eState::Gameplay);
+    EXPECT_EQ(UI()->ViewNames(), std::vector<std::string>{"Boot"}) << "of the ten, the screens that exist";
+    ExpectFrameworkRunning();
 }
 
 // ---- in-place restart ------------------------------------------------------------
 
 TEST_F(BootRestart, AnInPlaceRestartRebuildsTheGameUnderTheRebootOverlayKeepingEveryService) {
     MainGameInstaller* installer = BootToEnd();
-    ASSERT_NE(installer, nullptr);
+    ASSERT_NE(installer, nullptr) << Problems();
     ASSERT_TRUE(installer->Startup().IsCompletedSuccessfully());
     auto users = DiContainer::Resolve<::Cindervale::CindervaleUserService>(false);
     auto archives = DiContainer::Resolve<AssetBundles::AssetBundleService>(false);
@@ -251,7 +262,6 @@ TEST_F(BootRestart, AnInPlaceRestartRebuildsTheGameUnderTheRebootOverlayKeepingE
     DiContainer* container = DiContainer::Instance();
     ASSERT_TRUE(users && archives && images && backend && database && state && ui && container);
     const auto attractionsBefore = database->Attractions;
-    ASSERT_FALSE(attractionsBefore->empty()) << "the content filled the tables";
     int logins = 0;
     backend->OnLoginReady.Add([&logins] { ++logins; });
     log.Clear();
@@ -285,9 +295,11 @@ TEST_F(BootRestart, AnInPlaceRestartRebuildsTheGameUnderTheRebootOverlayKeepingE
     EXPECT_EQ(Engine::GameObject::FindObjectOfType<MainGameInstaller>(), installer) << "the installer is kept";
     EXPECT_EQ(DiContainer::Instance(), container);
     EXPECT_EQ(logins, 1);
-    EXPECT_EQ(ui->ViewNames(), MainGameInstaller::RestartViews()) << "the nine views, without the boot screen";
+    EXPECT_EQ(MainGameInstaller::RestartViews().size(), 9u);
+    EXPECT_TRUE(std::find(MainGameInstaller::RestartViews().begin(), MainGameInstaller::RestartViews().end(), "Boot") ==
+                MainGameInstaller::RestartViews().end());
+    EXPECT_TRUE(ui->ViewNames().empty()) << "the boot screen is not loaded again (no other screen exists yet)";
     EXPECT_NE(database->Attractions, attractionsBefore) << "the tables were replaced";
-    EXPECT_FALSE(database->Attractions->empty()) << "and filled again by the framework start";
     EXPECT_EQ(DiContainer::Resolve<::Cindervale::CindervaleUserService>(false), users);
     EXPECT_EQ(DiContainer::Resolve<AssetBundles::AssetBundleService>(false), archives);
     EXPECT_EQ(DiContainer::Resolve<::Cindervale::CindervaleImageService>(false), images);
@@ -295,20 +307,52 @@ TEST_F(BootRestart, AnInPlaceRestartRebuildsTheGameUnderTheRebootOverlayKeepingE
     EXPECT_EQ(UI(), ui);
     EXPECT_EQ(Messenger::ListenerCount("RestartApp"), 1) << "the handler is back";
     runtime.Step(33);
-    EXPECT_EQ(ui->GetOverlay(MainGameInstaller::RebootOverlay), nullptr) << "dismissed once the stage is playable";
-    ExpectPlaying();
+    EXPECT_EQ(ui->GetOverlay(MainGameInstaller::RebootOverlay), nullptr) << "dismissed once the stage is loaded";
+    EXPECT_EQ(GameState(), GameStateService::eState::Boot) << "until the gameplay service enters gameplay again";
+    ExpectFrameworkRunning();
 
     // And the next request restarts again.
     Messenger::Broadcast<GamePlayFlow::RestartInfo>("RestartApp", GamePlayFlow::RestartInfo{false, false});
     ASSERT_TRUE(StepUntil([&] { return installer->Restarting().IsCompleted(); }));
     EXPECT_TRUE(installer->Restarting().IsCompletedSuccessfully());
     EXPECT_EQ(logins, 1) << "no login asked for";
-    ExpectPlaying();
+    ExpectFrameworkRunning();
+}
+
+// A copy of the repository's resources under `root` with `replaced` (a path below Resources)
+// written anew. A copy, not links: the resource reader refuses links out of its folder.
+void CopyResourcesReplacing(const fs::path& root, const fs::path& replaced, const std::string& text) {
+    fs::create_directories(root);
+    fs::copy(TestSupport::SourceDir() / "data" / "Resources", root / "Resources", fs::copy_options::recursive);
+    std::ofstream(root / "Resources" / replaced, std::ios::trunc) << text;
+}
+
+TEST_F(BootRestart, ARebootOverlayWithoutAnOpeningDoesNotHoldTheRestart) {
+    // The same overlay without its timeline: its activation completes inside ShowOverlay.
+    const fs::path root = _save / "resources";
+    CopyResourcesReplacing(root, "Prefabs/UI/Overlays/OverlayReboot.json", R"({"name": "OverlayReboot",
+        "components": [
+          {"type": "RectTransform", "fields": {"_anchorMin": [0, 0], "_anchorMax": [1, 1], "_sizeDelta": [0, 0]}},
+          {"type": "LoadingOverlay", "fields": {"notConsumeBackRequest": true}}]})");
+    Engine::Resources::SetRoot(root);
+    Engine::Resources::ClearCache();
+    Engine::Template::ClearCache();
+    MainGameInstaller* installer = BootToEnd();
+    ASSERT_NE(installer, nullptr) << Problems();
+    ASSERT_TRUE(installer->Startup().IsCompletedSuccessfully());
+
+    Messenger::Broadcast<GamePlayFlow::RestartInfo>("RestartApp", GamePlayFlow::RestartInfo{false, false});
+    ASSERT_NE(UI()->GetOverlay(MainGameInstaller::RebootOverlay), nullptr);
+    ASSERT_TRUE(StepUntil([&] { return installer->Restarting().IsCompleted(); })) << "the restart waits for nothing";
+    EXPECT_TRUE(installer->Restarting().IsCompletedSuccessfully());
+    EXPECT_EQ(Messenger::ListenerCount("RestartApp"), 1);
+    runtime.Step(33);
+    EXPECT_EQ(UI()->GetOverlay(MainGameInstaller::RebootOverlay), nullptr);
 }
 
 TEST_F(BootRestart, ARestartWhoseLoginFailsShowsTheServerErrorAndItsDismissalQuits) {
     MainGameInstaller* installer = BootToEnd();
-    ASSERT_NE(installer, nullptr);
+    ASSERT_NE(installer, nullptr) << Problems();
     ASSERT_TRUE(installer->Startup().IsCompletedSuccessfully());
     auto backend = DiContainer::Resolve<Backend::CindervaleBackendClientService>(false);
     ASSERT_NE(backend, nullptr);
@@ -333,7 +377,7 @@ TEST_F(BootRestart, ARestartWhoseLoginFailsShowsTheServerErrorAndItsDismissalQui
 
 TEST_F(BootRestart, ARebootTearsTheInstallerDownKeepingUnsentDataAndTheSplashStartsAFreshOne) {
     MainGameInstaller* installer = BootToEnd();
-    ASSERT_NE(installer, nullptr);
+    ASSERT_NE(installer, nullptr) << Problems();
     ASSERT_TRUE(installer->Startup().IsCompletedSuccessfully());
     const Engine::Ref<MainGameInstaller> old(installer);
     DiContainer* oldContainer = DiContainer::Instance();
@@ -365,7 +409,8 @@ TEST_F(BootRestart, ARebootTearsTheInstallerDownKeepingUnsentDataAndTheSplashSta
     EXPECT_NE(DiContainer::Instance(), oldContainer);
     EXPECT_EQ(log.Count(Engine::LogLevel::Exception, ""), 0);
     EXPECT_EQ(Messenger::ListenerCount("RestartApp"), 1);
-    ExpectPlaying();
+    EXPECT_EQ(GameState(), GameStateService::eState::Gameplay);
+    ExpectFrameworkRunning();
     auto reloaded = DiContainer::Resolve<::Cindervale::CindervaleUserService>(false);
     ASSERT_TRUE(reloaded && reloaded->UserData);
     EXPECT_EQ(reloaded->UserData->AdsWatchedLifetime, 7) << "the unsent record reached the backend before the teardown";

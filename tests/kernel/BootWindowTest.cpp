@@ -26,6 +26,7 @@
 #include "engine/io/Paths.h"
 #include "engine/io/Preferences.h"
 #include "engine/platform/SdlPlatform.h"
+#include "engine/render/SdlRenderer.h"
 #include "engine/render/SpriteRegistry.h"
 #include "engine/text/Localization.h"
 #include "engine/ui/Image.h"

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/assets/DataAsset.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Template.h"
@@ -88,6 +89,12 @@ protected:
 
 TEST_F(RemoteAddress, NoEchoServiceIsConfiguredByDefault) {
     EXPECT_TRUE(NetworkConfig().RemoteIPEchoUrl.empty());
+    {
+        KernelServicesTest::RepositoryData data;
+        auto shipped = Engine::DataAsset::Load<NetworkConfig>("Config/NetworkConfig");
+        ASSERT_NE(shipped, nullptr);
+        EXPECT_TRUE(shipped->RemoteIPEchoUrl.empty()) << "the shipped configuration names no service";
+    }
     EXPECT_EQ(Await(NetworkUtility::GetRemoteIPAddress()), "");
     EXPECT_EQ(Await(NetworkUtility::GetRemoteIPAddress("")), "");
     EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "No IP-echo service is configured"), 2);
