@@ -111,9 +111,12 @@ TEST_F(GameRun, EachProfileKeepsItsOwnPreferences) {
     EXPECT_EQ(Lines(Log("save"), "Language fr").size(), 1u) << "the other profile's language";
     EXPECT_EQ(Lines(Log("save"), "[MainGameInstaller][Status] Chargement du jeu...").size(), 1u) << Log("save");
 
+    // The log file is appended to: the second run's lines follow the first's.
+    const size_t firstRun = Log("save").size();
     ASSERT_EQ(RunGame("save", "--data-dir " + Quoted(data)), 0) << Output("save");
-    EXPECT_EQ(Log("save").find("Language fr"), std::string::npos) << "the device's own profile has no override";
-    EXPECT_NE(Log("save").find("[MainGameInstaller][Status] Loading the game..."), std::string::npos);
+    const std::string second = Log("save").substr(firstRun);
+    EXPECT_EQ(second.find("Language fr"), std::string::npos) << "the device's own profile has no override";
+    EXPECT_NE(second.find("[MainGameInstaller][Status] Loading the game..."), std::string::npos) << second;
     const nlohmann::json prefs = Preferences("save");
     ASSERT_TRUE(prefs.is_object());
     ASSERT_TRUE(prefs.contains("VantoraLocalProfileId")) << "the device's own profile, made once and kept";

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -109,37 +110,31 @@ TEST_F(InnerWindow, TheBootScreenShowsTheVersionLineAndABarFillingThroughTheStep
     KernelServicesTest::LogRecorder log;
 
     Engine::SceneManager::LoadScene("Splash");
-    // A screenshot at every step of the boot that shows on screen, while the boot view is up.
+    // From the bar's reset on, the bar's fill in every frame's screenshot, until the boot ends.
+    std::vector<int> filled;
     std::vector<Screenshot> shots;
-    size_t seenSteps = 0;
     MainGameInstaller* installer = nullptr;
     for (int frame = 0; frame < 600 && !(installer && installer->Startup().IsCompleted()); ++frame) {
         runtime.Step(33);
         if (installer == nullptr) installer = Engine::GameObject::FindObjectOfType<MainGameInstaller>();
-        size_t steps = 0;
-        for (const auto& line : log.Lines())
-            if (line.text.rfind("[MainGameInstaller][Status] ", 0) == 0 || line.text == "[Loading] Bar Reset, Server")
-                ++steps;
-        if (steps > seenSteps) {
-            seenSteps = steps;
-            runtime.Step(33);
-            shots.push_back(Shot("step" + std::to_string(shots.size())));
-        }
+        if (!log.Has(Engine::LogLevel::Log, "[Loading] Bar Reset, Server")) continue;
+        const Screenshot shot = Shot("frame");
+        filled.push_back(CountColour(shot, Bar, BarFill));
+        shots.push_back(shot);
     }
     ASSERT_NE(installer, nullptr);
     ASSERT_TRUE(installer->Startup().IsCompletedSuccessfully());
-    ASSERT_GE(shots.size(), 3u) << "the bar reset and the status steps";
-
-    const Screenshot& first = shots.front();
-    ASSERT_EQ(first.w, 540) << IMG_GetError();
-    ASSERT_EQ(first.h, 960);
-    const uint32_t background = first.At(2, first.h / 2);
-    EXPECT_GT(first.CountDiffering(VersionLine, background), 100) << "the version line is drawn";
-    std::vector<int> filled;
-    for (const Screenshot& shot : shots) filled.push_back(CountColour(shot, Bar, BarFill));
-    for (size_t i = 1; i < filled.size(); ++i) EXPECT_GE(filled[i], filled[i - 1]) << "the bar never goes back";
-    EXPECT_GT(filled.back(), filled.front()) << "the bar fills";
-    EXPECT_GT(filled.back(), 200);
+    // The server sync's steps fill the bar from where the reset left it.
+    ASSERT_GE(filled.size(), 3u);
+    const size_t fullest = static_cast<size_t>(std::max_element(filled.begin(), filled.end()) - filled.begin());
+    const Screenshot& full = shots[fullest];
+    ASSERT_EQ(full.w, 540) << IMG_GetError();
+    ASSERT_EQ(full.h, 960);
+    const uint32_t background = full.At(2, full.h / 2);
+    EXPECT_GT(full.CountDiffering(VersionLine, background), 100) << "the boot screen's version line is drawn";
+    EXPECT_GT(filled[fullest], Bar.w * Bar.h / 2) << "more than half full at its fullest";
+    EXPECT_LT(filled.front(), filled[fullest] / 2) << "nearly empty at the reset";
+    for (size_t i = 1; i <= fullest; ++i) EXPECT_GE(filled[i], filled[i - 1]) << "it only fills on the way, frame " << i;
 
     Brasswick::Core::Messenger::Cleanup();
     Engine::LocalizationManager::Instance().Clear();
