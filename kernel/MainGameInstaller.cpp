@@ -275,15 +275,18 @@ void MainGameInstaller::ListenForRestarts() {
                                                       Engine::MakeDelegate<ComponentInstaller>(this, &ComponentInstaller::OnRestartApp));
 }
 
-Engine::Task<void> MainGameInstaller::Run(std::string benchKey) {
+Engine::Task<void> MainGameInstaller::Guarded(Engine::Task<void> steps) {
     std::exception_ptr failure;
     try {
-        co_await RunSteps(benchKey);
+        co_await steps;
     } catch (...) {
         failure = std::current_exception();
     }
+    // A failure only ends the sequence: nothing awaits it further up.
     if (failure) HandleFailure(failure);
 }
+
+Engine::Task<void> MainGameInstaller::Run(std::string benchKey) { return Guarded(RunSteps(std::move(benchKey))); }
 
 Engine::Task<void> MainGameInstaller::InitializePlatformProfile() {
     if (!_vantoraService) co_return;
@@ -393,14 +396,9 @@ const std::vector<std::string>& MainGameInstaller::RestartViews() {
 Engine::Task<void> MainGameInstaller::Restart(GamePlayFlow::RestartInfo restartInfo) {
     Engine::Log::Info(std::string("[MainGameInstaller][Restart] ") + (restartInfo.Reboot ? "Reboot" : "In place") +
                       (restartInfo.LoginToBackend && !restartInfo.Reboot ? ", logging in again" : ""));
-    std::exception_ptr failure;
-    try {
-        co_await RestartSteps(restartInfo);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    // After a reboot this installer is gone; a failure before the teardown still has it.
-    if (failure) HandleFailure(failure);
+    // Runs here, inside the broadcast that asked, up to its first wait. A reboot that succeeded
+    // leaves nothing to handle; one that failed did so before this installer was torn down.
+    return Guarded(RestartSteps(restartInfo));
 }
 
 Engine::Task<void> MainGameInstaller::RestartSteps(GamePlayFlow::RestartInfo restartInfo) {

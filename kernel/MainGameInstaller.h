@@ -163,6 +163,8 @@ private:
     // The user record and the backend's unsent entries go where a quit puts them.
     void SaveUnsentUserData();
     void ListenForRestarts();
+    // Awaits the sequence; its failure ends it with the failure dialog instead of raising.
+    Engine::Task<void> Guarded(Engine::Task<void> steps);
     // The failure dialog of the exception's kind.
     void HandleFailure(std::exception_ptr failure);
     void SetStatus(const std::string& term);

@@ -25,6 +25,7 @@
 #include "engine/ui/Label.h"
 #include "kernel/DiContainer.h"
 #include "kernel/DiscStorageService.h"
+#include "kernel/BootTestSupport.h"
 #include "kernel/KernelServicesTestSupport.h"
 #include "kernel/LifecycleInterfaces.h"
 #include "kernel/MainGameInstaller.h"
@@ -92,29 +93,15 @@ struct FailureCase {
 class BootFailure : public ::testing::TestWithParam<FailureCase> {
 protected:
     void SetUp() override {
-        const fs::path app = TestSupport::AppPath();
-        if (app.empty()) GTEST_SKIP() << "no app in this build, so no packed archives";
-        _save = fs::temp_directory_path() / ("cindervale-boot-failure-" + std::to_string(::getpid()));
-        fs::remove_all(_save);
-        fs::create_directories(_save / "empty");
-        Engine::Paths::SetPersistentDataPath(_save);
-        Engine::Paths::SetShippedFilesPath(GetParam().noArchives ? _save / "empty" : app.parent_path() / "Shipped");
-        Engine::Preferences::Default().DeleteAll();
-        Engine::SceneLoader::RegisterAll();
-        Engine::LocalizationManager::Instance().LoadFromFolder(TestSupport::SourceDir() / "data" / "Localization");
+        if (!KernelServicesTest::BootFiles::Available()) GTEST_SKIP() << "no app in this build, so no packed archives";
+        _files = std::make_unique<KernelServicesTest::BootFiles>("boot-failure", !GetParam().noArchives);
         Engine::Runtime::Instance().SetPlatform(_platform);
     }
     void TearDown() override {
         FaultyInstaller::fault = nullptr;
         Engine::Runtime::Instance().Shutdown();
         Engine::Runtime::Instance().SetPlatform(nullptr);
-        Engine::Template::ClearCache();
-        Messenger::Cleanup();
-        Engine::LocalizationManager::Instance().Clear();
-        Engine::Paths::SetShippedFilesPath({});
-        Engine::Paths::SetPersistentDataPath({});
-        std::error_code ec;
-        fs::remove_all(_save, ec);
+        _files.reset();
     }
 
     // An "Installer" object with the boot scene's settings; it starts in its first frame.
@@ -135,7 +122,7 @@ protected:
     KernelServicesTest::RepositoryData data;
     KernelServicesTest::LogRecorder log;
     std::shared_ptr<Engine::HeadlessPlatform> _platform = std::make_shared<Engine::HeadlessPlatform>();
-    fs::path _save;
+    std::unique_ptr<KernelServicesTest::BootFiles> _files;
 };
 
 TEST_P(BootFailure, EndsInItsDialogWithNobodyListeningForRestarts) {

@@ -38,6 +38,7 @@
 #include "kernel/DragonUserData.h"
 #include "kernel/GamePlayFlow.h"
 #include "kernel/GameStateService.h"
+#include "kernel/BootTestSupport.h"
 #include "kernel/KernelServicesTestSupport.h"
 #include "kernel/LifecycleInterfaces.h"
 #include "kernel/MainGameInstaller.h"
@@ -89,28 +90,15 @@ public:
 class BootRestart : public ::testing::Test {
 protected:
     void SetUp() override {
-        const fs::path app = TestSupport::AppPath();
-        if (app.empty()) GTEST_SKIP() << "no app in this build, so no packed archives";
-        _save = fs::temp_directory_path() / ("cindervale-restart-" + std::to_string(::getpid()));
-        fs::remove_all(_save);
-        fs::create_directories(_save);
-        Engine::Paths::SetPersistentDataPath(_save);
-        Engine::Paths::SetShippedFilesPath(app.parent_path() / "Shipped");
-        Engine::Preferences::Default().DeleteAll();
-        Engine::SceneLoader::RegisterAll();
-        Engine::LocalizationManager::Instance().LoadFromFolder(TestSupport::SourceDir() / "data" / "Localization");
+        if (!KernelServicesTest::BootFiles::Available()) GTEST_SKIP() << "no app in this build, so no packed archives";
+        _files = std::make_unique<KernelServicesTest::BootFiles>("restart");
+        _save = _files->SaveDir();
         Disposed().clear();
     }
     void TearDown() override {
         if (_probe) Engine::Log::RemoveListener(_probe);
         Engine::Runtime::Instance().Shutdown();
-        Engine::Template::ClearCache();
-        Messenger::Cleanup();
-        Engine::LocalizationManager::Instance().Clear();
-        Engine::Paths::SetShippedFilesPath({});
-        Engine::Paths::SetPersistentDataPath({});
-        std::error_code ec;
-        fs::remove_all(_save, ec);
+        _files.reset();
     }
 
     // Steps frames until `done` holds (at most `frames`); answers whether it did.
@@ -184,6 +172,7 @@ protected:
     KernelServicesTest::SteppedRuntime runtime;
     KernelServicesTest::RepositoryData data;
     KernelServicesTest::LogRecorder log;
+    std::unique_ptr<KernelServicesTest::BootFiles> _files;
     fs::path _save;
     int _probe = 0;
 };

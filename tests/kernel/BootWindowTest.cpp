@@ -32,6 +32,7 @@
 #include "engine/text/Localization.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "kernel/BootTestSupport.h"
 #include "kernel/KernelServicesTestSupport.h"
 #include "kernel/MainGameInstaller.h"
 #include "kernel/Messenger.h"
@@ -98,15 +99,8 @@ protected:
 };
 
 TEST_F(InnerWindow, TheBootScreenShowsTheVersionLineAndABarFillingThroughTheSteps) {
-    const fs::path app = TestSupport::AppPath();
-    ASSERT_FALSE(app.empty());
-    const fs::path save = _shots / "save";
-    fs::create_directories(save);
-    Engine::Paths::SetPersistentDataPath(save);
-    Engine::Paths::SetShippedFilesPath(app.parent_path() / "Shipped");
-    Engine::Preferences::Default().DeleteAll();
-    Engine::SceneLoader::RegisterAll();
-    Engine::LocalizationManager::Instance().LoadFromFolder(TestSupport::SourceDir() / "data" / "Localization");
+    ASSERT_TRUE(KernelServicesTest::BootFiles::Available());
+    KernelServicesTest::BootFiles files("boot-window");
     KernelServicesTest::LogRecorder log;
 
     Engine::SceneManager::LoadScene("Splash");
@@ -136,11 +130,6 @@ TEST_F(InnerWindow, TheBootScreenShowsTheVersionLineAndABarFillingThroughTheStep
     EXPECT_LT(filled.front(), filled[fullest] / 2) << "nearly empty at the reset";
     for (size_t i = 1; i <= fullest; ++i) EXPECT_GE(filled[i], filled[i - 1]) << "it only fills on the way, frame " << i;
 
-    Brasswick::Core::Messenger::Cleanup();
-    Engine::LocalizationManager::Instance().Clear();
-    Engine::Template::ClearCache();
-    Engine::Paths::SetShippedFilesPath({});
-    Engine::Paths::SetPersistentDataPath({});
 }
 
 TEST_F(InnerWindow, AnImageWhoseAtlasComesLateShowsItsPlaceholderThenTheSprite) {
@@ -205,17 +194,8 @@ TEST(BootWindow, TheWindowShowsTheBootScreenAndLateAtlases) {
     if (std::getenv(InnerRun) != nullptr) GTEST_SKIP() << "the inner run itself";
     if (!TestSupport::OnPath("xvfb-run") || !TestSupport::OnPath("xauth")) GTEST_SKIP() << "xvfb-run is not installed";
     if (TestSupport::AppPath().empty()) GTEST_SKIP() << "no app in this build, so no packed archives";
-    const fs::path self = fs::read_symlink("/proc/self/exe");
-    const fs::path out = fs::temp_directory_path() / ("cindervale-boot-window-" + std::to_string(::getpid()) + ".out");
-    const std::string command = std::string("env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX ") + InnerRun +
-                                "=1 SDL_VIDEODRIVER=x11 xvfb-run -a -s '-screen 0 1280x1024x24' " +
-                                TestSupport::Quoted(self) + " --gtest_filter='InnerWindow.*' > " +
-                                TestSupport::Quoted(out) + " 2>&1";
-    const int status = std::system(command.c_str());
-    const std::string output = TestSupport::ReadText(out);
-    fs::remove(out);
-    ASSERT_TRUE(status != -1 && WIFEXITED(status)) << output;
-    EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+    std::string output;
+    EXPECT_EQ(TestSupport::RunSelfUnderXvfb(InnerRun, "InnerWindow.*", output), 0) << output;
     EXPECT_NE(output.find("[  PASSED  ] 2 tests"), std::string::npos) << output;
 }
 
