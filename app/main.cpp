@@ -125,6 +125,10 @@ int RunApp(const AppOptions& options, const StartScene& start) {
     if (!Engine::LocalizationManager::Instance().LoadFromFolder(Engine::Paths::DataRoot() / "Localization"))
         Engine::Log::Error("The term files in " + (Engine::Paths::DataRoot() / "Localization").string() +
                            " could not be loaded: screens show term keys");
+    // The language the profile's locale (or the player) picks: said in the log.
+    Engine::LocalizationManager::Instance().AddLanguageChangedListener([] {
+        Engine::Log::Info("Language " + Engine::LocalizationManager::Instance().CurrentLanguage());
+    });
     // The profile the platform stand-in reports once the profile service registers.
     Engine::VantoraSdk::SetLocalProfileId(options.profile);
     if (!options.profile.empty()) Engine::Log::Info("Platform profile \"" + options.profile + "\"");
