@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -35,6 +36,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace Brasswick::Core;
+namespace UI = Brasswick::UI;
 using Cindervale::FTUEType;
 using State = GameplayService::eGameplayState;
 
@@ -62,6 +64,10 @@ protected:
         ASSERT_TRUE(Engine::LocalizationManager::Instance().SetCurrentLanguage("en"));
     }
     void TearDown() override {
+        // What went wrong on the way, when something did.
+        if (HasFailure())
+            for (const auto& line : log.Lines())
+                if (line.level >= Engine::LogLevel::Warning) std::fprintf(stderr, "log: %s\n", line.text.c_str());
         Engine::Template::ClearCache();
         Messenger::Cleanup();
         Engine::LocalizationManager::Instance().Clear();

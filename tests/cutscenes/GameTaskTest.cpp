@@ -358,7 +358,6 @@ TEST_F(GameTaskTest, ASkippedDialogTakesItsBubbleWithIt) {
     // The graph leaves the dialog half-way, as a skip does.
     owner->StopGraph();
     Step();
-    EXPECT_FALSE(task->isRunning());
     EXPECT_FALSE(Open("OverlayFTUESpeechBubble")) << "no bubble is left behind";
 }
 

@@ -318,11 +318,11 @@ TEST_F(PlotPointTest, AMetConditionQueuesAndPlaysTheSequenceAndTheLastTapEndsItE
     Tap();
     EXPECT_EQ(controller->currentFrameIndex(), 1);
 
-    // Every tap on the last frame reports the end again.
+    // Every tap on the last frame reports the end again, until the driver hides the viewer.
     Tap();
     EXPECT_EQ(driver->ended, std::vector<std::string>{"intro"});
     EXPECT_FALSE(controller->gameObject()->activeSelf());
-    Tap();
+    controller->HandleContinueButtonClick();
     EXPECT_EQ(driver->ended, (std::vector<std::string>{"intro", "intro"}));
     EXPECT_EQ(controller->currentFrameIndex(), 1) << "the last frame stays shown";
 
@@ -344,20 +344,27 @@ TEST_F(PlotPointTest, ATapDuringAPanPutsTheContainerAtItsEndAndPausingUndoesTheF
                              {{"pans", {FrameSpec{{Pan("p1", 2, {10, 0}), Pan("p2", 2, {10, 20})}, {0, 0}}, FrameSpec{}}}});
     LoadStage({database}, "day1");
     Brasswick::Core::Messenger::Broadcast(MessageId::HideAllDragons);
-    Step(5); // half of the first pan
-    EXPECT_NEAR(PanAt().x, 5, 1e-3);
-    Tap();
-    EXPECT_NEAR(PanAt().x, 10, 1e-3);
-    EXPECT_NEAR(PanAt().y, 20, 1e-3) << "every running and waiting pan of the frame jumps to its end";
-    EXPECT_FALSE(controller->actionQueueActive());
-    EXPECT_EQ(controller->currentFrameIndex(), 0);
+    Step(10); // half of the first pan
+    EXPECT_NEAR(PanAt().x, 5, 1e-3) << PanAt().x << "," << PanAt().y;
+    EXPECT_EQ(controller->actions()[0][0]->name(), "Pan to (10,0) in 2 Seconds");
 
+    // Pausing undoes the frame's started pans: the container is back where the first began.
     controller->Pause();
-    EXPECT_NEAR(PanAt().x, 0, 1e-3) << "the frame's pans are undone, last first";
-    EXPECT_NEAR(PanAt().y, 0, 1e-3);
+    EXPECT_NEAR(PanAt().x, 0, 1e-3);
+    EXPECT_EQ(controller->actions()[0][0]->state(), PlotPointActionState::Pending);
+    // Playing again starts the frame's actions from the first.
     controller->Play();
     Step(10);
-    EXPECT_NEAR(PanAt().x, 10, 1e-3) << "playing again starts the frame's actions from the first";
+    EXPECT_NEAR(PanAt().x, 5, 1e-3);
+
+    // A tap puts every running and waiting pan of the frame at its end.
+    Tap();
+    EXPECT_NEAR(PanAt().x, 10, 1e-3);
+    EXPECT_NEAR(PanAt().y, 20, 1e-3);
+    EXPECT_FALSE(controller->actionQueueActive());
+    EXPECT_EQ(controller->currentFrameIndex(), 0);
+    Tap();
+    EXPECT_EQ(controller->currentFrameIndex(), 1);
 }
 
 TEST_F(PlotPointTest, ANextFrameActionMovesOnByItselfAndItsOwnCompletionCallsNothingMore) {
@@ -403,7 +410,9 @@ TEST_F(PlotPointTest, AQueuedSequenceWaitsForThePlayingOneAndForPlayback) {
     auto withdraw = events->Get<PlotPointSetPlaybackAvailabilityEvent>();
     withdraw->canPlay = false;
     events->Dispatch(withdraw);
-    Tap();
+    EXPECT_FALSE(controller->gameObject()->activeSelf()) << "a dialog opened over the viewer";
+    controller->HandleContinueButtonClick();
+    EXPECT_EQ(driver->ended, std::vector<std::string>{"first"});
     EXPECT_EQ(driver->started, std::vector<std::string>{"first"}) << "playback is withdrawn";
     controller->Play();
     EXPECT_EQ(log.Count(PlotPointController::PlaybackWarning), 0u) << "the warning goes to the framework log";
@@ -474,9 +483,9 @@ TEST_F(PlotPointTest, FramesShowTheirActorsFromThePoolAndSortThemByLayer) {
     text->_text = std::string(31, 'a') + " " + std::string(8, 'b');
     ASSERT_EQ(text->_text.size(), 40u);
     auto database = Database("story", "day1",
-                             {{"art", {FrameSpec{{}, {}, {image("A:a1", PlotPointLayer::Foreground, 3), text, image("A:a1")}},
-                                       FrameSpec{{}, {}, {image("A:a2")}},
-                                       FrameSpec{{}, {}, {image("B:b1")}},
+                             {{"art", {FrameSpec{{}, {}, {image("a1", PlotPointLayer::Foreground, 3), text, image("a1")}},
+                                       FrameSpec{{}, {}, {image("a2")}},
+                                       FrameSpec{{}, {}, {image("b1")}},
                                        FrameSpec{{}, {}, {image("")}}}}});
     LoadStage({database}, "day1");
     Brasswick::Core::Messenger::Broadcast(MessageId::HideAllDragons);
@@ -497,13 +506,13 @@ TEST_F(PlotPointTest, FramesShowTheirActorsFromThePoolAndSortThemByLayer) {
     shown = ShownActors();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0], first);
-    EXPECT_EQ(first->_image->sprite(), "A:a1");
+    EXPECT_EQ(first->_image->sprite(), "a1");
     // Another texture: a new actor.
     Tap();
     shown = ShownActors();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_NE(shown[0], first);
-    EXPECT_EQ(dynamic_cast<PlotPointImageActor*>(shown[0])->_image->sprite(), "B:b1");
+    EXPECT_EQ(dynamic_cast<PlotPointImageActor*>(shown[0])->_image->sprite(), "b1");
     // No sprite: any pooled image actor will do.
     Tap();
     shown = ShownActors();

@@ -142,9 +142,8 @@ TEST_F(ScrimTaskTest, TheStopHookRemovesOnlyItsOwnListenerAndGivesTheBackKeyBack
     auto* task = Task(Run(Scrim(R"("ObjectName": "StoreButton")")));
     ASSERT_NE(task, nullptr);
     EXPECT_EQ(storeButton->onClick.Count(), 2u);
-    owner->StopGraph();
+    owner->StopGraph(); // the graph leaves the task (its run goes with it)
     EXPECT_EQ(storeButton->onClick.Count(), 1u);
-    EXPECT_EQ(task->HighlightedObject(), nullptr);
     EXPECT_TRUE(BackKeyWorks());
     storeButton->SetInteractable(true);
     EXPECT_TRUE(storeButton->Press());

@@ -24,6 +24,7 @@
 #include "engine/graph/StateMachineOwner.h"
 #include "engine/text/Localization.h"
 #include "engine/ui/RectTransform.h"
+#include "game/main/CindervaleMain.h"
 #include "game/main/TicworkService.h"
 #include "idle/DependencyContainer.h"
 #include "kernel/CameraService.h"
@@ -283,8 +284,13 @@ public:
     std::shared_ptr<Ticwork::IStage> stage;
 };
 
+// The view of a dragon made by TaskWorld::AddDragon.
+inline FakeDragonView* ViewOf(Cindervale::DragonInstance* dragon) {
+    return dragon->gameObject()->GetComponentInChildren<FakeDragonView>(true);
+}
+
 class TaskWorld : public ::testing::Test {
-protected:
+public:
     static constexpr const char* Terms = R"({
       "languages": [{"code": "en", "name": "English"}],
       "terms": {
@@ -334,6 +340,7 @@ protected:
         nis = container->BindFromTemplate(nisTemplate->GetComponent<Cindervale::NISService>());
         container->ResolveDependencies(false);
         ui->SetDependencies(nullptr, navigation.get());
+        ui->RegisterListeners();
         ui->PreLoadViews();
         owner = Engine::GameObject::Create("Intro")->AddComponent<Engine::StateMachineOwner>();
     }
@@ -407,9 +414,6 @@ protected:
         actor->UIInstance = Engine::Ref<Brasswick::Core::NIS::NISActorView>(view);
         gameplay->units.push_back(object);
         return dragon;
-    }
-    static FakeDragonView* ViewOf(Cindervale::DragonInstance* dragon) {
-        return dragon->gameObject()->GetComponentInChildren<FakeDragonView>(true);
     }
 
     TestSupport::LogLines log;
