@@ -100,14 +100,14 @@ void ShowcaseContext::CleanupServices() {
 }
 
 void ShowcaseContext::DestroyServices() {
-    Context::DestroyServices();
+    PlotPointContext::DestroyServices();
     _blueprintOwner.reset();
     if (_instance == this)
         _instance = nullptr;
 }
 
 void ShowcaseContext::BindEvents() {
-    Context::BindEvents();
+    PlotPointContext::BindEvents();
     IEventPools& pools = *_eventPools;
 
     if (!_blueprintOwner)

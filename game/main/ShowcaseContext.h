@@ -19,7 +19,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Task.h"
 #include "engine/core/TypeRegistry.h"
-#include "idle/Context.h"
+#include "idle/PlotPointContext.h"
 #include "kernel/InjectAttribute.h"
 
 namespace Brasswick::Core {
@@ -36,7 +36,7 @@ class UIService;
 
 namespace Ticwork::Cindervale {
 
-class ShowcaseContext : public Engine::ComponentImpl<ShowcaseContext, Context> {
+class ShowcaseContext : public Engine::ComponentImpl<ShowcaseContext, Tools::Common::PlotPointContext> {
 public:
     ShowcaseContext() = default;
     // A copy is a fresh, unbound context with the same save folder.
@@ -91,6 +91,6 @@ private:
     // What the game's blueprints hold to reach this context.
     std::shared_ptr<ShowcaseContext*> _blueprintOwner;
 };
-ENGINE_CLASS(ShowcaseContext, Context);
+ENGINE_CLASS(ShowcaseContext, Tools::Common::PlotPointContext);
 
 } // namespace Ticwork::Cindervale

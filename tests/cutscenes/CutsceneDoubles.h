@@ -23,7 +23,7 @@ public:
         complete = false;
     }
     void ForceComplete() override { complete = true; }
-    bool FadeComplete() const override { return complete; }
+    bool IsFadeComplete() const override { return complete; }
 
     std::string shown;
     bool complete = false;
