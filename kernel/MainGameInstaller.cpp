@@ -6,6 +6,7 @@
 #include "assets/CindervaleAudioService.h"
 #include "assets/CindervaleImageService.h"
 #include "assets/ImageService.h"
+#include "assets/RigsService.h"
 #include "backend/CindervaleBackendClientService.h"
 #include "backend/CindervaleBackendCloudCodeService.h"
 #include "backend/HalvixClientApiFactory.h"
@@ -17,6 +18,7 @@
 #include "device/AnalyticsService.h"
 #include "device/CrashLogService.h"
 #include "device/GameNotificationService.h"
+#include "device/RateAppService.h"
 #include "device/VantoraService.h"
 #include "ui/core/UIPlayableDirector.h"
 #include "engine/core/Awaiters.h"
@@ -210,6 +212,7 @@ void MainGameInstaller::InstallBindings() {
         fromTemplate.template operator()<::Cindervale::TicworkService>(_settings->TicworkServiceTemplate, false, false);
     _databaseService = c.Bind<::Cindervale::CindervaleDatabaseService>(false, true);
     c.Bind<BWDebug>();
+    c.Bind<RateAppService>();
     c.Bind<CindervaleGameNotificationService>(false, true);
     fromTemplate.template operator()<Engine::NotificationsManager>(_settings->NotificationsManagerTemplate, false, false);
     fromTemplate.template operator()<UI::UICanvas>(_settings->UITemplate, true, false);
@@ -231,6 +234,8 @@ void MainGameInstaller::InstallBindings() {
     c.Bind<Services::CindervaleBackendCloudCodeService>();
     c.Bind<CindervaleAnalyticsService>(true, true);
     c.Bind<AchievementService>();
+    // Also under IRigsService, the key cut-scene actors load their rigs by.
+    c.Bind<RigsService>(true);
     c.Bind<AndroidPlatformService>(true);
 }
 
