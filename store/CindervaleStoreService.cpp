@@ -26,6 +26,7 @@
 #include "idle/LoaderService.h"
 #include "idle/StaticDataManager.h"
 #include "kernel/FTUEType.h"
+#include "kernel/ConfigService.h"
 #include "kernel/GameplayConfig.h"
 #include "kernel/MessageConstants.h"
 #include "kernel/Messenger.h"
@@ -78,6 +79,7 @@ void CindervaleStoreService::DeclareInjectedFields(Core::InjectedFields<Cinderva
     fields.Inject("_imageService", &CindervaleStoreService::_imageService, optional);
     fields.Inject("_uiService", &CindervaleStoreService::_uiService, optional);
     fields.Inject("_ticworkService", &CindervaleStoreService::_ticworkService, optional);
+    fields.Inject("_configService", &CindervaleStoreService::_configService, optional);
 }
 
 void CindervaleStoreService::SetTicworkService(::Cindervale::TicworkService* service) {
@@ -138,7 +140,7 @@ std::vector<std::shared_ptr<StoreProduct>> CindervaleStoreService::GetGachaOffer
         tutorialDone = Lists(_userService->UserData->CompletedFTUESteps,
                              ::Cindervale::FTUEType::eType::NIS_02_ftue_day4_acquire_cards);
     const int day = _ticworkService ? _ticworkService->CurrentDayIndex() : 0;
-    std::shared_ptr<const Core::GameplayConfig> config = Core::GameplayConfig::Instance();
+    std::shared_ptr<const Core::GameplayConfig> config = _configService ? _configService->GameplayConfig : nullptr;
     const int minDay = config ? config->MinDayForStoreTutorial : Core::GameplayConfig().MinDayForStoreTutorial;
     const bool inTutorial = !tutorialDone && day < minDay;
     std::vector<std::shared_ptr<StoreProduct>> gacha;
@@ -200,8 +202,8 @@ Engine::Task<PostPurchaseResponse> CindervaleStoreService::PostPurchase(std::sha
     } else {
         std::shared_ptr<Ticwork::Cindervale::CindervaleContent> content = _content.lock();
         std::shared_ptr<Ticwork::IContentData> contentData = content ? content->contentData() : nullptr;
-        std::shared_ptr<PurchaseRewards> cloud =
-            co_await RequestPurchaseRewards(contentData ? contentData->id() : std::string(), productId);
+        const std::string contentId = contentData ? contentData->id() : std::string();
+        std::shared_ptr<PurchaseRewards> cloud = co_await RequestPurchaseRewards(contentId, productId);
         if (!cloud || !cloud->Success) {
             PostPurchaseResponse failed;
             failed.Error = cloud ? cloud->Error : nullptr;

@@ -33,6 +33,9 @@ class TicworkService;
 namespace Brasswick::UI {
 class UIService;
 }
+namespace Brasswick::Core {
+class ConfigService;
+}
 namespace Ticwork {
 class ICurrencyManager;
 class IDependencyContainer;
@@ -133,6 +136,8 @@ protected:
     std::shared_ptr<::Cindervale::CindervaleImageService> _imageService;
     Engine::Ref<UI::UIService> _uiService;
     Engine::Ref<::Cindervale::TicworkService> _ticworkService;
+    // The tuning: from which day the store's tutorial chests are no longer offered.
+    std::shared_ptr<Core::ConfigService> _configService;
 
 private:
     Engine::Task<std::optional<::Brasswick::Store::CardStoreInfo>> BuildCardInfo(std::string cardId,

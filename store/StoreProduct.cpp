@@ -261,8 +261,8 @@ Engine::Task<std::vector<StoreProduct::Reward>> StoreProduct::CalculateRewards(R
         }
         case RewardType::Gacha: {
             std::shared_ptr<ILoaderService> loader = loaderService();
-            std::shared_ptr<GachaReward> gacha =
-                loader ? co_await loader->LoadEntity<GachaReward, IRewardData>(line->key) : nullptr;
+            if (!loader) break;
+            std::shared_ptr<GachaReward> gacha = co_await loader->LoadEntity<GachaReward, IRewardData>(line->key);
             if (!gacha) break;
             for (const CurrencyAmount& result : gacha->CalculateRewards(DrawSeed())) {
                 if (currencies) currencies->AddCurrencyAmount(result.currencyId(), result.currencyAmount());

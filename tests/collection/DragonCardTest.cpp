@@ -71,8 +71,8 @@ protected:
         CollectionWorld::TearDown();
     }
     void Write(const std::string& path, const std::string& text) {
-        const fs::path file = folder / "assets" / "Resources" / path;
-        fs::create_directories(file.parent_path());
+        const StoreTest::fs::path file = folder / "assets" / "Resources" / path;
+        StoreTest::fs::create_directories(file.parent_path());
         std::ofstream(file) << text;
     }
     // A card item showing the dragon.

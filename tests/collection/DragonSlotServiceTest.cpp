@@ -52,9 +52,10 @@ TEST_P(SlotFillTest, LoadingAStageFillsItsEmptySlots) {
     ASSERT_EQ(slots->RoyalSlots.size(), 1u);
     EXPECT_EQ(slots->RoyalSlots[0].Slot->upgradeableId(), c.royal);
     EXPECT_EQ(slots->uploads.size(), c.upload ? 1u : 0u);
-    if (!c.upload)
+    if (!c.upload) {
         for (size_t i = 0; i < ids.size(); ++i)
             EXPECT_EQ(SlotEntity(ids[i])->slotSavedData()->timeModified(), modified[i]) << "nothing written";
+    }
 
     // A royal dragon is looked for in the royal list for every type but Ascension.
     EXPECT_EQ(slots->IsDragonInSlot(eType::Regular, R), !c.royal.empty());

@@ -64,11 +64,7 @@ protected:
     void BindMore() override { database = kernel->Bind<Cindervale::CindervaleDatabaseService>(false, true); }
 
     void SetUpContent() {
-        auto created = Resolve<Ticwork::ILoaderService>()->LoadEntity<Ticwork::IContent, Ticwork::IContentData>("mg01_content");
-        ASSERT_TRUE(created.IsCompletedSuccessfully());
-        content = std::dynamic_pointer_cast<Ticwork::Cindervale::CindervaleContent>(created.Result());
-        ASSERT_NE(content, nullptr);
-        context->dependencyContainer()->Bind<Ticwork::IContent>(created.Result());
+        BindContent();
         for (const char* id : {"ember", "frost", "mist"}) {
             auto dragon = std::make_shared<Cindervale::DragonData>();
             dragon->MetadataId = std::string("mg01_character_") + id;
@@ -88,13 +84,13 @@ protected:
         return listing.IsCompletedSuccessfully() ? listing.Result() : std::vector<Brasswick::Store::CardStoreInfo>{};
     }
     int PurchaseCount(const std::string& cardId) {
-        for (const auto& entry : *content->storeCardSavedDatas())
+        const auto entries = content->storeCardSavedDatas();
+        for (const auto& entry : *entries)
             if (entry.id() == cardId) return entry.purchaseCount();
         return -1;
     }
 
     std::shared_ptr<Cindervale::CindervaleDatabaseService> database;
-    std::shared_ptr<Ticwork::Cindervale::CindervaleContent> content;
 };
 
 TEST_F(CardStoreTest, OnlyOwnedCardsWithARarityPriceAreOfferedAndEachPurchaseRaisesThePrice) {

@@ -141,17 +141,17 @@ protected:
 
     // The content (with its stage), its containers, the promotion service's set-up and the stage.
     void Load(const std::string& stageId, const std::string& eventId = "") {
-        content->eventId = eventId;
-        content->stage = std::make_shared<StageStandIn>(stageId);
-        context->dependencyContainer()->Bind<Ticwork::IContent>(content);
+        standIn->eventId = eventId;
+        standIn->stage = std::make_shared<StageStandIn>(stageId);
+        context->dependencyContainer()->Bind<Ticwork::IContent>(standIn);
         bridge->InitializeContent(context->dependencyContainer());
         auto setUp = promo->InitializeContent(context->dependencyContainer());
         ASSERT_TRUE(setUp.IsCompletedSuccessfully());
-        promo->SetStage(content->stage);
+        promo->SetStage(standIn->stage);
     }
     void Visit(const std::string& stageId) {
-        content->stage = std::make_shared<StageStandIn>(stageId);
-        promo->SetStage(content->stage);
+        standIn->stage = std::make_shared<StageStandIn>(stageId);
+        promo->SetStage(standIn->stage);
     }
     void OnGameplay() { ui->ActiveViewPair = {"Gameplay", Engine::Ref<Brasswick::UI::ViewBase>(gameplayView)}; }
     void OpenDialog(bool open) {
@@ -173,7 +173,7 @@ protected:
     CindervalePromoService* promo = nullptr;
     Brasswick::UI::ViewBase* gameplayView = nullptr;
     Brasswick::UI::OverlayBase* dialog = nullptr;
-    std::shared_ptr<ContentStandIn> content = std::make_shared<ContentStandIn>("mg01_content");
+    std::shared_ptr<ContentStandIn> standIn = std::make_shared<ContentStandIn>("mg01_content");
 };
 
 TEST_F(PromoDealTest, ADealEndsItsDurationLaterAndItsTimerDeletesTheRecordWithoutExtending) {

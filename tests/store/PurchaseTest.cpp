@@ -28,7 +28,13 @@ struct PurchaseCase {
     size_t cloudCalls;
 };
 
-class PurchaseTest : public StoreWorld {};
+class PurchaseTest : public StoreWorld {
+protected:
+    void SetUp() override {
+        StoreWorld::SetUp();
+        BindContent();
+    }
+};
 
 TEST_F(PurchaseTest, APurchaseChecksThePriceGrantsTheCloudLinesOrSpendsNothing) {
     LoadStore();

@@ -20,11 +20,16 @@
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Task.h"
+#include "economy/ICharacter.h"
+#include "economy/IUpgradeableCurrency.h"
+#include "game/content/CindervaleContent.h"
+#include "game/main/CindervaleMain.h"
 #include "game/main/ShowcaseContext.h"
 #include "game/main/TicworkService.h"
 #include "idle/EngineEventListener.h"
 #include "idle/EntitiesDatabase.h"
 #include "idle/EventManager.h"
+#include "idle/IContent.h"
 #include "idle/FrameworkSceneSupport.h"
 #include "idle/LoaderService.h"
 #include "idle/SetContentPlayerEvent.h"
@@ -294,6 +299,15 @@ protected:
     double Amount(const std::string& id) { return Wallet()->GetCurrencyAmount(id); }
     void SetAmount(const std::string& id, double amount) { Wallet()->SetCurrencyAmount(id, amount); }
 
+    // The game's content of the database, bound as the framework's current content.
+    void BindContent() {
+        auto created =
+            Resolve<Ticwork::ILoaderService>()->LoadEntity<Ticwork::IContent, Ticwork::IContentData>("mg01_content");
+        ASSERT_TRUE(created.IsCompletedSuccessfully());
+        content = std::dynamic_pointer_cast<Ticwork::Cindervale::CindervaleContent>(created.Result());
+        ASSERT_NE(content, nullptr);
+        context->dependencyContainer()->Bind<Ticwork::IContent>(created.Result());
+    }
     // The products made and handed to the store API, and the offers fetched.
     void LoadStore() {
         auto load = store->InitializeTicwork(context->dependencyContainer());
@@ -327,6 +341,7 @@ protected:
     std::shared_ptr<ScriptedStoreService> store;
     TestShowcaseContext* context = nullptr;
     std::shared_ptr<SteppedProjection> projection;
+    std::shared_ptr<Ticwork::Cindervale::CindervaleContent> content;
 };
 
 } // namespace StoreTest
