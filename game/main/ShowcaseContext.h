@@ -49,12 +49,14 @@ public:
     // Sets instance, injects the kernel services (strict), then the
     // framework's bind steps.
     void Bind() override;
-    // The framework's services, the game's classes in five slots.
+    // The framework's services, the game's classes in six slots.
     std::shared_ptr<ISerializer> CreateSerializer() override;
     std::shared_ptr<ITimerService> CreateTimerService() override;
     std::shared_ptr<ISavedDataManager> CreateSavedDataManager(const std::shared_ptr<IDependencyContainer>& container) override;
     std::shared_ptr<IPriorityLogger> CreateLogger() override;
     std::shared_ptr<IEventContentService> CreateEventContentService() override;
+    // The game's card manager, which makes cards available as their stages start.
+    std::shared_ptr<ICurrencyManager> CreateCurrencyManager() override;
     // The framework's clean-up; nothing once clean() is set, so services a
     // user reset already cleaned are not cleaned again when the app ends.
     void CleanupServices() override;

@@ -41,9 +41,9 @@
 #include "idle/TimerSubscription.h"
 #include "idle/UserSavedData.h"
 #include "progression/ProgressionTestSupport.h"
-#include "store/PromoDeal.h"
-#include "store/PromoDealEventPools.h"
-#include "store/PromoDealEvents.h"
+#include "store/promotions/PromoDeal.h"
+#include "store/promotions/PromoDealEventPools.h"
+#include "store/promotions/PromoDealEvents.h"
 
 namespace OfflineTestSupport {
 

@@ -1,8 +1,8 @@
-#include "store/PromoDealEvents.h"
+#include "store/promotions/PromoDealEvents.h"
 
 #include "idle/Exceptions.h"
 #include "idle/TicworkLog.h"
-#include "store/PromoDeal.h"
+#include "store/promotions/PromoDeal.h"
 
 namespace Ticwork::Cindervale {
 
@@ -18,8 +18,20 @@ void TogglePromoDealPlayerEvent::Apply() {
             "TogglePromoDealPlayerEvent has no promotional deal with a saved record to switch; nothing changes."));
         return;
     }
-    if (!_active)
+    if (!_active) {
         savedData->Deactivate();
+        return;
+    }
+    if (_promoDeal->isActive()) return;
+    const std::shared_ptr<IPromoDealData> data = _promoDeal->promoDealData();
+    const int64_t duration = data ? data->duration() : 0;
+    if (duration < 0 || duration > PromoDealData::kMaxDurationSeconds) {
+        TicworkLog::LogException(ArgumentOutOfRangeException(
+            "TogglePromoDealPlayerEvent: promotional deal <b>" + _promoDeal->instanceId() + "</b> has a duration of " +
+            std::to_string(duration) + " s; its end time is not set."));
+        return;
+    }
+    savedData->SetEndTime(_promoDeal->Now() + duration * 1000);
 }
 
 void TogglePromoDealPlayerEvent::OnReturnToPool() {

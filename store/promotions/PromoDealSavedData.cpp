@@ -1,4 +1,4 @@
-#include "store/PromoDealSavedData.h"
+#include "store/promotions/PromoDealSavedData.h"
 
 namespace Ticwork::Cindervale {
 

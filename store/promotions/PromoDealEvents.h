@@ -1,8 +1,9 @@
 #pragma once
 // The switch of a promotional deal: a player-state command dispatched with the
-// deal as the instance. Switching off clears the deal's end time and deletes
-// its stored record; switching on keeps the record as it is (the store that
-// sells a deal sets its end time).
+// deal as the instance. Switching on sets the deal's end time to the framework
+// clock's now + its duration and saves the record, unless the deal is already
+// on (an active deal is never extended); switching off clears the end time
+// and deletes the stored record.
 #include <memory>
 #include <vector>
 

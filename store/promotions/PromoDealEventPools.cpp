@@ -1,6 +1,6 @@
-#include "store/PromoDealEventPools.h"
+#include "store/promotions/PromoDealEventPools.h"
 
-#include "store/PromoDealEvents.h"
+#include "store/promotions/PromoDealEvents.h"
 
 namespace Ticwork::Cindervale {
 
