@@ -537,9 +537,18 @@ void CindervaleFreemiumBar::Initialize(std::shared_ptr<Ticwork::IContent> conten
 
 void CindervaleFreemiumBar::SetupStage() {
     _stage = _content ? _content->currentStage() : nullptr;
+    if (::Cindervale::StageProgressView* progress = StageProgressView.Get()) {
+        progress->Initialize(_content, _eventManager);
+        progress->gameObject()->SetActive(!IsEventWorld());
+    }
     PopulateCurrencyViews();
     PopulateGoalViews();
     if (CindervaleUIService* ui = uiService.Get()) OnUIEnabledObjectsChanged(ui->ActivelyEnabledObjects);
+}
+
+bool CindervaleFreemiumBar::IsEventWorld() const {
+    auto content = std::dynamic_pointer_cast<Ticwork::Cindervale::CindervaleContent>(_content);
+    return content && content->IsEvent();
 }
 
 void CindervaleFreemiumBar::PopulateCurrencyViews() {
@@ -560,6 +569,7 @@ void CindervaleFreemiumBar::PopulateGoalViews() {}
 
 void CindervaleFreemiumBar::Clear() {
     if (::Brasswick::UI::CurrencyListView* list = CurrencyListView.Get()) list->ClearList(true);
+    if (::Cindervale::StageProgressView* progress = StageProgressView.Get()) progress->Clear();
 }
 
 void CindervaleFreemiumBar::UpdateView() {
@@ -582,6 +592,8 @@ void CindervaleFreemiumBar::OnViewActivated(std::string viewType) {
     gameplayActive = viewType == "Gameplay";
     CindervaleUIService* ui = uiService.Get();
     if (gameplayActive) ActivateThis(ui == nullptr || ui->CanEnableObject(UIObjectType::FreemiumBar));
+    if (::Cindervale::StageProgressView* progress = StageProgressView.Get())
+        progress->gameObject()->SetActive(gameplayActive && !IsEventWorld());
     SetPageHeader(viewType);
 }
 
@@ -590,6 +602,7 @@ void CindervaleFreemiumBar::OnUIEnabledObjectsChanged(int32_t flags) {
     auto can = [ui](int32_t type) { return ui == nullptr || ui->CanEnableObject(type); };
     ActivateThis(InMainStage() && can(UIObjectType::FreemiumBar));
     if (Engine::GameObject* settings = SettingsButton.Get()) settings->SetActive(can(UIObjectType::SettingsBtn));
+    if (::Cindervale::StageProgressView* progress = StageProgressView.Get()) progress->CheckEnableObjects(flags);
     if (::Brasswick::UI::CurrencyListView* list = CurrencyListView.Get())
         for (const auto& item : list->ListItems)
             if (CurrencyListViewItem* alive = item.Get()) alive->CheckEnableFromFlags(flags);

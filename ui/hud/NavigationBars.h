@@ -12,6 +12,8 @@
 #include "ui/widgets/ComponentListItem.h"
 #include "ui/widgets/NumericText.h"
 
+#include "stage/HudStageProgressView.h"
+
 #include "kernel/InjectAttribute.h"
 
 #include "engine/animation/Timeline.h"
@@ -263,6 +265,7 @@ public:
     static void DeclareInjectedFields(Core::InjectedFields<CindervaleFreemiumBar>& fields);
 
     Engine::Ref<::Brasswick::UI::CurrencyListView> CurrencyListView;
+    Engine::Ref<::Cindervale::StageProgressView> StageProgressView;
     Engine::Ref<Engine::GameObject> PageHeaderView;
     Engine::Ref<Engine::Label> PageHeaderText;
     Engine::Ref<Engine::GameObject> SettingsButton;
@@ -286,7 +289,7 @@ public:
     void SetPageHeader(const std::string& viewType);
     bool GameplayActive() const { return gameplayActive; }
 
-    ENGINE_JSON_FIELDS(CindervaleFreemiumBar, NavigationBarBase, CurrencyListView, PageHeaderView,
+    ENGINE_JSON_FIELDS(CindervaleFreemiumBar, NavigationBarBase, CurrencyListView, StageProgressView, PageHeaderView,
                        PageHeaderText, SettingsButton, BackgroundColorImages, ForegroundColorImages)
 
 protected:
@@ -299,6 +302,7 @@ private:
     void OnContentEvent(Ticwork::ClearContentPlayerEvent&) { Clear(); }
     void OnLanguageChanged();
     bool InMainStage() const;
+    bool IsEventWorld() const;
     void BindSettingsClick();
 
     bool gameplayActive = false;
