@@ -1,5 +1,8 @@
 // The day cycle of the game's main object: what happens once a content and its current stage
 // are loaded, from the day's start through the ascension and gacha levels to the next day.
+//
+// The per-frame waits are made from named predicates before they are awaited: g++ 12 releases
+// the captures of a lambda written inside a co_await expression once too often.
 #include <algorithm>
 #include <exception>
 #include <functional>
@@ -267,7 +270,9 @@ Engine::Task<void> CindervaleMain::ShowIntroOverlays() {
     if (!cutscene && !comingFromGacha && bridge != nullptr) {
         bridge->ShowWelcomeBack();
         Engine::Ref<TicworkService> bridgeRef(bridge);
-        co_await Engine::WaitWhile([bridgeRef] { return bridgeRef && bridgeRef->PendingWelcomeBackComplete(); });
+        std::function<bool()> pending = [bridgeRef] { return bridgeRef && bridgeRef->PendingWelcomeBackComplete(); };
+        Engine::Task<void> closed = Engine::WaitWhile(std::move(pending));
+        co_await closed;
     }
 }
 
@@ -505,7 +510,9 @@ Engine::Task<void> CindervaleMain::FinishSeasonSpellBook(bool fromBoot) {
     showingEndOfSeasonSpellBook = false;
     books->FinishSeason();
     Engine::Ref<CindervaleMain> self(this);
-    co_await Engine::WaitUntil([self] { return !self || self->showingEndOfSeasonSpellBook; });
+    std::function<bool()> shown = [self] { return !self || self->showingEndOfSeasonSpellBook; };
+    Engine::Task<void> finished = Engine::WaitUntil(std::move(shown));
+    co_await finished;
     if (!fromBoot && books->HasActiveSeason()) {
         if (ui != nullptr) ui->CheckEnableUIObjects(Brasswick::UI::UIObjectType::All);
         co_return;
@@ -513,8 +520,11 @@ Engine::Task<void> CindervaleMain::FinishSeasonSpellBook(bool fromBoot) {
     if (ui == nullptr) co_return;
     ui->ActivateView(Brasswick::UI::UIService::eBaseViewTypes::Gameplay);
     Engine::Ref<CindervaleUIService> uiRef(ui);
-    co_await Engine::WaitUntil(
-        [uiRef] { return !uiRef || uiRef->IsViewActive(Brasswick::UI::UIService::eBaseViewTypes::Gameplay); });
+    std::function<bool()> active = [uiRef] {
+        return !uiRef || uiRef->IsViewActive(Brasswick::UI::UIService::eBaseViewTypes::Gameplay);
+    };
+    Engine::Task<void> switched = Engine::WaitUntil(std::move(active));
+    co_await switched;
 }
 
 bool CindervaleMain::canShowFinish() const {
@@ -534,19 +544,25 @@ Engine::Task<void> CindervaleMain::OnSeasonSpellBookFinishAsync(SeasonSpellBookF
         std::shared_ptr<ISeasonSpellBooks> books = SpellBooks();
         if (!finish.rewardResults.empty()) {
             Engine::Ref<CindervaleMain> self(this);
-            co_await Engine::WaitUntil([self] { return !self || self->canShowFinish(); });
+            std::function<bool()> free = [self] { return !self || self->canShowFinish(); };
+            Engine::Task<void> ready = Engine::WaitUntil(std::move(free));
+            co_await ready;
             CindervaleUIService* ui = _uiService.Get();
             if (ui != nullptr) {
                 ui->ActivateView(eView::SeasonSpellbookView);
                 Engine::Ref<CindervaleUIService> uiRef(ui);
-                co_await Engine::WaitUntil([uiRef] { return !uiRef || uiRef->IsViewActive(eView::SeasonSpellbookView); });
+                std::function<bool()> shown = [uiRef] { return !uiRef || uiRef->IsViewActive(eView::SeasonSpellbookView); };
+                Engine::Task<void> switched = Engine::WaitUntil(std::move(shown));
+                co_await switched;
                 auto waiting = std::make_shared<bool>(true);
                 Brasswick::UI::OverlayBase* overlay = AscensionUiSteps::TryShowOverlay(
                     ui, CindervaleUIService::Name(eOverlay::OverlaySeasonSpellBookFinish));
                 if (auto* dialog = dynamic_cast<ISeasonSpellBookFinishDialog*>(overlay)) {
                     dialog->Initialize(finish.unclaimedRewards);
                     overlay->OnDeactivationComplete.AddListener([waiting](Brasswick::UI::ViewBase&) { *waiting = false; });
-                    co_await Engine::WaitWhile([waiting] { return *waiting; });
+                    std::function<bool()> open = [waiting] { return *waiting; };
+                    Engine::Task<void> closed = Engine::WaitWhile(std::move(open));
+                    co_await closed;
                 }
                 auto* rewards = dynamic_cast<Brasswick::UI::RewardOverlay*>(ui->ShowOverlay(
                     Brasswick::UI::RewardOverlay::kOverlayRewards,

@@ -27,7 +27,9 @@
 #include "engine/core/Time.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/animation/SkeletonGraphic.h"
+#include "engine/input/InputEvents.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiInput.h"
 #include "game/content/CindervaleContent.h"
 #include "game/content/CindervaleDatabaseService.h"
 #include "game/main/CindervaleMain.h"
@@ -271,6 +273,9 @@ protected:
     }
 
     void TearDown() override {
+        // The level scene goes first: its objects refer to the services.
+        for (Engine::GameObject* root : Engine::SceneManager::GetActiveScene().GetRootGameObjects())
+            if (root != installer && root != framework) Engine::Object::DestroyImmediate(root);
         if (framework) Engine::Object::DestroyImmediate(framework);
         if (installer) Engine::Object::DestroyImmediate(installer);
         Brasswick::Core::Messenger::Cleanup();

@@ -198,7 +198,7 @@ TEST_F(HeadlessDay, DayOneEndsThroughTheMinigameAndTheGachaLevelAndDayTwoBegins)
     GachaLevelInstance* gachaLevel = GachaLevel();
     EXPECT_EQ(gachaLevel->LevelData->GUID, "gacha_001");
     EXPECT_EQ(gameplay->ActiveState, ePhase::Gacha);
-    EXPECT_TRUE(ui->IsViewActive(CindervaleUIService::eViewTypes::AscensionRewardView));
+    EXPECT_TRUE(StepUntil([&] { return ui->IsViewActive(CindervaleUIService::eViewTypes::AscensionRewardView); }, 5));
     auto* gachaDragon = dynamic_cast<DayDragon*>(gachaLevel->ActiveDragon.Get());
     ASSERT_NE(gachaDragon, nullptr);
     ASSERT_TRUE(StepUntil([&] { return choreographer->Flights > 0 && gachaDragon->IsOnPedestal; }, 300));

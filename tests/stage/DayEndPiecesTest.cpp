@@ -14,6 +14,7 @@
 #include "engine/text/Localization.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "kernel/ConfigService.h"
 #include "progression/AscensionRewardData.h"
 #include "stage/AscensionInstance.h"
 #include "stage/AscensionPowerTierProgressBarGate.h"
@@ -32,6 +33,7 @@ using namespace Cindervale;
 // A stack of riches built from a template with ten piles, a cap, a pedestal and both bases.
 class RichesWorld : public SteppedStage {
 protected:
+    void BindMore() override { container->Bind<Brasswick::Core::ConfigService>(); }
     void SetUp() override {
         SteppedStage::SetUp();
         pileTemplate = Engine::GameObject::CreateDetached("Pile");
@@ -246,6 +248,7 @@ TEST_F(SteppedStage, APowerTierGatePlacesItsSliderAndPlaysItsEffectOnlyForReward
 
 class ScreenWorld : public SteppedStage {
 protected:
+    void BindMore() override { container->Bind<Brasswick::Core::ConfigService>(); }
     void SetUp() override {
         SteppedStage::SetUp();
         Engine::LocalizationManager::Instance().Clear();
@@ -337,7 +340,10 @@ ENGINE_COMPONENT(DealButtons);
 
 class GameplayScreen : public SteppedStage {
 protected:
-    void BindMore() override { deals = container->Bind<Deals>(true); }
+    void BindMore() override {
+        container->Bind<Brasswick::Core::ConfigService>();
+        deals = container->Bind<Deals>(true);
+    }
     std::shared_ptr<Deals> deals;
 };
 
