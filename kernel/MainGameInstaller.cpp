@@ -55,6 +55,9 @@
 #include "kernel/ResourceService.h"
 #include "kernel/SystemService.h"
 #include "localization/ScriptLocalization.h"
+#include "stage/AscensionService.h"
+#include "stage/GachaService.h"
+#include "stage/HudGoalService.h"
 #include "ui/core/NavigationService.h"
 #include "ui/core/ShellOverlays.h"
 #include "ui/core/UICanvas.h"
@@ -232,6 +235,9 @@ void MainGameInstaller::InstallBindings() {
     fromTemplate.template operator()<::Ticwork::Cindervale::CindervaleAudioService>(_settings->AudioServiceTemplate,
                                                                                     false, true);
     c.Bind<Services::CindervaleBackendCloudCodeService>();
+    c.Bind<::Cindervale::AscensionService>();
+    fromTemplate.template operator()<::Cindervale::GachaService>(_settings->GachaServiceTemplate, false, false);
+    c.Bind<::Cindervale::GoalService>();
     c.Bind<CindervaleAnalyticsService>(true, true);
     c.Bind<AchievementService>();
     // Also under IRigsService, the key cut-scene actors load their rigs by.

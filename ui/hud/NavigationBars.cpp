@@ -555,6 +555,10 @@ void CindervaleFreemiumBar::SetupStage() {
     _stage = _content ? _content->currentStage() : nullptr;
     auto gameContent = std::dynamic_pointer_cast<Ticwork::Cindervale::CindervaleContent>(_content);
     if (::Brasswick::UI::GoalListView* goals = GoalListView.Get()) goals->SetYOffset(gameContent && gameContent->IsEvent());
+    if (::Cindervale::StageProgressView* progress = StageProgressView.Get()) {
+        progress->Initialize(_content, _eventManager);
+        progress->gameObject()->SetActive(!IsEventWorld());
+    }
     PopulateCurrencyViews();
     PopulateGoalViews();
     if (CindervaleUIService* ui = uiService.Get()) OnUIEnabledObjectsChanged(ui->ActivelyEnabledObjects);
@@ -581,6 +585,11 @@ void CindervaleFreemiumBar::ApplyTint() {
         if (Engine::Image* alive = image.Get()) alive->SetColor(*foreground);
 }
 
+bool CindervaleFreemiumBar::IsEventWorld() const {
+    auto content = std::dynamic_pointer_cast<Ticwork::Cindervale::CindervaleContent>(_content);
+    return content && content->IsEvent();
+}
+
 void CindervaleFreemiumBar::PopulateCurrencyViews() {
     ::Brasswick::UI::CurrencyListView* list = CurrencyListView.Get();
     if (list == nullptr || !_currencyManager) return;
@@ -602,6 +611,7 @@ void CindervaleFreemiumBar::PopulateGoalViews() {
 void CindervaleFreemiumBar::Clear() {
     if (::Brasswick::UI::CurrencyListView* list = CurrencyListView.Get()) list->ClearList(true);
     if (::Brasswick::UI::GoalListView* goals = GoalListView.Get()) goals->Clear();
+    if (::Cindervale::StageProgressView* progress = StageProgressView.Get()) progress->Clear();
 }
 
 void CindervaleFreemiumBar::UpdateView() {
@@ -626,6 +636,8 @@ void CindervaleFreemiumBar::OnViewActivated(std::string viewType) {
     CindervaleUIService* ui = uiService.Get();
     if (gameplayActive) ActivateThis(ui == nullptr || ui->CanEnableObject(UIObjectType::FreemiumBar));
     if (::Brasswick::UI::GoalListView* goals = GoalListView.Get()) goals->SetActiveState();
+    if (::Cindervale::StageProgressView* progress = StageProgressView.Get())
+        progress->gameObject()->SetActive(gameplayActive && !IsEventWorld());
     SetPageHeader(viewType);
 }
 
@@ -635,6 +647,7 @@ void CindervaleFreemiumBar::OnUIEnabledObjectsChanged(int32_t flags) {
     ActivateThis(InMainStage() && can(UIObjectType::FreemiumBar));
     if (Engine::GameObject* settings = SettingsButton.Get()) settings->SetActive(can(UIObjectType::SettingsBtn));
     if (::Brasswick::UI::GoalListView* goals = GoalListView.Get()) goals->SetActiveState();
+    if (::Cindervale::StageProgressView* progress = StageProgressView.Get()) progress->CheckEnableObjects(flags);
     if (::Brasswick::UI::CurrencyListView* list = CurrencyListView.Get())
         for (const auto& item : list->ListItems)
             if (CurrencyListViewItem* alive = item.Get()) alive->CheckEnableFromFlags(flags);

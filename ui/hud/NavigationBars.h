@@ -13,6 +13,8 @@
 #include "ui/widgets/ComponentListItem.h"
 #include "ui/widgets/NumericText.h"
 
+#include "stage/HudStageProgressView.h"
+
 #include "kernel/InjectAttribute.h"
 
 #include "engine/animation/Timeline.h"
@@ -268,6 +270,7 @@ public:
 
     Engine::Ref<::Brasswick::UI::GoalListView> GoalListView;
     Engine::Ref<::Brasswick::UI::CurrencyListView> CurrencyListView;
+    Engine::Ref<::Cindervale::StageProgressView> StageProgressView;
     Engine::Ref<Engine::GameObject> PageHeaderView;
     Engine::Ref<Engine::Label> PageHeaderText;
     Engine::Ref<Engine::GameObject> SettingsButton;
@@ -294,7 +297,8 @@ public:
     void ApplyTint();
     bool GameplayActive() const { return gameplayActive; }
 
-    ENGINE_JSON_FIELDS(CindervaleFreemiumBar, NavigationBarBase, GoalListView, CurrencyListView, PageHeaderView,
+    ENGINE_JSON_FIELDS(CindervaleFreemiumBar, NavigationBarBase, GoalListView, CurrencyListView, StageProgressView,
+                       PageHeaderView,
                        PageHeaderText, SettingsButton, BackgroundColorImages, ForegroundColorImages)
 
 protected:
@@ -307,6 +311,7 @@ private:
     void OnContentEvent(Ticwork::ClearContentPlayerEvent&) { Clear(); }
     void OnLanguageChanged();
     bool InMainStage() const;
+    bool IsEventWorld() const;
     void BindSettingsClick();
 
     bool gameplayActive = false;
