@@ -28,7 +28,7 @@ inline std::string Card(const std::string& letter) {
     return letter == "r" ? "mg01_card_character_royal_r" : "mg01_card_character_green_" + letter;
 }
 
-inline const char* kCollectionDatabase = R"({
+inline const std::string kCollectionDatabase = R"({
   "_contentData": {"type": "CindervaleContentDataAsset", "_data": {"_id": "mg01_content", "_stageIds": ["mg01_stage_01", "mg01_stage_02"]}},
   "_stageData": [
     {"type": "StageDataAsset", "_data": {"_id": "mg01_stage_01", "_startCurrencyId": "mg01_currency_game", "_startCurrencyAmount": 0,
@@ -66,23 +66,7 @@ inline const char* kCollectionDatabase = R"({
     {"type": "CindervaleCharacterDataAsset", "_data": {"_id": "mg01_character_green_d", "_associatedCurrencyIds": ["mg01_card_character_green_d"]}},
     {"type": "CindervaleCharacterDataAsset", "_data": {"_id": "mg01_character_royal_r", "_associatedCurrencyIds": ["mg01_card_character_royal_r"]}}
   ],
-  "_generatorData": [{"type": "GeneratorDataAsset", "_data": {"_id": "nest", "_associatedCurrencyIds": []}}],
-  "_generatorBalanceData": [
-    {"type": "GeneratorBalanceDataAsset", "_data": {
-      "_id": "nest_balance", "_costToBuy": 10, "_buyCurrencyId": "mg01_currency_game",
-      "_basePayout": 1, "_baseDurationInSeconds": 1, "_payoutCurrencyId": "mg01_currency_game",
-      "_costToAutomate": 40, "_automateCurrencyId": "mg01_currency_game",
-      "_upgradeableCurrencyAutomationRequirements": [{"_upgradeableCurrencyId": "mg01_card_character_green_a", "_upgradeableCurrencyLevel": 2}],
-      "_baseGeneratorUnitCost": 10, "_generatorUnitCurrencyId": "mg01_currency_game", "_rampingCoefficient": 1.07}}
-  ],
-  "_generatorUnitTargetSequenceData": [
-    {"type": "GeneratorUnitTargetSequenceDataAsset", "_data": {"_id": "no_targets", "_generatorUnitTargetIds": []}}
-  ],
-  "_generatorEntityData": [
-    {"type": "GeneratorEntityDataAsset", "_data": {"_id": "nest_1", "_generatorDataId": "nest",
-      "_generatorBalanceId": "nest_balance", "_generatorUnitTargetSequenceId": "no_targets"}}
-  ],
-  "_slotData": [
+)" + StoreTest::NestRecords("nest", "[]", R"([{"_upgradeableCurrencyId": "mg01_card_character_green_a", "_upgradeableCurrencyLevel": 2}])") + R"(  "_slotData": [
     {"type": "SlotDataAsset", "_data": {"_id": "slot_green_1", "_index": 0, "_dragonType": "Ascension"}},
     {"type": "SlotDataAsset", "_data": {"_id": "slot_royal_1", "_index": 0, "_dragonType": "Royal"}},
     {"type": "SlotDataAsset", "_data": {"_id": "slot_green_2", "_index": 1, "_dragonType": "Ascension"}},
@@ -128,7 +112,7 @@ ENGINE_COMPONENT(RecordingChoreographer);
 
 class CollectionWorld : public StoreTest::StoreWorld {
 protected:
-    const char* Database() const override { return kCollectionDatabase; }
+    std::string Database() const override { return kCollectionDatabase; }
     void BindMore() override {
         database = kernel->Bind<Cindervale::CindervaleDatabaseService>(false, true);
         gameplay = kernel->BindFromNewObject<Cindervale::CindervaleGameplayService>();

@@ -9,7 +9,9 @@
 #include "game/content/CindervaleDatabaseService.h"
 #include "game/content/GameRecords.h"
 #include "idle/IContent.h"
+#include "stage/AttractionData.h"
 #include "stage/DragonData.h"
+#include "support/engine/LogLines.h"
 
 namespace StoreTest {
 namespace {
@@ -20,8 +22,9 @@ using Ticwork::Cindervale::StoreCardRarityProgressionParameters;
 constexpr const char* kEmber = "mg01_card_character_ember";
 constexpr const char* kFrost = "mg01_card_character_frost";
 constexpr const char* kMist = "mg01_card_character_mist";
+constexpr const char* kNest = "mg01_card_generator_nest";
 
-const char* kCardDatabase = R"({
+const std::string kCardDatabase = R"({
   "_contentData": {"type": "CindervaleContentDataAsset", "_data": {"_id": "mg01_content", "_stageIds": ["mg01_stage_01"]}},
   "_stageData": [
     {"type": "StageDataAsset", "_data": {"_id": "mg01_stage_01", "_startCurrencyId": "mg01_currency_game", "_startCurrencyAmount": 0,
@@ -44,10 +47,12 @@ const char* kCardDatabase = R"({
       "_upgradeLevelDatas": [{"_upgradeRequirements": [{"_requirementId": "mg01_card_character_ember", "_requiredAmount": 1}]}]}},
     {"type": "ShowcaseUpgradeableCurrencyDataAsset", "_data": {"_id": "mg01_card_character_frost", "_rarityId": "shrd_character_common", "_defaultAvailable": true,
       "_upgradeLevelDatas": [{"_upgradeRequirements": [{"_requirementId": "mg01_card_character_frost", "_requiredAmount": 1}]}]}},
+    {"type": "ShowcaseUpgradeableCurrencyDataAsset", "_data": {"_id": "mg01_card_generator_nest", "_rarityId": "shrd_character_common", "_defaultAvailable": true,
+      "_upgradeLevelDatas": [{"_upgradeRequirements": [{"_requirementId": "mg01_card_generator_nest", "_requiredAmount": 1}]}]}},
     {"type": "ShowcaseUpgradeableCurrencyDataAsset", "_data": {"_id": "mg01_card_character_mist", "_rarityId": "shrd_character_rare", "_defaultAvailable": true,
       "_upgradeLevelDatas": [{"_upgradeRequirements": [{"_requirementId": "mg01_card_character_mist", "_requiredAmount": 1}]}]}}
   ],
-  "_characterData": [
+)" + StoreTest::NestRecords("mg01_generator_nest", R"(["mg01_card_generator_nest"])", "[]") + R"(  "_characterData": [
     {"type": "CindervaleCharacterDataAsset", "_data": {"_id": "mg01_character_ember", "_associatedCurrencyIds": ["mg01_card_character_ember"]}},
     {"type": "CindervaleCharacterDataAsset", "_data": {"_id": "mg01_character_frost", "_associatedCurrencyIds": ["mg01_card_character_frost"]}},
     {"type": "CindervaleCharacterDataAsset", "_data": {"_id": "mg01_character_mist", "_associatedCurrencyIds": ["mg01_card_character_mist"]}}
@@ -60,23 +65,26 @@ const char* kCardDatabase = R"({
 
 class CardStoreTest : public StoreWorld {
 protected:
-    const char* Database() const override { return kCardDatabase; }
+    std::string Database() const override { return kCardDatabase; }
     void BindMore() override { database = kernel->Bind<Cindervale::CindervaleDatabaseService>(false, true); }
 
     void SetUpContent() {
         BindContent();
-        for (const char* id : {"ember", "frost", "mist"}) {
-            auto dragon = std::make_shared<Cindervale::DragonData>();
-            dragon->MetadataId = std::string("mg01_character_") + id;
-            database->Dragons->AddObject(dragon->MetadataId, dragon);
-        }
-        ASSERT_TRUE(database->BuildReferenceMaps().IsCompletedSuccessfully());
+        SetUpDragons();
         database->SetTicworkService(bridge);
         // Ember and mist are owned, frost is only available.
         Wallet()->AddCurrencyAmount(kEmber, 0);
         Wallet()->AddCurrencyAmount(kMist, 0);
         content->cindervaleContentSavedData()->SetStoreCards({kEmber, kFrost, kMist, "mg01_card_character_gone"});
         LoadStore();
+    }
+    void SetUpDragons() {
+        for (const char* id : {"ember", "frost", "mist"}) {
+            auto dragon = std::make_shared<Cindervale::DragonData>();
+            dragon->MetadataId = std::string("mg01_character_") + id;
+            database->Dragons->AddObject(dragon->MetadataId, dragon);
+        }
+        ASSERT_TRUE(database->BuildReferenceMaps().IsCompletedSuccessfully());
     }
     std::vector<Brasswick::Store::CardStoreInfo> Offers() {
         auto listing = store->GetAvailableCards("mg01_stage_01");
@@ -124,6 +132,29 @@ TEST_F(CardStoreTest, OnlyOwnedCardsWithARarityPriceAreOfferedAndEachPurchaseRai
     EXPECT_EQ(poor.Error, Error::NotEnoughCurrency);
     EXPECT_EQ(Amount(kHard), 24);
     EXPECT_EQ(PurchaseCount(kEmber), 3);
+}
+
+TEST_F(CardStoreTest, ANestCardIsOfferedWithItsLevelShownOneHigher) {
+    SetUpContent();
+    auto nest = std::make_shared<Cindervale::AttractionData>();
+    nest->MetadataId = "mg01_generator_nest";
+    database->Attractions->AddObject(nest->MetadataId, nest);
+    Wallet()->AddCurrencyAmount(kNest, 0);
+    content->cindervaleContentSavedData()->SetStoreCards({kNest, kEmber});
+    std::vector<Brasswick::Store::CardStoreInfo> offers = Offers();
+    ASSERT_EQ(offers.size(), 2u);
+    EXPECT_EQ(offers[0].UpgradeableCurrency->instanceId(), kNest);
+    EXPECT_EQ(offers[0].LevelDisplayOffset, 1);
+    EXPECT_EQ(offers[0].Name, "mg01_generator_nest") << "the nest's term, untranslated here";
+    EXPECT_EQ(offers[0].Cost, 10);
+    EXPECT_EQ(offers[1].LevelDisplayOffset, 0);
+
+    // A nest card whose nest record is missing is left out, logged.
+    database->Reload();
+    SetUpDragons();
+    TestSupport::LogLines log;
+    ASSERT_EQ(Offers().size(), 1u);
+    EXPECT_EQ(log.Count("[CindervaleStoreService][GetAvailableCards] Exception storeCardSaved: mg01_card_generator_nest"), 1);
 }
 
 TEST_F(CardStoreTest, ACardThatIsNoLongerOfferedIsRefused) {

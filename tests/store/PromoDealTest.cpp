@@ -13,7 +13,10 @@
 #include "idle/IStage.h"
 #include "store/promotions/CindervalePromoService.h"
 #include "store/promotions/PromoDeal.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Template.h"
 #include "support/engine/LogLines.h"
+#include "tests/support/engine/TestPaths.h"
 #include "support/game/InMemoryAssetBundleService.h"
 #include "ui/core/UIService.h"
 #include "ui/core/ViewBase.h"
@@ -407,6 +410,16 @@ TEST_F(PromoDealTest, BuyingADealTakesItsPriceOnlyWhenItsRewardsAreGranted) {
 
     promo->OnPromoPurchased(deal);
     EXPECT_EQ(nis->promoQueueSize(), graphs + 1) << "the trigger's purchase graph";
+}
+
+TEST_F(PromoDealTest, TheServiceTemplateMakesAPromotionService) {
+    Engine::Resources::SetRoot(TestSupport::SourceDir() / "data");
+    Engine::GameObject* copy = Engine::Template::Instantiate("Prefabs/Services/PromoServiceTemplate");
+    Engine::Template::ClearCache();
+    Engine::Resources::SetRoot({});
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy->GetComponent<CindervalePromoService>(), nullptr);
+    Engine::Object::DestroyImmediate(copy);
 }
 
 } // namespace

@@ -175,6 +175,30 @@ private:
 };
 ENGINE_CLASS(SteppedProjection, Ticwork::IProjectionService);
 
+// The entities-database keys of one nest, "nest_1" of the generator data
+// `generatorId` listing the cards of `cards` (a JSON array), bought and
+// automated (40) in the game currency with the card levels of `automation` (a
+// JSON array), followed by a comma.
+inline std::string NestRecords(const std::string& generatorId, const std::string& cards, const std::string& automation) {
+    return R"(
+  "_generatorData": [{"type": "GeneratorDataAsset", "_data": {"_id": ")" + generatorId + R"(", "_associatedCurrencyIds": )" + cards + R"(}}],
+  "_generatorBalanceData": [
+    {"type": "GeneratorBalanceDataAsset", "_data": {
+      "_id": "nest_balance", "_costToBuy": 10, "_buyCurrencyId": "mg01_currency_game",
+      "_basePayout": 1, "_baseDurationInSeconds": 1, "_payoutCurrencyId": "mg01_currency_game",
+      "_costToAutomate": 40, "_automateCurrencyId": "mg01_currency_game",
+      "_upgradeableCurrencyAutomationRequirements": )" + automation + R"(,
+      "_baseGeneratorUnitCost": 10, "_generatorUnitCurrencyId": "mg01_currency_game", "_rampingCoefficient": 1.07}}
+  ],
+  "_generatorUnitTargetSequenceData": [
+    {"type": "GeneratorUnitTargetSequenceDataAsset", "_data": {"_id": "no_targets", "_generatorUnitTargetIds": []}}
+  ],
+  "_generatorEntityData": [
+    {"type": "GeneratorEntityDataAsset", "_data": {"_id": "nest_1", "_generatorDataId": ")" + generatorId + R"(",
+      "_generatorBalanceId": "nest_balance", "_generatorUnitTargetSequenceId": "no_targets"}}
+  ],)";
+}
+
 // Currencies, the rewards a chest draws from, the products and the deals.
 inline const char* kStoreDatabase = R"({
   "_contentData": {"type": "CindervaleContentDataAsset", "_data": {"_id": "mg01_content", "_stageIds": ["mg01_stage_01", "mg01_stage_02"]}},
@@ -287,7 +311,7 @@ protected:
         std::error_code ignored;
         fs::remove_all(folder, ignored);
     }
-    virtual const char* Database() const { return kStoreDatabase; }
+    virtual std::string Database() const { return kStoreDatabase; }
     virtual void BindMore() {}
 
     template <class T>
