@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/Delegate.h"
+#include "engine/ui/Button.h"
 #include "ui/core/UIService.h"
 #include "ui/core/ViewBase.h"
 
@@ -15,5 +17,14 @@ void WhenActivated(Brasswick::UI::ViewBase* view, std::function<void()> then);
 // is logged and answers null.
 Brasswick::UI::OverlayBase* TryShowOverlay(Brasswick::UI::UIService* ui, const std::string& overlay,
                                            Brasswick::UI::UIService::DismissCallback onDismissed = {});
+
+// The button's clicks call the method, bound once however often this runs.
+template <class T>
+void ListenToClicks(Engine::Button* button, T* receiver, void (T::*method)()) {
+    if (button == nullptr) return;
+    const auto handler = Engine::MakeDelegate(receiver, method);
+    button->onClick.RemoveListener(handler);
+    button->onClick.AddListener(handler);
+}
 
 } // namespace Cindervale::AscensionUiSteps

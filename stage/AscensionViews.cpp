@@ -17,6 +17,7 @@
 #include "localization/ScriptLocalization.h"
 #include "stage/AscensionInstance.h"
 #include "stage/AscensionService.h"
+#include "stage/AscensionUiSteps.h"
 #include "stage/GachaService.h"
 
 namespace Cindervale {
@@ -35,14 +36,6 @@ void Play(Engine::Timeline* timeline) {
 
 void Stop(Engine::Timeline* timeline) {
     if (timeline != nullptr) timeline->Stop();
-}
-
-template <class T>
-void Listen(Engine::Button* button, T* receiver, void (T::*method)()) {
-    if (button == nullptr) return;
-    const auto handler = Engine::MakeDelegate(receiver, method);
-    button->onClick.RemoveListener(handler);
-    button->onClick.AddListener(handler);
 }
 
 } // namespace
@@ -90,8 +83,8 @@ void AscensionView::DeclareInjectedFields(Brasswick::Core::InjectedFields<Ascens
 void AscensionView::Initialize() {
     ViewBase::Initialize();
     Brasswick::Core::DiContainer::ResolveDependencies(this, false);
-    Listen(CompleteButton.Get(), this, &AscensionView::CompleteButtonPressed);
-    Listen(DebugSkipButton.Get(), this, &AscensionView::DebugSkipAscension);
+    AscensionUiSteps::ListenToClicks(CompleteButton.Get(), this, &AscensionView::CompleteButtonPressed);
+    AscensionUiSteps::ListenToClicks(DebugSkipButton.Get(), this, &AscensionView::DebugSkipAscension);
 }
 
 void AscensionView::Activate() {
@@ -224,7 +217,7 @@ void AscensionRewardView::DeclareInjectedFields(Brasswick::Core::InjectedFields<
 void AscensionRewardView::Initialize() {
     ViewBase::Initialize();
     Brasswick::Core::DiContainer::ResolveDependencies(this, false);
-    Listen(NextButton.Get(), this, &AscensionRewardView::NextButtonPressed);
+    AscensionUiSteps::ListenToClicks(NextButton.Get(), this, &AscensionRewardView::NextButtonPressed);
 }
 
 void AscensionRewardView::Activate() {

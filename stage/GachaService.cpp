@@ -67,7 +67,7 @@ void Recover(CindervaleUIService* ui, CindervaleGameplayService* gameplay, NISSe
 } // namespace
 
 void GachaService::DeclareInjectedFields(Brasswick::Core::InjectedFields<GachaService>& fields) {
-    const Engine::InjectOptions optional{.isPrivate = true, .optional = true};
+    const Engine::InjectOptions optional{.optional = true};
     fields.Inject("uiService", &GachaService::uiService, optional);
     fields.Inject("ticworkService", &GachaService::ticworkService, optional);
     fields.Inject("gameplayService", &GachaService::gameplayService, optional);

@@ -101,6 +101,7 @@ private:
     bool gachaCompleted = false;
     bool dayAdvanceStarted = false;
 
+protected:
     Engine::Ref<Brasswick::UI::CindervaleUIService> uiService;
     Engine::Ref<TicworkService> ticworkService;
     Engine::Ref<CindervaleGameplayService> gameplayService;

@@ -18,6 +18,7 @@
 #include "kernel/DiContainer.h"
 #include "kernel/MessageConstants.h"
 #include "kernel/Messenger.h"
+#include "stage/AscensionUiSteps.h"
 #include "ui/hud/CindervaleUIService.h"
 #include "ui/hud/UIObjectType.h"
 
@@ -29,14 +30,6 @@ using Brasswick::UI::ListObject;
 using Brasswick::UI::UIObjectType;
 
 namespace {
-
-template <class T>
-void Listen(Engine::Button* button, T* receiver, void (T::*method)()) {
-    if (button == nullptr) return;
-    const auto handler = Engine::MakeDelegate(receiver, method);
-    button->onClick.RemoveListener(handler);
-    button->onClick.AddListener(handler);
-}
 
 std::string EnabledObjectsMessage() {
     return MessageConstants::Name(MessageConstants::eMessageConstant::UIEnabledObjectsChanged);
@@ -65,8 +58,8 @@ void GameplayViewBase::Initialize() {
     ViewBase::Initialize();
     if (Brasswick::Core::DiContainer::Instance() != nullptr)
         Brasswick::Core::DiContainer::ResolveDependencies(this, false);
-    Listen(PauseButton.Get(), this, &GameplayViewBase::PauseGameplay);
-    Listen(ResumeButton.Get(), this, &GameplayViewBase::ResumeGameplay);
+    AscensionUiSteps::ListenToClicks(PauseButton.Get(), this, &GameplayViewBase::PauseGameplay);
+    AscensionUiSteps::ListenToClicks(ResumeButton.Get(), this, &GameplayViewBase::ResumeGameplay);
 }
 
 void GameplayViewBase::Activate() {

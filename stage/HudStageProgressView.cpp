@@ -57,11 +57,7 @@ void StageProgressView::DeclareInjectedFields(Brasswick::Core::InjectedFields<St
 void StageProgressView::Awake() {
     if (Brasswick::Core::DiContainer::Instance() != nullptr)
         Brasswick::Core::DiContainer::ResolveDependencies(this, true);
-    if (Engine::Button* button = AscendButton.Get()) {
-        const auto handler = Engine::MakeDelegate(this, &StageProgressView::HandleAscendButtonClick);
-        button->onClick.RemoveListener(handler);
-        button->onClick.AddListener(handler);
-    }
+    AscensionUiSteps::ListenToClicks(AscendButton.Get(), this, &StageProgressView::HandleAscendButtonClick);
 }
 
 void StageProgressView::OnTeardown() {

@@ -31,16 +31,9 @@ constexpr const char* Terms = R"({
 class DayPhases : public DayWorldTest {
 protected:
     void SetUp() override {
-        Engine::LocalizationManager::Instance().Clear();
-        ASSERT_TRUE(Engine::LocalizationManager::Instance().LoadFromJsonText(Terms, "terms.json"));
-        ASSERT_TRUE(Engine::LocalizationManager::Instance().SetCurrentLanguage("en"));
+        UseTerms(Terms);
         DayWorldTest::SetUp();
-        Brasswick::Core::Messenger::AddListener<bool>(AscensionService::AscensionRewardReadyMessage,
-                                                      [this](bool skip) { rewardReady.push_back(skip); });
-    }
-    void TearDown() override {
-        DayWorldTest::TearDown();
-        Engine::LocalizationManager::Instance().Clear();
+        RecordRewardReady();
     }
     AscensionView* View() const {
         return dynamic_cast<AscensionView*>(ui->GetView(CindervaleUIService::eViewTypes::AscensionView));
@@ -63,8 +56,6 @@ protected:
             return nullptr;
         return GachaLevel();
     }
-
-    std::vector<bool> rewardReady;
 };
 
 // ---- the minigame -----------------------------------------------------------------------
@@ -136,7 +127,8 @@ TEST_F(DayPhases, EatingEveryStackLeavesTheCountdownPausedAndShowsAllPilesComple
     EXPECT_EQ(View()->ActiveState, eViewState::AllPilesComplete);
     EXPECT_DOUBLE_EQ(level->CalculateScore(), 6000.0);
     Taps(2);
-    EXPECT_EQ(choreographer->Bites, 30) << "taps on an empty level bite nothing";
+    EXPECT_EQ(level->PilesCompleted(), 3) << "taps on an empty level bite nothing";
+    EXPECT_DOUBLE_EQ(level->CalculateScore(), 6000.0);
 }
 
 TEST_F(DayPhases, TheStartCountdownReadsThreeTwoOneThenTapAndAPausedGameCountdownHides) {
@@ -333,8 +325,9 @@ TEST_F(GemDragon, AStopBetweenTheGrantAndTheGachaLevelPaysTheBonusOnceAtTheNextS
     EXPECT_DOUBLE_EQ(User()->AscensionGemBonus, 1.875);
     EXPECT_DOUBLE_EQ(Gems(), before);
 
+    // The next start: an in-place restart rebuilds the content.
     bridge->Cleanup();
-    Engine::Task<void> again = bridge->LoadGamePlay(true, "");
+    Engine::Task<void> again = bridge->LoadGamePlay(false, "");
     Finish(again);
     ASSERT_TRUE(again.IsCompletedSuccessfully());
     ASSERT_TRUE(StepUntil([&] { return DayIndex() == 1; }));
@@ -352,15 +345,20 @@ protected:
         Brasswick::Core::Messenger::AddListener<Brasswick::Core::GamePlayFlow::RestartInfo>(
             "RestartApp", [this](Brasswick::Core::GamePlayFlow::RestartInfo info) { restarts.push_back(info); });
     }
+    // The gacha level of that day index's end, with the download flag as given, ended by next.
+    void EndDay(int dayIndex, bool downloadsOn) {
+        Boot();
+        AdvanceToDay(dayIndex);
+        User()->DownloadAssetBundles = downloadsOn;
+        ListenForRestarts();
+        ASSERT_NE(EnterGacha(1000), nullptr);
+        gacha->AdvanceStage();
+    }
     std::vector<Brasswick::Core::GamePlayFlow::RestartInfo> restarts;
 };
 
 TEST_F(SixDays, DayIndexThreeAdvancesNormally) {
-    Boot();
-    AdvanceToDay(3);
-    ListenForRestarts();
-    ASSERT_NE(EnterGacha(1000), nullptr);
-    gacha->AdvanceStage();
+    EndDay(3, false);
     EXPECT_TRUE(Open("OverlayGachaComplete"));
     ASSERT_TRUE(StepUntil([&] { return DayIndex() == 4; }));
     EXPECT_TRUE(restarts.empty());
@@ -368,12 +366,7 @@ TEST_F(SixDays, DayIndexThreeAdvancesNormally) {
 }
 
 TEST_F(SixDays, DayIndexFourWithoutDownloadsRestartsInPlaceAndTheNextStartAdvancesOnce) {
-    Boot();
-    AdvanceToDay(4);
-    User()->DownloadAssetBundles = false;
-    ListenForRestarts();
-    ASSERT_NE(EnterGacha(1000), nullptr);
-    gacha->AdvanceStage();
+    EndDay(4, false);
     Step(5);
     ASSERT_EQ(restarts.size(), 1u);
     EXPECT_EQ(restarts[0], (Brasswick::Core::GamePlayFlow::RestartInfo{false, false}));
@@ -385,7 +378,7 @@ TEST_F(SixDays, DayIndexFourWithoutDownloadsRestartsInPlaceAndTheNextStartAdvanc
 
     // The in-place restart's start-up.
     bridge->Cleanup();
-    Engine::Task<void> again = bridge->LoadGamePlay(true, "");
+    Engine::Task<void> again = bridge->LoadGamePlay(false, "");
     Finish(again);
     ASSERT_TRUE(StepUntil([&] { return StageLevel() != nullptr && DayIndex() == 5; }));
     Step(30);
@@ -394,12 +387,7 @@ TEST_F(SixDays, DayIndexFourWithoutDownloadsRestartsInPlaceAndTheNextStartAdvanc
 }
 
 TEST_F(SixDays, DayIndexFourWithDownloadsAlreadyOnAdvancesNormally) {
-    Boot();
-    AdvanceToDay(4);
-    User()->DownloadAssetBundles = true;
-    ListenForRestarts();
-    ASSERT_NE(EnterGacha(1000), nullptr);
-    gacha->AdvanceStage();
+    EndDay(4, true);
     ASSERT_TRUE(StepUntil([&] { return DayIndex() == 5; }));
     EXPECT_TRUE(restarts.empty());
 }
@@ -417,24 +405,18 @@ ENGINE_COMPONENT(SimulatedArchivesGacha);
 class SixDaysSimulated : public SixDays {
 protected:
     GachaService* BindGacha() override {
-        auto* object = Engine::GameObject::CreateDetached("Gacha").release();
-        auto* simulated = object->AddComponent<SimulatedArchivesGacha>();
-        GachaService* bound = container->BindFromTemplate<GachaService>(simulated, installer->transform(), false, false, false);
-        Engine::Object::DestroyImmediate(object);
-        return bound;
+        gachaTemplate = Engine::GameObject::CreateDetached("Gacha");
+        auto* simulated = gachaTemplate->AddComponent<SimulatedArchivesGacha>();
+        return container->BindFromTemplate<GachaService>(simulated, installer->transform(), false, false, false);
     }
+    std::unique_ptr<Engine::GameObject> gachaTemplate;
 };
 
 TEST_F(SixDaysSimulated, DayIndexFourWithSimulatedArchivesAdvancesNormally) {
-    Boot();
-    AdvanceToDay(4);
-    User()->DownloadAssetBundles = false;
-    ListenForRestarts();
-    ASSERT_NE(EnterGacha(1000), nullptr);
-    gacha->AdvanceStage();
+    EndDay(4, false);
     ASSERT_TRUE(StepUntil([&] { return DayIndex() == 5; }));
     EXPECT_TRUE(restarts.empty());
-    EXPECT_FALSE(User()->DownloadAssetBundles);
+    EXPECT_FALSE(User()->FirstTimeDownloadingBundles) << "no restart for downloads";
 }
 
 // ---- the day start ----------------------------------------------------------------------
@@ -449,12 +431,13 @@ TEST_F(FirstBoot, TheIntroShowsOnlyOnAFirstBootWithoutTheDayOneIntro) {
     ASSERT_NE(StageLevel(), nullptr);
     EXPECT_EQ(Countdown(CindervaleMain::DayStartTimerName), nullptr) << "the intro, not the timed day start";
     Step(100);
-    EXPECT_NE(ui->ActivelyEnabledObjects, UIObjectType::All) << "the intro's cut-scene hands the stage over";
+    EXPECT_TRUE(Open("OverlayDisableUIInput")) << "the intro's cut-scene hands the stage over, not a timer";
 
     // A later load of the same day shows the day start.
     Engine::Task<void> again = bridge->LoadGamePlay(false, "");
     Finish(again);
-    ASSERT_TRUE(StepUntil([&] { return ui->ActivelyEnabledObjects == UIObjectType::All; }));
+    EXPECT_NE(Countdown(CindervaleMain::DayStartTimerName), nullptr);
+    ASSERT_TRUE(StepUntil([&] { return !Open("OverlayDisableUIInput"); }));
 }
 
 TEST_F(DayPhases, TheDayStartWaitsForItsTimerThenBeginsTheDayAndHandsTheHudOver) {

@@ -26,6 +26,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/platform/HeadlessPlatform.h"
+#include "engine/text/Localization.h"
 #include "engine/animation/SkeletonGraphic.h"
 #include "engine/input/InputEvents.h"
 #include "engine/ui/RectTransform.h"
@@ -286,6 +287,7 @@ protected:
         Engine::Resources::SetRoot({});
         Engine::Time::SetTimeScale(1.0f);
         Brasswick::Core::DevelopmentBuild::Reset();
+        Engine::LocalizationManager::Instance().Clear();
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
         if (!resources.empty()) std::filesystem::remove_all(resources, ignored);
@@ -534,10 +536,23 @@ protected:
         }
     }
 
+    // Loads the terms as the only localisation, in English.
+    static void UseTerms(const char* json) {
+        Engine::LocalizationManager::Instance().Clear();
+        ASSERT_TRUE(Engine::LocalizationManager::Instance().LoadFromJsonText(json, "day-terms.json"));
+        ASSERT_TRUE(Engine::LocalizationManager::Instance().SetCurrentLanguage("en"));
+    }
+    // Notes the flag of every "AscensionRewardReady".
+    void RecordRewardReady() {
+        Brasswick::Core::Messenger::AddListener<bool>(AscensionService::AscensionRewardReadyMessage,
+                                                      [this](bool skip) { rewardReady.push_back(skip); });
+    }
+
     // A tap in the middle of the screen.
     static void Tap() { Engine::UiInput::Tap({270, 480}); }
 
     KernelServicesTest::LogRecorder log;
+    std::vector<bool> rewardReady;
     std::filesystem::path folder;
     std::filesystem::path resources;
     Engine::GameObject* installer = nullptr;

@@ -35,16 +35,9 @@ constexpr const char* Terms = R"({
 class HeadlessDay : public DayWorldTest {
 protected:
     void SetUp() override {
-        Engine::LocalizationManager::Instance().Clear();
-        ASSERT_TRUE(Engine::LocalizationManager::Instance().LoadFromJsonText(Terms, "day-terms.json"));
-        ASSERT_TRUE(Engine::LocalizationManager::Instance().SetCurrentLanguage("en"));
+        UseTerms(Terms);
         DayWorldTest::SetUp();
-        Brasswick::Core::Messenger::AddListener<bool>(AscensionService::AscensionRewardReadyMessage,
-                                                      [this](bool skip) { rewardReady.push_back(skip); });
-    }
-    void TearDown() override {
-        DayWorldTest::TearDown();
-        Engine::LocalizationManager::Instance().Clear();
+        RecordRewardReady();
     }
 
     // Closes the rewards dialog the way the player does: a tap on each revealed card.
@@ -72,8 +65,6 @@ protected:
     Brasswick::UI::CindervaleFreemiumBar* TopBar() const {
         return dynamic_cast<Brasswick::UI::CindervaleFreemiumBar*>(ui->GetOverlay("OverlayFreemiumBar"));
     }
-
-    std::vector<bool> rewardReady;
 };
 
 TEST_F(HeadlessDay, DayOneEndsThroughTheMinigameAndTheGachaLevelAndDayTwoBegins) {
