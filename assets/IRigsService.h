@@ -12,9 +12,8 @@ namespace Brasswick::Core {
 class IRigsService {
 public:
     virtual ~IRigsService() = default;
-    // The rig template of that name (a detached object to instantiate); null
-    // when the archive or the asset is missing, and the task fails with the
-    // archive service's exception when that fails.
+    // The rig template of that name (a detached object to instantiate); the
+    // task fails with an exception when it cannot be loaded.
     virtual Engine::Task<const Engine::GameObject*> LoadRig(std::string name) = 0;
 };
 ENGINE_INTERFACE(IRigsService);

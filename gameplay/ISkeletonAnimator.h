@@ -4,7 +4,6 @@
 // animation change reads. The skeletal animator component implements it.
 #include <string>
 
-#include "engine/core/Task.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "stage/ActionEnum.h"
@@ -12,7 +11,7 @@
 class ISkeletonAnimator {
 public:
     virtual ~ISkeletonAnimator() = default;
-    virtual Engine::Task<void> Initialize() = 0;
+    virtual void Initialize() = 0;
     virtual void SetState(Cindervale::ActionEnum::eActorState state, Cindervale::ActionEnum::ePose pose) = 0;
     virtual void SetFacing(Cindervale::ActionEnum::eFacing facing) = 0;
     // Makes `follower` follow the skeleton bone `boneName`.

@@ -229,8 +229,6 @@ void UnitInstanceBase::Awake() {
 }
 
 void UnitInstanceBase::FindParts() {
-    if (!UnitRenderer) UnitRenderer = Engine::Ref<UnitRendererBase>(GetComponentInChildren<UnitRendererBase>());
-    if (!UnitAudio) UnitAudio = Engine::Ref<UnitAudioBase>(GetComponentInChildren<UnitAudioBase>());
     if (!UnitAnimator) UnitAnimator = Engine::Ref<Gameplay::UnitAnimatorBase>(GetComponentInChildren<Gameplay::UnitAnimatorBase>());
     if (!UnitMovement) UnitMovement = Engine::Ref<Gameplay::UnitMovementBase>(GetComponentInChildren<Gameplay::UnitMovementBase>());
 }
@@ -275,16 +273,7 @@ Engine::Task<Engine::Ref<UnitInstanceBase>> UnitInstanceBase::Initialize(eContro
         UnitData = UnitSpawnParams->UnitData;
     }
     SetupActionModule(controlType);
-    if (!UnitRenderer || !UnitAudio || !UnitMovement) FindParts();
-    if (UnitRenderer) {
-        UnitRenderer->Unit = Engine::Ref<UnitInstanceBase>(this);
-        UnitRenderer->Initialize(UnitSpawnParams && UnitSpawnParams->IsPreview);
-        UnitRenderer->FadeIn();
-    }
-    if (UnitAudio) {
-        UnitAudio->Unit = Engine::Ref<UnitInstanceBase>(this);
-        UnitAudio->Initialize();
-    }
+    if (!UnitMovement) FindParts();
     if (UnitMovement) UnitMovement->Initialize(this);
     // The animator may sit on an inactive object (shown later); look there too.
     if (!UnitAnimator)
@@ -352,8 +341,6 @@ void UnitInstanceBase::UpdateUnit(const std::vector<Engine::Ref<UnitInstanceBase
     UpdateActionModule(opponents);
     if (UnitAnimator)
         UnitAnimator->SetState(ActionModule ? ActionModule->RequestedAction : Gameplay::ActionModuleBase::eAction::None);
-    if (UnitAudio) UnitAudio->UpdateAudio();
-    if (UnitRenderer) UnitRenderer->UpdateRendering();
 }
 
 float UnitInstanceBase::MaxSpeed() const {

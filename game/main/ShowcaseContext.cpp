@@ -10,7 +10,6 @@
 #include "economy/ProjectionCalculator.h"
 #include "economy/ProjectionService.h"
 #include "economy/TradeService.h"
-#include "collection/ShowcaseUpgradeableCurrency.h"
 #include "economy/UpgradeableCurrencyManager.h"
 #include "engine/core/Awaiters.h"
 #include "engine/core/ComponentRegistry.h"
@@ -41,7 +40,7 @@
 #include "progression/events/EventContentService.h"
 #include "progression/rewards/RewardManager.h"
 #include "progression/rewards/TimerTrunkEvents.h"
-#include "store/promotions/PromoDealEvents.h"
+#include "store/PromoDealEvents.h"
 #include "ui/core/UIService.h"
 
 namespace Ticwork::Cindervale {
@@ -101,14 +100,14 @@ void ShowcaseContext::CleanupServices() {
 }
 
 void ShowcaseContext::DestroyServices() {
-    PlotPointContext::DestroyServices();
+    Context::DestroyServices();
     _blueprintOwner.reset();
     if (_instance == this)
         _instance = nullptr;
 }
 
 void ShowcaseContext::BindEvents() {
-    PlotPointContext::BindEvents();
+    Context::BindEvents();
     IEventPools& pools = *_eventPools;
 
     if (!_blueprintOwner)
@@ -129,10 +128,6 @@ void ShowcaseContext::BindEvents() {
                              return MakePooledEvent<CindervaleAdvanceStagePlayerEvent>();
                          }));
     Register<CindervaleContentCardSelectedEvent>(pools);
-}
-
-std::shared_ptr<ICurrencyManager> ShowcaseContext::CreateCurrencyManager() {
-    return std::make_shared<ShowcaseUpgradeableCurrencyManager>(_eventManager, _loaderService, _tagService);
 }
 
 std::shared_ptr<IEventContentService> ShowcaseContext::CreateEventContentService() {

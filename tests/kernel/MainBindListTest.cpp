@@ -30,7 +30,6 @@
 #include "kernel/RandomService.h"
 #include "kernel/ResourceService.h"
 #include "kernel/SystemService.h"
-#include "ui/core/UIService.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -84,12 +83,8 @@ ENGINE_CLASS(AssetBundleService, InMemoryAssetBundleService);
 PLAIN_DOUBLE(ImageService);
 class CindervaleImageService : public ImageService {};
 ENGINE_CLASS(CindervaleImageService, ImageService);
-// The game's UI service on the real screen manager, which services inject.
-class CindervaleUIService : public Engine::ComponentImpl<CindervaleUIService, Brasswick::UI::UIService> {
-protected:
-    void AddToDictionary(Brasswick::UI::ViewBase*) override {}
-};
-ENGINE_CLASS(CindervaleUIService, Brasswick::UI::UIService);
+COMPONENT_DOUBLE(UIService, BaseBehaviour);
+COMPONENT_DOUBLE(CindervaleUIService, UIService);
 PLAIN_DOUBLE(AnalyticsSdkService);
 class VantoraService : public IPlatformProfile {
 public:
