@@ -44,6 +44,7 @@ std::string AppUsage() {
            "  --save-dir DIR     folder for saves, preferences and the log\n"
            "  --screenshot FILE  write the last frame to a PNG file at exit (window only)\n"
            "  --demo             start the engine demo scene\n"
+           "  --cutscene NAME    preview the cut-scene graph NAME over the sample content\n"
            "  --tap X,Y@SECONDS  tap window pixel X,Y (y down) SECONDS after start; may repeat\n"
            "  --profile ID       play as platform profile ID (own preferences and saves)\n"
            "  --ad-outcome OUTCOME  how simulated videos end: completed (default), abandoned or failed\n"
@@ -102,6 +103,8 @@ AppOptionsResult ParseAppOptions(int argc, const char* const* argv) {
             folder(o.screenshotPath);
         } else if (name == "--demo") {
             flag(o.demo);
+        } else if (name == "--cutscene") {
+            folder(o.cutscene);
         } else if (name == "--profile") {
             folder(o.profile);
         } else if (name == "--ad-outcome") {

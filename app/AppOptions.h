@@ -35,6 +35,8 @@ struct AppOptions {
     std::string screenshotPath;
     // Start the engine demo scene instead of the title screen.
     bool demo = false;
+    // Preview this cut-scene graph (an asset of "nis_activation") instead of starting the game.
+    std::string cutscene;
     // Injected in order, each in the first frame at or after its time.
     std::vector<ScriptedTap> taps;
     // The platform profile id to play as; empty: the device's own (made once, kept).

@@ -1,6 +1,7 @@
 // The cindervale executable: parses the command line, opens a window (or runs
 // headless), starts the scene and runs the frame loop until quit.
 #include "app/AppOptions.h"
+#include "cutscenes/NISPreviewInstaller.h"
 #include "samples/DemoScene.h"
 
 #include "engine/core/Log.h"
@@ -108,6 +109,12 @@ void StartDemoScene(const RunContext&) {
 // boots into the first stage.
 void StartGame(const RunContext&) { Engine::SceneManager::LoadScene("Splash"); }
 
+// A cut-scene preview: the preview scene's installer loads the sample content and plays the graph.
+void StartCutscenePreview(const RunContext& context) {
+    Cindervale::NISPreviewInstaller::StartGraphName = context.options.cutscene;
+    Engine::SceneManager::LoadScene("NISPreview");
+}
+
 int RunApp(const AppOptions& options, const StartScene& start) {
     InstallQuitSignals();
     Engine::Paths::SetDataRoot(options.dataDir);
@@ -125,6 +132,10 @@ int RunApp(const AppOptions& options, const StartScene& start) {
     if (!Engine::LocalizationManager::Instance().LoadFromFolder(Engine::Paths::DataRoot() / "Localization"))
         Engine::Log::Error("The term files in " + (Engine::Paths::DataRoot() / "Localization").string() +
                            " could not be loaded: screens show term keys");
+    // The language the profile's locale (or the player) picks: said in the log.
+    Engine::LocalizationManager::Instance().AddLanguageChangedListener([] {
+        Engine::Log::Info("Language " + Engine::LocalizationManager::Instance().CurrentLanguage());
+    });
     // The profile the platform stand-in reports once the profile service registers.
     Engine::VantoraSdk::SetLocalProfileId(options.profile);
     if (!options.profile.empty()) Engine::Log::Info("Platform profile \"" + options.profile + "\"");
@@ -199,6 +210,8 @@ int main(int argc, char** argv) {
         std::printf("cindervale %s\n", Engine::Version());
         return 0;
     }
-    return App::RunApp(parsed.options, parsed.options.demo ? App::StartScene(App::StartDemoScene)
-                                                           : App::StartScene(App::StartGame));
+    App::StartScene start = parsed.options.demo                ? App::StartScene(App::StartDemoScene)
+                            : !parsed.options.cutscene.empty() ? App::StartScene(App::StartCutscenePreview)
+                                                               : App::StartScene(App::StartGame);
+    return App::RunApp(parsed.options, start);
 }

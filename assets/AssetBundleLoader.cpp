@@ -96,8 +96,15 @@ LoadedBundle::Made& LoadedBundle::Build(const Engine::Archive::Asset& asset) {
             made.id = Engine::Types::Of<Ticwork::EntitiesDatabase>();
             return made;
         }
+        // References between the archive's own data assets name them by asset name.
+        Engine::AssetRefScope archiveAssets([this](std::string_view name) -> std::shared_ptr<const Engine::DataAsset> {
+            const Engine::Archive::Asset* other = _archive->FindAsset(name);
+            if (other == nullptr || other->kind != "data") return nullptr;
+            return Build(*other).data;
+        });
         std::shared_ptr<Engine::DataAsset> data = Engine::DataAsset::FromJson(*json, where);
         if (!data) return made;
+        made.data = data;
         if (auto* objectData = dynamic_cast<ObjectData*>(data.get())) objectData->OnAssetCreated(Name());
         made.object = std::shared_ptr<void>(data, dynamic_cast<void*>(data.get()));
         made.rtti = &typeid(*data);

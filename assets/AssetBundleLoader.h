@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "assets/IAssetBundleLoader.h"
+#include "engine/assets/DataAsset.h"
 #include "engine/assets/Archive.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/SpriteRegistry.h"
@@ -49,6 +50,8 @@ public:
 private:
     struct Made {
         std::shared_ptr<void> object;
+        // The same object when it is a typed data asset.
+        std::shared_ptr<const Engine::DataAsset> data;
         const std::type_info* rtti = nullptr;
         Engine::TypeId id;
         bool tried = false;

@@ -12,8 +12,9 @@ namespace Brasswick::Core {
 class IRigsService {
 public:
     virtual ~IRigsService() = default;
-    // The rig template of that name (a detached object to instantiate); the
-    // task fails with an exception when it cannot be loaded.
+    // The rig template of that name (a detached object to instantiate); null
+    // when the archive or the asset is missing, and the task fails with the
+    // archive service's exception when that fails.
     virtual Engine::Task<const Engine::GameObject*> LoadRig(std::string name) = 0;
 };
 ENGINE_INTERFACE(IRigsService);

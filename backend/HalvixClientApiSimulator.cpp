@@ -1,11 +1,18 @@
 #include "backend/HalvixClientApiSimulator.h"
 
+#include "assets/AssetBundleLoader.h"
+#include "engine/assets/ArchivePacker.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "kernel/AssetBundleConfig.h"
+#include "kernel/ConfigService.h"
+#include "kernel/ResourceService.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <system_error>
 
 namespace Brasswick::Core::Halvix {
 
@@ -42,6 +49,59 @@ std::shared_ptr<UserDataRecord> Record(const std::string& value, HalvixDateTime 
     return record;
 }
 
+// The first occurrence (from 0) that may still run at `nowMs`.
+int64_t FirstUnendedIndex(int64_t start0, int64_t duration, int64_t period, int64_t nowMs) {
+    if (period <= 0 || nowMs - duration <= start0) return 0;
+    return (nowMs - duration - start0) / period;
+}
+
+// A page of `size` rows from `start`, at most `max` of them (all when absent).
+std::pair<std::size_t, std::size_t> Page(std::size_t size, int32_t start, std::optional<int32_t> max) {
+    const std::size_t from = start <= 0 ? 0 : std::min(size, static_cast<std::size_t>(start));
+    const std::size_t count = !max ? size : *max <= 0 ? 0 : static_cast<std::size_t>(*max);
+    return {from, std::min(size, from + count)};
+}
+
+// At most `max` rows (all when absent) with row `centre` in the middle, moved
+// inside the board at its ends.
+std::pair<std::size_t, std::size_t> Around(std::size_t size, std::size_t centre, std::optional<int32_t> max) {
+    std::size_t count = !max ? size : *max <= 0 ? 0 : static_cast<std::size_t>(*max);
+    count = std::min(count, size);
+    std::size_t from = centre >= count / 2 ? centre - count / 2 : 0;
+    if (from + count > size) from = size - count;
+    return {from, from + count};
+}
+
+// "file://" and the absolute path, with every byte outside the unreserved set
+// (and "/") percent-encoded.
+std::string FileUrl(const std::filesystem::path& path) {
+    std::error_code ignored;
+    std::filesystem::path absolute = std::filesystem::absolute(path, ignored);
+    if (absolute.empty()) absolute = path;
+    std::string url = "file://";
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    for (unsigned char c : absolute.generic_string()) {
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                           c == '.' || c == '_' || c == '~' || c == '/';
+        if (plain) {
+            url.push_back(static_cast<char>(c));
+        } else {
+            url.push_back('%');
+            url.push_back(kHex[c >> 4]);
+            url.push_back(kHex[c & 0x0f]);
+        }
+    }
+    return url;
+}
+
+int64_t FileTimeMs(const std::filesystem::path& path) {
+    std::error_code error;
+    const auto written = std::filesystem::last_write_time(path, error);
+    if (error) return 0;
+    const auto system = std::chrono::file_clock::to_sys(written);
+    return std::chrono::duration_cast<std::chrono::milliseconds>(system.time_since_epoch()).count();
+}
+
 } // namespace
 
 HalvixClientApiSimulator::HalvixClientApiSimulator()
@@ -55,6 +115,14 @@ HalvixClientApiSimulator::HalvixClientApiSimulator(Engine::Preferences& prefs, s
     : _prefs(prefs), _prefix(std::move(prefix)), _userDataDict(SimulatedUserProgress::Load(prefs, _prefix)),
       _data(std::move(data)), _statistics(LoadState("statistics")), _liveEvents(LoadState("live_events")),
       _compensations(LoadState("compensations")) {}
+
+std::filesystem::path HalvixClientApiSimulator::ShippedArchiveFolder() const {
+    if (_shippedArchiveFolder) return *_shippedArchiveFolder;
+    auto config = ResourceService::LoadResource<AssetBundleConfig>(ConfigService::kConfigPath, "AssetBundleConfig",
+                                                                   false, false);
+    return AssetBundles::AssetBundleLoader::DefaultStreamingAssetPath(
+        config ? config->AssetBundleStreamingAssetFolder : std::string("Bundles/"));
+}
 
 std::string HalvixClientApiSimulator::StateEntryName(std::string_view prefix, std::string_view what) {
     return std::string(prefix) + "_" + std::string(what);
@@ -142,6 +210,19 @@ std::optional<std::pair<const SimulatedLiveEvent*, int64_t>> HalvixClientApiSimu
     return std::nullopt;
 }
 
+std::shared_ptr<LiveEventModel> HalvixClientApiSimulator::CurrentOccurrence(const SimulatedLiveEvent& event,
+                                                                           int64_t nowMs) {
+    auto first = Occurrence(event, 0);
+    if (!first) return nullptr;
+    const int64_t start0 = first->Start.ToUnixMs();
+    const int64_t duration = first->End.ToUnixMs() - start0;
+    const auto period = static_cast<int64_t>(std::llround(event.repeatDays * kDayMs));
+    for (int64_t n = FirstUnendedIndex(start0, duration, period, nowMs);; ++n) {
+        if (period <= 0 && n > 0) return nullptr;
+        if (start0 + n * period + duration > nowMs) return n == 0 ? first : Occurrence(event, n);
+    }
+}
+
 std::vector<std::shared_ptr<PlayerCompensationModel>> HalvixClientApiSimulator::OpenCompensations() const {
     std::vector<std::shared_ptr<PlayerCompensationModel>> open;
     if (!_data) return open;
@@ -182,9 +263,24 @@ std::shared_ptr<LoginResult> HalvixClientApiSimulator::CreateLoginResponse() {
     payload->UserDataVersion = 0;
     payload->UserReadOnlyDataVersion = 0;
     if (_data && !_data->compensations.empty()) payload->PlayerCompensations = OpenCompensations();
+    if (_data && !_data->news.empty()) payload->TitleNews = News(std::nullopt);
+    if (_data && !_data->contentVersion.empty()) payload->ContentVersion = _data->contentVersion;
     result->InfoResultPayload = std::move(payload);
     FirstLoginMs();
+    LogSchedule();
     return result;
+}
+
+void HalvixClientApiSimulator::LogSchedule() {
+    if (!_data) return;
+    const int64_t now = Engine::Clock::UtcNowMs();
+    for (const auto& event : _data->liveEvents) {
+        auto occurrence = CurrentOccurrence(event, now);
+        if (!occurrence) continue;
+        Engine::Log::Info("[HalvixClientApiSimulator] Live event " + occurrence->EventId.value_or("") + " \"" +
+                          occurrence->Name.value_or("") + "\" (settings " + event.eventSettingsId + ") from " +
+                          occurrence->Start.ToString() + " to " + occurrence->End.ToString());
+    }
 }
 
 #define HALVIX_SIMULATOR_LOGIN_(method, Request)                                                      \
@@ -233,10 +329,16 @@ Engine::Task<std::shared_ptr<UpdateUserDataResult>> HalvixClientApiSimulator::Up
 
 Engine::Task<std::shared_ptr<ResultCommon>> HalvixClientApiSimulator::ClearAllUserData(
     std::shared_ptr<RequestCommon>) {
-    // Only the simulator's own entry: the application's other preferences
-    // (settings, profile id, ...) are not user data.
+    // Only the simulator's own entries: the application's other preferences
+    // (settings, profile id, ...) are not user data. The account's event,
+    // statistic and compensation state goes with them; the user-data map stays
+    // in memory, so the next update writes it back whole.
     _prefs.DeleteKey(SimulatedUserProgress::EntryName(_prefix));
+    for (const char* what : {"statistics", "live_events", "compensations"}) _prefs.DeleteKey(StateEntryName(_prefix, what));
     _prefs.Save();
+    _statistics = Engine::Json::Value::object();
+    _liveEvents = Engine::Json::Value::object();
+    _compensations = Engine::Json::Value::object();
     co_return std::make_shared<ResultCommon>();
 }
 
@@ -260,33 +362,19 @@ HALVIX_SIMULATOR_EMPTY_(UnlinkFacebookAccount, UnlinkFacebookAccountRequest, Unl
 HALVIX_SIMULATOR_EMPTY_(UnlinkGameCenterAccount, UnlinkGameCenterAccountRequest, UnlinkGameCenterAccountResult)
 HALVIX_SIMULATOR_EMPTY_(UnlinkGoogleAccount, UnlinkGoogleAccountRequest, UnlinkGoogleAccountResult)
 HALVIX_SIMULATOR_EMPTY_(GetCatalogItems, GetCatalogItemsRequest, GetCatalogItemsResult)
-HALVIX_SIMULATOR_EMPTY_(ExecuteCloudCode, ExecuteCloudCodeRequest, ExecuteCloudCodeResult)
 HALVIX_SIMULATOR_EMPTY_(GetUserInventory, GetUserInventoryRequest, GetUserInventoryResult)
 HALVIX_SIMULATOR_EMPTY_(ConsumeItem, ConsumeItemRequest, ConsumeItemResult)
 HALVIX_SIMULATOR_EMPTY_(GetPlayerCombinedInfo, GetPlayerCombinedInfoRequest, GetPlayerCombinedInfoResult)
 HALVIX_SIMULATOR_EMPTY_(GetAccountInfo, GetAccountInfoRequest, GetAccountInfoResult)
 HALVIX_SIMULATOR_EMPTY_(GetPlayerSegments, GetPlayerSegmentsRequest, GetPlayerSegmentsResult)
-HALVIX_SIMULATOR_EMPTY_(UpdateUserTitleDisplayName, UpdateUserTitleDisplayNameRequest, UpdateUserTitleDisplayNameResult)
 HALVIX_SIMULATOR_EMPTY_(GetCharacterInventory, GetCharacterInventoryRequest, GetCharacterInventoryResult)
 HALVIX_SIMULATOR_EMPTY_(RegisterFirebaseNotificationToken, RegisterFirebaseNotificationTokenRequest,
                         RegisterFirebaseNotificationTokenResult)
 HALVIX_SIMULATOR_EMPTY_(SetKochavaPlayerData, SetKochavaPlayerDataRequest, SetKochavaPlayerDataResult)
 HALVIX_SIMULATOR_EMPTY_(GetPlayerStatisticVersions, GetPlayerStatisticVersionsRequest, GetPlayerStatisticVersionsResult)
-HALVIX_SIMULATOR_EMPTY_(GetLeaderBoard, GetLeaderBoardRequest, GetLeaderBoardResult)
-HALVIX_SIMULATOR_EMPTY_(GetLeaderBoardAroundPlayer, GetLeaderBoardAroundPlayerRequest, GetLeaderBoardAroundPlayerResult)
-HALVIX_SIMULATOR_EMPTY_(GetFriendLeaderBoard, GetFriendLeaderBoardRequest, GetLeaderBoardResult)
-HALVIX_SIMULATOR_EMPTY_(GetLiveEventLeaderBoard, GetLiveEventLeaderBoardRequest, GetLiveEventLeaderBoardResult)
-HALVIX_SIMULATOR_EMPTY_(GetLiveEventLeaderBoardAroundPlayer, GetLiveEventLeaderBoardAroundPlayerRequest,
-                        GetLiveEventLeaderBoardResult)
-HALVIX_SIMULATOR_EMPTY_(GetFriendLiveEventLeaderBoard, GetFriendLiveEventLeaderBoardRequest,
-                        GetLiveEventLeaderBoardResult)
 HALVIX_SIMULATOR_EMPTY_(GetStoreItems, GetStoreItemsRequest, GetStoreItemsResult)
 HALVIX_SIMULATOR_EMPTY_(PurchaseItem, PurchaseItemRequest, PurchaseItemResult)
 HALVIX_SIMULATOR_EMPTY_(GetTitleData, GetTitleDataRequest, GetTitleDataResult)
-HALVIX_SIMULATOR_EMPTY_(GetTitleNews, GetTitleNewsRequest, GetTitleNewsResult)
-HALVIX_SIMULATOR_EMPTY_(GetPlayerContentManagementVersion, GetPlayerContentManagementVersionRequest,
-                        GetPlayerContentManagementVersionResult)
-HALVIX_SIMULATOR_EMPTY_(ListContentManagementFiles, ListContentManagementFilesRequest, ListContentManagementFilesResult)
 #undef HALVIX_SIMULATOR_EMPTY_
 
 // Served from the asset and the account's entries ---------------------------------------
@@ -309,9 +397,7 @@ Engine::Task<std::shared_ptr<GetLiveEventsResult>> HalvixClientApiSimulator::Get
         const int64_t start0 = first->Start.ToUnixMs();
         const int64_t duration = first->End.ToUnixMs() - start0;
         const auto period = static_cast<int64_t>(std::llround(event.repeatDays * kDayMs));
-        // The first occurrence that may still be running.
-        int64_t n = 0;
-        if (period > 0 && now - duration > start0) n = (now - duration - start0) / period;
+        int64_t n = FirstUnendedIndex(start0, duration, period, now);
         for (int64_t listed = 0; listed < kMaxOccurrencesListed; ++n) {
             if (period <= 0 && n > 0) break;
             const int64_t start = start0 + n * period;
@@ -425,6 +511,247 @@ Engine::Task<std::shared_ptr<CollectPlayerCompensationResult>> HalvixClientApiSi
     _compensations["collected"].push_back(id);
     Save("compensations", _compensations);
     co_return std::make_shared<CollectPlayerCompensationResult>();
+}
+
+// News, content files, display name and cloud functions ---------------------------------
+
+std::vector<std::shared_ptr<TitleNewsItem>> HalvixClientApiSimulator::News(std::optional<int32_t> count) const {
+    std::vector<std::shared_ptr<TitleNewsItem>> news;
+    if (!_data) return news;
+    const std::size_t limit = !count ? _data->news.size() : *count <= 0 ? 0 : static_cast<std::size_t>(*count);
+    for (const auto& item : _data->news) {
+        if (news.size() >= limit) break;
+        news.push_back(std::make_shared<TitleNewsItem>(item));
+    }
+    return news;
+}
+
+Engine::Task<std::shared_ptr<GetTitleNewsResult>> HalvixClientApiSimulator::GetTitleNews(
+    std::shared_ptr<GetTitleNewsRequest> request) {
+    auto result = std::make_shared<GetTitleNewsResult>();
+    result->News = News(request ? request->Count : std::nullopt);
+    co_return result;
+}
+
+std::vector<std::shared_ptr<ContentManagementFile>> HalvixClientApiSimulator::ShippedFiles() const {
+    namespace fs = std::filesystem;
+    std::vector<std::shared_ptr<ContentManagementFile>> files;
+    const fs::path folder = ShippedArchiveFolder();
+    std::string error;
+    auto manifest = Engine::ArchivePacker::ReadManifest(folder, &error);
+    if (!manifest) {
+        Engine::Log::Warning("[HalvixClientApiSimulator] No shipped archives to list: " + error);
+        return files;
+    }
+    std::vector<std::string> names{Engine::ArchivePacker::ManifestArchive};
+    for (const auto& name : manifest->AllNames()) names.push_back(name);
+    for (const auto& name : names) {
+        const fs::path path = folder / name;
+        std::error_code sizeError;
+        const auto size = fs::file_size(path, sizeError);
+        if (sizeError) {
+            Engine::Log::Warning("[HalvixClientApiSimulator] The shipped archive " + name + " cannot be read");
+            continue;
+        }
+        auto file = std::make_shared<ContentManagementFile>();
+        file->Name = std::string("/") + Engine::ArchivePacker::ManifestArchive + "/" + name;
+        file->Url = FileUrl(path);
+        file->Size = size;
+        file->Created = HalvixDateTime::FromUnixMs(FileTimeMs(path));
+        files.push_back(std::move(file));
+    }
+    return files;
+}
+
+Engine::Task<std::shared_ptr<GetPlayerContentManagementVersionResult>>
+HalvixClientApiSimulator::GetPlayerContentManagementVersion(std::shared_ptr<GetPlayerContentManagementVersionRequest>) {
+    auto result = std::make_shared<GetPlayerContentManagementVersionResult>();
+    if (_data && !_data->contentVersion.empty()) result->Version = _data->contentVersion;
+    co_return result;
+}
+
+Engine::Task<std::shared_ptr<ListContentManagementFilesResult>> HalvixClientApiSimulator::ListContentManagementFiles(
+    std::shared_ptr<ListContentManagementFilesRequest> request) {
+    auto result = std::make_shared<ListContentManagementFilesResult>();
+    const std::string asked = request ? request->Version.value_or(std::string()) : std::string();
+    const std::string version = _data ? _data->contentVersion : std::string();
+    // Only the catalogue's own version holds files; any other lists none.
+    result->Files = asked == version ? ShippedFiles() : std::vector<std::shared_ptr<ContentManagementFile>>();
+    co_return result;
+}
+
+Engine::Task<std::shared_ptr<UpdateUserTitleDisplayNameResult>> HalvixClientApiSimulator::UpdateUserTitleDisplayName(
+    std::shared_ptr<UpdateUserTitleDisplayNameRequest> request) {
+    if (request && request->DisplayName) _displayName = request->DisplayName;
+    auto result = std::make_shared<UpdateUserTitleDisplayNameResult>();
+    result->DisplayName = _displayName;
+    co_return result;
+}
+
+Engine::Task<std::shared_ptr<ExecuteCloudCodeResult>> HalvixClientApiSimulator::ExecuteCloudCode(
+    std::shared_ptr<ExecuteCloudCodeRequest> request) {
+    auto result = std::make_shared<ExecuteCloudCodeResult>();
+    if (request) _cloudFunctions.Run(*request, *result);
+    co_return result;
+}
+
+// Leaderboards ----------------------------------------------------------------------------
+
+namespace {
+
+template <class Row>
+void RankRows(std::vector<Row>& rows) {
+    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.value > b.value; });
+}
+
+std::shared_ptr<PlayerLeaderBoardEntry> StatisticEntry(const auto& row, std::size_t position) {
+    auto entry = std::make_shared<PlayerLeaderBoardEntry>();
+    entry->PlayerId = row.playerId;
+    entry->DisplayName = row.displayName;
+    entry->Position = static_cast<int32_t>(position);
+    entry->StatValue = row.value;
+    return entry;
+}
+
+std::shared_ptr<LiveEventLeaderBoardEntry> LiveEventEntry(const auto& row, std::size_t position) {
+    auto entry = std::make_shared<LiveEventLeaderBoardEntry>();
+    entry->PlayerId = row.playerId;
+    entry->DisplayName = row.displayName;
+    entry->Position = static_cast<int32_t>(position);
+    entry->StatValue = row.value;
+    entry->ExtraData = row.extraData;
+    entry->LastUpdate = HalvixDateTime::FromUnixMs(row.lastUpdateMs);
+    return entry;
+}
+
+template <class Rows, class MakeEntry>
+auto Slice(const Rows& rows, std::pair<std::size_t, std::size_t> range, MakeEntry make) {
+    std::vector<decltype(make(rows.front(), 0))> entries;
+    for (std::size_t i = range.first; i < range.second; ++i) entries.push_back(make(rows[i], i));
+    return entries;
+}
+
+std::optional<std::size_t> RowOf(const auto& rows, const std::optional<std::string>& playerId) {
+    const std::string wanted =
+        playerId && !playerId->empty() ? *playerId : std::string(HalvixClientApiSimulator::PlayerId);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].playerId == wanted) return i;
+    return std::nullopt;
+}
+
+} // namespace
+
+std::vector<HalvixClientApiSimulator::BoardRow> HalvixClientApiSimulator::StatisticBoard(
+    const std::string& statisticName) {
+    std::vector<BoardRow> rows;
+    BoardRow player;
+    player.playerId = PlayerId;
+    player.displayName = _displayName;
+    if (_statistics.contains(statisticName) && _statistics[statisticName].is_number())
+        player.value = _statistics[statisticName].get<double>();
+    rows.push_back(std::move(player));
+    if (_rivals)
+        for (auto& rival : _rivals->StatisticRivals(statisticName))
+            rows.push_back({std::move(rival.playerId), std::move(rival.displayName), rival.value, std::nullopt, 0});
+    RankRows(rows);
+    return rows;
+}
+
+std::optional<std::vector<HalvixClientApiSimulator::BoardRow>> HalvixClientApiSimulator::LiveEventBoard(
+    const std::string& liveEventId) {
+    if (!FindOccurrence(liveEventId)) return std::nullopt;
+    std::vector<BoardRow> rows;
+    if (_liveEvents.contains("events") && _liveEvents["events"].contains(liveEventId)) {
+        const Engine::Json::Value& state = _liveEvents["events"][liveEventId];
+        if (state.contains("joinedMs")) {
+            BoardRow player;
+            player.playerId = PlayerId;
+            player.displayName = _displayName;
+            if (state.contains("value") && state["value"].is_number()) player.value = state["value"].get<double>();
+            if (state.contains("extraData") && state["extraData"].is_string())
+                player.extraData = state["extraData"].get<std::string>();
+            const char* stamp = state.contains("lastUpdateMs") ? "lastUpdateMs" : "joinedMs";
+            if (state[stamp].is_number_integer()) player.lastUpdateMs = state[stamp].get<int64_t>();
+            rows.push_back(std::move(player));
+        }
+    }
+    if (_rivals)
+        for (auto& rival : _rivals->LiveEventRivals(liveEventId))
+            rows.push_back({std::move(rival.playerId), std::move(rival.displayName), rival.value,
+                            std::move(rival.extraData), rival.lastUpdateMs});
+    RankRows(rows);
+    return rows;
+}
+
+Engine::Task<std::shared_ptr<GetLeaderBoardResult>> HalvixClientApiSimulator::GetLeaderBoard(
+    std::shared_ptr<GetLeaderBoardRequest> request) {
+    auto result = std::make_shared<GetLeaderBoardResult>();
+    if (!request) co_return result;
+    auto rows = StatisticBoard(request->StatisticName.value_or(std::string()));
+    result->Leaderboard = Slice(rows, Page(rows.size(), request->StartPosition, request->MaxResultsCount),
+                                [](const BoardRow& row, std::size_t i) { return StatisticEntry(row, i); });
+    co_return result;
+}
+
+Engine::Task<std::shared_ptr<GetLeaderBoardAroundPlayerResult>> HalvixClientApiSimulator::GetLeaderBoardAroundPlayer(
+    std::shared_ptr<GetLeaderBoardAroundPlayerRequest> request) {
+    auto result = std::make_shared<GetLeaderBoardAroundPlayerResult>();
+    if (!request) co_return result;
+    auto rows = StatisticBoard(request->StatisticName.value_or(std::string()));
+    auto& board = result->Leaderboard.emplace();
+    if (auto centre = RowOf(rows, request->PlayerId))
+        board = Slice(rows, Around(rows.size(), *centre, request->MaxResultsCount),
+                      [](const BoardRow& row, std::size_t i) { return StatisticEntry(row, i); });
+    co_return result;
+}
+
+Engine::Task<std::shared_ptr<GetLeaderBoardResult>> HalvixClientApiSimulator::GetFriendLeaderBoard(
+    std::shared_ptr<GetFriendLeaderBoardRequest> request) {
+    auto result = std::make_shared<GetLeaderBoardResult>();
+    if (!request) co_return result;
+    // The player has no friends here: the board is the player alone.
+    auto rows = StatisticBoard(request->StatisticName.value_or(std::string()));
+    std::erase_if(rows, [](const BoardRow& row) { return row.playerId != PlayerId; });
+    result->Leaderboard = Slice(rows, Page(rows.size(), request->StartPosition, request->MaxResultsCount),
+                                [](const BoardRow& row, std::size_t i) { return StatisticEntry(row, i); });
+    co_return result;
+}
+
+Engine::Task<std::shared_ptr<GetLiveEventLeaderBoardResult>> HalvixClientApiSimulator::GetLiveEventLeaderBoard(
+    std::shared_ptr<GetLiveEventLeaderBoardRequest> request) {
+    const std::string id = request ? request->LiveEventId.value_or(std::string()) : std::string();
+    auto rows = LiveEventBoard(id);
+    if (!rows) co_return Refused<GetLiveEventLeaderBoardResult>("No live event \"" + id + "\"");
+    auto result = std::make_shared<GetLiveEventLeaderBoardResult>();
+    result->Leaderboard = Slice(*rows, Page(rows->size(), 0, std::nullopt),
+                                [](const BoardRow& row, std::size_t i) { return LiveEventEntry(row, i); });
+    co_return result;
+}
+
+Engine::Task<std::shared_ptr<GetLiveEventLeaderBoardResult>>
+HalvixClientApiSimulator::GetLiveEventLeaderBoardAroundPlayer(
+    std::shared_ptr<GetLiveEventLeaderBoardAroundPlayerRequest> request) {
+    const std::string id = request ? request->LiveEventId.value_or(std::string()) : std::string();
+    auto rows = LiveEventBoard(id);
+    if (!rows) co_return Refused<GetLiveEventLeaderBoardResult>("No live event \"" + id + "\"");
+    auto result = std::make_shared<GetLiveEventLeaderBoardResult>();
+    auto& board = result->Leaderboard.emplace();
+    if (auto centre = RowOf(*rows, request->PlayerId))
+        board = Slice(*rows, Around(rows->size(), *centre, request->MaxResultsCount),
+                      [](const BoardRow& row, std::size_t i) { return LiveEventEntry(row, i); });
+    co_return result;
+}
+
+Engine::Task<std::shared_ptr<GetLiveEventLeaderBoardResult>> HalvixClientApiSimulator::GetFriendLiveEventLeaderBoard(
+    std::shared_ptr<GetFriendLiveEventLeaderBoardRequest> request) {
+    const std::string id = request ? request->LiveEventId.value_or(std::string()) : std::string();
+    auto rows = LiveEventBoard(id);
+    if (!rows) co_return Refused<GetLiveEventLeaderBoardResult>("No live event \"" + id + "\"");
+    std::erase_if(*rows, [](const BoardRow& row) { return row.playerId != PlayerId; });
+    auto result = std::make_shared<GetLiveEventLeaderBoardResult>();
+    result->Leaderboard = Slice(*rows, Page(rows->size(), request->StartPosition, request->MaxResultsCount),
+                                [](const BoardRow& row, std::size_t i) { return LiveEventEntry(row, i); });
+    co_return result;
 }
 
 } // namespace Brasswick::Core::Halvix

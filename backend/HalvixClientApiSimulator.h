@@ -2,13 +2,17 @@
 // The in-process backend for developer starts: every login answers with the
 // one player "simulation" whose user data come from a local map kept in a
 // preference entry between runs, written to disk after every change; the time endpoint answers with the device
-// clock. Live events, statistics and compensations are served from the
+// clock. Live events, statistics, compensations and news are served from the
 // SimulatedBackendData asset with the account's state kept in its own
-// entries beside the user data; every other endpoint answers at once with an
-// empty result. Time is the engine clock's UTC reading. Every task it
-// hands back is already completed. It checks no title id or session and
-// never raises its error events.
+// entries beside the user data; leaderboards rank the player's values among
+// a rival source's rows; the content files are the shipped archives; cloud
+// functions run from a table of named handlers. Every other endpoint answers
+// at once with an empty result. Time is the engine clock's UTC reading.
+// Every task it hands back is already completed. It checks no title id or
+// session and never raises its error events.
+#include "backend/ISimulatedRivalSource.h"
 #include "backend/SimulatedBackendData.h"
+#include "backend/SimulatedCloudFunctions.h"
 #include "backend/SimulatedUserProgress.h"
 #include "backend/api/ApiEvent.h"
 #include "backend/api/IHalvixClientApi.h"
@@ -16,6 +20,7 @@
 #include "engine/io/Preferences.h"
 #include "engine/core/TypeRegistry.h"
 
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <utility>
@@ -46,8 +51,20 @@ public:
     HALVIX_CLIENT_ENDPOINTS(HALVIX_SIMULATOR_OVERRIDE_)
 #undef HALVIX_SIMULATOR_OVERRIDE_
 
+    static constexpr const char* PlayerId = "simulation";
+
     const std::map<std::string, std::string>& UserDataDict() const { return _userDataDict; }
     const std::string& Prefix() const { return _prefix; }
+
+    // The other players of every leaderboard; none (the default): the player alone.
+    void SetRivalSource(std::shared_ptr<ISimulatedRivalSource> source) { _rivals = std::move(source); }
+    const std::shared_ptr<ISimulatedRivalSource>& RivalSource() const { return _rivals; }
+    // The functions ExecuteCloudCode runs, by name.
+    SimulatedCloudFunctions& CloudFunctions() { return _cloudFunctions; }
+    // The folder of packed archives the content-file list names; the shipped
+    // archive folder of the asset-archive configuration unless set.
+    void SetShippedArchiveFolder(std::filesystem::path folder) { _shippedArchiveFolder = std::move(folder); }
+    std::filesystem::path ShippedArchiveFolder() const;
 
 protected:
     // Nothing calls these: the simulator reports no failures.
@@ -59,6 +76,14 @@ protected:
     static std::string StateEntryName(std::string_view prefix, std::string_view what);
 
 private:
+    struct BoardRow {
+        std::string playerId;
+        std::optional<std::string> displayName;
+        double value = 0;
+        std::optional<std::string> extraData;
+        int64_t lastUpdateMs = 0;
+    };
+
     std::shared_ptr<Client::Models::LoginResult> CreateLoginResponse();
     // The account's first login, fixed the first time it is needed.
     int64_t FirstLoginMs();
@@ -66,7 +91,16 @@ private:
     std::shared_ptr<Client::Models::LiveEventModel> Occurrence(const SimulatedLiveEvent& event, int64_t n);
     // The schedule entry and occurrence number an event id names; none when it names none.
     std::optional<std::pair<const SimulatedLiveEvent*, int64_t>> FindOccurrence(const std::string& eventId);
+    // The first occurrence of `event` that has not ended at `nowMs`; none when none is left.
+    std::shared_ptr<Client::Models::LiveEventModel> CurrentOccurrence(const SimulatedLiveEvent& event, int64_t nowMs);
     std::vector<std::shared_ptr<Client::Models::PlayerCompensationModel>> OpenCompensations() const;
+    std::vector<std::shared_ptr<Client::Models::TitleNewsItem>> News(std::optional<int32_t> count) const;
+    std::vector<std::shared_ptr<Client::Models::ContentManagementFile>> ShippedFiles() const;
+    // Ranked: highest value first, the player ahead of rivals of the same value.
+    std::vector<BoardRow> StatisticBoard(const std::string& statisticName);
+    // None when the schedule holds no such occurrence; the player is on it once joined.
+    std::optional<std::vector<BoardRow>> LiveEventBoard(const std::string& liveEventId);
+    void LogSchedule();
     void Save(std::string_view what, const Engine::Json::Value& state);
     Engine::Json::Value LoadState(std::string_view what) const;
 
@@ -79,6 +113,11 @@ private:
     Engine::Json::Value _statistics;
     Engine::Json::Value _liveEvents;
     Engine::Json::Value _compensations;
+    std::shared_ptr<ISimulatedRivalSource> _rivals;
+    SimulatedCloudFunctions _cloudFunctions;
+    std::optional<std::filesystem::path> _shippedArchiveFolder;
+    // The name the player last gave; the leaderboards show it.
+    std::optional<std::string> _displayName;
 };
 ENGINE_CLASS(HalvixClientApiSimulator, IHalvixClientApi);
 

@@ -1,13 +1,16 @@
 #pragma once
 // What the in-process backend serves besides user data: the live-event
-// schedule, how each statistic aggregates, and the compensations on offer.
+// schedule, how each statistic aggregates, the compensations on offer, the
+// title news, and the version of the content catalogue (the shipped archives).
 //
 //     {"type": "SimulatedBackendData", "fields": {
 //        "liveEvents": [{"id": "fire", "name": "Fire Week", "eventSettingsId": "FireEvent",
 //                        "statisticName": "fire_points", "startUtc": "2026-01-05T00:00:00Z",
 //                        "durationDays": 3, "repeatDays": 7}],
 //        "statistics": [{"name": "fire_points", "aggregation": 2}],
-//        "compensations": [{"Id": "sorry-1", "Name": "Outage", "Items": [{"Key": "gems", "Amount": 50}]}]}}
+//        "compensations": [{"Id": "sorry-1", "Name": "Outage", "Items": [{"Key": "gems", "Amount": 50}]}],
+//        "news": [{"NewsId": "n1", "Title": "Welcome", "Body": "...", "Timestamp": "2026-01-01T00:00:00Z"}],
+//        "contentVersion": "local-1"}}
 //
 // A live event starts at `startUtc`, or `startAfterFirstLoginSeconds` after
 // the account's first login when `startUtc` is empty; occurrence n (from 0)
@@ -57,7 +60,11 @@ public:
     std::vector<SimulatedLiveEvent> liveEvents;
     std::vector<SimulatedStatistic> statistics;
     std::vector<Client::Models::PlayerCompensationModel> compensations;
-    ENGINE_JSON_BASE(SimulatedBackendData, liveEvents, statistics, compensations)
+    // In the order the news list answers them.
+    std::vector<Client::Models::TitleNewsItem> news;
+    // The catalogue version of the shipped archives; empty: none is given.
+    std::string contentVersion;
+    ENGINE_JSON_BASE(SimulatedBackendData, liveEvents, statistics, compensations, news, contentVersion)
 };
 ENGINE_CLASS(SimulatedBackendData);
 ENGINE_DATA_ASSET(SimulatedBackendData);

@@ -25,8 +25,8 @@
 #include "progression/IGoal.h"
 #include "progression/goals/GoalEvents.h"
 #include "stage/IDragonIdentity.h"
-#include "store/PromoDeal.h"
-#include "store/PromoDealEvents.h"
+#include "store/promotions/PromoDeal.h"
+#include "store/promotions/PromoDealEvents.h"
 #include "ui/core/UIService.h"
 #include "ui/core/ViewBase.h"
 

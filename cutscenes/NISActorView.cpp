@@ -67,6 +67,19 @@ Engine::Task<void> NISActorView::PlayDialogSequence(std::vector<std::string> tag
     return StartRoutine(RunSequence(this, std::move(lines), DeactivationPlayable, DialogObject));
 }
 
+Engine::Task<void> NISActorView::PlayDialogSequence(std::vector<std::string> tags, UI::SpeechBubbleOverlay* bubble,
+                                                    UI::SpeechBubbleOverlay::eBubbleType bubbleType,
+                                                    eTailType tailType) {
+    Engine::Delegate<void()> selected;
+    Engine::Task<void> sequence =
+        PlayDialogSequence(std::move(tags), &selected, static_cast<eBubbleType>(bubbleType), tailType);
+    if (bubble != nullptr) {
+        bubble->OnBubbleSelected.RemoveAllListeners();
+        bubble->OnBubbleSelected.AddListener(selected);
+    }
+    return sequence;
+}
+
 std::string NISActorView::LineText(const std::string& tag) const {
     std::string text = Localization::ScriptLocalization::Get(tag, true);
     if (_ticworkService)
@@ -85,7 +98,7 @@ void NISActorView::OnBubbleSelected() {
     for (const TextPair& pair : TextPairs) {
         IRollingTextFade* fade = FadeOf(pair);
         if (fade == nullptr) continue;
-        if (fade->FadeComplete())
+        if (fade->IsFadeComplete())
             _dismissed = true;
         else
             fade->ForceComplete();

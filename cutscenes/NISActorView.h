@@ -17,6 +17,7 @@
 #include "engine/ui/Label.h"
 #include "gameplay/IRollingTextFade.h"
 #include "kernel/BaseBehaviour.h"
+#include "ui/core/ViewBase.h"
 
 namespace Cindervale {
 class TicworkService;
@@ -61,6 +62,10 @@ public:
     // pointed at this view's OnBubbleSelected.
     Engine::Task<void> PlayDialogSequence(std::vector<std::string> tags, Engine::Delegate<void()>* bubbleSelected,
                                           eBubbleType bubbleType, eTailType tailType);
+    // The same with the speech-bubble dialog (may be null): a tap on its bubble reaches this
+    // view's OnBubbleSelected, in place of whatever it called before.
+    Engine::Task<void> PlayDialogSequence(std::vector<std::string> tags, UI::SpeechBubbleOverlay* bubble,
+                                          UI::SpeechBubbleOverlay::eBubbleType bubbleType, eTailType tailType);
     // Starts revealing one line on every text pair.
     void ShowDialog(const std::string& text);
     // The player tapped the bubble: completes rolling text, or dismisses a complete line.

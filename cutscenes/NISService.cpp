@@ -165,6 +165,9 @@ Engine::Task<void> NISService::BuildNISDb(std::shared_ptr<::Ticwork::IDependency
     if (content) {
         contentId = content->contentId();
         eventId = content->eventSettingsId();
+    } else if (TicworkService* bridge = _ticworkService.Get()) {
+        // A content of the framework's own kind (the sample's) is no live event: its id alone.
+        if (auto framework = bridge->ResolveFromTicwork<::Ticwork::IContent>()) contentId = framework->staticDataId();
     }
     for (const std::shared_ptr<NISActivationDataContainerData>& container : *assets) {
         if (!container || !container->IsCorrectVariant("") || !container->IsCorrectContent(contentId, eventId)) continue;

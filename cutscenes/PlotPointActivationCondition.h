@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "cutscenes/plotpoint/IPlotPointData.h"
 #include "engine/core/Delegate.h"
 #include "engine/core/TypeRegistry.h"
 #include "kernel/LifecycleInterfaces.h"
@@ -62,17 +63,14 @@ private:
 ENGINE_CLASS(BasePlotPointActivationCondition, IPlotPointActivationCondition);
 
 // A condition's record: its id and, in each kind, the fields of that kind.
-class BasePlotPointActivationConditionData {
+class BasePlotPointActivationConditionData : public IPlotPointActivationConditionData {
 public:
-    virtual ~BasePlotPointActivationConditionData() = default;
     std::string _id;
     ENGINE_JSON_BASE(BasePlotPointActivationConditionData, _id)
 
-    const std::string& id() const { return _id; }
-    bool isContentSpecific() const { return false; }
-    // A new live condition with the record's fields.
-    virtual std::shared_ptr<IPlotPointActivationCondition> CreateCondition() const = 0;
+    const std::string& id() const override { return _id; }
 };
+ENGINE_CLASS(BasePlotPointActivationConditionData, IPlotPointActivationConditionData);
 
 // The designer's asset of one condition record.
 class BasePlotPointActivationConditionDataAsset : public Brasswick::Core::ObjectData {

@@ -170,7 +170,7 @@ void CindervaleGameplayCamera::ResetToDefaultMoveTarget() {
     TargetObjectOffset = Engine::Vector3::zero();
 }
 
-void CindervaleGameplayCamera::MoveDefaultTargetObject(Engine::Vector3 position) {
+void CindervaleGameplayCamera::MoveDefaultTargetObject(const Engine::Vector3& position) {
     if (DefaultTargetObject) DefaultTargetObject->SetPosition(position);
 }
 

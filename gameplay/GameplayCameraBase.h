@@ -11,6 +11,7 @@
 #include "engine/core/Ref.h"
 #include "engine/render/Camera.h"
 #include "gameplay/CinematicCameraBase.h"
+#include "gameplay/ICutsceneGameplay.h"
 #include "kernel/BaseBehaviour.h"
 #include "kernel/InjectAttribute.h"
 
@@ -76,7 +77,8 @@ namespace Cindervale {
 // The stage camera: follows a movable target with an offset, its centre kept
 // inside two bound objects, at the tuning asset's fixed depth.
 class CindervaleGameplayCamera
-    : public Engine::ComponentImpl<CindervaleGameplayCamera, Brasswick::Core::GameplayCameraBase> {
+    : public Engine::ComponentImpl<CindervaleGameplayCamera, Brasswick::Core::GameplayCameraBase>,
+      public ICutsceneCamera {
 public:
     Engine::Ref<Engine::Transform> MoveTargetObject;
     Engine::Ref<Engine::Transform> LowerLeftBound;
@@ -90,14 +92,22 @@ public:
 
     void SetDefaultTargetObject(Engine::Ref<Engine::Transform> target);
     void SetMoveTargetObject(Engine::Ref<Engine::Transform> target, Engine::Vector3 offset);
-    void ResetToDefaultMoveTarget();
-    void MoveDefaultTargetObject(Engine::Vector3 position);
+    void ResetToDefaultMoveTarget() override;
+    void MoveDefaultTargetObject(const Engine::Vector3& position) override;
     // The move target (or the camera) plus the offset, clamped to the bounds, at the fixed depth.
     Engine::Vector3 CalculateCenter() const;
     // Seconds to cover the vertical distance to the centre at the speed limit.
     float GetTimeToMoveTarget() const;
-    bool IsAtTarget(float errorTolerance) const;
-    void JumpToMoveTarget(bool updateDefaultMoveTargetPosition);
+    bool IsAtTarget(float errorTolerance) const override;
+    void JumpToMoveTarget(bool updateDefaultMoveTargetPosition) override;
+    // As a cut-scene camera.
+    Engine::Transform* cameraTransform() const override { return transform(); }
+    void SetDefaultTargetObject(Engine::Transform* target) override {
+        SetDefaultTargetObject(Engine::Ref<Engine::Transform>(target));
+    }
+    void SetMoveTargetObject(Engine::Transform* target, const Engine::Vector3& offset) override {
+        SetMoveTargetObject(Engine::Ref<Engine::Transform>(target), offset);
+    }
 
     ENGINE_JSON_FIELDS(CindervaleGameplayCamera, Brasswick::Core::GameplayCameraBase, MoveTargetObject,
                        LowerLeftBound, UpperRightBound, TargetObjectOffset, PerformEaseOut, DefaultTargetObject)
@@ -105,7 +115,7 @@ public:
 private:
     float Depth() const;
 };
-ENGINE_CLASS(CindervaleGameplayCamera, Brasswick::Core::GameplayCameraBase);
+ENGINE_CLASS(CindervaleGameplayCamera, Brasswick::Core::GameplayCameraBase, ICutsceneCamera);
 ENGINE_COMPONENT(CindervaleGameplayCamera);
 
 } // namespace Cindervale

@@ -13,6 +13,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "gameplay/LevelInstanceBase.h"
+#include "gameplay/UnitInstanceBase.h"
+#include "stage/IStageChoreography.h"
 #include "engine/io/Files.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Preferences.h"
@@ -256,3 +260,89 @@ bool GameplayService::SaveProgress(const std::map<std::string, std::string>& pro
 }
 
 } // namespace Brasswick::Core
+
+namespace Cindervale {
+
+namespace {
+
+CindervaleGameplayCamera* AsStageCamera(Brasswick::Core::GameplayCameraBase* camera) {
+    return dynamic_cast<CindervaleGameplayCamera*>(camera);
+}
+
+} // namespace
+
+void CindervaleGameplayService::SetNISGameplayState(bool nis) {
+    SetGameplayState(nis ? eGameplayState::NIS : eGameplayState::Active);
+}
+
+void CindervaleGameplayService::SetAllowScroll(bool allow) {
+    if (auto* stage = dynamic_cast<IStageChoreography*>(Choreographer.Get())) stage->SetAllowScroll(allow);
+}
+
+void CindervaleGameplayService::BeginCinematicCamera() {
+    Brasswick::Core::GameplayChoreographerBase* choreographer = Choreographer.Get();
+    if (choreographer == nullptr) return;
+    choreographer->ResetCinematicCameraToGameplayCamera();
+    if (Brasswick::Core::GameplayCameraBase* cinematic = choreographer->NISCamera.Get())
+        if (Engine::Camera* camera = cinematic->Camera.Get()) camera->SetEnabled(true);
+}
+
+void CindervaleGameplayService::ResetCameraMoveSpeed() {
+    if (Brasswick::Core::GameplayChoreographerBase* choreographer = Choreographer.Get())
+        if (Brasswick::Core::GameplayCameraBase* camera = choreographer->GameplayCamera.Get()) camera->ResetToDefaultMoveSpeed();
+}
+
+void CindervaleGameplayService::EndCinematicCamera() {
+    Brasswick::Core::GameplayChoreographerBase* choreographer = Choreographer.Get();
+    if (choreographer == nullptr) return;
+    if (CindervaleGameplayCamera* camera = AsStageCamera(choreographer->GameplayCamera.Get()))
+        camera->ResetToDefaultMoveTarget();
+    if (Brasswick::Core::GameplayCameraBase* cinematic = choreographer->NISCamera.Get())
+        if (Engine::Camera* camera = cinematic->Camera.Get()) camera->SetEnabled(false);
+}
+
+void CindervaleGameplayService::SetCommandersActive(bool active) {
+    Brasswick::Core::GameplayChoreographerBase* choreographer = Choreographer.Get();
+    Brasswick::Core::Objects::LevelInstanceBase* level = choreographer != nullptr ? choreographer->ActiveLevel.Get() : nullptr;
+    if (level == nullptr) return;
+    for (const auto& commander : level->Commanders)
+        if (commander) commander->gameObject()->SetActive(active);
+}
+
+ICutsceneCamera* CindervaleGameplayService::GameplayCamera() {
+    Brasswick::Core::GameplayChoreographerBase* choreographer = Choreographer.Get();
+    return choreographer != nullptr ? AsStageCamera(choreographer->GameplayCamera.Get()) : nullptr;
+}
+
+ICutsceneCamera* CindervaleGameplayService::CinematicCamera() {
+    Brasswick::Core::GameplayChoreographerBase* choreographer = Choreographer.Get();
+    return choreographer != nullptr ? AsStageCamera(choreographer->NISCamera.Get()) : nullptr;
+}
+
+Engine::Transform* CindervaleGameplayService::CameraTargetObject() {
+    Brasswick::Core::GameplayChoreographerBase* choreographer = Choreographer.Get();
+    CindervaleGameplayCamera* camera = choreographer != nullptr ? AsStageCamera(choreographer->GameplayCamera.Get()) : nullptr;
+    return camera != nullptr ? camera->DefaultTargetObject.Get() : nullptr;
+}
+
+Engine::Transform* CindervaleGameplayService::NISParent() {
+    Brasswick::Core::GameplayChoreographerBase* choreographer = Choreographer.Get();
+    return choreographer != nullptr ? choreographer->NISParent.Get() : nullptr;
+}
+
+std::vector<Engine::GameObject*> CindervaleGameplayService::SpawnedUnitObjects() {
+    std::vector<Engine::GameObject*> objects;
+    Brasswick::Core::GameplayChoreographerBase* choreographer = Choreographer.Get();
+    Brasswick::Core::Objects::LevelInstanceBase* level = choreographer != nullptr ? choreographer->ActiveLevel.Get() : nullptr;
+    if (level == nullptr) return objects;
+    for (const auto& unit : level->AllSpawnedUnits())
+        if (unit) objects.push_back(unit->gameObject());
+    return objects;
+}
+
+Engine::Component* CindervaleGameplayService::ActiveLevelComponent() {
+    Brasswick::Core::GameplayChoreographerBase* choreographer = Choreographer.Get();
+    return choreographer != nullptr ? choreographer->ActiveLevel.Get() : nullptr;
+}
+
+} // namespace Cindervale

@@ -16,6 +16,7 @@
 #include "engine/core/Task.h"
 #include "gameplay/GameplayChoreographerBase.h"
 #include "gameplay/GameplayInstanceParams.h"
+#include "gameplay/ICutsceneGameplay.h"
 #include "kernel/BaseBehaviour.h"
 #include "kernel/ConfigService.h"
 #include "kernel/GameStateService.h"
@@ -139,18 +140,35 @@ ENGINE_COMPONENT(GameplayService);
 namespace Cindervale {
 
 // The game's gameplay service: adds the phase of the day, set by the game
-// main once each level entry has completed.
+// main once each level entry has completed, and what cut-scenes drive of the
+// choreographer, its cameras and the active level.
 class CindervaleGameplayService
-    : public Engine::ComponentImpl<CindervaleGameplayService, Brasswick::Core::GameplayService> {
+    : public Engine::ComponentImpl<CindervaleGameplayService, Brasswick::Core::GameplayService>,
+      public ICutsceneGameplay {
 public:
     enum class eCindervaleGameplayState : int32_t { MainStage = 0, Ascension = 1, Gacha = 2 };
 
     eCindervaleGameplayState ActiveState = eCindervaleGameplayState::MainStage;
     void SetState(eCindervaleGameplayState state) { ActiveState = state; }
 
+    // ICutsceneGameplay: without a choreographer (or a level) there is nothing to drive.
+    void SetNISGameplayState(bool nis) override;
+    void SetAllowScroll(bool allow) override;
+    void BeginCinematicCamera() override;
+    void ResetCameraMoveSpeed() override;
+    void EndCinematicCamera() override;
+    void SetCommandersActive(bool active) override;
+    ICutsceneCamera* GameplayCamera() override;
+    ICutsceneCamera* CinematicCamera() override;
+    Engine::Transform* CameraTargetObject() override;
+    Engine::Transform* NISParent() override;
+    std::vector<Engine::GameObject*> SpawnedUnitObjects() override;
+    Engine::Component* ChoreographerComponent() override { return Choreographer.Get(); }
+    Engine::Component* ActiveLevelComponent() override;
+
     ENGINE_JSON_FIELDS(CindervaleGameplayService, Brasswick::Core::GameplayService)
 };
-ENGINE_CLASS(CindervaleGameplayService, Brasswick::Core::GameplayService);
+ENGINE_CLASS(CindervaleGameplayService, Brasswick::Core::GameplayService, ICutsceneGameplay);
 ENGINE_COMPONENT(CindervaleGameplayService);
 
 } // namespace Cindervale

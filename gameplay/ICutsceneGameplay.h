@@ -54,5 +54,9 @@ public:
     virtual Engine::Transform* NISParent() = 0;
     // The objects of the active level's spawned units, in commander and spawn order.
     virtual std::vector<Engine::GameObject*> SpawnedUnitObjects() = 0;
+    // The game's choreographer and the active level, for tasks that need more of them (each
+    // takes the interface it needs); none without them.
+    virtual Engine::Component* ChoreographerComponent() = 0;
+    virtual Engine::Component* ActiveLevelComponent() = 0;
 };
 ENGINE_INTERFACE(ICutsceneGameplay);

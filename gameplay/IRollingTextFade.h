@@ -12,6 +12,6 @@ public:
     virtual void BeginFade(const std::string& text, bool useLocalizedText) = 0;
     // Shows the whole text at once.
     virtual void ForceComplete() = 0;
-    virtual bool FadeComplete() const = 0;
+    virtual bool IsFadeComplete() const = 0;
 };
 ENGINE_INTERFACE(IRollingTextFade);

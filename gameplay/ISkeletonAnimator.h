@@ -4,6 +4,7 @@
 // animation change reads. The skeletal animator component implements it.
 #include <string>
 
+#include "engine/core/Task.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "stage/ActionEnum.h"
@@ -11,7 +12,7 @@
 class ISkeletonAnimator {
 public:
     virtual ~ISkeletonAnimator() = default;
-    virtual void Initialize() = 0;
+    virtual Engine::Task<void> Initialize() = 0;
     virtual void SetState(Cindervale::ActionEnum::eActorState state, Cindervale::ActionEnum::ePose pose) = 0;
     virtual void SetFacing(Cindervale::ActionEnum::eFacing facing) = 0;
     // Makes `follower` follow the skeleton bone `boneName`.

@@ -3,6 +3,7 @@
 // per code point (a letter is never cut inside its UTF-8 sequence), so the game's time scale
 // does not slow it. ForceComplete shows the whole text at the reveal's next step. With Loop
 // the whole text holds SecondsHoldOnLoopComplete seconds and the reveal starts over.
+#include "gameplay/IRollingTextFade.h"
 #include "kernel/BaseBehaviour.h"
 
 #include "engine/core/ComponentRegistry.h"
@@ -14,7 +15,7 @@
 
 namespace Brasswick::Core::Rendering {
 
-class RollingTextFade : public Engine::ComponentImpl<RollingTextFade, Core::BaseBehaviour> {
+class RollingTextFade : public Engine::ComponentImpl<RollingTextFade, Core::BaseBehaviour>, public IRollingTextFade {
 public:
     float SecondsPerLetter = 0.025f;
     float SecondsHoldOnLoopComplete = 0.75f;
@@ -28,8 +29,9 @@ public:
     void OnFirstFrame() override;
     // Sets the label's text (through the right-to-left-aware setter when asked) and starts
     // revealing it; a reveal already running is replaced.
-    void BeginFade(const std::string& fullString, bool useSetLocalizedText);
-    void ForceComplete() { FadeComplete = true; }
+    void BeginFade(const std::string& fullString, bool useSetLocalizedText) override;
+    void ForceComplete() override { FadeComplete = true; }
+    bool IsFadeComplete() const override { return FadeComplete; }
     Engine::Label* Text() const { return _label.Get(); }
 
 private:
@@ -38,7 +40,7 @@ private:
 
     Engine::Ref<Engine::Label> _label;
 };
-ENGINE_CLASS(RollingTextFade, Core::BaseBehaviour);
+ENGINE_CLASS(RollingTextFade, Core::BaseBehaviour, IRollingTextFade);
 ENGINE_COMPONENT(RollingTextFade);
 
 } // namespace Brasswick::Core::Rendering

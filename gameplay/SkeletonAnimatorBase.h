@@ -10,6 +10,8 @@
 
 #include "engine/animation/AnimationState.h"
 #include "engine/animation/SkeletonAnimation.h"
+#include "engine/core/MathJson.h"
+#include "engine/io/JsonRecord.h"
 
 #include <map>
 #include <memory>
@@ -48,6 +50,10 @@ public:
         ePose Pose = ePose::None;
         std::string FromEnumName;
         std::shared_ptr<Engine::TrackEntry> ActiveTrack;
+
+        // The designed part (rig templates); the rest is run-time state.
+        ENGINE_JSON_BASE(AnimationParameters, AnimationName, IntroAnimationName, IntroMixDuration, AllowInterrupt,
+                         InterruptPriority, Loop, AnimationVFX, VFXTriggerTime, VFXLifetime, VFXParentOffset, Pose)
 
         std::string PosePrecursorString() const { return Cindervale::ActionEnum::PrecursorFromPose(Pose); }
         std::string AnimNameWithPrecursor() const { return PosePrecursorString() + AnimationName; }

@@ -6,11 +6,14 @@ namespace Brasswick::Core::Utility {
 
 using Engine::Vector3;
 
+Vector3 Bezier::EvaluateQuadratic(const Vector3& a, const Vector3& b, const Vector3& c, float t) {
+    t = t < 0 ? 0 : (t > 1 ? 1 : t);
+    return Vector3::LerpUnclamped(Vector3::LerpUnclamped(a, b, t), Vector3::LerpUnclamped(b, c, t), t);
+}
+
 Vector3 Bezier::EvaluateCubic(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d, float t) {
     t = t < 0 ? 0 : (t > 1 ? 1 : t);
-    const Vector3 p0 = Vector3::LerpUnclamped(Vector3::LerpUnclamped(a, b, t), Vector3::LerpUnclamped(b, c, t), t);
-    const Vector3 p1 = Vector3::LerpUnclamped(Vector3::LerpUnclamped(b, c, t), Vector3::LerpUnclamped(c, d, t), t);
-    return Vector3::LerpUnclamped(p0, p1, t);
+    return Vector3::LerpUnclamped(EvaluateQuadratic(a, b, c, t), EvaluateQuadratic(b, c, d, t), t);
 }
 
 SplinePath::SplinePath(const Vector3& centre) {

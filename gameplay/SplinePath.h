@@ -13,6 +13,9 @@ namespace Brasswick::Core::Utility {
 
 class Bezier {
 public:
+    // t clamped to 0..1: lerp(lerp(a, b, t), lerp(b, c, t), t).
+    static Engine::Vector3 EvaluateQuadratic(const Engine::Vector3& a, const Engine::Vector3& b, const Engine::Vector3& c,
+                                             float t);
     // t clamped to 0..1.
     static Engine::Vector3 EvaluateCubic(const Engine::Vector3& a, const Engine::Vector3& b, const Engine::Vector3& c,
                                          const Engine::Vector3& d, float t);

@@ -1,10 +1,11 @@
 #pragma once
 // A unit: a world object spawned by a commander from its unit template, with
 // a model from the asset archives, props, and per-unit parts: the action
-// module made for its control type, the animator and the movement (found
-// among its descendants or set on the template). Updated every frame by its
-// commander while its object is active: the module decides (only while
-// gameplay runs units), then the animator plays the module's request.
+// module made for its control type, the renderer, the animator, the audio and
+// the movement (found among its descendants or set on the template). Updated
+// every frame by its commander while its object is active: the module decides
+// (only while gameplay runs units), the animator plays the module's request,
+// then the audio and the renderer take their frame.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -16,7 +17,9 @@
 #include "gameplay/ActionModuleBase.h"
 #include "gameplay/GameplayInstanceParams.h"
 #include "gameplay/UnitAnimatorBase.h"
+#include "gameplay/UnitAudioBase.h"
 #include "gameplay/UnitMovementBase.h"
+#include "gameplay/UnitRendererBase.h"
 #include "kernel/IAssetBundleService.h"
 #include "kernel/InjectAttribute.h"
 #include "kernel/PropInstanceBase.h"
@@ -45,7 +48,9 @@ public:
     Engine::Ref<CommanderInstanceBase> Commander;
     int32_t HealthCurrent = 0;
     Engine::Ref<Engine::Transform> ParticleParent;
+    Engine::Ref<UnitRendererBase> UnitRenderer;
     Engine::Ref<Gameplay::UnitAnimatorBase> UnitAnimator;
+    Engine::Ref<UnitAudioBase> UnitAudio;
     Engine::Ref<Gameplay::UnitMovementBase> UnitMovement;
     // Made by SetupActionModule for the control type; none for None.
     std::shared_ptr<Gameplay::ActionModuleBase> ActionModule;
@@ -83,7 +88,7 @@ public:
 
     static void DeclareInjectedFields(InjectedFields<UnitInstanceBase>& fields);
 
-    ENGINE_JSON_BASE(UnitInstanceBase, ModelParent, ParticleParent, UnitAnimator, UnitMovement)
+    ENGINE_JSON_BASE(UnitInstanceBase, ModelParent, ParticleParent, UnitRenderer, UnitAnimator, UnitAudio, UnitMovement)
 
 protected:
     void Awake() override;

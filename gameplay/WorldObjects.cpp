@@ -229,6 +229,8 @@ void UnitInstanceBase::Awake() {
 }
 
 void UnitInstanceBase::FindParts() {
+    if (!UnitRenderer) UnitRenderer = Engine::Ref<UnitRendererBase>(GetComponentInChildren<UnitRendererBase>());
+    if (!UnitAudio) UnitAudio = Engine::Ref<UnitAudioBase>(GetComponentInChildren<UnitAudioBase>());
     if (!UnitAnimator) UnitAnimator = Engine::Ref<Gameplay::UnitAnimatorBase>(GetComponentInChildren<Gameplay::UnitAnimatorBase>());
     if (!UnitMovement) UnitMovement = Engine::Ref<Gameplay::UnitMovementBase>(GetComponentInChildren<Gameplay::UnitMovementBase>());
 }
@@ -273,7 +275,16 @@ Engine::Task<Engine::Ref<UnitInstanceBase>> UnitInstanceBase::Initialize(eContro
         UnitData = UnitSpawnParams->UnitData;
     }
     SetupActionModule(controlType);
-    if (!UnitMovement) FindParts();
+    if (!UnitRenderer || !UnitAudio || !UnitMovement) FindParts();
+    if (UnitRenderer) {
+        UnitRenderer->Unit = Engine::Ref<UnitInstanceBase>(this);
+        UnitRenderer->Initialize(UnitSpawnParams && UnitSpawnParams->IsPreview);
+        UnitRenderer->FadeIn();
+    }
+    if (UnitAudio) {
+        UnitAudio->Unit = Engine::Ref<UnitInstanceBase>(this);
+        UnitAudio->Initialize();
+    }
     if (UnitMovement) UnitMovement->Initialize(this);
     // The animator may sit on an inactive object (shown later); look there too.
     if (!UnitAnimator)
@@ -341,6 +352,8 @@ void UnitInstanceBase::UpdateUnit(const std::vector<Engine::Ref<UnitInstanceBase
     UpdateActionModule(opponents);
     if (UnitAnimator)
         UnitAnimator->SetState(ActionModule ? ActionModule->RequestedAction : Gameplay::ActionModuleBase::eAction::None);
+    if (UnitAudio) UnitAudio->UpdateAudio();
+    if (UnitRenderer) UnitRenderer->UpdateRendering();
 }
 
 float UnitInstanceBase::MaxSpeed() const {

@@ -151,7 +151,7 @@ void Context::CreateServices() {
     step("modifier manager");
     _tagService = std::make_shared<TagService>(_entityCache, _staticDataManager);
     step("tag service");
-    _currencyManager = std::make_shared<UpgradeableCurrencyManager>(_eventManager, _loaderService, _tagService);
+    _currencyManager = CreateCurrencyManager();
     step("currency manager");
     _rewardManager = std::make_shared<RewardManager>(_eventManager, _loaderService);
     step("reward manager");
@@ -187,6 +187,10 @@ std::shared_ptr<ISavedDataManager> Context::CreateSavedDataManager(const std::sh
 }
 
 std::shared_ptr<IPriorityLogger> Context::CreateLogger() { return std::make_shared<ExceptionLogger>(); }
+
+std::shared_ptr<ICurrencyManager> Context::CreateCurrencyManager() {
+    return std::make_shared<UpgradeableCurrencyManager>(_eventManager, _loaderService, _tagService);
+}
 
 void Context::BindServices() {
     IDependencyContainer& container = *dependencyContainer();

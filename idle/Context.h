@@ -87,6 +87,8 @@ public:
     virtual std::shared_ptr<ITimerService> CreateTimerService();
     virtual std::shared_ptr<ISavedDataManager> CreateSavedDataManager(const std::shared_ptr<IDependencyContainer>& container);
     virtual std::shared_ptr<IPriorityLogger> CreateLogger();
+    // The currency manager, made from the bus, the loader and the tag service.
+    virtual std::shared_ptr<ICurrencyManager> CreateCurrencyManager();
     // Given the services made before it, in the constructor's order.
     virtual std::shared_ptr<IEventContentService> CreateEventContentService();
     virtual void BindServices();

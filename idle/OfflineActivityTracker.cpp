@@ -10,7 +10,7 @@
 #include "idle/OfflineEvents.h"
 #include "idle/TicworkLog.h"
 #include "kernel/DateTimeUtility.h"
-#include "store/PromoDeal.h"
+#include "store/promotions/PromoDeal.h"
 
 namespace Ticwork {
 

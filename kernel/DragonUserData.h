@@ -17,6 +17,11 @@ class DragonUserData : public Brasswick::Core::UserBaseData {
 public:
     // A day advance waits for the next gameplay load.
     bool AdvanceDayPending = false;
+    // The gem bonus of the pending day advance (worked out when the ascension's rewards were
+    // granted) and whether it was paid; a start-up that carries out the advance pays an
+    // unpaid one.
+    bool AscensionGemBonusPaid = true;
+    double AscensionGemBonus = 0;
     // The door of doom's lock: None -1, ThreeLocks 0, ThreeLocksCracked 1,
     // TwoLocks 2, TwoLocksCracked 3, OneLock 4, OneLockCracked 5, Open 6.
     int32_t LockState = 0;
@@ -33,7 +38,8 @@ protected:
     void RemoveNullEntries() override;
 
 public:
-    ENGINE_JSON_FIELDS(DragonUserData, Brasswick::Core::UserBaseData, AdvanceDayPending, LockState,
+    ENGINE_JSON_FIELDS(DragonUserData, Brasswick::Core::UserBaseData, AdvanceDayPending, AscensionGemBonusPaid,
+                       AscensionGemBonus, LockState,
                        ActivatedPromoConditions, EventLoadFtueShown, AdRewardContentSaveData, TradeContentSaveData)
 };
 ENGINE_CLASS(DragonUserData, Brasswick::Core::UserBaseData);

@@ -6,6 +6,7 @@
 #include "assets/CindervaleAudioService.h"
 #include "assets/CindervaleImageService.h"
 #include "assets/ImageService.h"
+#include "assets/RigsService.h"
 #include "backend/CindervaleBackendClientService.h"
 #include "backend/CindervaleBackendCloudCodeService.h"
 #include "backend/HalvixClientApiFactory.h"
@@ -17,10 +18,15 @@
 #include "device/AnalyticsService.h"
 #include "device/CrashLogService.h"
 #include "device/GameNotificationService.h"
+#include "device/RateAppService.h"
 #include "device/VantoraService.h"
+#include "ui/core/UIPlayableDirector.h"
+#include "engine/core/Awaiters.h"
 #include "engine/core/Delegate.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/LocalNotifications.h"
 #include "game/content/CindervaleDatabaseService.h"
@@ -49,6 +55,9 @@
 #include "kernel/ResourceService.h"
 #include "kernel/SystemService.h"
 #include "localization/ScriptLocalization.h"
+#include "stage/AscensionService.h"
+#include "stage/GachaService.h"
+#include "stage/HudGoalService.h"
 #include "ui/core/NavigationService.h"
 #include "ui/core/ShellOverlays.h"
 #include "ui/core/UICanvas.h"
@@ -61,6 +70,29 @@ namespace {
 constexpr const char* kRestartApp = "RestartApp";
 
 std::string Term(const char* key) { return Localization::ScriptLocalization::Get(key); }
+
+// Plain functions, not coroutines: g++ 12 mishandles lambdas captured inside co_await
+// expressions of coroutines.
+Engine::Task<void> WaitForFirstProfile(std::shared_ptr<VantoraService> service) {
+    return Engine::WaitUntil([service] { return service->currentProfile().has_value() || service->restarting(); });
+}
+
+Engine::Task<void> WaitForActivation(UI::ViewBase& view) {
+    Engine::TaskCompletionSource<void> activated;
+    view.OnActivationComplete.AddListener([activated](UI::ViewBase&) { activated.TrySetResult(); });
+    return activated.Task();
+}
+
+Engine::Task<void> WaitForSceneLoad(std::shared_ptr<Engine::AsyncOperation> operation) {
+    // Checked once a frame: the load completes in a later frame's continuation phase.
+    return Engine::WaitUntil([operation] { return operation->isDone(); });
+}
+
+// The opening timeline of a view is still running.
+bool StillOpening(const UI::ViewBase& view) {
+    const UI::UIPlayableDirector* opening = view.activateDirector.Get();
+    return opening != nullptr && opening->Director && opening->Director->IsPlaying();
+}
 
 // The component a settings slot's template carries at its root; none for an empty slot.
 template <class T>
@@ -93,6 +125,16 @@ Engine::Task<void> ComponentInstaller::Restart(GamePlayFlow::RestartInfo) {
 
 void ComponentInstaller::OnRestartApp(GamePlayFlow::RestartInfo restartInfo) { _restarting = Restart(restartInfo); }
 
+void ComponentInstaller::InitializationFailed(std::exception_ptr failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+        Engine::Log::Exception(e);
+    } catch (...) {
+        Engine::Log::Error("[ComponentInstaller] The container's initialisation failed");
+    }
+}
+
 void ComponentInstaller::OnFirstFrame() {
     BaseBehaviour::OnFirstFrame();
     _startup = StartUp();
@@ -110,8 +152,14 @@ Engine::Task<void> ComponentInstaller::StartUp() {
     Benchmarker::BeginTree("Installer_InitializeDependencies", "Installer");
     // Every initialisation completes at once: ticking starts with the next frame.
     Engine::Task<void> initialized = Container->Initialize();
-    (void)initialized;
     Benchmarker::EndTree("Installer_InitializeDependencies");
+    if (initialized.IsFaulted()) {
+        // Booting on a half-initialised container would fail later, somewhere less clear.
+        InitializationFailed(initialized.Exception());
+        Benchmarker::End("Installer");
+        Benchmarker::PrintAndClear();
+        co_return;
+    }
     Benchmarker::BeginTree("Installer_Run", "Installer");
     co_await Run("Installer_Run");
     Benchmarker::EndTree("Installer_Run");
@@ -161,12 +209,13 @@ void MainGameInstaller::InstallBindings() {
     _userService = c.Bind<::Cindervale::CindervaleUserService>(false, true);
     _uiService = fromTemplate.template operator()<UI::CindervaleUIService>(_settings->UIServiceTemplate, false, true);
     c.Bind<AnalyticsSdkService>();
-    c.Bind<VantoraService>(true);
+    _vantoraService = c.Bind<VantoraService>(true);
     _backendClientService = c.Bind<Backend::CindervaleBackendClientService>(true, true);
     _ticworkService =
         fromTemplate.template operator()<::Cindervale::TicworkService>(_settings->TicworkServiceTemplate, false, false);
     _databaseService = c.Bind<::Cindervale::CindervaleDatabaseService>(false, true);
     c.Bind<BWDebug>();
+    c.Bind<RateAppService>();
     c.Bind<CindervaleGameNotificationService>(false, true);
     fromTemplate.template operator()<Engine::NotificationsManager>(_settings->NotificationsManagerTemplate, false, false);
     fromTemplate.template operator()<UI::UICanvas>(_settings->UITemplate, true, false);
@@ -186,26 +235,37 @@ void MainGameInstaller::InstallBindings() {
     fromTemplate.template operator()<::Ticwork::Cindervale::CindervaleAudioService>(_settings->AudioServiceTemplate,
                                                                                     false, true);
     c.Bind<Services::CindervaleBackendCloudCodeService>();
+    c.Bind<::Cindervale::AscensionService>();
+    fromTemplate.template operator()<::Cindervale::GachaService>(_settings->GachaServiceTemplate, false, false);
+    c.Bind<::Cindervale::GoalService>();
     c.Bind<CindervaleAnalyticsService>(true, true);
     c.Bind<AchievementService>();
+    // Also under IRigsService, the key cut-scene actors load their rigs by.
+    c.Bind<RigsService>(true);
     c.Bind<AndroidPlatformService>(true);
 }
 
 // ---- MainGameInstaller: the boot ------------------------------------------------
 
-void MainGameInstaller::SetStatus(const std::string& term) {
-    if (UI::BootViewBase* boot = _bootView.Get())
-        if (UI::LoadingOverlay* overlay = boot->LoadingOverlay.Get()) overlay->UpdateStatusText(Term(term.c_str()));
+namespace {
+
+// The status line of a loading overlay (none: only logged).
+void ShowStatus(UI::LoadingOverlay* overlay, const std::string& term) {
+    const std::string text = Term(term.c_str());
+    if (overlay != nullptr) overlay->UpdateStatusText(text);
+    Engine::Log::Info("[MainGameInstaller][Status] " + text);
 }
 
-Engine::Task<void> MainGameInstaller::Run(std::string benchKey) {
-    std::exception_ptr failure;
-    try {
-        co_await RunSteps(benchKey);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!failure) co_return;
+} // namespace
+
+void MainGameInstaller::SetStatus(const std::string& term) {
+    UI::BootViewBase* boot = _bootView.Get();
+    ShowStatus(boot ? boot->LoadingOverlay.Get() : nullptr, term);
+}
+
+void MainGameInstaller::SetRebootStatus(const std::string& term) { ShowStatus(_rebootOverlay.Get(), term); }
+
+void MainGameInstaller::HandleFailure(std::exception_ptr failure) {
     try {
         std::rethrow_exception(failure);
     } catch (const InitializeOperationCanceledException& e) {
@@ -214,14 +274,59 @@ Engine::Task<void> MainGameInstaller::Run(std::string benchKey) {
         OperationCanceledExceptionHandle(e);
     } catch (const std::exception& e) {
         ExceptionHandle(e);
+    } catch (...) {
+        ExceptionHandle(std::runtime_error("[MainGameInstaller] An unknown exception ended the start-up"));
     }
 }
 
+void MainGameInstaller::InitializationFailed(std::exception_ptr failure) { HandleFailure(std::move(failure)); }
+
+void MainGameInstaller::ListenForRestarts() {
+    Messenger::AddListener<GamePlayFlow::RestartInfo>(kRestartApp,
+                                                      Engine::MakeDelegate<ComponentInstaller>(this, &ComponentInstaller::OnRestartApp));
+}
+
+Engine::Task<void> MainGameInstaller::Guarded(Engine::Task<void> steps) {
+    std::exception_ptr failure;
+    try {
+        co_await steps;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // A failure only ends the sequence: nothing awaits it further up.
+    if (failure) HandleFailure(failure);
+}
+
+Engine::Task<void> MainGameInstaller::Run(std::string benchKey) { return Guarded(RunSteps(std::move(benchKey))); }
+
+Engine::Task<void> MainGameInstaller::InitializePlatformProfile() {
+    if (!_vantoraService) co_return;
+    _vantoraService->InitializeVantora();
+    // The SDK answers in a later frame; the login and the preference keys need the id.
+    co_await WaitForFirstProfile(_vantoraService);
+}
+
+Engine::Task<void> MainGameInstaller::InitializeBundles() {
+    const std::string skipped =
+        ImageService::DefinitionSuffix() == ImageService::hightDefinitionSuffix
+            ? ImageService::lowDefinitionSuffix
+            : ImageService::hightDefinitionSuffix;
+    co_await _assetBundleService->InitializeBundles(false, skipped + "/");
+}
+
 Engine::Task<void> MainGameInstaller::RunSteps(std::string benchKey) {
-    auto step = [&benchKey](const char* name) { Benchmarker::BeginTreeChild(name, benchKey); };
+    auto step = [&benchKey](const char* name) {
+        Engine::Log::Info(std::string("[MainGameInstaller][Run] ") + name);
+        Benchmarker::BeginTreeChild(name, benchKey);
+    };
     auto stepEnd = [&benchKey](const char* name) { Benchmarker::EndTreeChild(name, benchKey); };
     UI::CindervaleUIService* ui = _uiService.Get();
     if (ui == nullptr) throw std::runtime_error("[MainGameInstaller] The UI service template is missing");
+
+    // The platform profile first: its id names the player everywhere from here on.
+    step("VantoraService_InitializeVantora");
+    co_await InitializePlatformProfile();
+    stepEnd("VantoraService_InitializeVantora");
 
     // 1. Load at the configured minimum frame rate.
     if (auto base = GameplayConfigBase::Instance()) _systemService->SetTargetFrameRate(base->MinTargetFrameRate);
@@ -252,11 +357,7 @@ Engine::Task<void> MainGameInstaller::RunSteps(std::string benchKey) {
     // 7, 8. Archives and configuration overrides; the other picture definition is skipped.
     SetStatus("TXT_FETCHING_DATABASE");
     step("AssetBundleService_InitializeBundles");
-    const std::string skipped =
-        ImageService::DefinitionSuffix() == ImageService::hightDefinitionSuffix
-            ? ImageService::lowDefinitionSuffix
-            : ImageService::hightDefinitionSuffix;
-    co_await _assetBundleService->InitializeBundles(false, skipped + "/");
+    co_await InitializeBundles();
     co_await _configService->LoadBundledOverrides();
     _configService->RemoteConfigOverwrites();
     stepEnd("AssetBundleService_InitializeBundles");
@@ -292,8 +393,100 @@ Engine::Task<void> MainGameInstaller::RunSteps(std::string benchKey) {
     }
 
     // 14.
-    Messenger::AddListener<GamePlayFlow::RestartInfo>(kRestartApp,
-                                                      Engine::MakeDelegate<ComponentInstaller>(this, &ComponentInstaller::OnRestartApp));
+    ListenForRestarts();
+    Engine::Log::Info("[MainGameInstaller][Run] Boot complete");
+}
+
+// ---- MainGameInstaller: restart and reboot ---------------------------------------
+
+const std::vector<std::string>& MainGameInstaller::RestartViews() {
+    static const std::vector<std::string> views(BootViews().begin() + 1, BootViews().end());
+    return views;
+}
+
+Engine::Task<void> MainGameInstaller::Restart(GamePlayFlow::RestartInfo restartInfo) {
+    Engine::Log::Info(std::string("[MainGameInstaller][Restart] ") + (restartInfo.Reboot ? "Reboot" : "In place") +
+                      (restartInfo.LoginToBackend && !restartInfo.Reboot ? ", logging in again" : ""));
+    // Runs here, inside the broadcast that asked, up to its first wait. A reboot that succeeded
+    // leaves nothing to handle; one that failed did so before this installer was torn down.
+    return Guarded(RestartSteps(restartInfo));
+}
+
+Engine::Task<void> MainGameInstaller::RestartSteps(GamePlayFlow::RestartInfo restartInfo) {
+    UI::CindervaleUIService* ui = _uiService.Get();
+    ::Cindervale::TicworkService* ticwork = _ticworkService.Get();
+    if (ui == nullptr) throw std::runtime_error("[MainGameInstaller] The UI service template is missing");
+    if (ticwork == nullptr) throw std::runtime_error("[MainGameInstaller] The framework bridge template is missing");
+
+    // 1 to 4, inside the broadcast that asked: with the bus emptied, this handler is gone too,
+    // so further requests reach nobody until the restart listens again.
+    _gameStateService->SetState(GameStateService::eState::Boot);
+    ticwork->Cleanup();
+    _imageService->Cleanup();
+    ui->Reset();
+
+    if (restartInfo.Reboot) {
+        co_await Reboot();
+        co_return;
+    }
+
+    co_await ShowRebootOverlay();
+    co_await LoadRebootScene();
+    SetRebootStatus("TXT_FETCHING_DATABASE");
+    if (restartInfo.LoginToBackend) co_await _backendClientService->Login();
+    co_await _assetBundleService->UnloadAllBundles(true);
+    co_await InitializeBundles();
+    co_await _imageService->LoadSpriteAtlases();
+    ui->PreLoadViews(RestartViews());
+    SetRebootStatus("TXT_BUILDING_IMAGE_DB");
+    ui->LoadPermanentOverlays();
+    _databaseService->Reload();
+    SetRebootStatus("TXT_LOADING_GAMEPLAY");
+    co_await ticwork->InitializeTicwork(std::string());
+    co_await ticwork->LoadGamePlay(false, std::string());
+
+    // The stage is playable: the overlay goes, and the next request restarts again.
+    if (UI::LoadingOverlay* overlay = _rebootOverlay.Get()) overlay->DismissSelected();
+    _rebootOverlay = nullptr;
+    _rebootSceneOperation.reset();
+    ListenForRestarts();
+    Engine::Log::Info("[MainGameInstaller][Restart] Restart complete");
+}
+
+Engine::Task<void> MainGameInstaller::ShowRebootOverlay() {
+    UI::OverlayBase* shown = _uiService->ShowOverlay(RebootOverlay);
+    _rebootOverlay = dynamic_cast<UI::LoadingOverlay*>(shown);
+    if (shown == nullptr || !StillOpening(*shown)) co_return;
+    // An overlay without an opening finished inside ShowOverlay: waiting for it would never end.
+    co_await WaitForActivation(*shown);
+}
+
+Engine::Task<void> MainGameInstaller::LoadRebootScene() {
+    _rebootSceneOperation = Engine::SceneManager::LoadSceneAsync(RebootScene, Engine::LoadSceneMode::Single);
+    co_await WaitForSceneLoad(_rebootSceneOperation);
+}
+
+void MainGameInstaller::SaveUnsentUserData() {
+    if (_userService) _userService->SaveUser();
+    if (_backendClientService) _backendClientService->SaveDirtyDataToLocalSave();
+}
+
+Engine::Task<void> MainGameInstaller::Reboot() {
+    for (Engine::Camera* camera : Engine::Camera::allCameras()) {
+        camera->backgroundColor = Engine::Color(0, 0, 0, 1);
+        camera->SetEnabled(false);
+    }
+    co_await Engine::Seconds(0.5f);
+    co_await _assetBundleService->UnloadAllBundles(true);
+    // The container's disposal writes the record into the backend's cache, which goes with it:
+    // what was not sent yet goes where a quit puts it, before anything is torn down.
+    SaveUnsentUserData();
+    Engine::Log::Info("[MainGameInstaller][Reboot] Back to the splash scene");
+    // The installer's object ("Installer"), with the container and every engine-component service.
+    Engine::Object::Destroy(gameObject());
+    // This installer goes at the end of the frame: nothing below may touch it.
+    Engine::SceneManager::LoadScene(SplashScene, Engine::LoadSceneMode::Single);
+    co_await Engine::EndOfFrame();
 }
 
 Engine::Task<void> MainGameInstaller::InitializeUser() {

@@ -3,11 +3,16 @@
 // composition root: it owns the service container on its own (kept) object and drives bind,
 // inject, initialise and run from its first frame. MainGameInstaller, on the "Installer" object
 // of the start-up scenes, binds the application's services in their fixed order and runs the
-// boot sequence: loading screen, backend login, the user record, the content archives and
-// configuration overrides, the permanent HUD and the sprite atlases, the hand-over to the idle
-// framework and the first gameplay load; then it listens for "RestartApp". A failure anywhere
-// in the boot ends it with an error dialog whose dismissal quits (or opens the store page for a
-// forced update).
+// boot sequence: the platform profile, loading screen, backend login, the user record, the
+// content archives and configuration overrides, the permanent HUD and the sprite atlases, the
+// hand-over to the idle framework and the first gameplay load; then it listens for
+// "RestartApp". A failure anywhere in the boot ends it with an error dialog whose dismissal
+// quits (or opens the store page for a forced update).
+//
+// "RestartApp" either restarts in place (the container and every service stay; the game is
+// rebuilt from the archives under the reboot overlay, logging in again when asked) or reboots:
+// the installer with its container and services is destroyed and the splash scene starts a
+// fresh one. A restart that fails shows the boot's dialogs and listens no more.
 #include <exception>
 #include <memory>
 #include <functional>
@@ -24,6 +29,10 @@
 #include "kernel/GamePlayFlow.h"
 #include "kernel/InitializeOperationCanceledException.h"
 
+namespace Engine {
+class AsyncOperation;
+}
+
 namespace Cindervale {
 class CindervaleDatabaseService;
 class CindervaleImageService;
@@ -35,6 +44,7 @@ class TicworkService;
 namespace Brasswick::UI {
 class BootViewBase;
 class CindervaleUIService;
+class LoadingOverlay;
 } // namespace Brasswick::UI
 
 namespace Brasswick::Core {
@@ -45,6 +55,7 @@ class DiContainer;
 class GameStateService;
 class NetworkService;
 class SystemService;
+class VantoraService;
 namespace AssetBundles {
 class AssetBundleService;
 }
@@ -62,8 +73,10 @@ public:
     virtual Engine::Task<void> Run(std::string benchKey);
     virtual Engine::Task<void> Restart(GamePlayFlow::RestartInfo restartInfo);
     virtual void ShowSplashScreen() {}
-    // The "RestartApp" handler.
+    // The "RestartApp" handler: starts the restart and does not wait for it.
     void OnRestartApp(GamePlayFlow::RestartInfo restartInfo);
+    // The last restart started; none before the first.
+    const Engine::Task<void>& Restarting() const { return _restarting; }
     // The start-up driver's task (bind, inject, initialise, run); none before the first frame.
     const Engine::Task<void>& Startup() const { return _startup; }
 
@@ -74,6 +87,9 @@ protected:
     void Awake() override;
     void OnFirstFrame() override;
     void OnTeardown() override;
+    // The container's initialisation failed (it completes at once, so this is known before
+    // Run): the base logs it; the start-up then ends without running.
+    virtual void InitializationFailed(std::exception_ptr failure);
 
 private:
     Engine::Task<void> StartUp();
@@ -107,11 +123,19 @@ public:
 
     // The views preloaded at boot, in order.
     static const std::vector<std::string>& BootViews();
+    // The views preloaded by an in-place restart: the boot's without "Boot".
+    static const std::vector<std::string>& RestartViews();
+    static constexpr const char* RebootOverlay = "OverlayReboot";
+    static constexpr const char* RebootScene = "Scenes/Reboot";
+    static constexpr const char* SplashScene = "Splash";
 
     std::shared_ptr<Settings> _settings;
 
     void InstallBindings() override;
     Engine::Task<void> Run(std::string benchKey) override;
+    Engine::Task<void> Restart(GamePlayFlow::RestartInfo restartInfo) override;
+    // Tears the installer down and goes back to the splash scene.
+    Engine::Task<void> Reboot();
     // The user step: loads or creates the record and accepts the terms on the player's behalf.
     Engine::Task<void> InitializeUser();
     static void ExitApplication();
@@ -123,9 +147,28 @@ public:
 
     ENGINE_JSON_FIELDS(MainGameInstaller, ComponentInstaller, _settings)
 
+protected:
+    void InitializationFailed(std::exception_ptr failure) override;
+
 private:
     Engine::Task<void> RunSteps(std::string benchKey);
+    Engine::Task<void> RestartSteps(GamePlayFlow::RestartInfo restartInfo);
+    // Registers the platform profile service with the SDK and waits for its first state.
+    Engine::Task<void> InitializePlatformProfile();
+    // Shows the reboot overlay and waits until its opening has finished.
+    Engine::Task<void> ShowRebootOverlay();
+    Engine::Task<void> LoadRebootScene();
+    // The archives of this picture definition, the other one skipped.
+    Engine::Task<void> InitializeBundles();
+    // The user record and the backend's unsent entries go where a quit puts them.
+    void SaveUnsentUserData();
+    void ListenForRestarts();
+    // Awaits the sequence; its failure ends it with the failure dialog instead of raising.
+    Engine::Task<void> Guarded(Engine::Task<void> steps);
+    // The failure dialog of the exception's kind.
+    void HandleFailure(std::exception_ptr failure);
     void SetStatus(const std::string& term);
+    void SetRebootStatus(const std::string& term);
     // "OverlayOk" on the overlay layer; `onDismissed` runs when it closes.
     void ShowFailure(const std::string& title, const std::string& text, const std::exception& e,
                      std::function<void()> onDismissed);
@@ -144,6 +187,9 @@ private:
     std::shared_ptr<::Cindervale::CindervaleDatabaseService> _databaseService;
     Engine::Ref<UI::BootViewBase> _bootView;
     std::shared_ptr<::Cindervale::DragonUserData> _userData;
+    std::shared_ptr<VantoraService> _vantoraService;
+    Engine::Ref<UI::LoadingOverlay> _rebootOverlay;
+    std::shared_ptr<Engine::AsyncOperation> _rebootSceneOperation;
 };
 ENGINE_CLASS(MainGameInstaller, ComponentInstaller);
 ENGINE_COMPONENT(MainGameInstaller);

@@ -1,7 +1,8 @@
 #pragma once
 // The network configuration asset "Config/NetworkConfig": store links, the
-// database host the network service may query, the archive server, and the
-// advertising and attribution ids of the builds.
+// database host the network service may query, the archive server, the
+// plain-text IP-echo service that answers the caller's address (none by
+// default), and the advertising and attribution ids of the builds.
 #include <memory>
 #include <string>
 
@@ -27,6 +28,8 @@ public:
     std::string IronSourceAndroidAppKey;
     std::string IronSourceiOSAppKey;
     std::string TenjinAPIKey;
+    // An http(s) address whose answer is the caller's public address as plain text; empty: none.
+    std::string RemoteIPEchoUrl;
 
     // While the game runs, the configuration service's asset (the container's
     // error when the service is not bound); null when no container exists.
@@ -34,7 +37,7 @@ public:
 
     ENGINE_JSON_FIELDS(NetworkConfig, BaseConfig, GooglePlayUrl, AppleStoreUrl, AttemptToConnect, DNSHost, Port, Route,
                        BundleServer, AndroidFBInterstitialID, IOSFBInterstitialID, AndroidAdsGameID, IOSAdsGameID,
-                       IronSourceAndroidAppKey, IronSourceiOSAppKey, TenjinAPIKey)
+                       IronSourceAndroidAppKey, IronSourceiOSAppKey, TenjinAPIKey, RemoteIPEchoUrl)
 };
 ENGINE_CLASS(NetworkConfig, BaseConfig);
 ENGINE_DATA_ASSET(NetworkConfig);

@@ -127,6 +127,49 @@ void Disconnect(Engine::UdpTransport& transport, const NetworkConnectionConfig& 
     transport.RemoveHost(config.HostID);
 }
 
+namespace {
+
+std::string TrimWhiteSpace(std::string_view text) {
+    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; };
+    size_t begin = 0, end = text.size();
+    while (begin < end && space(text[begin])) ++begin;
+    while (end > begin && space(text[end - 1])) --end;
+    return std::string(text.substr(begin, end - begin));
+}
+
+// Completes with the response once the request is done (on the main thread).
+Engine::Task<Engine::HttpResponse> WhenAnswered(std::shared_ptr<Engine::HttpOperation> operation) {
+    Engine::TaskCompletionSource<Engine::HttpResponse> answered;
+    operation->OnComplete([answered](const Engine::HttpResponse& response) { answered.TrySetResult(response); });
+    return answered.Task();
+}
+
+} // namespace
+
+Engine::Task<std::string> GetRemoteIPAddress() {
+    std::shared_ptr<const NetworkConfig> config = NetworkConfig::Instance();
+    return GetRemoteIPAddress(config ? config->RemoteIPEchoUrl : std::string());
+}
+
+Engine::Task<std::string> GetRemoteIPAddress(std::string echoUrl) {
+    if (echoUrl.empty()) {
+        Engine::Log::Warning("[NetworkUtility][GetRemoteIPAddress] No IP-echo service is configured (RemoteIPEchoUrl)");
+        co_return std::string();
+    }
+    Engine::HttpRequest request;
+    request.url = std::move(echoUrl);
+    request.timeoutSeconds = 5;
+    const Engine::HttpResponse response = co_await WhenAnswered(Engine::HttpClient::Default().Send(std::move(request)));
+    if (!response.IsSuccess()) {
+        Engine::Log::Error("[NetworkUtility][GetRemoteIPAddress] " +
+                           (response.Answered() ? "HTTP error " + std::to_string(response.status)
+                                                : std::string(Engine::HttpNetworkErrorName(response.error)) + ": " +
+                                                      response.errorText));
+        co_return std::string();
+    }
+    co_return TrimWhiteSpace(response.body.value_or(""));
+}
+
 std::string GetLocalIPAddress() {
     char name[256] = {};
     if (gethostname(name, sizeof name - 1) != 0) return {};

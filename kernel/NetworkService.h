@@ -78,6 +78,10 @@ void HandleError(Engine::NetworkError error);
 void Disconnect(Engine::UdpTransport& transport, const NetworkConnectionConfig& config, int connectionId);
 // The first IPv4 address the machine's own host name resolves to; "" when none.
 std::string GetLocalIPAddress();
+// The device's public address as the network configuration's IP-echo service answers it,
+// white space trimmed. No service configured, or a failed request: "" (logged).
+Engine::Task<std::string> GetRemoteIPAddress();
+Engine::Task<std::string> GetRemoteIPAddress(std::string echoUrl);
 } // namespace NetworkUtility
 
 // One end of a peer link.

@@ -215,7 +215,7 @@ RewardData::List RewardData::FromPromoDeal(const Deal& deal, const CurrencyManag
         if (!RewardDetail::IsPresent(entry))
             continue;
         const auto& reward = RewardDetail::Deref(entry);
-        records.push_back(CreateReward(RewardDetail::Text(reward.key), static_cast<double>(reward.value),
+        records.push_back(CreateReward(RewardDetail::Text(reward._key), static_cast<double>(reward._value),
                                        std::string(), currencyManager, databaseService));
     }
     return records;

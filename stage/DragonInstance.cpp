@@ -1,20 +1,30 @@
 #include "stage/DragonInstance.h"
 
 #include "assets/AudioService.h"
+#include "collection/DragonAttractionEntityPair.h"
+#include "economy/CurrencyEvents.h"
+#include "economy/ICharacter.h"
 #include "economy/ICurrency.h"
+#include "economy/IProducerEntities.h"
 #include "economy/IUpgradeableCurrency.h"
+#include "economy/UpgradeCurrencyPlayerEvent.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
 #include "game/content/CindervaleDatabaseService.h"
+#include "game/main/TicworkService.h"
 #include "gameplay/GameplayService.h"
 #include "gameplay/GameplayTuning.h"
-#include "gameplay/SkeletonAnimatorBase.h"
-#include "economy/ICharacter.h"
 #include "kernel/CategoryEnums.h"
 #include "kernel/DiContainer.h"
 #include "kernel/IAssetBundleService.h"
+#include "kernel/RandomService.h"
+#include "kernel/SceneObjectUtility.h"
+#include "stage/DragonActorView.h"
 #include "stage/DragonData.h"
+#include "stage/DragonSkeletonAnimator.h"
+#include "ui/hud/CindervaleUIService.h"
 
 namespace Cindervale {
 
@@ -29,6 +39,13 @@ bool IsLegendary(const std::shared_ptr<Ticwork::IUpgradeableCurrency>& card) {
     if (!card || !card->currencyData()) return false;
     return CategoryEnums::RarityFromString(card->currencyData()->rarityId()) ==
            CategoryEnums::eCharacterRarityCategory::shrd_character_legendary;
+}
+
+// The component a riches interface belongs to, for a handle that follows its life.
+Engine::Ref<IDragonRiches> RichesRef(IDragonRiches* riches) {
+    if (riches == nullptr) return {};
+    if (const auto* owner = dynamic_cast<const Engine::Object*>(riches)) return Engine::Ref<IDragonRiches>(riches, *owner);
+    return {};
 }
 
 } // namespace
@@ -69,13 +86,30 @@ void DragonActionModule::UpdateModule(ActionModuleUpdateParams& updateParams) {
     RequestedAction = ActiveIdle;
 }
 
-// ---- dragon ----------------------------------------------------------------------------
+// ---- dragon: data ----------------------------------------------------------------------
+
+const std::vector<DragonInstance::eAction>& DragonInstance::RandomActions() {
+    static const std::vector<eAction> actions = {eAction::Eat,         eAction::Full,           eAction::Idle,
+                                                 eAction::Puke,        eAction::Upgrade,        eAction::ReadyToPuke,
+                                                 eAction::ReadyToCollect, eAction::Collected,   eAction::Automated,
+                                                 eAction::Talking};
+    return actions;
+}
+
+const std::vector<DragonInstance::eAction>& DragonInstance::RandomIdleActions() {
+    static const std::vector<eAction> actions = {eAction::Collected, eAction::Automated, eAction::Talking};
+    return actions;
+}
 
 void DragonInstance::DeclareInjectedFields(Brasswick::Core::InjectedFields<DragonInstance>& fields) {
-    fields.Inject("renderingService", &DragonInstance::renderingService, {.isPrivate = true, .optional = true});
-    fields.Inject("audioService", &DragonInstance::audioService, {.isPrivate = true, .optional = true});
-    fields.Inject("cindervaleDatabase", &DragonInstance::cindervaleDatabase, {.isPrivate = true, .optional = true});
-    fields.Inject("cindervaleGameplay", &DragonInstance::cindervaleGameplay, {.isPrivate = true, .optional = true});
+    const Engine::InjectOptions hidden{.isPrivate = true, .optional = true};
+    fields.Inject("renderingService", &DragonInstance::renderingService, hidden);
+    fields.Inject("audioService", &DragonInstance::audioService, hidden);
+    fields.Inject("cindervaleDatabase", &DragonInstance::cindervaleDatabase, hidden);
+    fields.Inject("cindervaleGameplay", &DragonInstance::cindervaleGameplay, hidden);
+    fields.Inject("ticworkService", &DragonInstance::ticworkService, hidden);
+    fields.Inject("uiService", &DragonInstance::uiService, hidden);
+    fields.Inject("randomService", &DragonInstance::randomService, hidden);
 }
 
 void DragonInstance::Awake() {
@@ -109,6 +143,12 @@ bool DragonInstance::IsObtained() const {
     return !card || card->obtained();
 }
 
+std::optional<std::string> DragonInstance::CharacterDataId() const {
+    const auto params = DragonParams();
+    if (!params || !params->CharacterData) return std::nullopt;
+    return params->CharacterData->id();
+}
+
 std::shared_ptr<const LaunchTuningParams> DragonInstance::FlightParams(eFlightType type) const {
     return LaunchTuningParams::Find(FlightTunings, type);
 }
@@ -117,20 +157,27 @@ void DragonInstance::SetObjectActive(Engine::GameObject* object, bool active) {
     if (object != nullptr && object->activeSelf() != active) object->SetActive(active);
 }
 
+// ---- spawn and initialisation ----------------------------------------------------------
+
 Engine::Task<Engine::Ref<Engine::GameObject>> DragonInstance::SpawnModel() {
+    Engine::Ref<DragonInstance> self(this);
     const auto data = DragonData();
     const std::string templateName = data && data->ModelData ? data->ModelData->TemplateName : std::string();
     Engine::Ref<Engine::GameObject> rig;
     std::shared_ptr<Engine::GameObject> rigTemplate;
-    if (assetBundleService)
-        rigTemplate = co_await assetBundleService->GetAsset<Engine::GameObject>(ModelBundleName, templateName, true);
-    else
+    if (assetBundleService) {
+        std::shared_ptr<Brasswick::Core::IAssetBundleService> archives = assetBundleService;
+        rigTemplate = co_await archives->GetAsset<Engine::GameObject>(ModelBundleName, templateName, true);
+        if (!self) co_return Engine::Ref<Engine::GameObject>();
+    } else {
         Engine::Log::Error("[DragonInstance][SpawnModel] No asset bundle service to load model " + templateName);
-    if (rigTemplate && rigTemplate->GetComponentInChildren<Brasswick::Core::Gameplay::UnitAnimatorBase>(true)) {
-        Engine::GameObject* made = Engine::GameObject::Instantiate(*rigTemplate, transform(), false);
+    }
+    if (rigTemplate && rigTemplate->GetComponentInChildren<DragonSkeletonAnimator>(true)) {
+        Engine::Transform* parent = ModelParent ? ModelParent.Get() : transform();
+        Engine::GameObject* made = Engine::GameObject::Instantiate(*rigTemplate, parent, false);
         rig = Engine::Ref<Engine::GameObject>(made);
-        skeletonAnimator = Engine::Ref<Brasswick::Core::Gameplay::UnitAnimatorBase>(
-            made->GetComponentInChildren<Brasswick::Core::Gameplay::UnitAnimatorBase>(true));
+        skeletonAnimator = Engine::Ref<DragonSkeletonAnimator>(made->GetComponentInChildren<DragonSkeletonAnimator>(true));
+        UnitAnimator = Engine::Ref<Brasswick::Core::Gameplay::UnitAnimatorBase>(skeletonAnimator.Get());
     } else {
         Engine::Log::Error("Unable to find dragon model " + templateName);
     }
@@ -149,25 +196,46 @@ void DragonInstance::SetupActionModule(eControlType) {
     ActionModule = dragonActionModule;
 }
 
-void DragonInstance::TintOrStone() {
-    if (!eggModel) return;
-    const auto data = DragonData();
-    if (IsLegendary(Card()))
-        eggModel->SetupStone();
-    else
-        eggModel->TintEgg(data ? data->AttractionType : AttractionData::eAttractionType::Regular);
+void DragonInstance::SetUpActorView() {
+    DragonActor = Engine::Ref<CindervaleNISActorInstance>(GetComponent<CindervaleNISActorInstance>());
+    const auto params = DragonParams();
+    const bool spawnView = !params || params->SpawnDragonView;
+    if (!DragonActor || !spawnView) return;
+    // Without a rig name to load, the actor has made its view when this returns.
+    DragonActor->Initialize();
+    DragonActorView = Engine::Ref<::Cindervale::DragonActorView>(
+        dynamic_cast<::Cindervale::DragonActorView*>(DragonActor->UIInstance.Get()));
+    ::Cindervale::DragonActorView* view = DragonActorView.Get();
+    if (view == nullptr) return;
+    view->UpgradeableCurrency = Card();
+    Engine::Ref<DragonInstance> self(this);
+    view->OnDragonSelectedAction += [self] {
+        if (self) self->OnDragonSelected();
+    };
+    view->InitializeModifier();
+    if (view->Name) {
+        const auto data = DragonData();
+        view->SetName(data ? data->DragonName() : std::string());
+    }
 }
 
 Engine::Task<Engine::Ref<UnitInstanceBase>> DragonInstance::Initialize(eControlType controlType) {
+    Engine::Ref<DragonInstance> self(this);
     co_await UnitInstanceBase::Initialize(controlType);
+    if (!self) co_return Engine::Ref<UnitInstanceBase>();
     const auto data = DragonData();
     const auto card = Card();
+    const auto params = DragonParams();
+    SetUpActorView();
     if (IsEgg() && eggModel) {
         eggModel->Initialize();
         eggModel->DragonData = data;
         eggModel->UpgradeableCurrency = card;
         eggModel->ChooseIdle();
-        TintOrStone();
+        if (IsLegendary(card))
+            eggModel->SetupStone();
+        else
+            TintEgg();
     }
     if (!landingTimer) {
         landingTimer = Engine::Ref<Brasswick::UI::CountDownTimer>(gameObject()->AddComponent<Brasswick::UI::CountDownTimer>());
@@ -176,23 +244,60 @@ Engine::Task<Engine::Ref<UnitInstanceBase>> DragonInstance::Initialize(eControlT
     AllowTap = true;
     launchAtTarget = Engine::Ref<Brasswick::Core::Physics::LaunchAtTarget>(
         gameObject()->GetComponent<Brasswick::Core::Physics::LaunchAtTarget>());
-    const auto params = DragonParams();
     const bool registerInstance = !params || params->RegisterInstanceWithDatabase;
-    if (data && !data->MetadataId.empty() && registerInstance && cindervaleDatabase) {
+    if (data && !data->MetadataId.empty() && registerInstance && cindervaleDatabase)
         cindervaleDatabase->RegisterDragonInstance(data->MetadataId, Engine::Ref<Engine::Component>(this));
-        registeredWithDatabase = true;
-    }
-    if (params && params->CharacterData) gameObject()->SetName("DragonInstance_" + params->CharacterData->id());
+    if (params && params->CharacterData) gameObject()->SetName(kNamePrefix + params->CharacterData->id());
+    // The store's upgrade of a card that can be upgraded is the card's own upgrade; level 1 (the
+    // hatch) plays no upgrade feedback.
     if (data && data->HatchOnInitialize && IsEgg() && card && card->CanUpgrade()) card->Upgrade();
+    if ((!params || params->SubscribeToEvents) && card) SubscribeToCard();
+    renderers.clear();
+    for (auto* renderer : GetComponentsInChildren<Engine::Renderer>(true)) renderers.emplace_back(renderer);
+    ParentPropsToBones();
     co_return Engine::Ref<UnitInstanceBase>(this);
+}
+
+void DragonInstance::SubscribeToCard() {
+    std::shared_ptr<Ticwork::IEventManager> events =
+        ticworkService ? ticworkService->ResolveFromTicwork<Ticwork::IEventManager>() : nullptr;
+    const auto card = Card();
+    if (!events || !card || subscribedEvents) return;
+    events->Subscribe<Ticwork::UpgradeCurrencyPlayerEvent>(Engine::MakeDelegate(this, &DragonInstance::OnUpgradeCurrency),
+                                                           Ticwork::EventInstance(card));
+    events->Subscribe<Ticwork::CurrencyChangedEvent>(Engine::MakeDelegate(this, &DragonInstance::OnCurrencyChanged),
+                                                     Ticwork::EventInstance(card));
+    subscribedEvents = std::move(events);
+    subscribedCard = card;
+}
+
+void DragonInstance::UnsubscribeFromCard() {
+    if (!subscribedEvents) return;
+    subscribedEvents->Unsubscribe<Ticwork::UpgradeCurrencyPlayerEvent>(
+        Engine::MakeDelegate(this, &DragonInstance::OnUpgradeCurrency), Ticwork::EventInstance(subscribedCard));
+    subscribedEvents->Unsubscribe<Ticwork::CurrencyChangedEvent>(
+        Engine::MakeDelegate(this, &DragonInstance::OnCurrencyChanged), Ticwork::EventInstance(subscribedCard));
+    subscribedEvents.reset();
+    subscribedCard.reset();
 }
 
 void DragonInstance::OnTeardown() {
     UnitInstanceBase::OnTeardown();
     const auto data = DragonData();
-    if (registeredWithDatabase && cindervaleDatabase && data) cindervaleDatabase->UnRegisterDragonInstance(data->MetadataId);
-    registeredWithDatabase = false;
+    const auto params = DragonParams();
+    const bool registered = !params || params->RegisterInstanceWithDatabase;
+    // Only this dragon's own registration goes: a second dragon of the same id, refused when it
+    // registered, leaves the first one's entry alone.
+    if (registered && cindervaleDatabase && data && !data->MetadataId.empty()) {
+        const auto found = cindervaleDatabase->DragonIdToDragonInstanceMap.find(data->MetadataId);
+        if (found != cindervaleDatabase->DragonIdToDragonInstanceMap.end() &&
+            (found->second.Get() == this || found->second.IsDestroyed() || !found->second))
+            cindervaleDatabase->UnRegisterDragonInstance(data->MetadataId);
+    }
+    UnsubscribeFromCard();
 }
+
+// ---- forms -----------------------------------------------------------------------------
 
 void DragonInstance::ShowModel(bool obtained, bool forceShowDragon) {
     const bool egg = IsEgg();
@@ -200,15 +305,37 @@ void DragonInstance::ShowModel(bool obtained, bool forceShowDragon) {
     const bool showRig = forceShowDragon || (obtained && !egg);
     if (UnitModel) SetObjectActive(UnitModel.Get(), showRig);
     if (ParticleParent) SetObjectActive(ParticleParent->gameObject(), showRig);
+    RefreshEggAttract();
 }
 
 void DragonInstance::HatchEgg() {
     if (eggModel) SetObjectActive(eggModel->gameObject(), false);
+    if (::Cindervale::DragonActorView* view = DragonActorView.Get()) view->EggHatched();
 }
 
 void DragonInstance::EggHatchComplete() {
     if (eggModel) SetObjectActive(eggModel->gameObject(), false);
 }
+
+void DragonInstance::TintEgg() {
+    if (!IsEgg() || !eggModel) return;
+    const auto data = DragonData();
+    eggModel->TintEgg(data ? data->AttractionType : AttractionData::eAttractionType::Regular);
+}
+
+void DragonInstance::RefreshEggAttract() {
+    const auto data = DragonData();
+    if (!data) return;
+    std::shared_ptr<Ticwork::Cindervale::DragonAttractionEntityPair> pair =
+        cindervaleDatabase ? CindervaleDatabaseService::CheckFetchFromDictionary(
+                                 cindervaleDatabase->DragonIdToDragonAttractionEntityMap, data->MetadataId)
+                           : nullptr;
+    const bool canHatch = pair && pair->CanHatch();
+    if (canHatch && eggModel) eggModel->PlayAnimation(DragonEggInstance::eAnimation::Attract);
+    if (::Cindervale::DragonActorView* view = DragonActorView.Get()) view->ShowEggAttract(canHatch);
+}
+
+// ---- requests --------------------------------------------------------------------------
 
 void DragonInstance::PlayAnimationFromAction(eAction action, bool forceLoop) {
     DragonActionModule* module = dragonActionModule.get();
@@ -270,10 +397,55 @@ void DragonInstance::SetGemPukeRequested() {
                                            kEffectSeconds, PedestalParent->transform(), false);
 }
 
-void DragonInstance::SetFacing(eFacing facing) {
-    if (auto* skeletal = dynamic_cast<Brasswick::Core::Gameplay::SkeletonAnimatorBase*>(skeletonAnimator.Get()))
-        skeletal->SetFacing(facing);
+void DragonInstance::PickRandomActionFromList(const std::vector<eAction>& actions) {
+    if (actions.empty()) return;
+    const eAction action = randomService ? randomService->RandomValue(actions)
+                                         : actions[static_cast<size_t>(Engine::Random::Shared().Range(
+                                               0, static_cast<int>(actions.size())))];
+    PlayAnimationFromAction(action, false);
+    Engine::Log::Info("Picked Action " + ActionEnum::Name(action));
 }
+
+void DragonInstance::PlayUpgradeBonus() {
+    if (::Cindervale::DragonActorView* view = DragonActorView.Get()) view->PlayUpgradeBonus();
+}
+
+void DragonInstance::CompletedPile(IDragonRiches* riches) {
+    if (::Cindervale::DragonActorView* view = DragonActorView.Get()) view->PileCompleted(riches);
+}
+
+void DragonInstance::SetFacing(eFacing facing) {
+    DragonSkeletonAnimator* skeletal = skeletonAnimator.Get();
+    if (skeletal == nullptr) return;
+    skeletal->SetFacing(facing);
+    if (::Cindervale::DragonActorView* view = DragonActorView.Get()) view->SetFacing(facing);
+}
+
+void DragonInstance::SetSortingLayer(bool promote) {
+    if (DragonActor && DragonActor->UICanvas)
+        DragonActor->UICanvas->SetSortingLayerName(promote ? PromotionSortingLayerName : DemotionSortingLayerUIName);
+    const std::string& layer = promote ? PromotionSortingLayerName : DemotionSortingLayerName;
+    for (const auto& ref : renderers)
+        if (Engine::Renderer* renderer = ref.Get()) renderer->SetSortingLayerName(layer);
+}
+
+void DragonInstance::DestroyProps() {
+    for (const auto& prop : Props)
+        if (prop) Engine::Object::Destroy(prop->gameObject());
+    Props.clear();
+}
+
+void DragonInstance::ParentPropsToBones() {
+    if (!DragonActor) return;
+    for (const auto& prop : Props) {
+        if (!prop) continue;
+        const auto data = prop->PropData();
+        DragonActor->ParentProp(prop->transform(), data ? data->BoneName : std::string(), false);
+        Brasswick::Core::SceneObjectUtility::SetTransformLayer(prop->transform(), gameObject()->layer());
+    }
+}
+
+// ---- flights ---------------------------------------------------------------------------
 
 void DragonInstance::FlyToTransform(Engine::Transform* target, FlightCallback onFlightComplete,
                                     std::shared_ptr<const LaunchTuningParams> flightParams, bool playLandOnArrival) {
@@ -334,6 +506,32 @@ void DragonInstance::FlyToPedestal(FlightCallback onFlightComplete,
     PlayAnimationFromAction(eAction::Entrance);
 }
 
+void DragonInstance::FlyToRiches(IDragonRiches* riches, FlightCallback onFlightComplete) {
+    activeRiches = RichesRef(riches);
+    if (riches == nullptr || !riches->HasActivePile()) return;
+    PedestalInstance* pedestal = riches->RichesPedestal();
+    if (!IsOnPedestal || PedestalParent.Get() != pedestal) {
+        IsOnPile = false;
+        PedestalParent = Engine::Ref<PedestalInstance>(pedestal);
+        if (pedestal != nullptr) transform()->SetParent(pedestal->transform(), true);
+        Engine::Ref<DragonInstance> self(this);
+        FlyToTransform(
+            pedestal != nullptr ? pedestal->transform() : nullptr,
+            [self, onFlightComplete] {
+                if (onFlightComplete) onFlightComplete();
+                if (!self) return;
+                self->PlayAnimationFromAction(eAction::Land);
+                self->IsOnPile = true;
+                for (auto* component : Engine::GameObject::FindObjectsOfType<Engine::Component>())
+                    if (auto* badge = dynamic_cast<IDragonCollectionBadge*>(component)) badge->CheckNotify();
+            },
+            FlightParams(eFlightType::AscensionBetweenPiles), true);
+        return;
+    }
+    if (onFlightComplete) onFlightComplete();
+    IsOnPile = true;
+}
+
 void DragonInstance::HoverOverPedestal(eFlightType flightType) {
     if (!PedestalParent) return;
     FlyToTransform(PedestalParent->HoverTransform(), {}, FlightParams(flightType), false);
@@ -349,11 +547,82 @@ void DragonInstance::WarpToPedestal() {
     transform()->SetPosition(PedestalParent->transform()->position());
 }
 
+// ---- taps and card events ----------------------------------------------------------------
+
+void DragonInstance::OnDragonSelected() {
+    const bool mainStage = cindervaleGameplay && cindervaleGameplay->ActiveState ==
+                                                     CindervaleGameplayService::eCindervaleGameplayState::MainStage;
+    if ((!Card() || !IsEgg()) && mainStage) PlayAnimationFromAction(eAction::Talking);
+    if (!IsObtained() || !IsEgg() || !AllowTap) return;
+    const auto data = DragonData();
+    const std::string id = data ? data->MetadataId : std::string();
+    std::shared_ptr<Ticwork::Cindervale::DragonAttractionEntityPair> pair =
+        cindervaleDatabase ? CindervaleDatabaseService::CheckFetchFromDictionary(
+                                 cindervaleDatabase->DragonIdToDragonAttractionEntityMap, id)
+                           : nullptr;
+    if (!pair) {
+        // Every dragon with a card is expected to have one; without it there is no dialog to open.
+        Engine::Log::Error("[DragonInstance][OnDragonSelected] No dragon and nest pair for " + id);
+        return;
+    }
+    if (pair->Attraction && !pair->Attraction->IsBought() && !pair->Attraction->CanBuy()) return;
+    Brasswick::UI::CindervaleUIService* ui = uiService.Get();
+    if (ui == nullptr) return;
+    using eOverlay = Brasswick::UI::CindervaleUIService::eOverlayTypes;
+    Brasswick::UI::OverlayBase* overlay = nullptr;
+    try {
+        overlay = ui->ShowOverlay(ForceHatch ? eOverlay::OverlayNewDragonPresentation : eOverlay::OverlayHatchDragon);
+    } catch (const std::exception& e) {
+        // A tap must not take the frame down with it: the dialog is missing from this build.
+        Engine::Log::Error(std::string("[DragonInstance][OnDragonSelected] ") + e.what());
+        return;
+    }
+    if (overlay == nullptr) return;
+    IDragonHatchOverlay* hatch = nullptr;
+    for (Engine::Component* component : overlay->GetComponents<Engine::Component>())
+        if ((hatch = dynamic_cast<IDragonHatchOverlay*>(component)) != nullptr) break;
+    if (hatch == nullptr) return;
+    hatch->SetDragonInstance(this);
+    const auto params = DragonParams();
+    hatch->SetDetails(data, params ? params->CharacterData : nullptr);
+    hatch->InitializeTicwork();
+    if (ForceHatch) hatch->HatchEgg(true);
+}
+
+void DragonInstance::OnCurrencyChanged(Ticwork::CurrencyChangedEvent&) {
+    if (!IsEgg() || !eggModel) return;
+    if (IsLegendary(Card()))
+        eggModel->SetupStone();
+    else
+        TintEgg();
+    RefreshEggAttract();
+}
+
+void DragonInstance::OnUpgradeCurrency(Ticwork::UpgradeCurrencyPlayerEvent&) {
+    const auto card = Card();
+    if (!card || card->level() <= 1) return;
+    PlayUpgradeBonus();
+    Brasswick::Core::GameplayChoreographerBase* choreographer =
+        cindervaleGameplay ? cindervaleGameplay->Choreographer.Get() : nullptr;
+    if (auto* upgrades = dynamic_cast<IDragonUpgradeChoreography*>(choreographer)) upgrades->UpgradeDragon(this);
+    PlayAnimationFromAction(eAction::Upgrade);
+}
+
+// ---- frame -----------------------------------------------------------------------------
+
 void DragonInstance::UpdateUnit(const std::vector<Engine::Ref<UnitInstanceBase>>& opponents) {
     if (!gameObject()->activeInHierarchy()) return;
-    UpdateActionModule(opponents);
+    UnitInstanceBase::UpdateUnit(opponents);
     lastPlayedAction = dragonActionModule ? dragonActionModule->RequestedAction : eAction::None;
-    if (skeletonAnimator) skeletonAnimator->SetState(lastPlayedAction);
+    if (DebugForceFlyToPedestalType == eFlightType::None) return;
+    const eFlightType type = DebugForceFlyToPedestalType;
+    DebugForceFlyToPedestalType = eFlightType::None;
+    if (type == eFlightType::EggDrop) {
+        Engine::Vector3 at = transform()->position();
+        at.y += Tuning().HeightOffPedestalForHatchSpawn;
+        transform()->SetPosition(at);
+    }
+    FlyToPedestal({}, FlightParams(type));
 }
 
 } // namespace Cindervale

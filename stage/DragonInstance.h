@@ -1,24 +1,37 @@
 #pragma once
 // A dragon as an actor of a level: a unit whose commander is usually a nest.
 // It shows its egg (a stone for a legendary card), its rig or nothing,
-// depending on its card; flies along launch arcs onto its pedestal; and turns
-// the requests of other parts (eat, land, talk, puke...) into the one action
-// its animator plays each frame, through DragonActionModule.
+// depending on its card; flies along launch arcs onto its pedestal or between
+// the riches piles of the ascension minigame; and turns the requests of other
+// parts (eat, land, talk, puke...) into the one action its animator plays each
+// frame, through DragonActionModule. With a cut-scene actor on its object it
+// has an in-world view (DragonActorView) whose tap button selects it: a hatched
+// dragon talks, an obtained egg opens its hatch dialog. It follows its card's
+// changes (egg tint, attract marker) and upgrades (bonus feedback and the
+// choreographer's upgrade sequence) on the framework's event bus.
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "cutscenes/CindervaleNISActorInstance.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Ref.h"
+#include "engine/render/Renderer.h"
 #include "gameplay/ActionModuleBase.h"
 #include "gameplay/LaunchAtTarget.h"
 #include "gameplay/RenderingService.h"
 #include "gameplay/UnitAnimatorBase.h"
 #include "gameplay/UnitInstanceBase.h"
+#include "idle/EventManager.h"
+#include "kernel/RewardBaseData.h"
 #include "stage/ActionEnum.h"
+#include "stage/DragonCollaborators.h"
 #include "stage/DragonEggInstance.h"
+#include "stage/ICutsceneDragon.h"
+#include "stage/IDragonIdentity.h"
 #include "stage/LaunchTuningParams.h"
 #include "stage/PedestalInstance.h"
 #include "stage/StageInstanceParams.h"
@@ -26,13 +39,24 @@
 
 namespace Brasswick::Core {
 class AudioService;
+class RandomService;
+} // namespace Brasswick::Core
+namespace Brasswick::UI {
+class CindervaleUIService;
 }
+namespace Ticwork {
+class CurrencyChangedEvent;
+class UpgradeCurrencyPlayerEvent;
+} // namespace Ticwork
 
 namespace Cindervale {
 
 class DragonInstance;
+class DragonActorView;
+class DragonSkeletonAnimator;
 class CindervaleDatabaseService;
 class CindervaleGameplayService;
+class TicworkService;
 
 // Plays the looping ActiveIdle unless a one-shot request is pending; one
 // request is consumed per frame, in a fixed priority order.
@@ -47,7 +71,9 @@ public:
 };
 ENGINE_CLASS(DragonActionModule, Brasswick::Core::Gameplay::ActionModuleBase);
 
-class DragonInstance : public Engine::ComponentImpl<DragonInstance, Brasswick::Core::Objects::UnitInstanceBase> {
+class DragonInstance : public Engine::ComponentImpl<DragonInstance, Brasswick::Core::Objects::UnitInstanceBase>,
+                       public ICutsceneDragon,
+                       public IDragonIdentity {
 public:
     using eAction = ActionEnum::eAction;
     using eFacing = ActionEnum::eFacing;
@@ -56,6 +82,11 @@ public:
     using FlightCallback = std::function<void()>;
 
     static constexpr float kEffectSeconds = 4.0f;
+    static constexpr const char* kNamePrefix = "DragonInstance_";
+
+    // The actions a tapped card view or presentation dialog picks from.
+    static const std::vector<eAction>& RandomActions();
+    static const std::vector<eAction>& RandomIdleActions();
 
     // Template-set.
     Engine::Ref<DragonEggInstance> EggTemplate;
@@ -64,9 +95,14 @@ public:
     std::string PromotionSortingLayerName = "GameplayOverlay";
     std::string DemotionSortingLayerName = "Gameplay";
     std::string DemotionSortingLayerUIName = "GameplayUI";
+    // Developer hook: the next update flies the dragon to its pedestal with this tuning.
+    eFlightType DebugForceFlyToPedestalType = eFlightType::None;
 
     // Run-time.
     Engine::Ref<PedestalInstance> PedestalParent;
+    std::vector<std::shared_ptr<Brasswick::Core::RewardBaseData>> ActiveRewards;
+    Engine::Ref<::Cindervale::DragonActorView> DragonActorView;
+    Engine::Ref<CindervaleNISActorInstance> DragonActor;
     bool CollectRequested = false;
     bool UpgradeRequested = false;
     bool EntranceRequested = false;
@@ -93,11 +129,16 @@ public:
     std::shared_ptr<Ticwork::IUpgradeableCurrency> Card() const;
 
     DragonEggInstance* EggModel() const { return eggModel.Get(); }
-    Brasswick::Core::Gameplay::UnitAnimatorBase* SkeletonAnimator() const { return skeletonAnimator.Get(); }
+    DragonSkeletonAnimator* SkeletonAnimator() const { return skeletonAnimator.Get(); }
     DragonActionModule* ActionModuleOfDragon() const { return dragonActionModule.get(); }
     Brasswick::Core::Physics::LaunchAtTarget* Launcher() const { return launchAtTarget.Get(); }
+    Brasswick::UI::CountDownTimer* LandingTimer() const { return landingTimer.Get(); }
+    const std::vector<Engine::Ref<Engine::Renderer>>& Renderers() const { return renderers; }
+    IDragonRiches* ActiveRiches() const { return activeRiches.Get(); }
     // The action handed to the animator in the last frame.
     eAction LastPlayedAction() const { return lastPlayedAction; }
+    // Whether the card handlers are on the framework's event bus.
+    bool SubscribedToCard() const { return subscribedEvents != nullptr; }
 
     // The egg is active exactly when obtained, an egg and not forced; the rig
     // and the particle parent when forced, or obtained and hatched.
@@ -110,27 +151,54 @@ public:
     // An egg drops along an arc with its trail and landing sound; a hatched
     // dragon is set on the pedestal at once and completes after its entrance.
     void FlyToPedestal(FlightCallback onFlightComplete, std::shared_ptr<const LaunchTuningParams> tuningParams);
+    // Onto the riches' pedestal (at once when it already stands there).
+    void FlyToRiches(IDragonRiches* riches, FlightCallback onFlightComplete);
     void HoverOverPedestal(eFlightType flightType);
     void WarpToPedestal();
 
-    void PlayAnimationFromAction(eAction action, bool forceLoop = false);
+    void PlayAnimationFromAction(eAction action, bool forceLoop = false) override;
     void PerformBite() { PlayAnimationFromAction(eAction::Eat); }
     void SetPukeRequested(bool relaxAfterPuke);
     void SetGemPukeRequested();
-    void SetFacing(eFacing facing);
+    // One of the list, drawn uniformly and played; logged "Picked Action <name>".
+    void PickRandomActionFromList(const std::vector<eAction>& actions);
+    void PickRandomAction() { PickRandomActionFromList(RandomActions()); }
+    void PickRandomIdleAction() { PickRandomActionFromList(RandomIdleActions()); }
+    void PlayUpgradeBonus();
+    void CompletedPile(IDragonRiches* riches);
+    void SetFacing(eFacing facing) override;
+    // Highlighted (promote) or back to the level's layers.
+    void SetSortingLayer(bool promote);
+    void DestroyProps();
+    void ParentPropsToBones();
+    // The egg-attract marker and the egg's attract pose, from the dragon's pair.
+    void RefreshEggAttract();
+    void TintEgg();
+
+    // The view's tap.
+    void OnDragonSelected();
+
+    // Card events of the framework's bus (this dragon's card only).
+    virtual void OnCurrencyChanged(Ticwork::CurrencyChangedEvent& event);
+    virtual void OnUpgradeCurrency(Ticwork::UpgradeCurrencyPlayerEvent& event);
 
     Engine::Task<Engine::Ref<Brasswick::Core::Objects::UnitInstanceBase>> Initialize(
         Brasswick::Core::Objects::eControlType controlType) override;
     Engine::Task<Engine::Ref<Engine::GameObject>> SpawnModel() override;
     void SetupActionModule(Brasswick::Core::Objects::eControlType controlType) override;
-    // The dragon's module, then its skeleton plays what the module asks for.
+    // The base update (module, animator, audio, renderer), then the developer flight hook.
     void UpdateUnit(const std::vector<Engine::Ref<Brasswick::Core::Objects::UnitInstanceBase>>& opponents) override;
+    // The update cut-scenes run for the dragons they created.
+    void UpdateUnit() override { UpdateUnit({}); }
 
+    // The character id its spawn parameters name.
+    std::optional<std::string> CharacterDataId() const override;
 
     static void DeclareInjectedFields(Brasswick::Core::InjectedFields<DragonInstance>& fields);
 
     ENGINE_JSON_FIELDS(DragonInstance, Brasswick::Core::Objects::UnitInstanceBase, EggTemplate, StoneTemplate, EggParent,
-                       PromotionSortingLayerName, DemotionSortingLayerName, DemotionSortingLayerUIName)
+                       PromotionSortingLayerName, DemotionSortingLayerName, DemotionSortingLayerUIName,
+                       DebugForceFlyToPedestalType)
 
 protected:
     void Awake() override;
@@ -141,22 +209,30 @@ private:
 
     std::shared_ptr<const LaunchTuningParams> FlightParams(eFlightType type) const;
     void SetObjectActive(Engine::GameObject* object, bool active);
-    void TintOrStone();
+    void SetUpActorView();
+    void SubscribeToCard();
+    void UnsubscribeFromCard();
 
     Engine::Ref<DragonEggInstance> eggModel;
-    Engine::Ref<Brasswick::Core::Gameplay::UnitAnimatorBase> skeletonAnimator;
+    Engine::Ref<DragonSkeletonAnimator> skeletonAnimator;
     std::shared_ptr<DragonActionModule> dragonActionModule;
     Engine::Ref<Brasswick::Core::Physics::LaunchAtTarget> launchAtTarget;
     Engine::Ref<Brasswick::UI::CountDownTimer> landingTimer;
+    Engine::Ref<IDragonRiches> activeRiches;
+    std::vector<Engine::Ref<Engine::Renderer>> renderers;
     eAction lastPlayedAction = eAction::None;
-    bool registeredWithDatabase = false;
+    std::shared_ptr<Ticwork::IEventManager> subscribedEvents;
+    std::shared_ptr<Ticwork::IUpgradeableCurrency> subscribedCard;
 
     std::shared_ptr<Brasswick::Core::Rendering::RenderingService> renderingService;
     Engine::Ref<Brasswick::Core::AudioService> audioService;
     std::shared_ptr<CindervaleDatabaseService> cindervaleDatabase;
     Engine::Ref<CindervaleGameplayService> cindervaleGameplay;
+    Engine::Ref<TicworkService> ticworkService;
+    Engine::Ref<Brasswick::UI::CindervaleUIService> uiService;
+    std::shared_ptr<Brasswick::Core::RandomService> randomService;
 };
-ENGINE_CLASS(DragonInstance, Brasswick::Core::Objects::UnitInstanceBase);
+ENGINE_CLASS(DragonInstance, Brasswick::Core::Objects::UnitInstanceBase, ICutsceneDragon, IDragonIdentity);
 ENGINE_COMPONENT(DragonInstance);
 
 } // namespace Cindervale

@@ -1,6 +1,12 @@
 #include "cutscenes/tasks/NCActorTasks.h"
 
 #include "cutscenes/NISService.h"
+#include "game/content/CindervaleDatabaseService.h"
+#include "kernel/SceneObjectUtility.h"
+#include "stage/DragonData.h"
+#include "stage/DragonInstance.h"
+#include "stage/StageInstance.h"
+#include "stage/StageInstanceParams.h"
 #include "engine/animation/BoneFollower.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -68,6 +74,17 @@ void NCActionCameraFollowObject::OnStart() {
         const Engine::Vector3 at = unit->transform()->position();
         if (MoveDefaultTargetObject) camera->MoveDefaultTargetObject({0, at.y, at.z});
         camera->SetMoveTargetObject(unit->transform(), FollowObjectOffset);
+        break;
+    }
+    case eObjectType::MainStageBottom:
+    case eObjectType::MainStageAscension: {
+        camera->ResetToDefaultMoveTarget();
+        auto* stage = dynamic_cast<Cindervale::StageInstance*>(gameplay->ActiveLevelComponent());
+        Engine::Transform* bound = nullptr;
+        if (stage != nullptr)
+            bound = ObjectType == eObjectType::MainStageBottom ? stage->LowerBound.Get() : stage->MainAreaUpperBound.Get();
+        Engine::Transform* target = gameplay->CameraTargetObject();
+        if (bound != nullptr && target != nullptr) target->SetPosition(bound->position());
         break;
     }
     case eObjectType::None:
@@ -272,4 +289,80 @@ void NCActionPlayDragonAnimation::OnStart() {
     }
     dragon->PlayAnimationFromAction(DragonState, false);
     EndAction(true);
+}
+
+// ---- Created objects
+
+void NCActionCreateNISObject::DeclareInjectedFields(Engine::InjectedFields<NCActionCreateNISObject>& fields) {
+    fields.Inject("mDatabaseService", &NCActionCreateNISObject::mDatabaseService, kPrivate);
+    fields.Inject("mNISService", &NCActionCreateNISObject::mNISService, kPrivate);
+    fields.Inject("mGameplayService", &NCActionCreateNISObject::mGameplayService, kPrivate);
+}
+
+void NCActionCreateNISObject::OnStart() {
+    using Brasswick::Core::Objects::InstantiatedObject;
+    InstantiatedObject::InstantiateObjectParams params;
+    ICutsceneGameplay* gameplay = mGameplayService.Get();
+    params.InstanceObjectParent = gameplay != nullptr ? gameplay->NISParent() : nullptr;
+    // The template's prototype is only copied.
+    params.TemplateObject =
+        ObjectParams.TemplateObject ? const_cast<Engine::GameObject*>(ObjectParams.TemplateObject->root()) : nullptr;
+    params.InstantiateLocation = ObjectParams.InstantiateLocation;
+    params.ParticleType = ObjectParams.ParticleType;
+    params.InstantiatedName = ObjectParams.InstantiatedName;
+    params.StartDelay = ObjectParams.StartDelay;
+    params.Lifetime = ObjectParams.Lifetime;
+    params.ParentObjectName = ObjectParams.ParentObjectName;
+    params.LaunchTowardsObjectName = ObjectParams.LaunchTowardsObjectName;
+    params.ParentUnderInstanceObject = ObjectParams.ParentUnderInstanceObject;
+    params.WorldPositionStays = ObjectParams.WorldPositionStays;
+    params.SetActiveOnInstantiate = ObjectParams.SetActiveOnInstantiate;
+    params.OnInstantiated = WhileAlive<InstantiatedObject&>([this](InstantiatedObject& holder) {
+        if (!isRunning()) return;
+        StartRoutine(Register(Engine::Ref<InstantiatedObject>(&holder), holder.Instantiated));
+    });
+    InstantiatedObject::Instantiate(std::move(params));
+}
+
+Engine::Task<void> NCActionCreateNISObject::Register(Engine::Ref<Brasswick::Core::Objects::InstantiatedObject> holder,
+                                                     Engine::Ref<Engine::GameObject> created) {
+    if (Engine::GameObject* object = created.Get())
+        if (auto* dragon = object->GetComponent<Cindervale::DragonInstance>(); dragon != nullptr && !DragonMetadataId.empty())
+            co_await DressAsDragon(Engine::Ref<Cindervale::DragonInstance>(dragon));
+    Cindervale::NISService* nis = mNISService.Get();
+    Engine::GameObject* object = created.Get();
+    if (object != nullptr) {
+        auto* scene = object->GetComponent<Brasswick::Core::NIS::NISSceneInstance>();
+        if (nis == nullptr || !nis->CheckAddScene(scene)) object->SetActive(false);
+    }
+    if (nis != nullptr) {
+        if (holder) nis->RegisterInstantiated(holder->gameObject());
+        if (object != nullptr && object->GetComponent<Brasswick::Core::NIS::NISSceneInstance>() == nullptr)
+            nis->CheckAddActor(object->GetComponent<Brasswick::Core::Objects::NISActorInstanceBase>());
+    }
+    EndAction(true);
+}
+
+Engine::Task<void> NCActionCreateNISObject::DressAsDragon(Engine::Ref<Cindervale::DragonInstance> dragon) {
+    std::shared_ptr<Cindervale::DragonData> data =
+        mDatabaseService ? mDatabaseService->DragonDataFromId(DragonMetadataId) : nullptr;
+    if (!data || !dragon) co_return;
+    auto params = std::make_shared<Cindervale::DragonInstanceParams>();
+    params->UnitData = data;
+    dragon->UnitSpawnParams = params;
+    dragon->DestroyModel();
+    Engine::Ref<Engine::GameObject> model = co_await dragon->SpawnModel();
+    if (!dragon) co_return;
+    if (Engine::GameObject* spawned = model.Get()) {
+        Engine::Transform* parent = dragon->ModelParent ? dragon->ModelParent.Get() : dragon->transform();
+        spawned->transform()->SetParent(parent, false);
+    }
+    co_await dragon->Initialize(Brasswick::Core::Objects::eControlType::CPU);
+    if (!dragon) co_return;
+    dragon->transform()->SetLocalScale(DragonScale);
+    dragon->PlayAnimationFromAction(DefaultDragonAction, false);
+    if (Cindervale::NISService* nis = mNISService.Get())
+        Brasswick::Core::SceneObjectUtility::SetTransformLayer(
+            dragon->transform(), Brasswick::Core::SceneObjectUtility::LayerMaskToLayer(nis->NISLayerMask));
+    dragon->SetFacing(InvertX ? Cindervale::ActionEnum::eFacing::Left : Cindervale::ActionEnum::eFacing::Right);
 }

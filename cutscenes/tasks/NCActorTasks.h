@@ -8,12 +8,16 @@
 #include "engine/core/Math.h"
 #include "engine/core/MathJson.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Template.h"
+#include "gameplay/InstantiatedObject.h"
 #include "kernel/CameraService.h"
 #include "stage/ActionEnum.h"
 
 class ICutsceneCamera;
 class ICutsceneGameplay;
 namespace Cindervale {
+class CindervaleDatabaseService;
+class DragonInstance;
 class NISService;
 }
 
@@ -233,3 +237,54 @@ private:
 };
 ENGINE_CLASS(NCActionPlayDragonAnimation, NCActionBase);
 ENGINE_GRAPH_TASK(NCActionPlayDragonAnimation);
+
+// What a graph sets of the object a cut-scene creates: the template, where and when it comes,
+// and how long it stays (the fields of InstantiatedObject's parameters that are data).
+struct NISObjectParams {
+    Engine::AssetRef<Engine::Template> TemplateObject;
+    Brasswick::Core::Objects::InstantiatedObject::eInstantiateLocation InstantiateLocation =
+        Brasswick::Core::Objects::InstantiatedObject::eInstantiateLocation::Origin;
+    Brasswick::Core::Objects::InstantiatedObject::eParticleType ParticleType =
+        Brasswick::Core::Objects::InstantiatedObject::eParticleType::None;
+    std::string InstantiatedName;
+    float StartDelay = 0;
+    float Lifetime = -1;
+    std::string ParentObjectName;
+    std::string LaunchTowardsObjectName;
+    bool ParentUnderInstanceObject = false;
+    bool WorldPositionStays = false;
+    bool SetActiveOnInstantiate = true;
+    ENGINE_JSON_BASE(NISObjectParams, TemplateObject, InstantiateLocation, ParticleType, InstantiatedName, StartDelay,
+                     Lifetime, ParentObjectName, LaunchTowardsObjectName, ParentUnderInstanceObject,
+                     WorldPositionStays, SetActiveOnInstantiate)
+};
+
+// Creates a cut-scene object under the cut-scene parent, optionally dressed as a dragon: a
+// scene becomes the running cut-scene's scene with its actors; any other object waits hidden
+// until a task shows it. Ends with success once the object is registered.
+class NCActionCreateNISObject : public NCActionBase {
+public:
+    NISObjectParams ObjectParams;
+    std::string DragonMetadataId;
+    bool InvertX = false;
+    Engine::Vector3 DragonScale{2.35f, 2.35f, 1};
+    Cindervale::ActionEnum::eAction DefaultDragonAction = Cindervale::ActionEnum::eAction::Idle;
+    ENGINE_JSON_BASE(NCActionCreateNISObject, ObjectParams, DragonMetadataId, InvertX, DragonScale,
+                     DefaultDragonAction)
+
+    static void DeclareInjectedFields(Engine::InjectedFields<NCActionCreateNISObject>& fields);
+
+protected:
+    void OnStart() override;
+
+private:
+    Engine::Task<void> Register(Engine::Ref<Brasswick::Core::Objects::InstantiatedObject> holder,
+                                Engine::Ref<Engine::GameObject> created);
+    Engine::Task<void> DressAsDragon(Engine::Ref<Cindervale::DragonInstance> dragon);
+
+    std::shared_ptr<Cindervale::CindervaleDatabaseService> mDatabaseService;
+    Engine::Ref<Cindervale::NISService> mNISService;
+    Engine::Ref<ICutsceneGameplay> mGameplayService;
+};
+ENGINE_CLASS(NCActionCreateNISObject, NCActionBase);
+ENGINE_GRAPH_TASK(NCActionCreateNISObject);

@@ -131,6 +131,8 @@ std::shared_ptr<const DataAsset> DataAsset::LoadChecked(std::string_view path, I
     }
     const auto json = Resources::LoadJsonShared(path);
     if (!json) return nullptr;
+    // A resource's own references name resources, whoever asked for it.
+    AssetRefScope resourcesOnly(nullptr);
     std::string error;
     const Header header = ReadHeader(*json, source, error);
     if (header.type == nullptr) {
@@ -215,5 +217,24 @@ std::size_t DataAsset::ReleaseUnused() {
 }
 
 std::size_t DataAsset::CachedCount() { return Cache().size(); }
+
+namespace {
+std::vector<AssetRefScope::Lookup>& RefScopes() {
+    static std::vector<AssetRefScope::Lookup> scopes;
+    return scopes;
+}
+} // namespace
+
+AssetRefScope::AssetRefScope(Lookup lookup) { RefScopes().push_back(std::move(lookup)); }
+
+AssetRefScope::~AssetRefScope() { RefScopes().pop_back(); }
+
+std::shared_ptr<const DataAsset> AssetRefScope::Find(std::string_view name) {
+    auto& scopes = RefScopes();
+    if (scopes.empty() || !scopes.back()) return nullptr;
+    // The lookup may read further assets (and open scopes of its own) while it answers.
+    Lookup innermost = scopes.back();
+    return innermost(name);
+}
 
 } // namespace Engine

@@ -19,6 +19,7 @@
 #include "engine/io/JsonRecord.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -175,12 +176,29 @@ bool DataAsset::Register(std::string name) {
     return AddClass(std::move(entry));
 }
 
+// Where asset references point while a set of assets is read together (an asset archive):
+// inside the scope, a data asset reference first asks `lookup` for an asset of that name, and
+// only a name it does not know (or an asset of another type) is loaded from the resources.
+// Scopes nest; the innermost answers first. Main thread only.
+class AssetRefScope {
+public:
+    using Lookup = std::function<std::shared_ptr<const DataAsset>(std::string_view name)>;
+    explicit AssetRefScope(Lookup lookup);
+    ~AssetRefScope();
+    AssetRefScope(const AssetRefScope&) = delete;
+    AssetRefScope& operator=(const AssetRefScope&) = delete;
+
+    // The asset the innermost scope knows under `name`, or none.
+    static std::shared_ptr<const DataAsset> Find(std::string_view name);
+};
+
 // How AssetRef<T> loads a T: data assets here; Template.h adds templates.
 template <class T>
 struct AssetLoader {
     static std::shared_ptr<const T> Load(std::string_view path) {
         static_assert(std::is_base_of_v<DataAsset, T>,
                       "AssetRef<T> holds data assets and templates (include engine/core/Template.h for AssetRef<Template>)");
+        if (auto scoped = std::dynamic_pointer_cast<const T>(AssetRefScope::Find(path))) return scoped;
         return DataAsset::Load<T>(path);
     }
 };

@@ -359,6 +359,8 @@ std::shared_ptr<const Template> Template::Load(std::string_view path) {
     loaded->_sourceName = Serialized::SourceName(path);
     // Cached while it builds, so a field may name its own template.
     cache[key] = loaded;
+    // A resource's own references name resources, whoever asked for it.
+    AssetRefScope resourcesOnly(nullptr);
     TemplateBuilder builder(loaded->_sourceName);
     std::unique_ptr<GameObject> root = builder.BuildDetached(*json, LastSegment(loaded->_path));
     if (!root) {

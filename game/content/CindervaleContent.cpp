@@ -232,6 +232,8 @@ int32_t CindervaleContent::lastStageIndex() const {
     return stageIds.empty() ? -1 : IndexOf(stageIds, stageIds.back());
 }
 
+std::string CindervaleContent::eventSettingsId() const { return {}; }
+
 int32_t CindervaleContent::absoluteStageIndex() const {
     if (OnEndGameStage())
         return currentStageIndex() + lastStageIndex();

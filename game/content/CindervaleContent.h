@@ -22,6 +22,7 @@
 //
 // Main thread only. The card draws are not awaited by their callers: two may
 // run at once, and the one that finishes last is the saved offer.
+#include "game/content/ICindervaleContent.h"
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -171,7 +172,7 @@ private:
 };
 ENGINE_CLASS(CindervaleContentCardSelectedEvent, ContentEvent);
 
-class CindervaleContent : public Content, public ITimerListener {
+class CindervaleContent : public Content, public ITimerListener, public ICindervaleContent {
 public:
     // The size of a card offer.
     static constexpr int cardStoreAmount = 3;
@@ -190,7 +191,7 @@ public:
     // Position of the first regular id equal to the last one.
     int32_t lastStageIndex() const;
     // The day index across both pieces.
-    int32_t absoluteStageIndex() const;
+    int32_t absoluteStageIndex() const override;
     std::string nextEndGameStageId() const;
     // The regular id after the given one (an empty argument: the current
     // stage, else the first); empty after the last or for another id.
@@ -217,6 +218,11 @@ public:
     void Cleanup(const std::shared_ptr<IEntityCache>& entityCache) override;
 
     virtual bool IsEvent() const { return false; }
+    // ICindervaleContent: what cut-scenes and promotions read of the content.
+    std::string contentId() const override { return staticDataId(); }
+    bool hasCurrentStage() const override { return currentStage() != nullptr; }
+    bool isEventContent() const override { return IsEvent(); }
+    std::string eventSettingsId() const override;
     virtual std::shared_ptr<ShowcaseTimerTrunk> timerTrunk() const { return _timerTrunk; }
     std::shared_ptr<ITimerSubscription> timerSubscription() const override { return _timerSubscription; }
     virtual float progressPercentage() const { return _progressPercentage; }
@@ -284,6 +290,6 @@ private:
     float _progressPercentage = 0;
     float _targetDurationInSeconds = 0;
 };
-ENGINE_CLASS(CindervaleContent, Content, ITimerListener);
+ENGINE_CLASS(CindervaleContent, Content, ITimerListener, ICindervaleContent);
 
 } // namespace Ticwork::Cindervale

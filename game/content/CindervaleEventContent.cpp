@@ -90,6 +90,10 @@ std::shared_ptr<CindervaleEventSettings> CindervaleEventContent::cindervaleEvent
     return std::dynamic_pointer_cast<CindervaleEventSettings>(_eventSettings);
 }
 
+std::string CindervaleEventContent::eventSettingsId() const {
+    return _eventSettings ? _eventSettings->staticDataId() : std::string();
+}
+
 bool CindervaleEventContent::AreMilestonesCompleted() const {
     return _eventContentSavedData &&
            _eventContentSavedData->milestoneIndex() >= static_cast<int32_t>(_milestones.size());

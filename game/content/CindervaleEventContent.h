@@ -115,6 +115,8 @@ public:
     std::shared_ptr<IMilestone> activeMilestone() const override { return _activeMilestone; }
     std::shared_ptr<IEventSettings> eventSettings() const override { return _eventSettings; }
     std::shared_ptr<CindervaleEventSettings> cindervaleEventSettings() const;
+    // The settings' static-data id; empty without settings.
+    std::string eventSettingsId() const override;
     bool AreMilestonesCompleted() const;
     // The event settings' currency asset; empty without settings.
     std::string currencyAssetName() const override;

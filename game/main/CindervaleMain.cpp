@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "backend/CindervaleBackendClientService.h"
 #include "engine/core/Awaiters.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
@@ -31,7 +32,15 @@
 #include "kernel/IAssetBundleService.h"
 #include "kernel/Messenger.h"
 #include "kernel/Utilities.h"
+#include "backend/IPlayerInfo.h"
+#include "cutscenes/NISService.h"
+#include "device/AchievementService.h"
+#include "device/GameNotificationService.h"
+#include "stage/AscensionInstanceParams.h"
+#include "stage/AscensionService.h"
 #include "stage/CindervaleLevelData.h"
+#include "stage/GachaService.h"
+#include "stage/HudGoalService.h"
 #include "stage/DragonData.h"
 #include "stage/StageInstanceParams.h"
 
@@ -56,6 +65,15 @@ void CindervaleMain::DeclareInjectedFields(Brasswick::Core::InjectedFields<Cinde
     const Engine::InjectOptions optional{.optional = true};
     fields.Inject("_gameplayService", &CindervaleMain::_gameplayService, optional);
     fields.Inject("_databaseService", &CindervaleMain::_databaseService, optional);
+    fields.Inject("_backendClientService", &CindervaleMain::_backendClientService, optional);
+    fields.Inject("_uiService", &CindervaleMain::_uiService, optional);
+    fields.Inject("_nisService", &CindervaleMain::_nisService, optional);
+    fields.Inject("_ascensionService", &CindervaleMain::_ascensionService, optional);
+    fields.Inject("_gachaService", &CindervaleMain::_gachaService, optional);
+    fields.Inject("_goalService", &CindervaleMain::_goalService, optional);
+    fields.Inject("_achievementService", &CindervaleMain::_achievementService, optional);
+    fields.Inject("_notificationService", &CindervaleMain::_notificationService, optional);
+    fields.Inject("_playerInfo", &CindervaleMain::_playerInfo, optional);
 }
 
 void CindervaleMain::BeginBench(const char* key) const {
@@ -152,6 +170,7 @@ Engine::Task<void> CindervaleMain::LoadData() {
 Engine::Task<void> CindervaleMain::InitializeUI() {
     BeginBench(kInitializeUIBench);
     co_await Main::InitializeUI();
+    RegisterDayListeners();
     // Not awaited: the front-end fills itself from the content's events.
     if (Ticwork::Tools::Common::CanvasUI* frontEnd = _canvasUI.Get())
         frontEnd->Initialize(dependencyContainer(), this, _defaultContentId);
@@ -174,6 +193,9 @@ Engine::Task<void> CindervaleMain::SetupContent() {
 
 Engine::Task<void> CindervaleMain::LoadContent() {
     BeginBench(kLoadContentBench);
+    // The claim handler of the content before goes before the new content's goals exist.
+    if (_goalService)
+        _goalService->Shutdown();
     co_await Main::LoadContent();
     if (TicworkService* bridge = _ticworkService.Get())
         bridge->InitializeCurrencies();
@@ -185,6 +207,10 @@ Engine::Task<void> CindervaleMain::LoadContent() {
     std::vector<Engine::Task<void>> initialisations;
     if (_discStorageService)
         initialisations.push_back(_discStorageService->InitializeTicwork(container));
+    if (_backendClientService)
+        initialisations.push_back(_backendClientService->InitializeTicwork(container));
+    if (_goalService)
+        initialisations.push_back(_goalService->InitializeTicwork(container));
     co_await Engine::WhenAll(std::move(initialisations));
     EndBench(kLoadContentBench);
 }
@@ -193,7 +219,10 @@ Engine::Task<void> CindervaleMain::LoadStage() {
     std::shared_ptr<Cindervale::DragonUserData> user = _userService ? _userService->DragonUserData() : nullptr;
     if (user && user->AdvanceDayPending) {
         // The ascension's rewards were granted but the day never ended: the
-        // advance loads the next stage itself.
+        // advance loads the next stage itself. A gem bonus the day end never
+        // paid is paid first.
+        if (GachaService* gacha = _gachaService.Get())
+            gacha->PayPendingCurrencyBonus();
         user->AdvanceDayPending = false;
         _userService->SaveUser();
         if (TicworkService* bridge = _ticworkService.Get())
@@ -217,8 +246,6 @@ void CindervaleMain::OnStageLoadComplete() {
 }
 
 Engine::Task<void> CindervaleMain::LoadStageGameplayAsync() { co_await LoadStageGameplay(false); }
-
-Engine::Task<void> CindervaleMain::LoadStageGameplay(bool) { return Engine::Task<void>::CompletedTask(); }
 
 void CindervaleMain::CleanupUI() {
     Main::CleanupUI();
@@ -247,6 +274,9 @@ void CindervaleMain::Cleanup() {
 void CindervaleMain::Terminate() {
     if (_initialized) {
         UnregisterEventListeners();
+        UnregisterDayListeners();
+        if (_goalService)
+            _goalService->Shutdown();
         if (std::shared_ptr<Ticwork::Cindervale::CindervaleContent> content = CindervaleContent())
             content->Shutdown();
     }
@@ -258,6 +288,7 @@ void CindervaleMain::OnDestroy() {
     EventSettingsId.clear();
     // Also unhooks the listeners of a start-up that failed half-way.
     UnregisterEventListeners();
+    UnregisterDayListeners();
     Main::OnDestroy();
 }
 
@@ -285,13 +316,6 @@ const std::vector<Category>& CindervaleMain::RoyalCategories() {
         Category::shrd_category_generator_unit_cost_additive, Category::shrd_category_generator_unit_cost_multiplicative,
     };
     return categories;
-}
-
-template <class T>
-std::shared_ptr<T> CindervaleMain::FromFramework() {
-    Ticwork::IContext* owner = context();
-    std::shared_ptr<Ticwork::IDependencyContainer> container = owner ? owner->dependencyContainer() : nullptr;
-    return container && container->IsBound<T>() ? container->Resolve<T>() : nullptr;
 }
 
 std::shared_ptr<CindervaleLevelData> CindervaleMain::LevelDataById(const std::string& id) const {
@@ -322,10 +346,12 @@ std::shared_ptr<StageInstanceParams> CindervaleMain::SetGameplayInitParams(std::
                            levelData->Name + " to.");
         return nullptr;
     }
-    std::shared_ptr<StageInstanceParams> params = ActiveStageParams();
+    std::shared_ptr<StageInstanceParams> params =
+        std::dynamic_pointer_cast<AscensionInstanceParams>(gameplay->ActiveInitParams);
     if (!params) {
-        // The stage instance reads the game's record: the shared settings move over.
-        params = std::make_shared<StageInstanceParams>();
+        // The levels read the game's record, which also carries the ascension's
+        // rewards from level to level: the shared settings move over.
+        params = std::make_shared<AscensionInstanceParams>();
         if (const std::shared_ptr<Brasswick::Core::Objects::GameplayInstanceParams>& old = gameplay->ActiveInitParams) {
             params->PreviousSceneName = old->PreviousSceneName;
             params->RoundLength = old->RoundLength;

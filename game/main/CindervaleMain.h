@@ -17,27 +17,45 @@
 #include <string>
 #include <vector>
 
+#include "economy/CurrencyAmount.h"
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Task.h"
 #include "engine/core/TypeRegistry.h"
 #include "idle/CanvasUI.h"
+#include "idle/Context.h"
+#include "idle/DependencyContainer.h"
 #include "idle/Main.h"
 #include "kernel/CategoryEnums.h"
 #include "kernel/InjectAttribute.h"
 #include "stage/AttractionData.h"
 
 namespace Brasswick::Core {
+class AchievementService;
+class CindervaleGameNotificationService;
 class DiscStorageService;
 class IAssetBundleService;
+namespace Backend {
+class IPlayerInfo;
+}
 } // namespace Brasswick::Core
+namespace Brasswick::UI {
+class CindervaleUIService;
+}
+
+namespace Brasswick::Core::Backend {
+class CindervaleBackendClientService;
+}
 
 namespace Brasswick::Core::Objects {
 class GameplayInstanceParams;
 }
 
 namespace Ticwork {
+class AscensionStartEvent;
 class ICharacterData;
+class IEventManager;
 class ICurrencyManager;
 class IGeneratorEntity;
 class IStage;
@@ -52,12 +70,18 @@ class CindervaleEventSettings;
 
 namespace Cindervale {
 
+class AscensionService;
 class AttractionInstanceParams;
 class CindervaleDatabaseService;
 class CindervaleGameplayService;
 class CindervaleLevelData;
 class CindervaleUserService;
 class DragonInstanceParams;
+class GachaService;
+class GoalService;
+class ISeasonSpellBooks;
+class NISService;
+class StageInstance;
 class StageInstanceParams;
 class TicworkService;
 
@@ -87,8 +111,8 @@ public:
     // is warned about and asked for all the same; a global archive without
     // any database fails the task.
     Engine::Task<void> LoadEntities(std::string contentId);
-    // Shows the loaded stage. The day's phases build on it; until then it
-    // completes at once.
+    // Shows the loaded stage: loads its data into the game services, then shows
+    // the first boot's day intro or the day's stage (SetIntro / SetStage).
     virtual Engine::Task<void> LoadStageGameplay(bool fromBoot);
     // In-place restart: the front-end and the content are cleared and the
     // database references dropped; the framework stays bound.
@@ -172,6 +196,58 @@ public:
         const std::shared_ptr<Ticwork::IUpgradeableCurrency>& currency,
         const std::vector<std::shared_ptr<Ticwork::ICharacterData>>& characters) const;
 
+    // ---- the day's phases ----
+    // Every fire-and-forget flow below (DayIntroComplete, AscensionStart, GachaStart, the
+    // spell-book finish) catches and logs its failures, and on every way out takes the input
+    // block away and switches scrolling and cut-scene triggering back on.
+    static constexpr const char* DayStartTimerName = "Day start choreo timer";
+    static constexpr const char* StageInitializedAndLoadedMessage = "StageInitializedAndLoaded";
+    static constexpr const char* AscensionAvailableMessage = "AscensionAvailable";
+    static constexpr const char* RiverTag = "River";
+
+    // The first boot's day intro; nothing without level data.
+    virtual Engine::Task<void> SetIntro();
+    // Every other day start: the timed day start, or, after the gacha level, the new-day dialog.
+    virtual Engine::Task<void> SetStage(bool fromBoot);
+    // The end of the start-of-day choreography: the start-of-day dialogs, then the stage is
+    // handed to the player.
+    void DayIntroComplete();
+    Engine::Task<void> ShowIntroOverlays();
+    Engine::Task<void> ShowCompensations();
+    Engine::Task<void> ShowNews();
+    Engine::Task<void> UnlockAchievement();
+    Engine::Task<void> EnableGameplay();
+    // The content's ascension start: the ascension level.
+    void AscensionStart(Ticwork::AscensionStartEvent& ascensionStartEvent);
+    // "AscensionRewardReady": the gacha level, or with skip straight to the day's end.
+    void GachaStart(bool skip);
+    // The season spell books (through ISeasonSpellBooks of the framework container).
+    void SeasonSpellBookStart();
+    void SeasonSpellBookEnd();
+    Engine::Task<void> FinishSeasonSpellBook(bool fromBoot);
+    struct SeasonSpellBookFinish {
+        std::vector<Ticwork::CurrencyAmount> rewardResults;
+        std::vector<std::string> unclaimedRewards;
+    };
+    void OnSeasonSpellBookFinish(SeasonSpellBookFinish finish);
+    bool canShowFinish() const;
+    void CheckSetAssetBundleFlag();
+    void BuildUIFromStage();
+    void InitializeGameplay();
+    void InitializeAttractionCollection();
+    void InitilializeDragonCollection();
+    void InitializeStore();
+    void InitializeSpellBooks();
+    // Switches every object tagged "River" off and on again.
+    static void SyncRivers();
+    static const std::vector<Engine::Ref<Engine::GameObject>>& Rivers() { return rivers; }
+    void ScheduleNotifications();
+    // Losing focus schedules the reminders; every change goes on to the notification service.
+    void OnApplicationFocus(bool focused) override;
+
+    bool ComingFromGacha() const { return comingFromGacha; }
+    bool ShowingEndOfSeasonSpellBook() const { return showingEndOfSeasonSpellBook; }
+
     // The level ids of the day's special phases.
     static constexpr const char* kAscensionLevelId = "ascension_001";
     static constexpr const char* kGachaLevelId = "gacha_001";
@@ -226,11 +302,25 @@ protected:
     // Optional: without them no level parameters are built.
     Engine::Ref<CindervaleGameplayService> _gameplayService;
     std::shared_ptr<CindervaleDatabaseService> _databaseService;
+    std::shared_ptr<Brasswick::Core::Backend::CindervaleBackendClientService> _backendClientService;
+    // Optional: the day's phases use what is bound.
+    Engine::Ref<Brasswick::UI::CindervaleUIService> _uiService;
+    Engine::Ref<NISService> _nisService;
+    std::shared_ptr<AscensionService> _ascensionService;
+    Engine::Ref<GachaService> _gachaService;
+    std::shared_ptr<GoalService> _goalService;
+    std::shared_ptr<Brasswick::Core::AchievementService> _achievementService;
+    std::shared_ptr<Brasswick::Core::CindervaleGameNotificationService> _notificationService;
+    std::shared_ptr<Brasswick::Core::Backend::IPlayerInfo> _playerInfo;
 
 private:
     // A framework service of the bound context; null before it is bound.
     template <class T>
-    std::shared_ptr<T> FromFramework();
+    std::shared_ptr<T> FromFramework() {
+        Ticwork::IContext* owner = context();
+        std::shared_ptr<Ticwork::IDependencyContainer> container = owner ? owner->dependencyContainer() : nullptr;
+        return container && container->IsBound<T>() ? container->Resolve<T>() : nullptr;
+    }
     std::shared_ptr<CindervaleLevelData> LevelDataById(const std::string& id) const;
     std::shared_ptr<StageInstanceParams> ActiveStageParams() const;
     bool BuildSpecialLevelData(const char* levelId);
@@ -240,6 +330,19 @@ private:
     void EndBench(const char* key) const;
     void OnForceSetStage();
     Engine::Task<void> LoadStageGameplayAsync();
+    // The day's phases.
+    StageInstance* ActiveStageInstance() const;
+    std::shared_ptr<Ticwork::IStage> CurrentStage() const;
+    void RegisterDayListeners();
+    void UnregisterDayListeners();
+    // Takes the input block away, switches scrolling and cut-scene triggering back on.
+    void ReleaseHud();
+    Engine::Task<void> DayIntroCompleteAsync();
+    Engine::Task<void> AscensionStartAsync();
+    Engine::Task<void> GachaStartAsync(bool skip);
+    Engine::Task<void> SeasonSpellBookEndAsync();
+    Engine::Task<void> OnSeasonSpellBookFinishAsync(SeasonSpellBookFinish finish);
+    std::shared_ptr<ISeasonSpellBooks> SpellBooks();
     Engine::Task<void> FetchDatabases(std::string bundleName, const char* kind,
                                       std::vector<std::shared_ptr<Ticwork::EntitiesDatabase>>& into);
 
@@ -249,6 +352,11 @@ private:
     bool _autoLoadStage = false;
     bool _listenersRegistered = false;
     Engine::Ref<Ticwork::Tools::Common::CanvasUI> _canvasUI;
+    // The phase before the current day's set-up was the gacha level.
+    bool comingFromGacha = false;
+    bool showingEndOfSeasonSpellBook = true;
+    std::shared_ptr<Ticwork::IEventManager> _dayEventManager;
+    static std::vector<Engine::Ref<Engine::GameObject>> rivers;
 
     // The template sets the content loaded first.
     ENGINE_JSON_BASE(CindervaleMain, _defaultContentId)

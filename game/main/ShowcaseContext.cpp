@@ -10,6 +10,7 @@
 #include "economy/ProjectionCalculator.h"
 #include "economy/ProjectionService.h"
 #include "economy/TradeService.h"
+#include "collection/ShowcaseUpgradeableCurrency.h"
 #include "economy/UpgradeableCurrencyManager.h"
 #include "engine/core/Awaiters.h"
 #include "engine/core/ComponentRegistry.h"
@@ -40,7 +41,7 @@
 #include "progression/events/EventContentService.h"
 #include "progression/rewards/RewardManager.h"
 #include "progression/rewards/TimerTrunkEvents.h"
-#include "store/PromoDealEvents.h"
+#include "store/promotions/PromoDealEvents.h"
 #include "ui/core/UIService.h"
 
 namespace Ticwork::Cindervale {
@@ -100,14 +101,14 @@ void ShowcaseContext::CleanupServices() {
 }
 
 void ShowcaseContext::DestroyServices() {
-    Context::DestroyServices();
+    PlotPointContext::DestroyServices();
     _blueprintOwner.reset();
     if (_instance == this)
         _instance = nullptr;
 }
 
 void ShowcaseContext::BindEvents() {
-    Context::BindEvents();
+    PlotPointContext::BindEvents();
     IEventPools& pools = *_eventPools;
 
     if (!_blueprintOwner)
@@ -128,6 +129,10 @@ void ShowcaseContext::BindEvents() {
                              return MakePooledEvent<CindervaleAdvanceStagePlayerEvent>();
                          }));
     Register<CindervaleContentCardSelectedEvent>(pools);
+}
+
+std::shared_ptr<ICurrencyManager> ShowcaseContext::CreateCurrencyManager() {
+    return std::make_shared<ShowcaseUpgradeableCurrencyManager>(_eventManager, _loaderService, _tagService);
 }
 
 std::shared_ptr<IEventContentService> ShowcaseContext::CreateEventContentService() {

@@ -19,7 +19,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Task.h"
 #include "engine/core/TypeRegistry.h"
-#include "idle/Context.h"
+#include "idle/PlotPointContext.h"
 #include "kernel/InjectAttribute.h"
 
 namespace Brasswick::Core {
@@ -36,7 +36,7 @@ class UIService;
 
 namespace Ticwork::Cindervale {
 
-class ShowcaseContext : public Engine::ComponentImpl<ShowcaseContext, Context> {
+class ShowcaseContext : public Engine::ComponentImpl<ShowcaseContext, Tools::Common::PlotPointContext> {
 public:
     ShowcaseContext() = default;
     // A copy is a fresh, unbound context with the same save folder.
@@ -49,12 +49,14 @@ public:
     // Sets instance, injects the kernel services (strict), then the
     // framework's bind steps.
     void Bind() override;
-    // The framework's services, the game's classes in five slots.
+    // The framework's services, the game's classes in six slots.
     std::shared_ptr<ISerializer> CreateSerializer() override;
     std::shared_ptr<ITimerService> CreateTimerService() override;
     std::shared_ptr<ISavedDataManager> CreateSavedDataManager(const std::shared_ptr<IDependencyContainer>& container) override;
     std::shared_ptr<IPriorityLogger> CreateLogger() override;
     std::shared_ptr<IEventContentService> CreateEventContentService() override;
+    // The game's card manager, which makes cards available as their stages start.
+    std::shared_ptr<ICurrencyManager> CreateCurrencyManager() override;
     // The framework's clean-up; nothing once clean() is set, so services a
     // user reset already cleaned are not cleaned again when the app ends.
     void CleanupServices() override;
@@ -91,6 +93,6 @@ private:
     // What the game's blueprints hold to reach this context.
     std::shared_ptr<ShowcaseContext*> _blueprintOwner;
 };
-ENGINE_CLASS(ShowcaseContext, Context);
+ENGINE_CLASS(ShowcaseContext, Tools::Common::PlotPointContext);
 
 } // namespace Ticwork::Cindervale

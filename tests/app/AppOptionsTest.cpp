@@ -50,6 +50,7 @@ TEST(AppOptions, ValidCommandLinesParse) {
          With([](App::AppOptions& o) { o.seconds = 3; })},
         {"demo", {"--demo"}, With([](App::AppOptions& o) { o.demo = true; })},
         {"profile", {"--profile", "other"}, With([](App::AppOptions& o) { o.profile = "other"; })},
+        {"cut-scene preview", {"--cutscene", "D1_NIS_01"}, With([](App::AppOptions& o) { o.cutscene = "D1_NIS_01"; })},
         {"simulated videos", {"--ad-outcome", "abandoned", "--ad-seconds=2.5"}, With([](App::AppOptions& o) {
              o.adOutcome = "abandoned";
              o.adSeconds = 2.5;
@@ -99,6 +100,7 @@ TEST(AppOptions, BadCommandLinesNameTheirFault) {
         {{"--demo=1"}, "--demo takes no value"},
         {{"--profile"}, "--profile needs a value"},
         {{"--profile="}, "--profile needs a non-empty value"},
+        {{"--cutscene"}, "--cutscene needs a value"},
         {{"--tap"}, "--tap needs a value"},
         {{"--ad-outcome", "skipped"}, "--ad-outcome needs completed, abandoned or failed, not 'skipped'"},
         {{"--ad-outcome"}, "--ad-outcome needs a value"},
@@ -127,7 +129,7 @@ TEST(AppOptions, UsageListsEveryOption) {
     const std::string usage = App::AppUsage();
     for (const char* option : {"--help", "--version", "--headless", "--window", "--seconds", "--data-dir",
                                "--save-dir", "--screenshot", "--demo", "--tap", "--profile", "--ad-outcome",
-                               "--ad-seconds"}) {
+                               "--ad-seconds", "--cutscene"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }

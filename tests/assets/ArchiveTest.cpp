@@ -37,6 +37,13 @@ namespace {
 
 using TestSupport::LogLines;
 
+// A data asset that names another one.
+struct ArchiveRefHolder : Engine::DataAsset {
+    Engine::AssetRef<AssetBundleConfig> _config;
+    ENGINE_JSON_BASE(ArchiveRefHolder, _config)
+};
+ENGINE_DATA_ASSET(ArchiveRefHolder);
+
 void Write(const fs::path& file, const std::string& text) {
     fs::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << text;
@@ -181,6 +188,26 @@ TEST_F(ArchiveFixture, LoaderOpensDependenciesOnceAndKeepsTheManifestAfterUnload
     EXPECT_EQ(loader->LoadedCount(), 0u);
     EXPECT_TRUE(loader->DoesAssetBundleExist("A"));
     EXPECT_EQ(Run(loader->GetAssetBundleNames()).size(), 4u);
+}
+
+TEST_F(ArchiveFixture, DataAssetsOfAnArchiveNameEachOtherByAssetName) {
+    Write(source / "R" / "archive.json", R"({"dependencies": []})");
+    Write(source / "R" / "Timing.json", R"({"type": "AssetBundleConfig", "fields": {"TimeOut": 9}})");
+    Write(source / "R" / "Holder.json", R"({"type": "ArchiveRefHolder", "fields": {"_config": {"asset": "Timing"}}})");
+    Write(source / "R" / "Broken.json", R"({"type": "ArchiveRefHolder", "fields": {"_config": {"asset": "Missing"}}})");
+    Pack();
+    auto loader = LocalLoader();
+    LogLines log;
+    auto holder = Run(loader->GetAsset("R", "Holder", AssetType::Of<ArchiveRefHolder>(), true));
+    ASSERT_TRUE(holder);
+    const auto* held = static_cast<ArchiveRefHolder*>(holder.get());
+    ASSERT_TRUE(held->_config);
+    EXPECT_EQ(held->_config->TimeOut, 9);
+    auto timing = Run(loader->GetAsset("R", "Timing", AssetType::Of<AssetBundleConfig>(), true));
+    EXPECT_EQ(held->_config.Get(), timing.get()) << "the archive's own asset, built once";
+    // A name the archive lacks is looked for among the resources, which lack it too.
+    EXPECT_FALSE(Run(loader->GetAsset("R", "Broken", AssetType::Of<ArchiveRefHolder>(), false)));
+    EXPECT_GE(log.Count("Missing"), 1u);
 }
 
 TEST_F(ArchiveFixture, GettersLogMissingArchivesAssetsAndScenes) {

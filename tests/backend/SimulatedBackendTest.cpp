@@ -1,13 +1,18 @@
-// The in-process backend's live-event schedule, statistics and compensations
-// on a manual clock, and what of them outlives a restart.
+// The in-process backend's live-event schedule, statistics, compensations,
+// leaderboards, news, content files and cloud functions on a manual clock,
+// and what of them outlives a restart or a clear.
 #include "backend/HalvixClientApiSimulator.h"
+#include "engine/assets/ArchivePacker.h"
 #include "engine/core/Time.h"
 #include "engine/io/Preferences.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <random>
+#include <stdexcept>
 
 namespace {
 
@@ -18,6 +23,15 @@ using Brasswick::Core::Halvix::Admin::Models::StatisticAggregationMethod;
 
 constexpr int64_t kDayMs = 24LL * 60 * 60 * 1000;
 constexpr int64_t kStartMs = 1767225600000; // 2026-01-01T00:00:00Z
+
+// Rivals by statistic and by live event, as a table.
+class TableRivals : public ISimulatedRivalSource {
+public:
+    std::vector<SimulatedRival> StatisticRivals(const std::string& name) override { return statistics[name]; }
+    std::vector<SimulatedRival> LiveEventRivals(const std::string& id) override { return events[id]; }
+    std::map<std::string, std::vector<SimulatedRival>> statistics;
+    std::map<std::string, std::vector<SimulatedRival>> events;
+};
 
 class SimulatedBackendTest : public ::testing::Test {
 protected:
@@ -43,6 +57,13 @@ protected:
         sorry.Id = "sorry-1";
         sorry.Name = "Outage";
         schedule->compensations.push_back(sorry);
+        for (const char* id : {"n1", "n2", "n3"}) {
+            TitleNewsItem item;
+            item.NewsId = id;
+            item.Title = std::string("Title ") + id;
+            schedule->news.push_back(item);
+        }
+        schedule->contentVersion = "cv-7";
         data = schedule;
     }
     ~SimulatedBackendTest() override {
@@ -68,6 +89,24 @@ protected:
         if (result && result->Events)
             for (const auto& e : *result->Events) ids.push_back(e->EventId.value_or("?"));
         return ids;
+    }
+
+    void SendStatistic(HalvixClientApiSimulator& sim, const char* name, int32_t value) {
+        auto request = std::make_shared<UpdatePlayerStatisticsRequest>();
+        auto update = std::make_shared<StatisticUpdate>();
+        update->StatisticName = name;
+        update->Value = value;
+        request->Statistics = std::vector<std::shared_ptr<StatisticUpdate>>{update};
+        Done(sim.UpdatePlayerStatistics(request));
+    }
+    template <class Entry>
+    static std::vector<std::string> Rows(const List<std::shared_ptr<Entry>>& board) {
+        std::vector<std::string> rows;
+        if (board)
+            for (const auto& e : *board)
+                rows.push_back(std::to_string(e->Position) + ":" + e->PlayerId.value_or("?") + "=" +
+                               std::to_string(static_cast<int>(e->StatValue)));
+        return rows;
     }
 
     fs::path folder;
@@ -189,6 +228,267 @@ TEST_F(SimulatedBackendTest, JoinProgressAndCollectionsOutliveARestart) {
     EXPECT_FALSE(Done(sim->FinishLiveEvent(finish))->BackendError);
     auto after = Done(sim->GetLiveEvents(std::make_shared<GetLiveEventsRequest>()));
     EXPECT_TRUE((*after->Events)[0]->Finished);
+}
+
+TEST_F(SimulatedBackendTest, LeaderboardsRankThePlayerAmongTheRivalsAndCutTheList) {
+    auto sim = Make();
+    // Without a rival source the board is the player alone, at 0 before any value.
+    auto alone = std::make_shared<GetLeaderBoardRequest>();
+    alone->StatisticName = "best";
+    EXPECT_EQ(Rows(Done(sim->GetLeaderBoard(alone))->Leaderboard), (std::vector<std::string>{"0:simulation=0"}));
+
+    auto rivals = std::make_shared<TableRivals>();
+    rivals->statistics["best"] = {{"r1", "Ash", 300}, {"r2", "Bea", 50}, {"r3", "Cy", 120}, {"r4", "Di", 10}};
+    sim->SetRivalSource(rivals);
+    auto name = std::make_shared<UpdateUserTitleDisplayNameRequest>();
+    name->DisplayName = "Me";
+    Done(sim->UpdateUserTitleDisplayName(name));
+    SendStatistic(*sim, "best", 120);
+    SendStatistic(*sim, "best", 80); // Max keeps 120
+
+    auto top = std::make_shared<GetLeaderBoardRequest>();
+    top->StatisticName = "best";
+    auto board = Done(sim->GetLeaderBoard(top));
+    // The player ranks ahead of a rival with the same value.
+    EXPECT_EQ(Rows(board->Leaderboard), (std::vector<std::string>{"0:r1=300", "1:simulation=120", "2:r3=120",
+                                                                  "3:r2=50", "4:r4=10"}));
+    EXPECT_EQ((*board->Leaderboard)[1]->DisplayName, "Me");
+    EXPECT_EQ((*board->Leaderboard)[0]->DisplayName, "Ash");
+
+    struct Cut {
+        const char* what;
+        std::function<List<std::shared_ptr<PlayerLeaderBoardEntry>>()> run;
+        std::vector<std::string> expected;
+    };
+    auto page = [&](int32_t start, std::optional<int32_t> max) {
+        auto request = std::make_shared<GetLeaderBoardRequest>();
+        request->StatisticName = "best";
+        request->StartPosition = start;
+        request->MaxResultsCount = max;
+        return Done(sim->GetLeaderBoard(request))->Leaderboard;
+    };
+    auto around = [&](std::optional<std::string> player, std::optional<int32_t> max) {
+        auto request = std::make_shared<GetLeaderBoardAroundPlayerRequest>();
+        request->StatisticName = "best";
+        request->PlayerId = player;
+        request->MaxResultsCount = max;
+        return Done(sim->GetLeaderBoardAroundPlayer(request))->Leaderboard;
+    };
+    auto friends = [&](int32_t start, std::optional<int32_t> max) {
+        auto request = std::make_shared<GetFriendLeaderBoardRequest>();
+        request->StatisticName = "best";
+        request->StartPosition = start;
+        request->MaxResultsCount = max;
+        return Done(sim->GetFriendLeaderBoard(request))->Leaderboard;
+    };
+    const std::vector<Cut> cuts = {
+        {"page 1+2", [&] { return page(1, 2); }, {"1:simulation=120", "2:r3=120"}},
+        {"page past the end", [&] { return page(9, 2); }, {}},
+        {"page of none", [&] { return page(0, 0); }, {}},
+        {"around the player", [&] { return around(std::nullopt, 3); }, {"0:r1=300", "1:simulation=120", "2:r3=120"}},
+        {"around the player by id", [&] { return around(std::string("simulation"), 1); }, {"1:simulation=120"}},
+        {"around the last rival", [&] { return around(std::string("r4"), 3); }, {"2:r3=120", "3:r2=50", "4:r4=10"}},
+        {"around nobody", [&] { return around(std::string("zz"), 3); }, {}},
+        {"friends", [&] { return friends(0, 10); }, {"0:simulation=120"}},
+        {"friends past the end", [&] { return friends(1, 10); }, {}},
+    };
+    for (const auto& cut : cuts) EXPECT_EQ(Rows(cut.run()), cut.expected) << cut.what;
+}
+
+TEST_F(SimulatedBackendTest, ALiveEventBoardHoldsThePlayerOnceJoined) {
+    clock->SetUtc(kStartMs + kDayMs);
+    auto sim = Make();
+    auto rivals = std::make_shared<TableRivals>();
+    rivals->events["fire_0"] = {{"r1", "Ash", 30, R"({"stage":1})", kStartMs}, {"r2", "Bea", 60, "", kStartMs}};
+    sim->SetRivalSource(rivals);
+    auto whole = [&](const char* id) {
+        auto request = std::make_shared<GetLiveEventLeaderBoardRequest>();
+        request->LiveEventId = id;
+        return Done(sim->GetLiveEventLeaderBoard(request));
+    };
+    EXPECT_EQ(Rows(whole("fire_0")->Leaderboard), (std::vector<std::string>{"0:r2=60", "1:r1=30"}));
+
+    auto join = std::make_shared<JoinLiveEventRequest>();
+    join->EventId = "fire_0";
+    Done(sim->JoinLiveEvent(join));
+    clock->SetUtc(kStartMs + kDayMs + 5000);
+    auto progress = std::make_shared<UpdateLiveEventProgressRequest>();
+    progress->EventId = "fire_0";
+    progress->Value = 42;
+    progress->ExtraData = R"({"stage":4})";
+    Done(sim->UpdateLiveEventProgress(progress));
+
+    auto board = whole("fire_0");
+    EXPECT_EQ(Rows(board->Leaderboard), (std::vector<std::string>{"0:r2=60", "1:simulation=42", "2:r1=30"}));
+    const auto& mine = (*board->Leaderboard)[1];
+    EXPECT_EQ(mine->ExtraData, R"({"stage":4})");
+    EXPECT_EQ(mine->LastUpdate.ToUnixMs(), kStartMs + kDayMs + 5000);
+    EXPECT_EQ((*board->Leaderboard)[2]->ExtraData, R"({"stage":1})");
+
+    auto around = std::make_shared<GetLiveEventLeaderBoardAroundPlayerRequest>();
+    around->LiveEventId = "fire_0";
+    around->MaxResultsCount = 1;
+    EXPECT_EQ(Rows(Done(sim->GetLiveEventLeaderBoardAroundPlayer(around))->Leaderboard),
+              (std::vector<std::string>{"1:simulation=42"}));
+    auto friends = std::make_shared<GetFriendLiveEventLeaderBoardRequest>();
+    friends->LiveEventId = "fire_0";
+    EXPECT_EQ(Rows(Done(sim->GetFriendLiveEventLeaderBoard(friends))->Leaderboard),
+              (std::vector<std::string>{"0:simulation=42"}));
+
+    // Another occurrence has its own board; one the schedule does not hold is refused.
+    EXPECT_EQ(Rows(whole("fire_1")->Leaderboard), (std::vector<std::string>{}));
+    EXPECT_TRUE(whole("ice_0")->BackendError);
+    around->LiveEventId = "fire";
+    EXPECT_TRUE(Done(sim->GetLiveEventLeaderBoardAroundPlayer(around))->BackendError);
+}
+
+TEST_F(SimulatedBackendTest, NewsAndTheContentVersionComeWithTheLoginAndOnTheirOwn) {
+    auto sim = Make();
+    auto login = Done(sim->LoginWithCustomID(std::make_shared<LoginWithCustomIDRequest>()));
+    ASSERT_TRUE(login && login->InfoResultPayload);
+    const auto& payload = *login->InfoResultPayload;
+    ASSERT_TRUE(payload.TitleNews);
+    ASSERT_EQ(payload.TitleNews->size(), 3u);
+    EXPECT_EQ((*payload.TitleNews)[0]->NewsId, "n1");
+    EXPECT_EQ(payload.ContentVersion, "cv-7");
+    ASSERT_TRUE(payload.PlayerCompensations);
+    EXPECT_EQ(payload.PlayerCompensations->size(), 1u);
+
+    for (auto [count, expected] : std::vector<std::pair<std::optional<int32_t>, std::size_t>>{
+             {std::nullopt, 3}, {2, 2}, {10, 3}, {0, 0}, {-1, 0}}) {
+        auto request = std::make_shared<GetTitleNewsRequest>();
+        request->Count = count;
+        auto news = Done(sim->GetTitleNews(request));
+        ASSERT_TRUE(news && news->News);
+        EXPECT_EQ(news->News->size(), expected) << count.value_or(-99);
+    }
+    auto version = Done(sim->GetPlayerContentManagementVersion(std::make_shared<GetPlayerContentManagementVersionRequest>()));
+    EXPECT_EQ(version->Version, "cv-7");
+
+    // Without news or version in the asset the payload carries neither.
+    HalvixClientApiSimulator bare(*prefs, "acct", std::make_shared<SimulatedBackendData>());
+    auto plain = Done(bare.LoginWithCustomID(std::make_shared<LoginWithCustomIDRequest>()));
+    EXPECT_FALSE(plain->InfoResultPayload->TitleNews);
+    EXPECT_FALSE(plain->InfoResultPayload->ContentVersion);
+}
+
+TEST_F(SimulatedBackendTest, TheContentFilesAreTheShippedArchivesOfTheCataloguesVersion) {
+    const fs::path source = folder / "source";
+    const fs::path packed = folder / "packed";
+    fs::create_directories(source / "global");
+    fs::create_directories(source / "ld" / "atlases");
+    std::ofstream(source / "global" / "archive.json") << "{}";
+    std::ofstream(source / "global" / "Prop.json") << R"({"name": "Prop"})";
+    std::ofstream(source / "ld" / "atlases" / "archive.json") << "{}";
+    std::string error;
+    ASSERT_TRUE(Engine::ArchivePacker::Pack(source, packed, &error)) << error;
+
+    auto sim = Make();
+    sim->SetShippedArchiveFolder(packed);
+    auto list = [&](std::optional<std::string> version) {
+        auto request = std::make_shared<ListContentManagementFilesRequest>();
+        request->Version = std::move(version);
+        return Done(sim->ListContentManagementFiles(request));
+    };
+    auto files = list(std::string("cv-7"));
+    ASSERT_TRUE(files && files->Files);
+    std::map<std::string, std::shared_ptr<ContentManagementFile>> byName;
+    for (const auto& file : *files->Files) byName[file->Name.value_or("?")] = file;
+    ASSERT_EQ(byName.size(), 3u);
+    for (const auto& [name, archive] : std::vector<std::pair<std::string, std::string>>{
+             {"/Android/Android", "Android"}, {"/Android/global", "global"}, {"/Android/ld/atlases", "ld/atlases"}}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(byName.count(name));
+        const auto& file = *byName[name];
+        EXPECT_EQ(file.Size, fs::file_size(packed / archive));
+        const std::string url = file.Url.value_or("");
+        EXPECT_EQ(url.rfind("file://", 0), 0u) << url;
+        EXPECT_NE(url.find("/packed/" + archive), std::string::npos) << url;
+        EXPECT_GT(file.Created.ToUnixMs(), 0);
+    }
+    // Another version holds no files; a folder without archives neither.
+    auto other = list(std::string("cv-6"));
+    ASSERT_TRUE(other && other->Files);
+    EXPECT_TRUE(other->Files->empty());
+    sim->SetShippedArchiveFolder(folder / "nothing-here");
+    EXPECT_TRUE(list(std::string("cv-7"))->Files->empty());
+}
+
+TEST_F(SimulatedBackendTest, CloudFunctionsRunFromTheTableByName) {
+    auto sim = Make();
+    sim->CloudFunctions().Set("double", [](const AnyValue& arguments) {
+        return SimulatedCloudOutcome::Result(AnyValue{{"twice", 2 * arguments.value("x", 0)}});
+    });
+    sim->CloudFunctions().Set("refuse", [](const AnyValue&) {
+        return SimulatedCloudOutcome::Failure("CloudScriptError", "no rewards today");
+    });
+    sim->CloudFunctions().Set("crash", [](const AnyValue&) -> SimulatedCloudOutcome {
+        throw std::runtime_error("division by zero");
+    });
+    auto run = [&](const char* name) {
+        auto request = std::make_shared<ExecuteCloudCodeRequest>();
+        request->FunctionName = name;
+        request->FunctionParameter = AnyValue{{"x", 21}};
+        auto result = Done(sim->ExecuteCloudCode(request));
+        EXPECT_FALSE(result->BackendError) << name;
+        EXPECT_EQ(result->FunctionName, name);
+        return result;
+    };
+    EXPECT_EQ(run("double")->FunctionResult, (AnyValue{{"twice", 42}}));
+    auto refused = run("refuse");
+    EXPECT_TRUE(refused->FunctionResult.is_null());
+    ASSERT_TRUE(refused->Error);
+    EXPECT_EQ(refused->Error->Error, "CloudScriptError");
+    EXPECT_EQ(refused->Error->Message, "no rewards today");
+    auto crashed = run("crash");
+    ASSERT_TRUE(crashed->Error);
+    EXPECT_EQ(crashed->Error->Message, "division by zero");
+    auto unknown = run("calculatePurchaseRewards");
+    EXPECT_TRUE(unknown->FunctionResult.is_null());
+    EXPECT_FALSE(unknown->Error);
+
+    sim->CloudFunctions().Set("double", nullptr);
+    EXPECT_FALSE(sim->CloudFunctions().Has("double"));
+    EXPECT_TRUE(run("double")->FunctionResult.is_null());
+}
+
+TEST_F(SimulatedBackendTest, ClearingTheAccountDropsEveryEntryOfItsPrefix) {
+    clock->SetUtc(kStartMs + kDayMs);
+    auto sim = Make();
+    Done(sim->LoginWithCustomID(std::make_shared<LoginWithCustomIDRequest>()));
+    SendStatistic(*sim, "best", 70);
+    auto join = std::make_shared<JoinLiveEventRequest>();
+    join->EventId = "fire_0";
+    Done(sim->JoinLiveEvent(join));
+    auto collect = std::make_shared<CollectPlayerCompensationRequest>();
+    collect->CompensationId = "sorry-1";
+    Done(sim->CollectPlayerCompensation(collect));
+    auto write = std::make_shared<UpdateUserDataRequest>();
+    write->Data = std::map<std::string, std::string>{{"UserData", "{}"}};
+    Done(sim->UpdateUserData(write));
+    prefs->SetString("other_statistics", "{}");
+    prefs->SetString("Language", "fr");
+
+    const std::vector<std::string> entries = {"acct_user_data_dict", "acct_statistics", "acct_live_events",
+                                              "acct_compensations"};
+    for (const auto& entry : entries) ASSERT_TRUE(prefs->HasKey(entry)) << entry;
+    auto cleared = Done(sim->ClearAllUserData(std::make_shared<RequestCommon>()));
+    EXPECT_FALSE(cleared->BackendError);
+    for (const auto& entry : entries) EXPECT_FALSE(prefs->HasKey(entry)) << entry;
+    EXPECT_TRUE(prefs->HasKey("other_statistics"));
+    EXPECT_EQ(prefs->GetString("Language"), "fr");
+
+    // The account starts over: no statistic, no join, the compensation on offer again.
+    auto read = std::make_shared<GetPlayerStatisticsRequest>();
+    EXPECT_TRUE(Done(sim->GetPlayerStatistics(read))->Statistics->empty());
+    auto events = Done(sim->GetLiveEvents(std::make_shared<GetLiveEventsRequest>()));
+    ASSERT_TRUE(events && events->Events && !events->Events->empty());
+    EXPECT_FALSE((*events->Events)[0]->Joined);
+    auto offered = Done(sim->GetPlayerCompensation(std::make_shared<GetPlayerCompensationRequest>()));
+    EXPECT_EQ(offered->Compensations->size(), 1u);
+    // Reading it back from the file agrees.
+    prefs = std::make_unique<Engine::Preferences>(folder / "prefs.json");
+    for (const auto& entry : entries) EXPECT_FALSE(prefs->HasKey(entry)) << entry;
 }
 
 } // namespace

@@ -23,7 +23,7 @@ public:
         complete = false;
     }
     void ForceComplete() override { complete = true; }
-    bool FadeComplete() const override { return complete; }
+    bool IsFadeComplete() const override { return complete; }
 
     std::string shown;
     bool complete = false;
@@ -32,7 +32,10 @@ public:
 // Writes down every call, in order.
 class DragonSkeletonAnimator : public Engine::ComponentImpl<DragonSkeletonAnimator>, public IDragonSkeletonAnimator {
 public:
-    void Initialize() override { calls.push_back("Initialize"); }
+    Engine::Task<void> Initialize() override {
+        calls.push_back("Initialize");
+        co_return;
+    }
     void SetState(Cindervale::ActionEnum::eActorState state, Cindervale::ActionEnum::ePose) override {
         calls.push_back(std::string("SetState ") + Cindervale::ActionEnum::Name(state));
     }

@@ -190,12 +190,16 @@ public:
     Engine::Transform* CameraTargetObject() override { return cameraTarget; }
     Engine::Transform* NISParent() override { return nisParent; }
     std::vector<Engine::GameObject*> SpawnedUnitObjects() override { return units; }
+    Engine::Component* ChoreographerComponent() override { return choreographer; }
+    Engine::Component* ActiveLevelComponent() override { return level; }
 
     std::shared_ptr<FakeCamera> gameplayCamera;
     std::shared_ptr<FakeCamera> cinematicCamera;
     Engine::Transform* cameraTarget = nullptr;
     Engine::Transform* nisParent = nullptr;
     std::vector<Engine::GameObject*> units;
+    Engine::Component* choreographer = nullptr;
+    Engine::Component* level = nullptr;
     int state = 0;
     bool allowScroll = true;
     std::vector<std::string> calls;

@@ -41,15 +41,15 @@
 #include "idle/TimerSubscription.h"
 #include "idle/UserSavedData.h"
 #include "progression/ProgressionTestSupport.h"
-#include "store/PromoDeal.h"
-#include "store/PromoDealEventPools.h"
-#include "store/PromoDealEvents.h"
+#include "store/promotions/PromoDeal.h"
+#include "store/promotions/PromoDealEventPools.h"
+#include "store/promotions/PromoDealEvents.h"
 
 namespace OfflineTestSupport {
 
 using namespace Ticwork;
-using Cindervale::PromoDeal;
-using Cindervale::PromoDealSavedData;
+using Ticwork::Cindervale::PromoDeal;
+using Ticwork::Cindervale::PromoDealSavedData;
 using ProgressionTestSupport::MemorySerializer;
 using ProgressionTestSupport::RecordingLogger;
 
@@ -184,7 +184,7 @@ public:
         std::weak_ptr<ITimerService> clock = timerService;
         pools->AddEventToPool<ToggleTimedBoostPlayerEvent>(
             [clock] { return std::make_shared<ToggleTimedBoostPlayerEvent>(clock.lock()); });
-        Cindervale::PromoDealEventPools::AddEventsToPools(*pools);
+        Ticwork::Cindervale::PromoDealEventPools::AddEventsToPools(*pools);
 
         events->Subscribe<OfflineProgressEvent>([this](OfflineProgressEvent& event) {
             Note("progress " + std::to_string(event.timeOffline()) + " " + Names(event.timerListeners()));
@@ -197,7 +197,7 @@ public:
         events->Subscribe<ToggleTimedBoostPlayerEvent>([this](ToggleTimedBoostPlayerEvent& event) {
             Note(std::string("boost ") + (event.active() ? "on " : "off ") + event.timedBoost()->instanceId());
         });
-        events->Subscribe<Cindervale::TogglePromoDealPlayerEvent>([this](Cindervale::TogglePromoDealPlayerEvent& event) {
+        events->Subscribe<Ticwork::Cindervale::TogglePromoDealPlayerEvent>([this](Ticwork::Cindervale::TogglePromoDealPlayerEvent& event) {
             Note(std::string("deal ") + (event.active() ? "on " : "off ") + event.promoDeal()->instanceId());
         });
 

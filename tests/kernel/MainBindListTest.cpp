@@ -30,6 +30,7 @@
 #include "kernel/RandomService.h"
 #include "kernel/ResourceService.h"
 #include "kernel/SystemService.h"
+#include "ui/core/UIService.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -83,8 +84,12 @@ ENGINE_CLASS(AssetBundleService, InMemoryAssetBundleService);
 PLAIN_DOUBLE(ImageService);
 class CindervaleImageService : public ImageService {};
 ENGINE_CLASS(CindervaleImageService, ImageService);
-COMPONENT_DOUBLE(UIService, BaseBehaviour);
-COMPONENT_DOUBLE(CindervaleUIService, UIService);
+// The game's UI service on the real screen manager, which services inject.
+class CindervaleUIService : public Engine::ComponentImpl<CindervaleUIService, Brasswick::UI::UIService> {
+protected:
+    void AddToDictionary(Brasswick::UI::ViewBase*) override {}
+};
+ENGINE_CLASS(CindervaleUIService, Brasswick::UI::UIService);
 PLAIN_DOUBLE(AnalyticsSdkService);
 class VantoraService : public IPlatformProfile {
 public:

@@ -58,8 +58,8 @@ struct FakeStoreReward {
 };
 
 struct FakeStoreProductReward {
-    std::string type, key;
-    int value = 0;
+    std::string _type, _key;
+    int _value = 0;
 };
 
 struct FakeProductData {

@@ -51,7 +51,8 @@ const std::vector<std::string> UserRecordKeys = {
     "GUID", "Name", "AvailableUnits", "SelectedUnits", "AvailableLevels", "SelectedLevel", "LevelCompletionData",
     "EventFTUEsShown", "CompletedFTUESteps", "ActiveFTUEStep", "PurchaseMaxCustomers", "Rated",
     "DownloadAssetBundles", "FirstTimeDownloadingBundles", "HasReachedEndGame", "AcceptedTermsAndPrivacy",
-    "OldAchievementsCollected", "AdsWatchedLifetime", "AdvanceDayPending", "LockState", "ActivatedPromoConditions",
+    "OldAchievementsCollected", "AdsWatchedLifetime", "AdvanceDayPending", "AscensionGemBonusPaid", "AscensionGemBonus",
+    "LockState", "ActivatedPromoConditions",
     "EventLoadFtueShown", "AdRewardContentSaveData", "TradeContentSaveData"};
 
 std::vector<std::string> KeysOf(const Json& object) {

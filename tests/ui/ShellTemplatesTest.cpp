@@ -182,6 +182,8 @@ TEST_F(ShellTemplates, ThePermanentBarsComeFromTheirTemplatesAndShowOverTheStage
     EXPECT_EQ(top->transform()->parent(), permanentLayer);
     EXPECT_EQ(bottom->transform()->parent(), permanentLayer);
     EXPECT_EQ(ui->permanentDialogs.size(), 3u) << "the safe area and both bars";
+    EXPECT_FALSE(top->gameObject()->activeSelf()) << "a bar waits hidden for the stage screen";
+    EXPECT_FALSE(bottom->gameObject()->activeSelf());
 
     CurrencyListView* currencies = top->CurrencyListView.Get();
     ASSERT_NE(currencies, nullptr);
@@ -232,6 +234,36 @@ TEST_F(ShellTemplates, ThePermanentBarsComeFromTheirTemplatesAndShowOverTheStage
     EXPECT_TRUE(bottom->gameObject()->activeSelf());
     EXPECT_FALSE(top->PageHeaderView->activeSelf()) << "the stage screen has no header";
 
+}
+
+TEST_F(ShellTemplates, TheBarsStayHiddenThroughTheBootUntilTheStageScreenAndTheHudSetShowThem) {
+    ui->PreLoadViews(std::vector<std::string>{"Boot", "Gameplay", "DragonCollection"});
+    ui->LoadPermanentOverlays();
+    auto* top = ui->GetOverlay<CindervaleFreemiumBar>();
+    auto* bottom = ui->GetOverlay<CindervaleNavigationBar>();
+    ASSERT_NE(top, nullptr);
+    ASSERT_NE(bottom, nullptr);
+    auto shown = [&] { return std::pair{top->gameObject()->activeSelf(), bottom->gameObject()->activeSelf()}; };
+    using Shown = std::pair<bool, bool>;
+
+    Show("Boot");
+    runtime.Frames(5);
+    EXPECT_EQ(shown(), (Shown{false, false})) << "the boot screen shows no bar";
+    EXPECT_FALSE(top->IsShownByBar());
+
+    // The stage screen arrives while the HUD set holds nothing: the bars stay hidden.
+    ui->CheckEnableUIObjects(UIObjectType::Nothing);
+    Show("Gameplay");
+    EXPECT_EQ(shown(), (Shown{false, false}));
+    ui->CheckEnableUIObjects(UIObjectType::FreemiumBar);
+    EXPECT_EQ(shown(), (Shown{true, false})) << "each bar follows its own HUD bit";
+    ui->CheckEnableUIObjects(UIObjectType::All);
+    EXPECT_EQ(shown(), (Shown{true, true}));
+    ui->CheckEnableUIObjects(UIObjectType::HomeBtn);
+    EXPECT_EQ(shown(), (Shown{false, false})) << "a bar shown before hides again";
+    ui->CheckEnableUIObjects(UIObjectType::All);
+    Show("DragonCollection");
+    EXPECT_EQ(shown(), (Shown{true, true})) << "another screen leaves the bars as they are";
 }
 
 TEST(BootVersionLine, OnlyAnArchiveVersionLongerThanSixCharactersIsAppendedAndCutToSeven) {

@@ -2,7 +2,14 @@
 
 #include "ui/hud/CindervaleUIService.h"
 
+#include "ui/widgets/LayoutTools.h"
+
 #include "assets/AssetBundleService.h"
+#include "assets/CindervaleImageService.h"
+#include "assets/IRigsService.h"
+#include "game/content/CindervaleDatabaseService.h"
+#include "gameplay/RenderingService.h"
+#include "stage/DragonData.h"
 #include "backend/BackendClientService.h"
 #include "backend/IPlayerInfo.h"
 #include "kernel/BuildInfo.h"
@@ -11,7 +18,9 @@
 #include "kernel/Messenger.h"
 #include "localization/ScriptLocalization.h"
 
+#include "engine/animation/Tween.h"
 #include "engine/core/Delegate.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/text/TextFormat.h"
@@ -136,6 +145,39 @@ void LoadingOverlay::OnLoadAssetBundleProgress(std::string progressString, uint6
     Engine::Log::Info(Engine::TextFormat::Format("Progress {0}mb / {1}mb", {value, bar->MaxValue()}));
 }
 
+// ---- DreamlandLoadingOverlay ---------------------------------------------------
+
+void DreamlandLoadingOverlay::DeclareInjectedFields(Core::InjectedFields<DreamlandLoadingOverlay>& fields) {
+    const Engine::InjectOptions optional{.isPrivate = true, .optional = true};
+    fields.Inject("_imageService", &DreamlandLoadingOverlay::_imageService, optional);
+    fields.Inject("_databaseService", &DreamlandLoadingOverlay::_databaseService, optional);
+}
+
+void DreamlandLoadingOverlay::Activate() {
+    Core::DiContainer::ResolveDependencies(this, false);
+    LoadingOverlay::Activate();
+    ShowPortrait(GreenDragonOne.Get(), dragonOneId);
+    ShowPortrait(GreenDragonTwo.Get(), dragonTwoId);
+}
+
+void DreamlandLoadingOverlay::ShowPortrait(Engine::Image* image, const std::string& dragonId) {
+    if (image == nullptr || dragonId.empty()) return;
+    std::shared_ptr<::Cindervale::DragonData> record;
+    if (_databaseService && _databaseService->Dragons)
+        for (const auto& dragon : _databaseService->Dragons->GetAllObjects())
+            if (dragon && dragon->MetadataId == dragonId) {
+                record = dragon;
+                break;
+            }
+    if (!record) {
+        Engine::Log::Warning("[DreamlandLoadingOverlay][Activate] No dragon record for " + dragonId);
+        return;
+    }
+    if (!_imageService) return;
+    if (std::optional<Engine::Sprite> portrait = _imageService->GetDragonPortrait(record->PortraitName()))
+        image->SetSprite(portrait->qualifiedName());
+}
+
 // ---- BootViewBase -------------------------------------------------------------
 
 void BootViewBase::DeclareInjectedFields(Core::InjectedFields<BootViewBase>& fields) {
@@ -249,5 +291,137 @@ void SafeAreaOverlay::CheckShowSafeArea() {
 void SafeAreaOverlay::ApplyTint(Engine::Color colorTint) {
     for (Engine::Image* image : gameObject()->GetComponentsInChildren<Engine::Image>(false)) image->SetColor(colorTint);
 }
+
+// ---- ScrimOverlay -------------------------------------------------------------
+
+void ScrimOverlay::DeclareInjectedFields(Core::InjectedFields<ScrimOverlay>& fields) {
+    const Engine::InjectOptions optional{.isPrivate = true, .optional = true};
+    fields.Inject("uiService", &ScrimOverlay::uiService, optional);
+    fields.Inject("uICanvas", &ScrimOverlay::uICanvas, optional);
+    fields.Inject("renderingService", &ScrimOverlay::renderingService, optional);
+    fields.Inject("rigsService", &ScrimOverlay::rigsService, optional);
+}
+
+void ScrimOverlay::Awake() {
+    OverlayBase::Awake();
+    _startUp = RunStartUp(Engine::Ref<ScrimOverlay>(this));
+}
+
+Engine::Task<void> ScrimOverlay::RunStartUp(Engine::Ref<ScrimOverlay> self) {
+    if (Core::DiContainer::Instance() == nullptr) {
+        Engine::Log::Error("[ScrimOverlay][Awake] No container to inject the scrim from");
+    } else {
+        Core::DiContainer::ResolveDependencies(self.Get(), false);
+    }
+    const std::string rigName = self->RigModelName;
+    if (!rigName.empty()) {
+        std::shared_ptr<Core::IRigsService> rigs = self->rigsService;
+        const Engine::GameObject* rig = nullptr;
+        try {
+            if (!rigs) throw std::runtime_error("no rigs service");
+            Engine::Task<const Engine::GameObject*> loading = rigs->LoadRig(rigName);
+            rig = co_await loading;
+        } catch (const std::exception&) {
+            rig = nullptr;
+        }
+        ScrimOverlay* scrim = self.Get();
+        if (scrim == nullptr) co_return;
+        if (rig == nullptr) {
+            Engine::Log::Error("[NISActorInstanceBase][Initialize] Impossible to get model " + rigName);
+        } else {
+            Engine::Transform* parent = scrim->CanvasGroup ? scrim->CanvasGroup->transform() : scrim->transform();
+            Engine::GameObject::Instantiate(*rig, parent, false);
+        }
+    }
+    ScrimOverlay* scrim = self.Get();
+    if (scrim == nullptr) co_return;
+    // Every other scrim, not just the first found: the scene may list this one first.
+    for (ScrimOverlay* other : Engine::GameObject::FindObjectsOfType<ScrimOverlay>()) {
+        if (other == scrim || other->IsDismissing()) continue;
+        other->ReparentChildren(other->transform(), true);
+        other->DismissSelected();
+    }
+}
+
+void ScrimOverlay::ReparentChildren(Engine::Transform* newParent, bool retainWorldPos) {
+    if (newParent == nullptr) return;
+    ReparentChild(newParent, CallOutArrow.Get(), retainWorldPos);
+    ReparentChild(newParent, MessageContainer.Get(), retainWorldPos);
+}
+
+void ScrimOverlay::ReparentChild(Engine::Transform* newParent, Engine::RectTransform* child, bool retainWorldPos) {
+    if (child == nullptr) return;
+    child->SetParent(newParent, retainWorldPos);
+    if (retainWorldPos) RectAnchorTools::AnchorsToCorners(child);
+    else child->SetLocalRotation(Engine::Quaternion::identity());
+}
+
+void ScrimOverlay::PlaceCallOut(float arrowAngleOffPositiveYAxis, Engine::Vector2 callOutPadding,
+                                Engine::Vector2 messagePadding, bool flipHandOnX) {
+    if (renderingService) {
+        callOutPadding = renderingService->ConvertAspectRatio(callOutPadding);
+        messagePadding = renderingService->ConvertAspectRatio(messagePadding);
+    }
+    if (Engine::RectTransform* arrow = CallOutArrow.Get()) {
+        if (flipHandOnX) {
+            Engine::Vector3 scale = arrow->localScale();
+            scale.x *= -1;
+            arrow->SetLocalScale(scale);
+        }
+        arrow->SetLocalRotation(Engine::Quaternion::Euler(0, 0, -arrowAngleOffPositiveYAxis));
+        arrow->SetAnchoredPosition(callOutPadding);
+    }
+    if (Engine::RectTransform* message = MessageContainer.Get()) message->SetAnchoredPosition(messagePadding);
+}
+
+void ScrimOverlay::SetBGAlpha(float alphaNormalized) {
+    Engine::Image* background = BackGroundImage.Get();
+    if (background == nullptr) return;
+    Engine::Color color = background->color();
+    color.a = alphaNormalized;
+    background->SetColor(color);
+}
+
+void ScrimOverlay::PerformFade(std::function<void()> onComplete) {
+    Engine::Ref<Engine::CanvasGroup> group = CanvasGroup;
+    const Engine::Vector3 target = OutroTargetScale;
+    Engine::Tween::Float(0, 1, OutroDuration,
+                         [group, target](float value) {
+                             Engine::CanvasGroup* canvasGroup = group.Get();
+                             if (canvasGroup == nullptr) return;
+                             canvasGroup->SetAlpha(1 - value);
+                             const float t = Engine::Mathf::Clamp01(value);
+                             canvasGroup->transform()->SetLocalScale(
+                                 Engine::Vector3(Engine::Mathf::LerpUnclamped(1, target.x, t),
+                                                 Engine::Mathf::LerpUnclamped(1, target.y, t),
+                                                 Engine::Mathf::LerpUnclamped(1, target.z, t)));
+                         })
+        .SetEase(OutroEaseType)
+        .SetTarget(gameObject())
+        .OnComplete([onComplete = std::move(onComplete)] {
+            if (onComplete) onComplete();
+        });
+}
+
+// ---- UpgradeScrimOverlay ------------------------------------------------------
+
+void UpgradeScrimOverlay::Initialize(bool useDuration) {
+    if (Engine::Timeline* intro = IntroPlayable.Get()) intro->Play();
+    if (useDuration) Invoke([this] { Shutdown(); }, Duration);
+}
+
+void UpgradeScrimOverlay::Shutdown() {
+    Engine::Timeline* outro = OutroPlayable.Get();
+    if (outro == nullptr) {
+        gameObject()->SetActive(false);
+        return;
+    }
+    const auto handler = Engine::MakeDelegate(this, &UpgradeScrimOverlay::OutroPlayable_stopped);
+    outro->stopped.RemoveListener(handler);
+    outro->stopped.AddListener(handler);
+    outro->Play();
+}
+
+void UpgradeScrimOverlay::OutroPlayable_stopped(Engine::Timeline&) { gameObject()->SetActive(false); }
 
 } // namespace Brasswick::UI

@@ -1,8 +1,9 @@
 #pragma once
 // The screens that frame the game: the splash component that starts the boot scene, the
 // boot view with its version line and player id, the loading overlay whose status line and
-// bar follow the loading messages of the bus, and the safe-area frame that follows the
-// active screen and the HUD set.
+// bar follow the loading messages of the bus (and its variant with two dragon portraits),
+// the safe-area frame that follows the active screen and the HUD set, the tutorials'
+// call-out scrim and the timed highlight scrim.
 #include "ui/core/ViewBase.h"
 #include "ui/hud/CindervaleUIService.h"
 #include "ui/widgets/FillableBar.h"
@@ -14,14 +15,33 @@
 
 #include "kernel/InjectAttribute.h"
 
+#include "engine/animation/Ease.h"
+#include "engine/animation/Timeline.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Task.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+
+#include <functional>
 
 #include <cstdint>
 #include <memory>
 #include <string>
+
+namespace Cindervale {
+class CindervaleDatabaseService;
+class CindervaleImageService;
+} // namespace Cindervale
+namespace Brasswick::Core {
+class IRigsService;
+namespace Rendering {
+class RenderingService;
+}
+} // namespace Brasswick::Core
 
 namespace Brasswick::UI {
 
@@ -60,6 +80,32 @@ private:
 };
 ENGINE_COMPONENT(LoadingOverlay);
 ENGINE_CLASS(LoadingOverlay, OverlayBase);
+
+// The loading overlay with two dragon portraits, each the portrait of the content's dragon
+// record of its id.
+class DreamlandLoadingOverlay : public Engine::ComponentImpl<DreamlandLoadingOverlay, LoadingOverlay> {
+public:
+    static void DeclareInjectedFields(Core::InjectedFields<DreamlandLoadingOverlay>& fields);
+
+    Engine::Ref<Engine::Image> GreenDragonOne;
+    Engine::Ref<Engine::Image> GreenDragonTwo;
+    std::string dragonOneId = "mg01_character02";
+    std::string dragonTwoId = "mg01_character03";
+
+    void Activate() override;
+
+    ENGINE_JSON_FIELDS(DreamlandLoadingOverlay, LoadingOverlay, GreenDragonOne, GreenDragonTwo, dragonOneId,
+                       dragonTwoId)
+
+private:
+    // The portrait of the dragon record of `dragonId`; a missing record leaves the image as it is.
+    void ShowPortrait(Engine::Image* image, const std::string& dragonId);
+
+    std::shared_ptr<::Cindervale::CindervaleImageService> _imageService;
+    std::shared_ptr<::Cindervale::CindervaleDatabaseService> _databaseService;
+};
+ENGINE_COMPONENT(DreamlandLoadingOverlay);
+ENGINE_CLASS(DreamlandLoadingOverlay, LoadingOverlay);
 
 class BootViewBase : public Engine::ComponentImpl<BootViewBase, ViewBase> {
 public:
@@ -134,5 +180,78 @@ private:
 };
 ENGINE_COMPONENT(SafeAreaOverlay);
 ENGINE_CLASS(SafeAreaOverlay, OverlayBase);
+
+// The tutorials' dimmed call-out: a message box and a pointing arrow over a dimmed
+// background, optionally with a character rig. Only one is meant to be on screen: a new scrim
+// hands the older ones their call-outs back and dismisses them.
+class ScrimOverlay : public Engine::ComponentImpl<ScrimOverlay, OverlayBase> {
+public:
+    static void DeclareInjectedFields(Core::InjectedFields<ScrimOverlay>& fields);
+
+    Engine::Ref<Engine::RectTransform> MessageContainer;
+    Engine::Ref<Engine::RectTransform> CallOutArrow;
+    Engine::Ref<Engine::CanvasGroup> CanvasGroup;
+    // Where the cut-scenes' highlight puts copied world objects and the highlighted control.
+    Engine::Ref<Engine::Transform> ObjectParent;
+    Engine::Ref<Engine::Transform> SelectableParent;
+    int32_t UIOverlayLayerMask = 0;
+    Engine::Vector3 OutroTargetScale{2, 2, 2};
+    float OutroDuration = 0.75f;
+    Engine::Ease OutroEaseType = Engine::Ease::OutQuad;
+    Engine::Ref<Engine::Image> BackGroundImage;
+    std::string RigModelName;
+
+    // Moves the arrow, then the message box, under `newParent`.
+    void ReparentChildren(Engine::Transform* newParent, bool retainWorldPos);
+    // Keeping the world placement fits the child's anchors to its corners; otherwise its
+    // rotation is reset.
+    void ReparentChild(Engine::Transform* newParent, Engine::RectTransform* child, bool retainWorldPos);
+    // Offsets are in reference-screen units, converted to the screen's aspect; each flip
+    // mirrors the arrow again.
+    void PlaceCallOut(float arrowAngleOffPositiveYAxis, Engine::Vector2 callOutPadding, Engine::Vector2 messagePadding,
+                      bool flipHandOnX);
+    void SetBGAlpha(float alphaNormalized);
+    // Fades the canvas group out while it grows to OutroTargetScale.
+    void PerformFade(std::function<void()> onComplete);
+    // Completes when the start-up (rig, older scrims) has finished.
+    const Engine::Task<void>& StartUp() const { return _startUp; }
+
+    ENGINE_JSON_FIELDS(ScrimOverlay, OverlayBase, MessageContainer, CallOutArrow, CanvasGroup, ObjectParent,
+                       SelectableParent, UIOverlayLayerMask, OutroTargetScale, OutroDuration, OutroEaseType,
+                       BackGroundImage, RigModelName)
+
+protected:
+    void Awake() override;
+
+private:
+    static Engine::Task<void> RunStartUp(Engine::Ref<ScrimOverlay> self);
+
+    Engine::Ref<UIService> uiService;
+    Engine::Ref<UICanvas> uICanvas;
+    std::shared_ptr<Core::Rendering::RenderingService> renderingService;
+    std::shared_ptr<Core::IRigsService> rigsService;
+    Engine::Task<void> _startUp;
+};
+ENGINE_COMPONENT(ScrimOverlay);
+ENGINE_CLASS(ScrimOverlay, OverlayBase);
+
+// The timed highlight scrim around a dragon, a door or an upgrading nest: an intro, then,
+// when asked, an outro after Duration seconds of game time; hidden when the outro stops.
+class UpgradeScrimOverlay : public Engine::ComponentImpl<UpgradeScrimOverlay, Core::BaseBehaviour> {
+public:
+    float Duration = 3;
+    Engine::Ref<Engine::Timeline> IntroPlayable;
+    Engine::Ref<Engine::Timeline> OutroPlayable;
+
+    void Initialize(bool useDuration);
+    void Shutdown();
+
+    ENGINE_JSON_BASE(UpgradeScrimOverlay, Duration, IntroPlayable, OutroPlayable)
+
+private:
+    void OutroPlayable_stopped(Engine::Timeline& timeline);
+};
+ENGINE_COMPONENT(UpgradeScrimOverlay);
+ENGINE_CLASS(UpgradeScrimOverlay, Core::BaseBehaviour);
 
 } // namespace Brasswick::UI

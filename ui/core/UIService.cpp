@@ -31,6 +31,17 @@ std::string UIService::Name(eBaseViewTypes view) {
     return std::to_string(static_cast<int>(view));
 }
 
+std::string UIService::Name(eBaseOverlayTypes overlay) {
+    switch (overlay) {
+    case eBaseOverlayTypes::None: return "None";
+#define BASE_OVERLAY_NAME(name)                                                                                        \
+    case eBaseOverlayTypes::name: return #name;
+        UISERVICE_BASE_OVERLAY_TYPES(BASE_OVERLAY_NAME)
+#undef BASE_OVERLAY_NAME
+    }
+    return std::to_string(static_cast<int>(overlay));
+}
+
 void UIService::SetDependencies(UICanvas* canvas, NavigationService* navigation) {
     _uiCanvas = canvas;
     _navigationService = navigation;

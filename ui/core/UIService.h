@@ -35,6 +35,20 @@ class UIService : public Core::BaseBehaviour, public Core::IInitializable, publi
 public:
     enum class eBaseViewTypes { None = -1, Boot, MainMenu, Levels, Gameplay, Settings, Store, LeaderBoard, NumViewTypes };
     static std::string Name(eBaseViewTypes view);
+#define UISERVICE_BASE_OVERLAY_TYPES(X)                                                                                \
+    X(OverlayOk) X(OverlayYesNo) X(OverlayFreemiumBar) X(OverlayTutorial) X(OverlayDebug) X(OverlayNavigation)         \
+    X(OverlayGenericDialog) X(OverlayRewards) X(OverlaySelectLanguage) X(OverlayNISDebug) X(OverlayFTUENewGoal)       \
+    X(OverlayFTUESpeechBubble) X(OverlayWatchAd) X(OverlayNewDragon_FTUE) X(OverlayLoading) X(OverlayDisableUIInput)  \
+    X(OverlayWaiting) X(OverlayRateApp) X(OverlayAdReward) X(OverlayFTUEWizard) X(OverlayFTUEBubble)                  \
+    X(OverlayAccountAlreadyLinked) X(OverlayTrade) X(OverlayFTUEMerchant) X(OverlayFTUEWitch) X(OverlayTutorial_GEMS)  \
+    X(OverlayTutorial_Goal) X(OverlaySafeArea) X(OverlayFTUEDreamCoins) X(OverlayFTUEDreamPotions)                     \
+    X(OverlayFTUEDreamGems) X(OverlayTermsAndPrivacy) X(OverlaySettings) X(OverlayFTUEWarlock) X(OverlayNISBars)       \
+    X(OverlayFTUEZurov) X(OverlayNISText) X(OverlayRewardsSummary) X(OverlayReboot)
+#define BASE_OVERLAY_ENUM(name) name,
+    // The framework's dialog names; each is also its template's file name under "Prefabs/UI/Overlays/".
+    enum class eBaseOverlayTypes { None = -1, UISERVICE_BASE_OVERLAY_TYPES(BASE_OVERLAY_ENUM) };
+#undef BASE_OVERLAY_ENUM
+    static std::string Name(eBaseOverlayTypes overlay);
 
     static constexpr const char* ViewsFolder = "Prefabs/UI/Views";
     static constexpr const char* OverlaysFolder = "Prefabs/UI/Overlays/";
@@ -70,7 +84,15 @@ public:
                              std::string_view description = {}, DismissCallback onDismissed = {},
                              bool isPermanent = false, bool forceCreateNew = false,
                              UILayer::eUILayer uiLayer = UILayer::eUILayer::Overlay);
+    OverlayBase* ShowOverlay(eBaseOverlayTypes overlayType, std::string_view title = {},
+                             std::string_view description = {}, DismissCallback onDismissed = {},
+                             bool isPermanent = false, bool forceCreateNew = false,
+                             UILayer::eUILayer uiLayer = UILayer::eUILayer::Overlay) {
+        return ShowOverlay(Name(overlayType), title, description, std::move(onDismissed), isPermanent, forceCreateNew,
+                           uiLayer);
+    }
     OverlayBase* GetOverlay(const std::string& overlayType) const;
+    OverlayBase* GetOverlay(eBaseOverlayTypes overlayType) const { return GetOverlay(Name(overlayType)); }
     template <class T>
     T* GetOverlay() const {
         for (const auto* list : {&permanentDialogs, &ActiveDialogs})
@@ -81,6 +103,7 @@ public:
     virtual bool CheckOverlay(const std::string& overlayType) const;
     bool AnyActiveOverlays() const;
     OverlayBase* DismissOverlay(const std::string& overlayType);
+    OverlayBase* DismissOverlay(eBaseOverlayTypes overlayType) { return DismissOverlay(Name(overlayType)); }
     void DismissActiveOverlays();
     void DestroyAllOverlays();
     virtual void LoadPermanentOverlays();

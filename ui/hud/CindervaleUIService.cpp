@@ -21,7 +21,9 @@
 #include "kernel/RewardData.h"
 #include "progression/IGoal.h"
 #include "progression/goals/GoalEvents.h"
+#include "stage/AscensionViews.h"
 #include "stage/CindervaleLaunchAtTargetUIRecipient.h"
+#include "stage/HudGameplayView.h"
 #include "stage/CindervaleLevelData.h"
 #include "stage/LaunchAtTargetUIInstance.h"
 
@@ -91,6 +93,9 @@ bool CindervaleUIService::IsViewActive(eViewTypes viewType) const {
 void CindervaleUIService::AddToDictionary(ViewBase* newView) {
     // Each kind registers under its name; the game's other screens join here as they are made.
     CheckAddView<BootViewBase>(UIService::Name(eBaseViewTypes::Boot), newView);
+    CheckAddView<::Cindervale::GameplayViewBase>(UIService::Name(eBaseViewTypes::Gameplay), newView);
+    CheckAddView<::Cindervale::AscensionView>(Name(eViewTypes::AscensionView), newView);
+    CheckAddView<::Cindervale::AscensionRewardView>(Name(eViewTypes::AscensionRewardView), newView);
 }
 
 Engine::Task<void> CindervaleUIService::Initialize() {

@@ -153,6 +153,10 @@ public:
     const std::vector<UIObjectEnablerTrackerSetData::TrackerData>& TrackedEnablers() const { return _trackedEnablers; }
     bool HasStageTrackers(const std::string& stageId) const { return _stageTrackers.count(stageId) != 0; }
 
+    // The loaded level's tint of that type (CindervaleLevelData::eTintableType), when the
+    // level data is known.
+    std::optional<Engine::Color> LevelTint(int tintableType) const;
+
     // Reward flights.
     using LaunchRecipient = LaunchAtTargetUIRecipient;
     void RegisterLaunchTargetRecipient(LaunchRecipient* recipient);
@@ -205,8 +209,6 @@ private:
     void Launch(::Cindervale::LaunchAtTargetUIInstance& instance, LaunchRecipient* recipient,
                 const Engine::Vector3& startLocation, const std::string& amountString, const std::string& sprite,
                 bool destroyOnArrival, bool fromUI);
-    // The loaded level's tint, when the level data is known.
-    std::optional<Engine::Color> LevelTint(int tintableType) const;
 
     Engine::Ref<UICanvas> _canvas;
     std::shared_ptr<NavigationService> _navigation;

@@ -1,12 +1,21 @@
 #include "ui/hud/DayDialogs.h"
 
 #include "ui/hud/CindervaleUIService.h"
+#include "ui/hud/RewardListViewItem.h"
 
+#include "economy/ICurrencyManager.h"
 #include "game/content/CindervaleContent.h"
+#include "game/content/CindervaleDatabaseService.h"
 #include "game/main/TicworkService.h"
 #include "gameplay/GameplayService.h"
+#include "idle/IStage.h"
 #include "idle/IStageData.h"
+#include "idle/StaticDataManager.h"
 #include "kernel/DiContainer.h"
+#include "kernel/RandomService.h"
+#include "kernel/RewardData.h"
+#include "progression/rewards/AscensionReward.h"
+#include "progression/rewards/IReward.h"
 #include "localization/ScriptLocalization.h"
 #include "stage/IDayIntro.h"
 
@@ -14,6 +23,9 @@
 #include "engine/core/Log.h"
 #include "engine/text/TextFormat.h"
 
+#include <algorithm>
+#include <cctype>
+#include <climits>
 #include <exception>
 
 namespace Brasswick::UI {
@@ -106,6 +118,136 @@ void BeginNewDay(Core::GameplayService* gameplay, CindervaleUIService* ui, std::
         Engine::Log::Error(std::string("[NewDayOverlay][BeginSelected] ") + e.what());
         unblock();
     }
+}
+
+// ---- BeginAscensionOverlay ----------------------------------------------------
+
+void BeginAscensionOverlay::DeclareInjectedFields(Core::InjectedFields<BeginAscensionOverlay>& fields) {
+    const Engine::InjectOptions optional{.isPrivate = true, .optional = true};
+    fields.Inject("_ascensionService", &BeginAscensionOverlay::_ascensionService, optional);
+    fields.Inject("_gachaService", &BeginAscensionOverlay::_gachaService, optional);
+    fields.Inject("_ticworkService", &BeginAscensionOverlay::_ticworkService, optional);
+    fields.Inject("_randomService", &BeginAscensionOverlay::_randomService, optional);
+    fields.Inject("_dragonSlotService", &BeginAscensionOverlay::_dragonSlotService, optional);
+    fields.Inject("_databaseService", &BeginAscensionOverlay::_databaseService, optional);
+}
+
+std::shared_ptr<Ticwork::Cindervale::CindervaleContent> BeginAscensionOverlay::Content() const {
+    ::Cindervale::TicworkService* bridge = _ticworkService.Get();
+    if (bridge == nullptr) return nullptr;
+    return std::dynamic_pointer_cast<Ticwork::Cindervale::CindervaleContent>(
+        bridge->ResolveFromTicwork<Ticwork::IContent>());
+}
+
+void BeginAscensionOverlay::Initialize() {
+    OverlayBase::Initialize();
+    Core::DiContainer::ResolveDependencies(this, false);
+    if (::Cindervale::TicworkService* bridge = _ticworkService.Get()) {
+        _staticDataManager = bridge->ResolveFromTicwork<Ticwork::IStaticDataManager>();
+        _rewardManager = bridge->ResolveFromTicwork<Ticwork::IRewardManager>();
+        _currencyManager = bridge->ResolveFromTicwork<Ticwork::ICurrencyManager>();
+    }
+    if (Engine::Button* button = BeginButton.Get()) {
+        button->onClick.RemoveListener(Engine::MakeDelegate(this, &BeginAscensionOverlay::BeginAscension));
+        button->onClick.AddListener(Engine::MakeDelegate(this, &BeginAscensionOverlay::BeginAscension));
+    }
+    const auto content = Content();
+    const bool endGame = content && content->OnEndGameStage();
+    if (CindervaleRewardListView* list = RewardList.Get()) list->gameObject()->SetActive(!endGame);
+    if (Engine::GameObject* container = EndGameContainer.Get()) container->SetActive(endGame);
+    std::string title = ScriptLocalization::Get("TXT_ENDGAME_BEGIN_ASCENSION_TITLE");
+    if (!endGame)
+        title = Engine::TextFormat::Format(title, {(content ? content->currentStageIndex() : 0) + 1});
+    std::transform(title.begin(), title.end(), title.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    if (Engine::Label* label = TitleText.Get()) label->SetText(title);
+}
+
+void BeginAscensionOverlay::Activate() {
+    OverlayBase::Activate();
+    const auto content = Content();
+    const std::shared_ptr<Ticwork::IStage> stage = content ? content->currentStage() : nullptr;
+    const bool canAscend = stage && stage->CanAscend();
+    if (_dragonSlotService) _dragonSlotService->FillEmptySlots();
+    const double power = _ascensionService ? _ascensionService->GetAscensionPower(false) : 0.0;
+    const double bonus = _gachaService ? _gachaService->GetTotalHardCurrencyBonus() : 0.0;
+    if (Engine::Label* label = BitePowerText.Get()) label->SetText(Engine::TextFormat::Format("= {0:0}", {power}));
+    if (Engine::Label* label = GemBonusText.Get()) label->SetText(Engine::TextFormat::Format("= {0:0}", {bonus}));
+    if (Engine::Timeline* timeline = (canAscend ? AllowAscensionPlayable : DenyAscensionPlayable).Get())
+        timeline->Play();
+    if (!stage || !content) {
+        Engine::Log::Error("[BeginAscensionOverlay][Activate] No game content with a stage to preview");
+        return;
+    }
+    PopulateRewards(*stage, *content);
+    PopulateStageProgress(*stage);
+}
+
+void BeginAscensionOverlay::PopulateRewards(const Ticwork::IStage& stage,
+                                            const Ticwork::Cindervale::CindervaleContent& content) {
+    _previewStages.clear();
+    const std::vector<std::shared_ptr<Ticwork::IStageData>> stages =
+        _staticDataManager ? _staticDataManager->GetAllData<Ticwork::IStageData>()
+                           : std::vector<std::shared_ptr<Ticwork::IStageData>>{};
+    std::vector<Ticwork::CurrencyAmount> amounts;
+    std::string id = stage.staticDataId();
+    for (int pass = 0; pass < kPreviewDays; ++pass) {
+        auto found = std::find_if(stages.begin(), stages.end(),
+                                  [&](const auto& data) { return data && data->id() == id; });
+        if (found == stages.end()) {
+            Engine::Log::Error("[BeginAscensionOverlay][PopulateRewards] No stage data for " + id);
+            break;
+        }
+        const std::shared_ptr<Ticwork::IStageData>& data = *found;
+        auto reward = std::dynamic_pointer_cast<Ticwork::AscensionReward>(
+            _rewardManager ? _rewardManager->GetReward(data->ascensionRewardId()) : nullptr);
+        _previewStages.push_back(data);
+        if (!reward) continue;
+        const auto& record = reward->ascensionRewardData();
+        const auto& groups = record ? record->ascensionRewardGroups() : std::vector<Ticwork::AscensionRewardGroup>{};
+        reward->Initialize(groups.empty() ? 0.0 : groups.front().ascensionScoreRequired());
+        const int32_t seed = _randomService ? _randomService->Range(INT_MIN, INT_MAX) : 0;
+        const std::vector<Ticwork::CurrencyAmount> results = reward->CalculateRewards(seed);
+        if (!results.empty()) amounts.push_back(results.front());
+        id = content.IsLastStage(id) || content.IsEndGameStageId(id) ? content.GetNextEndGameStageId(id)
+                                                                      : content.GetNextStageId(id);
+    }
+    CindervaleRewardListView* list = RewardList.Get();
+    if (list == nullptr) return;
+    list->FillList(::Cindervale::RewardData::FromTicworkRewardList(amounts, _currencyManager, _databaseService), true,
+                   true);
+    for (size_t k = 0; k < list->ListItems.size(); ++k) {
+        RewardListViewItem* item = list->ListItems[k].Get();
+        if (item == nullptr) continue;
+        if (auto* dragon = dynamic_cast<DragonRewardListViewItem*>(item)) dragon->ShowDragonImageIfEgg = true;
+        item->ShowReward();
+        RewardDayView* day = item->gameObject()->GetComponentInChildren<RewardDayView>(true);
+        if (day == nullptr || k >= _previewStages.size()) continue;
+        day->gameObject()->SetActive(true);
+        day->Initialize(*_previewStages[k], content);
+        if (Engine::GameObject* marker = day->CurrentDayObject.Get()) marker->SetActive(k == 0);
+    }
+}
+
+void BeginAscensionOverlay::PopulateStageProgress(const Ticwork::IStage& stage) {
+    const std::shared_ptr<Ticwork::IStageData> data = stage.stageData();
+    const std::shared_ptr<Ticwork::IStageSavedData> saved = stage.stageSavedData();
+    const int required = data ? data->numberOfGoalsRequired() : 0;
+    const int done = saved ? saved->GetNumberOfCompletedGoals() : 0;
+    auto* marks = dynamic_cast<IStageProgressMarks*>(ProgressList.Get());
+    if (marks != nullptr) marks->FillMarks(required);
+    if (Engine::Label* label = GoalProgressText.Get())
+        label->SetText(
+            Engine::TextFormat::Format(ScriptLocalization::Get("TXT_TOTAL_NUMBER_GOALS_COMPLETE"), {done, required}));
+    if (marks != nullptr)
+        for (int i = 0; i < marks->MarkCount(); ++i) marks->SetMarkComplete(i, i < done);
+}
+
+void BeginAscensionOverlay::BeginAscension() {
+    if (IsDismissing()) return;
+    if (_ascensionService) _ascensionService->BeginAscension();
+    else Engine::Log::Error("[BeginAscensionOverlay][BeginAscension] No ascension service");
+    DismissSelected();
 }
 
 } // namespace Brasswick::UI

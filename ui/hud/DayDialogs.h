@@ -5,6 +5,7 @@
 // BeginAscensionOverlay shows the day title, whether the stage may ascend, the goal
 // progress and a preview of the ascension rewards of this day and the next two.
 #include "ui/core/ViewBase.h"
+#include "ui/hud/IAscensionDialogServices.h"
 #include "ui/hud/RewardOverlay.h"
 
 #include "kernel/BaseBehaviour.h"
@@ -20,14 +21,19 @@
 #include <vector>
 
 namespace Ticwork {
+class ICurrencyManager;
+class IRewardManager;
+class IStage;
 class IStageData;
+class IStaticDataManager;
 namespace Cindervale {
 class CindervaleContent;
 }
 } // namespace Ticwork
 namespace Brasswick::Core {
 class GameplayService;
-}
+class RandomService;
+} // namespace Brasswick::Core
 
 namespace Brasswick::UI {
 
@@ -74,6 +80,60 @@ private:
 };
 ENGINE_COMPONENT(NewDayOverlay);
 ENGINE_CLASS(NewDayOverlay, OverlayBase);
+
+class BeginAscensionOverlay : public Engine::ComponentImpl<BeginAscensionOverlay, OverlayBase> {
+public:
+    static void DeclareInjectedFields(Core::InjectedFields<BeginAscensionOverlay>& fields);
+
+    static constexpr int kPreviewDays = 3;
+
+    Engine::Ref<Engine::Timeline> AllowAscensionPlayable;
+    Engine::Ref<Engine::Timeline> DenyAscensionPlayable;
+    Engine::Ref<Engine::Label> TitleText;
+    Engine::Ref<Engine::Label> BitePowerText;
+    Engine::Ref<Engine::Label> GemBonusText;
+    Engine::Ref<Engine::Label> GoalProgressText;
+    Engine::Ref<CindervaleRewardListView> RewardList;
+    // A component that is also an IStageProgressMarks.
+    Engine::Ref<Engine::Component> ProgressList;
+    Engine::Ref<Engine::GameObject> EndGameContainer;
+    Engine::Ref<Engine::Button> BeginButton;
+
+    // The day's title and the end-game layout.
+    void Initialize() override;
+    using OverlayBase::Initialize;
+    // The power, the bonus, whether the stage may ascend, the reward preview and the goals.
+    void Activate() override;
+    // The begin button's action: the ascension starts and the dialog closes.
+    void BeginAscension();
+    // The ascension rewards of this day and the next two (lowest tier each), each card under
+    // its day's label; an end-game stage continues with the next end-game stage.
+    void PopulateRewards(const Ticwork::IStage& stage, const Ticwork::Cindervale::CindervaleContent& content);
+    // One mark per required goal, the completed ones first.
+    void PopulateStageProgress(const Ticwork::IStage& stage);
+    // The stage records the preview shows, in card order (filled by PopulateRewards).
+    const std::vector<std::shared_ptr<Ticwork::IStageData>>& PreviewStages() const { return _previewStages; }
+
+    ENGINE_JSON_FIELDS(BeginAscensionOverlay, OverlayBase, AllowAscensionPlayable, DenyAscensionPlayable, TitleText,
+                       BitePowerText, GemBonusText, GoalProgressText, RewardList, ProgressList, EndGameContainer,
+                       BeginButton)
+
+private:
+    std::shared_ptr<Ticwork::Cindervale::CindervaleContent> Content() const;
+
+    std::shared_ptr<IAscensionStart> _ascensionService;
+    std::shared_ptr<IHardCurrencyBonus> _gachaService;
+    Engine::Ref<::Cindervale::TicworkService> _ticworkService;
+    std::shared_ptr<Core::RandomService> _randomService;
+    std::shared_ptr<IDragonSlotFiller> _dragonSlotService;
+    std::shared_ptr<::Cindervale::CindervaleDatabaseService> _databaseService;
+    std::shared_ptr<Ticwork::IStaticDataManager> _staticDataManager;
+    std::shared_ptr<Ticwork::IRewardManager> _rewardManager;
+    std::shared_ptr<Ticwork::ICurrencyManager> _currencyManager;
+    std::vector<std::shared_ptr<Ticwork::IStageData>> _previewStages;
+};
+ENGINE_COMPONENT(BeginAscensionOverlay);
+ENGINE_CLASS(BeginAscensionOverlay, OverlayBase);
 
 // Starts the day's intro of the stage the gameplay service runs; every way out that does not
 // reach the intro's end (no stage, a stage that cannot begin a day, a failure) logs and

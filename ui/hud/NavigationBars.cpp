@@ -15,12 +15,15 @@
 #include "idle/IContent.h"
 #include "idle/IStage.h"
 #include "idle/NumberFormatter.h"
+#include "kernel/DiContainer.h"
 #include "kernel/MessageConstants.h"
 #include "kernel/Messenger.h"
+#include "stage/CindervaleLevelData.h"
 #include "localization/ScriptLocalization.h"
 
 #include "engine/core/Delegate.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/text/Localization.h"
 #include "engine/text/TextFormat.h"
@@ -52,6 +55,8 @@ void NavigationBarBase::DeclareInjectedFields(Core::InjectedFields<NavigationBar
 }
 
 void NavigationBarBase::Initialize(std::string_view title, std::string_view description) {
+    // The UI service creates the bar from its template: its services come from the container.
+    Core::DiContainer::ResolveDependencies(this, false);
     OverlayBase::Initialize(title, description);
     AddListeners();
 }
@@ -80,9 +85,18 @@ void NavigationBarBase::ShowSettings() {
 }
 
 void NavigationBarBase::ActivateThis(bool a) {
-    if (a && !isActive) Activate();
-    else if (!a && isActive) DeActivate();
+    if (a == isActive) return;
     isActive = a;
+    if (a) Activate();
+    else DeActivate();
+}
+
+void NavigationBarBase::Activate() {
+    if (!isActive) {
+        gameObject()->SetActive(false);
+        return;
+    }
+    ViewBase::Activate();
 }
 
 void NavigationBarBase::DeActivate() {
@@ -115,6 +129,7 @@ void CindervaleNavigationButton::OnDestroy() {
 }
 
 void CindervaleNavigationButton::Initialize() {
+    Core::DiContainer::ResolveDependencies(this, false);
     if (!objectEnabler) objectEnabler = gameObject()->GetComponent<UIObjectEnabler>();
     if (UIObjectEnabler* enabler = objectEnabler.Get()) enabler->SetType(enabler->ObjectType);
 }
@@ -371,6 +386,7 @@ std::shared_ptr<Ticwork::ICurrency> CurrencyListViewItem::Currency() const {
 
 void CurrencyListViewItem::Initialize() {
     ComponentListItem::Initialize();
+    Core::DiContainer::ResolveDependencies(this, false);
     if (Currency()) InitializeFreemiumCurrency();
 }
 
@@ -537,9 +553,41 @@ void CindervaleFreemiumBar::Initialize(std::shared_ptr<Ticwork::IContent> conten
 
 void CindervaleFreemiumBar::SetupStage() {
     _stage = _content ? _content->currentStage() : nullptr;
+    auto gameContent = std::dynamic_pointer_cast<Ticwork::Cindervale::CindervaleContent>(_content);
+    if (::Brasswick::UI::GoalListView* goals = GoalListView.Get()) goals->SetYOffset(gameContent && gameContent->IsEvent());
+    if (::Cindervale::StageProgressView* progress = StageProgressView.Get()) {
+        progress->Initialize(_content, _eventManager);
+        progress->gameObject()->SetActive(!IsEventWorld());
+    }
     PopulateCurrencyViews();
     PopulateGoalViews();
     if (CindervaleUIService* ui = uiService.Get()) OnUIEnabledObjectsChanged(ui->ActivelyEnabledObjects);
+    ApplyTint();
+}
+
+void CindervaleFreemiumBar::ApplyTint() {
+    CindervaleUIService* ui = uiService.Get();
+    using Tint = ::Cindervale::CindervaleLevelData::eTintableType;
+    const std::optional<Engine::Color> background =
+        ui != nullptr ? ui->LevelTint(static_cast<int>(Tint::BackgroundColor)) : std::nullopt;
+    const std::optional<Engine::Color> foreground =
+        ui != nullptr ? ui->LevelTint(static_cast<int>(Tint::ForegroundColor)) : std::nullopt;
+    if (!background || !foreground) {
+        ::Cindervale::TicworkService* ticwork = ticworkService.Get();
+        ::Cindervale::CindervaleMain* main = ticwork != nullptr ? ticwork->cindervaleMainInstance() : nullptr;
+        Engine::Log::Error("Unable to find level data for tinting freemium bar, content id " +
+                           (main != nullptr ? main->CurrentLevelData() : std::string()));
+        return;
+    }
+    for (const auto& image : BackgroundColorImages)
+        if (Engine::Image* alive = image.Get()) alive->SetColor(*background);
+    for (const auto& image : ForegroundColorImages)
+        if (Engine::Image* alive = image.Get()) alive->SetColor(*foreground);
+}
+
+bool CindervaleFreemiumBar::IsEventWorld() const {
+    auto content = std::dynamic_pointer_cast<Ticwork::Cindervale::CindervaleContent>(_content);
+    return content && content->IsEvent();
 }
 
 void CindervaleFreemiumBar::PopulateCurrencyViews() {
@@ -556,15 +604,20 @@ void CindervaleFreemiumBar::PopulateCurrencyViews() {
     list->FillList(objects, true, false);
 }
 
-void CindervaleFreemiumBar::PopulateGoalViews() {}
+void CindervaleFreemiumBar::PopulateGoalViews() {
+    if (::Brasswick::UI::GoalListView* goals = GoalListView.Get()) goals->InitializeContent();
+}
 
 void CindervaleFreemiumBar::Clear() {
     if (::Brasswick::UI::CurrencyListView* list = CurrencyListView.Get()) list->ClearList(true);
+    if (::Brasswick::UI::GoalListView* goals = GoalListView.Get()) goals->Clear();
+    if (::Cindervale::StageProgressView* progress = StageProgressView.Get()) progress->Clear();
 }
 
 void CindervaleFreemiumBar::UpdateView() {
     if (!gameplayActive) return;
     if (::Brasswick::UI::CurrencyListView* list = CurrencyListView.Get()) list->UpdateList();
+    if (::Brasswick::UI::GoalListView* goals = GoalListView.Get()) goals->UpdateList();
 }
 
 bool CindervaleFreemiumBar::InMainStage() const {
@@ -582,6 +635,9 @@ void CindervaleFreemiumBar::OnViewActivated(std::string viewType) {
     gameplayActive = viewType == "Gameplay";
     CindervaleUIService* ui = uiService.Get();
     if (gameplayActive) ActivateThis(ui == nullptr || ui->CanEnableObject(UIObjectType::FreemiumBar));
+    if (::Brasswick::UI::GoalListView* goals = GoalListView.Get()) goals->SetActiveState();
+    if (::Cindervale::StageProgressView* progress = StageProgressView.Get())
+        progress->gameObject()->SetActive(gameplayActive && !IsEventWorld());
     SetPageHeader(viewType);
 }
 
@@ -590,6 +646,8 @@ void CindervaleFreemiumBar::OnUIEnabledObjectsChanged(int32_t flags) {
     auto can = [ui](int32_t type) { return ui == nullptr || ui->CanEnableObject(type); };
     ActivateThis(InMainStage() && can(UIObjectType::FreemiumBar));
     if (Engine::GameObject* settings = SettingsButton.Get()) settings->SetActive(can(UIObjectType::SettingsBtn));
+    if (::Brasswick::UI::GoalListView* goals = GoalListView.Get()) goals->SetActiveState();
+    if (::Cindervale::StageProgressView* progress = StageProgressView.Get()) progress->CheckEnableObjects(flags);
     if (::Brasswick::UI::CurrencyListView* list = CurrencyListView.Get())
         for (const auto& item : list->ListItems)
             if (CurrencyListViewItem* alive = item.Get()) alive->CheckEnableFromFlags(flags);

@@ -6,11 +6,14 @@
 // game UI service and are hidden, never destroyed, when deactivated.
 #include "ui/core/ViewBase.h"
 #include "ui/hud/CindervaleUIService.h"
+#include "ui/hud/GoalList.h"
 #include "ui/hud/UIObjectType.h"
 #include "ui/widgets/BWButtonBase.h"
 #include "ui/widgets/ComponentList.h"
 #include "ui/widgets/ComponentListItem.h"
 #include "ui/widgets/NumericText.h"
+
+#include "stage/HudStageProgressView.h"
 
 #include "kernel/InjectAttribute.h"
 
@@ -66,6 +69,9 @@ public:
 
     // Shown when `a` and hidden when not; nothing happens while `a` is the last state set.
     void ActivateThis(bool a);
+    // Shows the bar only while ActivateThis holds it shown: the UI service's activation when it
+    // loads the bar leaves it hidden until the stage screen (or a HUD change) shows it.
+    void Activate() override;
     // Hides the bar (through its closing timeline when it has one); never destroys it.
     void DeActivate() override;
     bool IsShownByBar() const { return isActive; }
@@ -262,7 +268,9 @@ class CindervaleFreemiumBar : public Engine::ComponentImpl<CindervaleFreemiumBar
 public:
     static void DeclareInjectedFields(Core::InjectedFields<CindervaleFreemiumBar>& fields);
 
+    Engine::Ref<::Brasswick::UI::GoalListView> GoalListView;
     Engine::Ref<::Brasswick::UI::CurrencyListView> CurrencyListView;
+    Engine::Ref<::Cindervale::StageProgressView> StageProgressView;
     Engine::Ref<Engine::GameObject> PageHeaderView;
     Engine::Ref<Engine::Label> PageHeaderText;
     Engine::Ref<Engine::GameObject> SettingsButton;
@@ -284,9 +292,13 @@ public:
     void PopulateCurrencyViews();
     void PopulateGoalViews();
     void SetPageHeader(const std::string& viewType);
+    // The level's background and foreground tints on the bar's images (unchanged, and logged,
+    // without level data).
+    void ApplyTint();
     bool GameplayActive() const { return gameplayActive; }
 
-    ENGINE_JSON_FIELDS(CindervaleFreemiumBar, NavigationBarBase, CurrencyListView, PageHeaderView,
+    ENGINE_JSON_FIELDS(CindervaleFreemiumBar, NavigationBarBase, GoalListView, CurrencyListView, StageProgressView,
+                       PageHeaderView,
                        PageHeaderText, SettingsButton, BackgroundColorImages, ForegroundColorImages)
 
 protected:
@@ -299,6 +311,7 @@ private:
     void OnContentEvent(Ticwork::ClearContentPlayerEvent&) { Clear(); }
     void OnLanguageChanged();
     bool InMainStage() const;
+    bool IsEventWorld() const;
     void BindSettingsClick();
 
     bool gameplayActive = false;

@@ -19,12 +19,16 @@
 #include <string>
 #include <vector>
 
+namespace Ticwork {
+class ICurrency;
+}
 namespace Ticwork::Cindervale {
 class CindervaleAudioService;
 } // namespace Ticwork::Cindervale
 namespace Cindervale {
 class CindervaleImageService;
 class CindervaleDatabaseService;
+class GachaService;
 class TicworkService;
 class RewardData;
 } // namespace Cindervale
@@ -94,8 +98,32 @@ protected:
 ENGINE_COMPONENT(RewardListViewItem);
 ENGINE_CLASS(RewardListViewItem, RewardListViewItemBase);
 
-// The base of the three reward cards; the ascension card base takes its place once it exists.
-using RewardCardItemBase = RewardListViewItem;
+// The base of the three reward cards: a card that, while the gacha level has an active dragon,
+// is put up by that dragon's actor view, and that can show the reward's upgradeable currency.
+// Its behaviour lives with the gacha level (stage/AscensionRewardListViewItem.cpp).
+class AscensionRewardListViewItem : public Engine::ComponentImpl<AscensionRewardListViewItem, RewardListViewItem> {
+public:
+    static void DeclareInjectedFields(Core::InjectedFields<AscensionRewardListViewItem>& fields);
+
+    // The reward's upgradeable currency as a list item; optional.
+    Engine::Ref<ComponentListItem> UpgradeableCurrencyView;
+
+    void ShowReward() override;
+    void ClearItem() override;
+    // The currency whose static id is the reward's id; null (logged without a currency manager).
+    std::shared_ptr<Ticwork::ICurrency> GetCurrency() const;
+
+    ENGINE_JSON_FIELDS(AscensionRewardListViewItem, RewardListViewItem, UpgradeableCurrencyView)
+
+private:
+    void DisplayUpgradeable();
+
+    Engine::Ref<::Cindervale::GachaService> _gachaService;
+};
+ENGINE_COMPONENT(AscensionRewardListViewItem);
+ENGINE_CLASS(AscensionRewardListViewItem, RewardListViewItem);
+
+using RewardCardItemBase = AscensionRewardListViewItem;
 
 class DragonRewardListViewItem : public Engine::ComponentImpl<DragonRewardListViewItem, RewardCardItemBase> {
 public:

@@ -36,6 +36,12 @@ public:
     const T* As() const {
         return HasValue() && _type == std::type_index(typeid(T)) ? static_cast<const T*>(_value.get()) : nullptr;
     }
+    // The value, sharing ownership with the list object, when it holds a T (exactly); else null.
+    template <class T>
+    std::shared_ptr<T> Shared() const {
+        const T* value = As<T>();
+        return value != nullptr ? std::shared_ptr<T>(_value, const_cast<T*>(value)) : nullptr;
+    }
     // Identity, not equality of the values.
     bool IsSameObject(const ListObject& other) const { return HasValue() && _value == other._value; }
 

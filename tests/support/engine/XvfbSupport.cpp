@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace TestSupport {
@@ -28,17 +27,10 @@ void RunUnderXvfb(const std::function<void()>& inner) {
     }
     if (!OnPath("xvfb-run") || !OnPath("xauth")) GTEST_SKIP() << "xvfb-run is not installed";
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::string name = std::string(test->test_suite_name()) + "." + test->name();
-    const fs::path self = fs::read_symlink("/proc/self/exe");
-    const fs::path out = fs::temp_directory_path() / ("cindervale-xvfb-" + std::to_string(::getpid()) + ".out");
-    const std::string command = std::string("env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX ") + InnerRun +
-                                "=1 SDL_VIDEODRIVER=x11 xvfb-run -a -s '-screen 0 1280x1024x24' " + Quoted(self) +
-                                " --gtest_filter=" + name + " > " + Quoted(out) + " 2>&1";
-    const int status = std::system(command.c_str());
-    const std::string output = ReadText(out);
-    fs::remove(out);
-    ASSERT_TRUE(status != -1 && WIFEXITED(status)) << output;
-    EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+    std::string output;
+    const int exitCode =
+        RunSelfUnderXvfb(InnerRun, std::string(test->test_suite_name()) + "." + test->name(), output);
+    EXPECT_EQ(exitCode, 0) << output;
     EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
 }
 

@@ -1,0 +1,14 @@
+#include "cutscenes/tasks/CutsceneCollaborators.h"
+
+#include "cutscenes/NISActorInstanceBase.h"
+#include "engine/core/GameObject.h"
+
+namespace Cindervale {
+
+IDragonActorView* DragonActorViewOf(Engine::GameObject* dragonObject) {
+    if (dragonObject == nullptr) return nullptr;
+    auto* actor = dragonObject->GetComponent<Brasswick::Core::Objects::NISActorInstanceBase>();
+    return actor != nullptr ? dynamic_cast<IDragonActorView*>(actor->UIInstance.Get()) : nullptr;
+}
+
+} // namespace Cindervale

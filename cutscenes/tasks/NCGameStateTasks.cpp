@@ -1,0 +1,443 @@
+#include "cutscenes/tasks/NCGameStateTasks.h"
+
+#include <algorithm>
+
+#include "assets/CindervaleAudioService.h"
+#include "cutscenes/NISService.h"
+#include "device/AnalyticsService.h"
+#include "economy/ICurrencyManager.h"
+#include "engine/core/GameObject.h"
+#include "game/main/TicworkService.h"
+#include "gameplay/ICutsceneGameplay.h"
+#include "idle/IContent.h"
+#include "idle/IStage.h"
+#include "kernel/DiContainer.h"
+#include "kernel/InjectAttribute.h"
+#include "kernel/Messenger.h"
+#include "kernel/UserService.h"
+#include "progression/IGoal.h"
+#include "stage/DragonInstance.h"
+#include "ui/hud/CindervaleUIService.h"
+
+using Brasswick::UI::CindervaleUIService;
+
+namespace {
+
+const Engine::InjectOptions kPrivate{.isPrivate = true, .optional = true};
+
+template <class T>
+T* ActiveLevelAs(ICutsceneGameplay* gameplay) {
+    return gameplay != nullptr ? dynamic_cast<T*>(gameplay->ActiveLevelComponent()) : nullptr;
+}
+
+template <class T>
+T* ChoreographerAs(ICutsceneGameplay* gameplay) {
+    return gameplay != nullptr ? dynamic_cast<T*>(gameplay->ChoreographerComponent()) : nullptr;
+}
+
+// A handle that reads null once the object behind an interface is destroyed (none for plain objects).
+template <class I>
+Engine::Ref<Engine::Component> Watch(I* object) {
+    return Engine::Ref<Engine::Component>(dynamic_cast<Engine::Component*>(object));
+}
+
+std::string ObjectName(const Cindervale::DragonInstance* dragon) {
+    return dragon != nullptr ? dragon->gameObject()->name() : std::string();
+}
+
+} // namespace
+
+// ---- Ascension and gacha
+
+void NCActionForceBeginAscension::DeclareInjectedFields(Engine::InjectedFields<NCActionForceBeginAscension>& fields) {
+    fields.Inject("ascensionService", &NCActionForceBeginAscension::ascensionService, kPrivate);
+}
+
+void NCActionForceBeginAscension::OnStart() {
+    if (ascensionService) ascensionService->BeginAscension();
+    EndAction(true);
+}
+
+void NCActionPauseAscension::DeclareInjectedFields(Engine::InjectedFields<NCActionPauseAscension>& fields) {
+    fields.Inject("ascensionService", &NCActionPauseAscension::ascensionService, kPrivate);
+}
+
+void NCActionPauseAscension::OnStart() {
+    if (ascensionService) ascensionService->PauseAscensionGameplay(Pause);
+    EndAction(true);
+}
+
+void NCActionOnAscensionMinigameComplete::DeclareInjectedFields(
+    Engine::InjectedFields<NCActionOnAscensionMinigameComplete>& fields) {
+    fields.Inject("ascensionService", &NCActionOnAscensionMinigameComplete::ascensionService, kPrivate);
+}
+
+void NCActionOnAscensionMinigameComplete::OnStart() {
+    if (ascensionService) ascensionService->OnMinigameComplete();
+    EndAction(true);
+}
+
+void NCActionAssignActiveDragon::DeclareInjectedFields(Engine::InjectedFields<NCActionAssignActiveDragon>& fields) {
+    fields.Inject("gameplayService", &NCActionAssignActiveDragon::gameplayService, kPrivate);
+}
+
+void NCActionAssignActiveDragon::OnStart() {
+    ICutsceneGameplay* gameplay = gameplayService.Get();
+    if (IsGacha) {
+        auto* gacha = ActiveLevelAs<Cindervale::ICutsceneGachaLevel>(gameplay);
+        if (gacha == nullptr) {
+            EndActionError("Unable to find gacha level Instacne");
+            return;
+        }
+        gacha->AssignActiveDragon();
+    } else {
+        auto* ascension = ActiveLevelAs<Cindervale::ICutsceneAscensionLevel>(gameplay);
+        if (ascension == nullptr) {
+            EndActionError("Unable to find ascension instacne");
+            return;
+        }
+        ascension->AssignActiveDragon();
+    }
+    EndAction(true);
+}
+
+void NCActionFlyDragonToRiches::DeclareInjectedFields(Engine::InjectedFields<NCActionFlyDragonToRiches>& fields) {
+    fields.Inject("gameplayService", &NCActionFlyDragonToRiches::gameplayService, kPrivate);
+}
+
+void NCActionFlyDragonToRiches::OnStart() {
+    auto* ascension = ActiveLevelAs<Cindervale::ICutsceneAscensionLevel>(gameplayService.Get());
+    Cindervale::DragonInstance* dragon = ascension != nullptr ? ascension->ActiveDragon() : nullptr;
+    Engine::Transform* riches = ascension != nullptr ? ascension->ActiveRiches() : nullptr;
+    if (dragon != nullptr && riches != nullptr) {
+        ascension->StartFlyToRiches();
+        // A level that is a scene object may be gone when the flight ends.
+        Engine::Ref<Engine::Component> level = Watch(ascension);
+        const bool watched = static_cast<bool>(level);
+        ascension->FlyDragonToRiches(dragon, riches, JumpHeight, true, [ascension, level, watched] {
+            if (level || !watched) ascension->FlyToRichesComplete();
+        });
+    }
+    EndAction(true);
+}
+
+void NCActionBeginGacha::OnExecute() {
+    std::shared_ptr<ICutsceneGameplay> gameplay = Brasswick::Core::DiContainer::Resolve<ICutsceneGameplay>(false);
+    if (auto* gacha = ActiveLevelAs<Cindervale::ICutsceneGachaLevel>(gameplay.get())) gacha->BeginGacha();
+    EndAction(true);
+}
+
+void NCActionPukeReward::DeclareInjectedFields(Engine::InjectedFields<NCActionPukeReward>& fields) {
+    fields.Inject("uiService", &NCActionPukeReward::uiService, kPrivate);
+    fields.Inject("gameplayService", &NCActionPukeReward::gameplayService, kPrivate);
+}
+
+void NCActionPukeReward::OnStart() {
+    const int thisRun = ++run;
+    ICutsceneGameplay* gameplay = gameplayService.Get();
+    auto* gacha = ActiveLevelAs<Cindervale::ICutsceneGachaLevel>(gameplay);
+    if (gacha == nullptr) {
+        EndActionError("Gacha level instance not loaded for puke reward");
+        return;
+    }
+    Cindervale::DragonInstance* dragon = gacha->ActiveDragon();
+    if (dragon == nullptr) {
+        EndActionError("Unable to find active dragon for puke reward");
+        return;
+    }
+    dragon->PlayAnimationFromAction(Cindervale::ActionEnum::eAction::ReadyToPuke, false);
+    Cindervale::IDragonActorView* view = Cindervale::DragonActorViewOf(dragon->gameObject());
+    if (view == nullptr) {
+        EndActionError("No DragonActorView found on dragon " + ObjectName(dragon));
+        return;
+    }
+    viewComponent = Watch(view);
+    auto* choreography = ChoreographerAs<Cindervale::ICutsceneChoreography>(gameplay);
+    const int fullRewardCount = choreography != nullptr ? choreography->AscensionRewardCount() : 0;
+    if (gacha->RemainingRewardCount(dragon) != fullRewardCount) {
+        // An earlier reward was puked already: no need to wait for the player.
+        Puke();
+        return;
+    }
+    view->ShowScrim("", "", false);
+    CindervaleUIService* ui = uiService.Get();
+    auto onTapped = WhileAlive<Brasswick::UI::OverlayBase&>([this, thisRun](Brasswick::UI::OverlayBase&) {
+        if (thisRun == run && isRunning()) Puke();
+    });
+    Brasswick::UI::OverlayBase* tapAnywhere = ui == nullptr ? nullptr : TryShow([&] {
+        return ui->ShowOverlay(CindervaleUIService::eOverlayTypes::OverlayFullScreenTransparentButton, "", "", onTapped,
+                               false, false, Brasswick::UI::UILayer::eUILayer::Overlay);
+    });
+    if (tapAnywhere == nullptr) {
+        // Nothing the player could tap: waiting would never end.
+        view->DismissScrim();
+        EndActionError("Unable to show OverlayFullScreenTransparentButton for puke reward");
+    }
+}
+
+void NCActionPukeReward::Puke() {
+    auto* gacha = ActiveLevelAs<Cindervale::ICutsceneGachaLevel>(gameplayService.Get());
+    Cindervale::DragonInstance* dragon = gacha != nullptr ? gacha->ActiveDragon() : nullptr;
+    if (viewComponent)
+        if (auto* view = dynamic_cast<Cindervale::IDragonActorView*>(viewComponent.Get())) view->DismissScrim();
+    if (gacha != nullptr && dragon != nullptr) gacha->PukeReward();
+    EndAction(true);
+}
+
+void NCActionShowPukedReward::DeclareInjectedFields(Engine::InjectedFields<NCActionShowPukedReward>& fields) {
+    fields.Inject("gameplayService", &NCActionShowPukedReward::gameplayService, kPrivate);
+    fields.Inject("uiService", &NCActionShowPukedReward::uiService, kPrivate);
+}
+
+void NCActionShowPukedReward::OnStart() {
+    const int thisRun = ++run;
+    viewComponent = nullptr;
+    auto* gacha = ActiveLevelAs<Cindervale::ICutsceneGachaLevel>(gameplayService.Get());
+    if (gacha == nullptr) {
+        EndActionError("No gacha level instance for puked reward");
+        return;
+    }
+    gacha->ShowPukedReward(WhileAlive([this, thisRun] {
+        if (thisRun == run && isRunning()) Shown();
+    }));
+    if (!isRunning()) return;
+    Cindervale::DragonInstance* dragon = gacha->ActiveDragon();
+    if (dragon == nullptr) {
+        EndActionError("Unable to find active dragon for puke reward");
+        return;
+    }
+    Cindervale::IDragonActorView* view = Cindervale::DragonActorViewOf(dragon->gameObject());
+    if (view == nullptr) {
+        EndActionError("No DragonActorView found on dragon " + ObjectName(dragon));
+        return;
+    }
+    viewComponent = Watch(view);
+    if (gacha->RemainingRewardCount(dragon) == 1) {
+        CindervaleUIService* ui = uiService.Get();
+        Brasswick::UI::ViewBase* screen = ui != nullptr ? ui->GetView(CindervaleUIService::eViewTypes::AscensionRewardView) : nullptr;
+        if (auto* rewards = dynamic_cast<Cindervale::IAscensionRewardView*>(screen)) rewards->ShowNextButton();
+    } else {
+        view->ShowScrim("", "", false);
+    }
+}
+
+void NCActionShowPukedReward::Shown() {
+    if (viewComponent)
+        if (auto* view = dynamic_cast<Cindervale::IDragonActorView*>(viewComponent.Get())) view->DismissScrim();
+    EndAction(true);
+}
+
+void NCActionAscensionGachaComplete::DeclareInjectedFields(
+    Engine::InjectedFields<NCActionAscensionGachaComplete>& fields) {
+    fields.Inject("gachaService", &NCActionAscensionGachaComplete::gachaService, kPrivate);
+}
+
+void NCActionAscensionGachaComplete::OnStart() {
+    if (gachaService) gachaService->OnGachaComplete();
+}
+
+// ---- The stage
+
+void NCActionSetValhallaState::DeclareInjectedFields(Engine::InjectedFields<NCActionSetValhallaState>& fields) {
+    fields.Inject("mGameplayService", &NCActionSetValhallaState::mGameplayService, kPrivate);
+}
+
+void NCActionSetValhallaState::OnStart() {
+    auto* stage = ActiveLevelAs<Cindervale::ICutsceneStage>(mGameplayService.Get());
+    if (stage == nullptr) {
+        EndActionError("Not in a valid stage to show valhalla");
+        return;
+    }
+    Cindervale::IValhalla* valhalla = stage->Valhalla();
+    if (valhalla == nullptr) {
+        EndActionError("Valhalla instance is null inside stage");
+        return;
+    }
+    StartRoutine(Pan(valhalla));
+}
+
+Engine::Task<void> NCActionSetValhallaState::Pan(Cindervale::IValhalla* valhalla) {
+    co_await valhalla->PlayCameraPan(State);
+    EndAction(true);
+}
+
+void NCActionSetDoorOfDoomLockState::DeclareInjectedFields(
+    Engine::InjectedFields<NCActionSetDoorOfDoomLockState>& fields) {
+    fields.Inject("gameplayService", &NCActionSetDoorOfDoomLockState::gameplayService, kPrivate);
+}
+
+void NCActionSetDoorOfDoomLockState::OnStart() {
+    auto* stage = ActiveLevelAs<Cindervale::ICutsceneStage>(gameplayService.Get());
+    Cindervale::IDoorOfDoom* door = stage != nullptr ? stage->DoorOfDoom() : nullptr;
+    if (door == nullptr) {
+        EndActionError("Attempt to set door of doom state when door isn't loaded");
+        return;
+    }
+    if (LockState != Cindervale::IDoorOfDoom::LockState::None) door->SetState(LockState);
+    if (LockAnimation != Cindervale::IDoorOfDoom::StateType::None) door->SetAnimation(LockAnimation);
+    EndAction(true);
+}
+
+void NCActionTradeTrigger::DeclareInjectedFields(Engine::InjectedFields<NCActionTradeTrigger>& fields) {
+    fields.Inject("_gameplayService", &NCActionTradeTrigger::_gameplayService, kPrivate);
+}
+
+void NCActionTradeTrigger::OnStart() {
+    if (auto* stage = ActiveLevelAs<Cindervale::ICutsceneStage>(_gameplayService.Get()))
+        if (Cindervale::IRecurringVisitor* merchant = stage->TradeVisitor()) merchant->AllowTrigger(nullptr);
+    EndAction(true);
+}
+
+void NCActionAdRewardTrigger::DeclareInjectedFields(Engine::InjectedFields<NCActionAdRewardTrigger>& fields) {
+    fields.Inject("_gameplayService", &NCActionAdRewardTrigger::_gameplayService, kPrivate);
+}
+
+void NCActionAdRewardTrigger::OnStart() {
+    if (auto* stage = ActiveLevelAs<Cindervale::ICutsceneStage>(_gameplayService.Get()))
+        if (Cindervale::IRecurringVisitor* visitor = stage->AdRewardVisitor()) visitor->AllowTrigger(nullptr);
+    EndAction(true);
+}
+
+// ---- Progression
+
+void NCActionForceCompleteGoal::DeclareInjectedFields(Engine::InjectedFields<NCActionForceCompleteGoal>& fields) {
+    fields.Inject("ticworkService", &NCActionForceCompleteGoal::ticworkService, kPrivate);
+    fields.Inject("goalService", &NCActionForceCompleteGoal::goalService, kPrivate);
+}
+
+void NCActionForceCompleteGoal::OnStart() {
+    Cindervale::TicworkService* bridge = ticworkService.Get();
+    std::shared_ptr<Ticwork::IContent> content = bridge != nullptr ? bridge->ResolveFromTicwork<Ticwork::IContent>() : nullptr;
+    if (!content) {
+        EndActionError("Unable to find content for force complete goal");
+        return;
+    }
+    std::shared_ptr<Ticwork::IStage> stage = content->currentStage();
+    if (!stage) {
+        EndActionError("Unable to find current stage for force complete goal");
+        return;
+    }
+    std::shared_ptr<Ticwork::IGoal> goal;
+    for (const std::shared_ptr<Ticwork::IGoal>& active : stage->activeGoals()) {
+        if (active && active->staticDataId() == GoalMetadataId) {
+            goal = active;
+            break;
+        }
+    }
+    if (!goal) {
+        EndActionError("Unable to find goal " + GoalMetadataId + " to force complete");
+        return;
+    }
+    if (!goal->canClaim()) {
+        EndActionError("Goal " + GoalMetadataId + " isn't ready to be force claimed");
+        return;
+    }
+    if (DontShowReward && goalService) goalService->SuppressGoalReward(GoalMetadataId);
+    stage->ClaimGoal(goal);
+    EndAction(true);
+}
+
+void NCActionGrantCurrency::DeclareInjectedFields(Engine::InjectedFields<NCActionGrantCurrency>& fields) {
+    fields.Inject("ticworkService", &NCActionGrantCurrency::ticworkService, kPrivate);
+}
+
+void NCActionGrantCurrency::OnStart() {
+    if (Cindervale::TicworkService* bridge = ticworkService.Get())
+        if (auto currencies = bridge->ResolveFromTicwork<Ticwork::ICurrencyManager>())
+            currencies->AddCurrencyAmount(CurrencyMetadataId, static_cast<double>(Amount));
+    EndAction(true);
+}
+
+void NCActionSetTutorialStepComplete::DeclareInjectedFields(
+    Engine::InjectedFields<NCActionSetTutorialStepComplete>& fields) {
+    fields.Inject("userService", &NCActionSetTutorialStepComplete::userService, kPrivate);
+}
+
+void NCActionSetTutorialStepComplete::OnStart() {
+    using StepType = Cindervale::FTUEType::eType;
+    if (userService) {
+        if (std::shared_ptr<Brasswick::Core::UserBaseData> user = userService->UserData) {
+            std::vector<StepType>& completed = user->CompletedFTUESteps;
+            // The live-event step is kept per event by the cut-scene service.
+            if (Step != StepType::None && Step != StepType::tag_096 &&
+                std::find(completed.begin(), completed.end(), Step) == completed.end()) {
+                completed.push_back(Step);
+                user->ActiveFTUEStep = StepType::None;
+            }
+        }
+        userService->SaveUser();
+    }
+    EndAction(true);
+}
+
+void NCActionCompletedTutorial::DeclareInjectedFields(Engine::InjectedFields<NCActionCompletedTutorial>& fields) {
+    fields.Inject("mAnalyticsService", &NCActionCompletedTutorial::mAnalyticsService, kPrivate);
+}
+
+void NCActionCompletedTutorial::OnStart() {
+    if (mAnalyticsService) mAnalyticsService->LogTutorialComplete();
+    EndAction(true);
+}
+
+void NCActionAnalyticsHook::DeclareInjectedFields(Engine::InjectedFields<NCActionAnalyticsHook>& fields) {
+    fields.Inject("_analyticsService", &NCActionAnalyticsHook::_analyticsService, kPrivate);
+    fields.Inject("_ticworkService", &NCActionAnalyticsHook::_ticworkService, kPrivate);
+}
+
+void NCActionAnalyticsHook::OnStart() {
+    if (_analyticsService) {
+        Cindervale::TicworkService* bridge = _ticworkService.Get();
+        std::shared_ptr<Ticwork::IContent> content =
+            bridge != nullptr ? bridge->ResolveFromTicwork<Ticwork::IContent>() : nullptr;
+        _analyticsService->LogTutorialStep(content ? content->currentStageIndex() : -1, FTUEStep);
+    }
+    EndAction(true);
+}
+
+// ---- The application
+
+void NCActionNISComplete::DeclareInjectedFields(Engine::InjectedFields<NCActionNISComplete>& fields) {
+    fields.Inject("nisService", &NCActionNISComplete::nisService, kPrivate);
+}
+
+void NCActionNISComplete::OnStart() {
+    if (Cindervale::NISService* nis = nisService.Get()) nis->ActivateNIS(false);
+    EndAction(true);
+}
+
+void NCActionSendMessage::OnStart() {
+    Brasswick::Core::Messenger::Broadcast(MessageId);
+    EndAction(true);
+}
+
+void NCActionPlaySound::DeclareInjectedFields(Engine::InjectedFields<NCActionPlaySound>& fields) {
+    fields.Inject("audioService", &NCActionPlaySound::audioService, kPrivate);
+}
+
+void NCActionPlaySound::OnStart() {
+    using Ticwork::Cindervale::AudioTypes;
+    if (Ticwork::Cindervale::CindervaleAudioService* audio = audioService.Get()) {
+        if (Music != AudioTypes::eMusic::None) audio->PlayMusic(Music);
+        if (SFX != AudioTypes::eSFX::None) audio->PlaySFX(SFX);
+        if (Ambient != AudioTypes::eAmbient::None) audio->PlayAmbient(Ambient);
+    }
+    EndAction(true);
+}
+
+void NCActionRateApp::DeclareInjectedFields(Engine::InjectedFields<NCActionRateApp>& fields) {
+    fields.Inject("_rateAppService", &NCActionRateApp::_rateAppService, kPrivate);
+}
+
+void NCActionRateApp::OnStart() {
+    if (_rateAppService) _rateAppService->Show();
+    EndAction(true);
+}
+
+void NCActionShowActivatedPromoDeal::DeclareInjectedFields(
+    Engine::InjectedFields<NCActionShowActivatedPromoDeal>& fields) {
+    fields.Inject("promoDealService", &NCActionShowActivatedPromoDeal::promoDealService, kPrivate);
+}
+
+void NCActionShowActivatedPromoDeal::OnStart() {
+    if (promoDealService) promoDealService->ShowActivatedDeal();
+}

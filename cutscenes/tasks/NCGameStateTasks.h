@@ -1,0 +1,399 @@
+#pragma once
+// Graph actions that change the game itself: the end-of-day ascension and
+// gacha, the stage's visitors, door and reveal, goals, currencies, tutorial
+// progress and analytics, sounds, bus messages, promotional deals and the end
+// of the cut-scene. Class names, public field names and enum values are the
+// graph file format.
+#include <memory>
+#include <string>
+
+#include "assets/AudioTypes.h"
+#include "cutscenes/tasks/CutsceneCollaborators.h"
+#include "cutscenes/tasks/NCActionBase.h"
+#include "engine/core/Ref.h"
+#include "kernel/FTUEType.h"
+#include "kernel/MessageConstants.h"
+
+class ICutsceneGameplay;
+namespace Brasswick::Core {
+class AnalyticsService;
+class UserService;
+} // namespace Brasswick::Core
+namespace Brasswick::UI {
+class CindervaleUIService;
+}
+namespace Ticwork::Cindervale {
+class CindervaleAudioService;
+}
+namespace Cindervale {
+class NISService;
+class TicworkService;
+} // namespace Cindervale
+
+// ---- The end of the day
+
+class NCActionForceBeginAscension : public NCActionBase {
+public:
+    static void DeclareInjectedFields(Engine::InjectedFields<NCActionForceBeginAscension>& fields);
+
+protected:
+    void OnStart() override;
+
+private:
+    std::shared_ptr<Cindervale::IAscensionFlow> ascensionService;
+};
+ENGINE_CLASS(NCActionForceBeginAscension, NCActionBase);
+ENGINE_GRAPH_TASK(NCActionForceBeginAscension);
+
+// Pauses or resumes the ascension's timers.
+class NCActionPauseAscension : public NCActionBase {
+public:
+    bool Pause = false;
+    ENGINE_JSON_BASE(NCActionPauseAscension, Pause)
+
+    static void DeclareInjectedFields(Engine::InjectedFields<NCActionPauseAscension>& fields);
+
+protected:
+    void OnStart() override;
+
+private:
+    std::shared_ptr<Cindervale::IAscensionFlow> ascensionService;
+};
+ENGINE_CLASS(NCActionPauseAscension, NCActionBase);
+ENGINE_GRAPH_TASK(NCActionPauseAscension);
+
+class NCActionOnAscensionMinigameComplete : public NCActionBase {
+public:
+    static void DeclareInjectedFields(Engine::InjectedFields<NCActionOnAscensionMinigameComplete>& fields);
+
+protected:
+    void OnStart() override;
+
+private:
+    std::shared_ptr<Cindervale::IAscensionFlow> ascensionService;
+};
+ENGINE_CLASS(NCActionOnAscensionMinigameComplete, NCActionBase);
+ENGINE_GRAPH_TASK(NCActionOnAscensionMinigameComplete);
+
+// Makes the level's first eligible dragon the active one (the gacha level's with IsGacha,
+// else the ascension level's).
+class NCActionAssignActiveDragon : public NCActionBase {
+public:
+    bool IsGacha = false;
+    ENGINE_JSON_BASE(NCActionAssignActiveDragon, IsGacha)
+
+    static void DeclareInjectedFields(Engine::InjectedFields<NCActionAssignActiveDragon>& fields);
+
+protected:
+    void OnStart() override;
+
+private:
+    Engine::Ref<ICutsceneGameplay> gameplayService;
+};
+ENGINE_CLASS(NCActionAssignActiveDragon, NCActionBase);
+ENGINE_GRAPH_TASK(NCActionAssignActiveDragon);
+
+// Starts the active dragon's flight to the active riches of the ascension level (when there
+// are both); the task does not wait for it.
+class NCActionFlyDragonToRiches : public NCActionBase {
+public:
+    float JumpHeight = 0.75f;
+    ENGINE_JSON_BASE(NCActionFlyDragonToRiches, JumpHeight)
+
+    static void DeclareInjectedFields(Engine::InjectedFields<NCActionFlyDragonToRiches>& fields);
+
+protected:
+    void OnStart() override;
+
+private:
+    Engine::Ref<ICutsceneGameplay> gameplayService;
+};
+ENGINE_CLASS(NCActionFlyDragonToRiches, NCActionBase);
+ENGINE_GRAPH_TASK(NCActionFlyDragonToRiches);
+
+class NCActionBeginGacha : public Engine::ActionTask {
+protected:
+    void OnExecute() override;
+};
+ENGINE_CLASS(NCActionBeginGacha);
+ENGINE_GRAPH_TASK(NCActionBeginGacha);
+
+// The gacha level's active dragon pukes its next reward; the first reward waits for a tap
+// anywhere on the screen.
+class NCActionPukeReward : public NCActionBase {
+public:
+    static void DeclareInjectedFields(Engine::InjectedFields<NCActionPukeReward>& fields);
+
+protected:
+    void OnStart() override;
+
+private:
+    void Puke();
+
+    Engine::Ref<Brasswick::UI::CindervaleUIService> uiService;
+    Engine::Ref<ICutsceneGameplay> gameplayService;
+    Engine::Ref<Engine::Component> viewComponent;
+    int run = 0;
+};
+ENGINE_CLASS(NCActionPukeReward, NCActionBase);
+ENGINE_GRAPH_TASK(NCActionPukeReward);
+
+// Shows the reward the active dragon puked and ends when its dialog closes.
+class NCActionShowPukedReward : public NCActionBase {
+public:
+    static void DeclareInjectedFields(Engine::InjectedFields<NCActionShowPukedReward>& fields);
+
+protected:
+    void OnStart() override;
+
+private:
+    void Shown();
+
+    Engine::Ref<ICutsceneGameplay> gameplayService;
+    Engine::Ref<Brasswick::UI::CindervaleUIService> uiService;
+    Engine::Ref<Engine::Component> viewComponent;
+    int run = 0;
+};
+ENGINE_CLASS(NCActionShowPukedReward, NCActionBase);
+ENGINE_GRAPH_TASK(NCActionShowPukedReward);
+
+// Ends the gacha; the task stays in its node until the graph moves on.
+class NCActionAscensionGachaComplete : public NCActionBase {
+public:
+    static void DeclareInjectedFields(Engine::InjectedFields<NCActionAscensionGachaComplete>& fields);
+
+protected:
+    void OnStart() override;
+
+private:
+    std::shared_ptr<Cindervale::IGachaFlow> gachaService;
+};
+ENGINE_CLASS(NCActionAscensionGachaComplete, NCActionBase);
+ENGINE_GRAPH_TASK(NCActionAscensionGachaComplete);
+
+// ---- The stage
+
+// Plays the resting-realm reveal's camera pan and ends after it.
+class NCActionSetValhallaState : public NCActionBase {
+public:
+    Cindervale::IValhalla::eState State = Cindervale::IValhalla::eState::Activate;
+    ENGINE_JSON_BASE(NCActionSetValhallaState, State)
+
+    static void DeclareInjectedFields(Engine::InjectedFields<NCActionSetValhallaState>& fields);
+
+protected:
+    void OnStart() override;
+
+private:
+    Engine::Task<void> Pan(Cindervale::IValhalla* valhalla);
+
+    Engine::Ref<ICutsceneGameplay> mGameplayService;
+};
+ENGINE_CLASS(NCActionSetValhallaState, NCActionBase);
+ENGINE_GRAPH_TASK(NCActionSetValhallaState);
+
+class NCActionSetDoorOfDoomLockState : public NCActionBase {
+public:
+    Cindervale::IDoorOfDoom::LockState LockState = Cindervale::IDoorOfDoom::LockState::ThreeLocks;
+    Cindervale::IDoorOfDoom::StateType LockAnimation = Cindervale::IDoorOfDoom::StateType::None;
+    ENGINE_JSON_BASE(NCActionSetDoorOfDoomLockState, LockState, LockAnimation)
+
+    static void DeclareInjectedFields(Engine::InjectedFields<NCActionSetDoorOfDoomLockState>& fields);
+
+protected:
+    void OnStart() override;
+
+private:
+    Engine::Ref<ICutsceneGameplay> gameplayService;
+};
+ENGINE_CLASS(NCActionSetDoorOfDoomLockState, NCActionBase);
+ENGINE_GRAPH_TASK(NCActionSetDoorOfDoomLockState);
+
+// Calls the stage's merchant now (when there is one and it allows it).
+class NCActionTradeTrigger : public NCActionBase {
+public:
+    static void DeclareInjectedFields(Engine::InjectedFields<NCActionTradeTrigger>& fields);
+
+protected:
+    void OnStart() override;
+
+private:
+    Engine::Ref<ICutsceneGameplay> _gameplayService;
+};
+ENGINE_CLASS(NCActionTradeTrigger, NCActionBase);
+ENGINE_GRAPH_TASK(NCActionTradeTrigger);
+
+// Calls the stage's advertising-reward visitor now (when there is one and it allows it).
+class NCActionAdRewardTrigger : public NCActionBase {
+public:
+    static void DeclareInjectedFields(Engine::InjectedFields<NCActionAdRewardTrigger>& fields);
+
+protected:
+    void OnStart() override;
+
+private:
+    Engine::Ref<ICutsceneGameplay> _gameplayService;
+};
+ENGINE_CLASS(NCActionAdRewardTrigger, NCActionBase);
+ENGINE_GRAPH_TASK(NCActionAdRewardTrigger);
+
+// ---- Progression
+
+// Claims a goal of the current stage that is ready to be claimed.
+class NCActionForceCompleteGoal : public NCActionBase {
+public:
+    std::string GoalMetadataId;
+    bool DontShowReward = false;
+    ENGINE_JSON_BASE(NCActionForceCompleteGoal, GoalMetadataId, DontShowReward)
+
+    static void DeclareInjectedFields(Engine::InjectedFields<NCActionForceCompleteGoal>& fields);
+
+protected:
+    void OnStart() override;
+
+private:
+    Engine::Ref<Cindervale::TicworkService> ticworkService;
+    std::shared_ptr<Cindervale::IGoalRewardPresentation> goalService;
+};
+ENGINE_CLASS(NCActionForceCompleteGoal, NCActionBase);
+ENGINE_GRAPH_TASK(NCActionForceCompleteGoal);
+
+class NCActionGrantCurrency : public NCActionBase {
+public:
+    std::string CurrencyMetadataId;
+    int32_t Amount = 0;
+    ENGINE_JSON_BASE(NCActionGrantCurrency, CurrencyMetadataId, Amount)
+
+    static void DeclareInjectedFields(Engine::InjectedFields<NCActionGrantCurrency>& fields);
+
+protected:
+    void OnStart() override;
+
+private:
+    Engine::Ref<Cindervale::TicworkService> ticworkService;
+};
+ENGINE_CLASS(NCActionGrantCurrency, NCActionBase);
+ENGINE_GRAPH_TASK(NCActionGrantCurrency);
+
+// Records a tutorial step as completed (the live-event step 97 is kept per event by the
+// cut-scene service, never here) and saves the user record.
+class NCActionSetTutorialStepComplete : public NCActionBase {
+public:
+    Cindervale::FTUEType::eType Step = static_cast<Cindervale::FTUEType::eType>(0);
+    ENGINE_JSON_BASE(NCActionSetTutorialStepComplete, Step)
+
+    static void DeclareInjectedFields(Engine::InjectedFields<NCActionSetTutorialStepComplete>& fields);
+
+protected:
+    void OnStart() override;
+
+private:
+    std::shared_ptr<Brasswick::Core::UserService> userService;
+};
+ENGINE_CLASS(NCActionSetTutorialStepComplete, NCActionBase);
+ENGINE_GRAPH_TASK(NCActionSetTutorialStepComplete);
+
+class NCActionCompletedTutorial : public NCActionBase {
+public:
+    static void DeclareInjectedFields(Engine::InjectedFields<NCActionCompletedTutorial>& fields);
+
+protected:
+    void OnStart() override;
+
+private:
+    std::shared_ptr<Brasswick::Core::AnalyticsService> mAnalyticsService;
+};
+ENGINE_CLASS(NCActionCompletedTutorial, NCActionBase);
+ENGINE_GRAPH_TASK(NCActionCompletedTutorial);
+
+// Reports a tutorial step at the current stage index.
+class NCActionAnalyticsHook : public NCActionBase {
+public:
+    std::string FTUEStep = "ftue_step_";
+    ENGINE_JSON_BASE(NCActionAnalyticsHook, FTUEStep)
+
+    static void DeclareInjectedFields(Engine::InjectedFields<NCActionAnalyticsHook>& fields);
+
+protected:
+    void OnStart() override;
+
+private:
+    std::shared_ptr<Brasswick::Core::AnalyticsService> _analyticsService;
+    Engine::Ref<Cindervale::TicworkService> _ticworkService;
+};
+ENGINE_CLASS(NCActionAnalyticsHook, NCActionBase);
+ENGINE_GRAPH_TASK(NCActionAnalyticsHook);
+
+// ---- The application
+
+// Ends the running cut-scene.
+class NCActionNISComplete : public NCActionBase {
+public:
+    static void DeclareInjectedFields(Engine::InjectedFields<NCActionNISComplete>& fields);
+
+protected:
+    void OnStart() override;
+
+private:
+    Engine::Ref<Cindervale::NISService> nisService;
+};
+ENGINE_CLASS(NCActionNISComplete, NCActionBase);
+ENGINE_GRAPH_TASK(NCActionNISComplete);
+
+// Broadcasts a bus message without arguments.
+class NCActionSendMessage : public NCActionBase {
+public:
+    Brasswick::Core::MessageConstants::eMessageConstant MessageId{};
+    ENGINE_JSON_BASE(NCActionSendMessage, MessageId)
+
+protected:
+    void OnStart() override;
+};
+ENGINE_CLASS(NCActionSendMessage, NCActionBase);
+ENGINE_GRAPH_TASK(NCActionSendMessage);
+
+// Plays the music, sound effect and ambient sound that are set (-1: none).
+class NCActionPlaySound : public NCActionBase {
+public:
+    Ticwork::Cindervale::AudioTypes::eMusic Music = Ticwork::Cindervale::AudioTypes::eMusic::None;
+    Ticwork::Cindervale::AudioTypes::eSFX SFX = Ticwork::Cindervale::AudioTypes::eSFX::None;
+    Ticwork::Cindervale::AudioTypes::eAmbient Ambient = Ticwork::Cindervale::AudioTypes::eAmbient::None;
+    ENGINE_JSON_BASE(NCActionPlaySound, Music, SFX, Ambient)
+
+    static void DeclareInjectedFields(Engine::InjectedFields<NCActionPlaySound>& fields);
+
+protected:
+    void OnStart() override;
+
+private:
+    Engine::Ref<Ticwork::Cindervale::CindervaleAudioService> audioService;
+};
+ENGINE_CLASS(NCActionPlaySound, NCActionBase);
+ENGINE_GRAPH_TASK(NCActionPlaySound);
+
+class NCActionRateApp : public NCActionBase {
+public:
+    static void DeclareInjectedFields(Engine::InjectedFields<NCActionRateApp>& fields);
+
+protected:
+    void OnStart() override;
+
+private:
+    std::shared_ptr<Cindervale::IRateAppPrompt> _rateAppService;
+};
+ENGINE_CLASS(NCActionRateApp, NCActionBase);
+ENGINE_GRAPH_TASK(NCActionRateApp);
+
+// Opens the oldest activated promotional deal; the task stays in its node until the graph moves on.
+class NCActionShowActivatedPromoDeal : public NCActionBase {
+public:
+    static void DeclareInjectedFields(Engine::InjectedFields<NCActionShowActivatedPromoDeal>& fields);
+
+protected:
+    void OnStart() override;
+
+private:
+    std::shared_ptr<Cindervale::IActivatedDealPresenter> promoDealService;
+};
+ENGINE_CLASS(NCActionShowActivatedPromoDeal, NCActionBase);
+ENGINE_GRAPH_TASK(NCActionShowActivatedPromoDeal);

@@ -1,0 +1,9 @@
+#include "kernel/AccountAlreadyLinked.h"
+
+namespace Brasswick::Core {
+
+void AccountAlreadyLinked::Initialize(std::string_view title, std::string_view description) {
+    UI::OverlayBase::Initialize(title, description);
+}
+
+} // namespace Brasswick::Core

@@ -1,0 +1,229 @@
+// The first day's cut-scenes on the shipped data: the game boots from the splash scene on the
+// backend simulator and the packed archives; then, as the stage's load does it, the cut-scene
+// service reads the content's containers, takes the stage and hears that it loaded. The
+// narrator's intro plays line by line on the player's taps, once; the first goal's claim plays
+// its two lines; the debug overlay's skip ends a cut-scene half-way.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "cutscenes/NISService.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/core/Template.h"
+#include "engine/io/Paths.h"
+#include "engine/io/Preferences.h"
+#include "engine/text/Localization.h"
+#include "economy/ICurrencyManager.h"
+#include "game/main/TicworkService.h"
+#include "gameplay/GameplayService.h"
+#include "gameplay/RollingTextFade.h"
+#include "idle/IContent.h"
+#include "idle/IStage.h"
+#include "kernel/CindervaleUserService.h"
+#include "kernel/DiContainer.h"
+#include "kernel/KernelServicesTestSupport.h"
+#include "kernel/MainGameInstaller.h"
+#include "kernel/Messenger.h"
+#include "progression/IGoal.h"
+#include "tests/support/engine/TestPaths.h"
+#include "ui/hud/CindervaleUIService.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace Brasswick::Core;
+namespace UI = Brasswick::UI;
+using Cindervale::FTUEType;
+using State = GameplayService::eGameplayState;
+
+const char* const kIntroLines[] = {
+    "Welcome to Cindervale, keeper! These nests have waited a long time for you.",
+    "Dragons hatch from eggs, and every nest they guard brings in gold.",
+    "Tap a nest to collect what it has made, then spend it to grow the nest.",
+    "Your goals are at the top. Finish them to wake the dragons of the day!",
+};
+
+class FirstDay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const fs::path app = TestSupport::AppPath();
+        if (app.empty()) GTEST_SKIP() << "no app in this build, so no packed archives";
+        _save = fs::temp_directory_path() / ("cindervale-firstday-" + std::to_string(::getpid()));
+        fs::remove_all(_save);
+        fs::create_directories(_save);
+        Engine::Paths::SetPersistentDataPath(_save);
+        Engine::Paths::SetShippedFilesPath(app.parent_path() / "Shipped");
+        Engine::Preferences::Default().DeleteAll();
+        Engine::SceneLoader::RegisterAll();
+        Engine::LocalizationManager::Instance().Clear();
+        ASSERT_TRUE(Engine::LocalizationManager::Instance().LoadFromFolder(TestSupport::SourceDir() / "data/Localization"));
+        ASSERT_TRUE(Engine::LocalizationManager::Instance().SetCurrentLanguage("en"));
+    }
+    void TearDown() override {
+        // What went wrong on the way, when something did.
+        if (HasFailure())
+            for (const auto& line : log.Lines())
+                if (line.level >= Engine::LogLevel::Warning) std::fprintf(stderr, "log: %s\n", line.text.c_str());
+        Engine::Template::ClearCache();
+        Messenger::Cleanup();
+        Engine::LocalizationManager::Instance().Clear();
+        Engine::Paths::SetShippedFilesPath({});
+        Engine::Paths::SetPersistentDataPath({});
+        std::error_code ec;
+        fs::remove_all(_save, ec);
+    }
+
+    void Frames(int frames) {
+        for (int i = 0; i < frames; ++i) runtime.Step(33);
+    }
+    // Boots, then starts the stage's cut-scenes.
+    void BootAndLoadTheStage() {
+        Engine::SceneManager::LoadScene("Splash");
+        MainGameInstaller* installer = nullptr;
+        for (int frame = 0; frame < 600; ++frame) {
+            runtime.Step(33);
+            if (installer == nullptr) installer = Engine::GameObject::FindObjectOfType<MainGameInstaller>();
+            if (installer != nullptr && installer->Startup().IsCompleted()) break;
+        }
+        ASSERT_NE(installer, nullptr);
+        ASSERT_TRUE(installer->Startup().IsCompletedSuccessfully());
+        nis = DiContainer::Resolve<Cindervale::NISService>(false).get();
+        ticwork = DiContainer::Resolve<Cindervale::TicworkService>(false).get();
+        gameplay = DiContainer::Resolve<GameplayService>(false).get();
+        ui = DiContainer::Resolve<UI::CindervaleUIService>(false).get();
+        users = DiContainer::Resolve<Cindervale::CindervaleUserService>(false);
+        ASSERT_NE(nis, nullptr);
+        ASSERT_NE(ticwork, nullptr);
+        ASSERT_NE(gameplay, nullptr);
+        ASSERT_NE(ui, nullptr);
+        ASSERT_TRUE(users && users->UserData);
+        Engine::Task<void> build = nis->InitializeTicwork(ticwork->TicworkDependencyContainer());
+        for (int frame = 0; frame < 100 && !build.IsCompleted(); ++frame) Frames(1);
+        ASSERT_TRUE(build.IsCompletedSuccessfully());
+        LoadStage();
+    }
+    void LoadStage() {
+        auto content = ticwork->ResolveFromTicwork<Ticwork::IContent>();
+        ASSERT_TRUE(content && content->currentStage());
+        stage = content->currentStage();
+        nis->SetStage(stage);
+        Messenger::Broadcast(MessageConstants::eMessageConstant::StageInitializedAndLoaded);
+    }
+
+    UI::SpeechBubbleOverlay* Bubble() const {
+        return dynamic_cast<UI::SpeechBubbleOverlay*>(ui->GetOverlay(UI::UIService::eBaseOverlayTypes::OverlayFTUESpeechBubble));
+    }
+    // The narrator's line as it shows now.
+    NIS::NISActorView::TextPair* Line() const {
+        Objects::NISActorInstanceBase* narrator = nis->GetNamedActor("narrator");
+        NIS::NISActorView* view = narrator != nullptr ? narrator->UIInstance.Get() : nullptr;
+        return view != nullptr && !view->TextPairs.empty() ? &view->TextPairs.front() : nullptr;
+    }
+    std::string LineText() const {
+        NIS::NISActorView::TextPair* line = Line();
+        return line != nullptr && line->Text ? line->Text->text() : std::string();
+    }
+    bool Rolling() const {
+        NIS::NISActorView::TextPair* line = Line();
+        auto* fade = line != nullptr ? dynamic_cast<Rendering::RollingTextFade*>(line->TextFade.Get()) : nullptr;
+        return fade != nullptr && !fade->FadeComplete;
+    }
+    // A tap on the bubble, then two frames.
+    void Tap() {
+        UI::SpeechBubbleOverlay* bubble = Bubble();
+        ASSERT_NE(bubble, nullptr);
+        ASSERT_TRUE(bubble->BubbleButton);
+        EXPECT_TRUE(bubble->BubbleButton->Press());
+        Frames(2);
+    }
+    // Taps through a line: the first tap shows it whole, the second moves on.
+    void TapThrough(const std::string& text) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(LineText(), text);
+        EXPECT_TRUE(Rolling()) << "the line rolls in letter by letter";
+        Tap();
+        EXPECT_EQ(LineText(), text);
+        EXPECT_FALSE(Rolling());
+        Tap();
+    }
+
+    KernelServicesTest::SteppedRuntime runtime;
+    KernelServicesTest::RepositoryData data;
+    KernelServicesTest::LogRecorder log;
+    fs::path _save;
+    Cindervale::NISService* nis = nullptr;
+    Cindervale::TicworkService* ticwork = nullptr;
+    GameplayService* gameplay = nullptr;
+    UI::CindervaleUIService* ui = nullptr;
+    std::shared_ptr<Cindervale::CindervaleUserService> users;
+    std::shared_ptr<Ticwork::IStage> stage;
+};
+
+TEST_F(FirstDay, TheIntroPlaysLineByLineOnTapsOnceAndTheFirstClaimTellsTheRest) {
+    BootAndLoadTheStage();
+    Frames(3);
+    EXPECT_EQ(gameplay->GameplayState(), State::NIS);
+    ASSERT_NE(Bubble(), nullptr) << "the narrator speaks";
+    EXPECT_EQ(users->UserData->ActiveFTUEStep, FTUEType::eType::DayOneIntro);
+    for (const char* line : kIntroLines) TapThrough(line);
+    Frames(3);
+    EXPECT_EQ(gameplay->GameplayState(), State::Active);
+    EXPECT_EQ(users->UserData->CompletedFTUESteps, std::vector<FTUEType::eType>{FTUEType::eType::DayOneIntro});
+    EXPECT_EQ(users->UserData->ActiveFTUEStep, FTUEType::eType::None);
+    EXPECT_EQ(nis->GetNamedActor("narrator"), nullptr);
+    EXPECT_EQ(Engine::GameObject::Find("narrator"), nullptr) << "the actor is gone";
+    EXPECT_EQ(Bubble(), nullptr);
+    EXPECT_FALSE(ui->CheckOverlay("OverlayDisableUIInput"));
+
+    // The stage's next load: the intro's step is done, so it is not played again.
+    LoadStage();
+    Frames(3);
+    EXPECT_FALSE(nis->IsActive());
+    EXPECT_EQ(Bubble(), nullptr);
+
+    // The first goal, collected and claimed: the narrator comes back for two lines.
+    auto currencies = ticwork->ResolveFromTicwork<Ticwork::ICurrencyManager>();
+    ASSERT_NE(currencies, nullptr);
+    currencies->AddCurrencyAmount("mg01_currency_game", 10);
+    std::shared_ptr<Ticwork::IGoal> first = stage->GetGoal("coins_a");
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(first->canClaim());
+    stage->ClaimGoal(first);
+    Frames(3);
+    EXPECT_EQ(gameplay->GameplayState(), State::NIS);
+    TapThrough("Your first goal is done! Claiming goals brings rewards.");
+    TapThrough("Finish the day's goals and the dragons will carry you into tomorrow.");
+    Frames(3);
+    EXPECT_EQ(gameplay->GameplayState(), State::Active);
+    EXPECT_FALSE(nis->IsActive());
+    EXPECT_TRUE(nis->trackedActivators().empty()) << "both played; nothing waits any more";
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error, "FSM:"), 0);
+}
+
+TEST_F(FirstDay, SkippingMidBubbleEndsTheIntroLeavesNoBubbleAndShowsTheHud) {
+    BootAndLoadTheStage();
+    Frames(3);
+    ui->CheckEnableUIObjects(UI::UIObjectType::None);
+    Tap();
+    ASSERT_NE(Bubble(), nullptr);
+    auto* debug = ui->ShowOverlay(UI::UIService::eBaseOverlayTypes::OverlayNISDebug);
+    ASSERT_NE(debug, nullptr);
+    Engine::Button* skip = debug->transform()->Find("Skip")->GetComponent<Engine::Button>();
+    ASSERT_NE(skip, nullptr);
+    EXPECT_TRUE(skip->Press());
+    Frames(3);
+    EXPECT_EQ(gameplay->GameplayState(), State::Active);
+    EXPECT_FALSE(nis->IsActive());
+    EXPECT_EQ(Bubble(), nullptr) << "no bubble is left open";
+    EXPECT_EQ(nis->GetNamedActor("narrator"), nullptr);
+    EXPECT_EQ(ui->ActivelyEnabledObjects, UI::UIObjectType::All) << "the whole HUD shows";
+    EXPECT_EQ(users->UserData->CompletedFTUESteps, std::vector<FTUEType::eType>{FTUEType::eType::DayOneIntro})
+        << "a skipped intro counts as seen";
+    EXPECT_FALSE(nis->SkipActiveNIS);
+}
+
+} // namespace
