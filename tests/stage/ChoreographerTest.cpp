@@ -258,4 +258,36 @@ TEST_F(Choreography, EndGameStartIsBroadcastOncePerUserEvenAcrossARestart) {
     EXPECT_EQ(starts, 1);
 }
 
+TEST_F(Choreography, ANewlyObtainedDragonFliesOnlyInTheMainStageWithOneHandlerAfterARespawn) {
+    obtainedAtStart = {kDragons[0]};
+    EnterStage();
+    // The stage entered a second time: the bus still calls the choreographer once.
+    Engine::Task<void> again = gameplay->EnterGameplay();
+    Finish(again);
+    Step();
+    ASSERT_NE(Level(), nullptr);
+    ASSERT_TRUE(Choreographer()->PendingDragonChoreos().empty());
+
+    gameplay->SetState(Cindervale::CindervaleGameplayService::eCindervaleGameplayState::Ascension);
+    SetAmount("mg01_card_character03", 1);
+    EXPECT_TRUE(Choreographer()->PendingDragonChoreos().empty()) << "not during the ascension";
+
+    gameplay->SetState(Cindervale::CindervaleGameplayService::eCindervaleGameplayState::MainStage);
+    SetAmount("mg01_card_character02", 1);
+    ASSERT_EQ(Choreographer()->PendingDragonChoreos().size(), 1u);
+    EXPECT_EQ(Choreographer()->PendingDragonChoreos()[0].DragonInstance.Get(), DragonOf(1));
+}
+
+TEST_F(Choreography, TheSkyPanWithoutGreenDragonsRestsOnTheMainAreaTop) {
+    EnterStage();
+    ASSERT_NE(Level()->AscensionAttraction(), nullptr);
+    ASSERT_TRUE(Level()->AscensionAttraction()->Dragons().empty());
+    Choreographer()->PanCameraToSky();
+    auto* camera = Choreographer()->CindervaleGameplayCamera.Get();
+    EXPECT_EQ(camera->DefaultTargetObject.Get(), Level()->MainAreaUpperBound.Get());
+    EXPECT_NEAR(camera->transform()->position().y, Level()->MainAreaUpperBound->position().y, 1e-3f);
+    Choreographer()->ActivateNighttime();
+    EXPECT_TRUE(Level()->AscensionAttraction()->NightTimeObject->activeSelf());
+}
+
 } // namespace

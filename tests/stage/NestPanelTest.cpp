@@ -192,7 +192,7 @@ TEST_F(Nests, CustomerPurchaseShowsTheUnitsToTheNextTargetTheSliderAndTheTargetB
     EXPECT_EQ(panel->MaxUnitCountText->text(), "7");
 }
 
-TEST_F(Nests, CustomersPurchasedComesBeforeCustomerThresholdAchievedAndRefusedPurchasesPlayNothing) {
+TEST_F(Nests, CustomersPurchasedComesBeforeCustomerThresholdAchievedAndARefusedPurchasePlaysNothing) {
     EnterStage();
     MiddleNestWith(8, 5);
     std::vector<std::string> heard;
@@ -206,15 +206,16 @@ TEST_F(Nests, CustomersPurchasedComesBeforeCustomerThresholdAchievedAndRefusedPu
     Step();
     EXPECT_EQ(HeartsUnder(panel->BuyMaxUnitsCurrencyView.Get()), 1);
 
-    // The top nest is not bought: units look affordable, but the generator refuses them.
-    Cindervale::AttractionListViewItemGameplay* top = Panel(2);
+    // Back in the waiting state the generator refuses units it would otherwise afford.
+    Generator(1)->ChangeState(Ticwork::GeneratorStateType::WaitToBuy);
     SetAmount("coins", 1000);
     Step();
-    ASSERT_GT(top->UnitsToBuy(), 0);
-    top->HandleBuyMaxUnitsClick();
+    ASSERT_GT(panel->UnitsToBuy(), 0);
+    const int hearts = HeartsUnder(panel->BuyMaxUnitsCurrencyView.Get());
+    panel->HandleBuyMaxUnitsClick();
     Step();
-    EXPECT_EQ(Generator(2)->generatorEntitySavedData()->generatorUnit(), 0);
-    EXPECT_EQ(HeartsUnder(top->BuyMaxUnitsCurrencyView.Get()), 0);
+    EXPECT_EQ(Generator(1)->generatorEntitySavedData()->generatorUnit(), 10);
+    EXPECT_EQ(HeartsUnder(panel->BuyMaxUnitsCurrencyView.Get()), hearts) << "no hearts for a refused purchase";
 }
 
 TEST_F(Nests, HudFlagsNothingHideEveryGatedElementUntilTheSetChanges) {
@@ -298,4 +299,21 @@ TEST_F(Nests, CleanupEndsTheNestsAndThePanelsSubscriptions) {
     EXPECT_DOUBLE_EQ(Amount("mg01_card_character01"), 1.0) << "no more egg top-up";
 }
 
+TEST_F(Nests, ABuyWhoseHatchDialogCannotOpenIsLoggedAndOpensTheNestAsWithoutAnEgg) {
+    EnterStage();
+    SetAmount("coins", 100);
+    SettleCamera();
+    // The bottom nest's first dragon is an obtained egg: buying it would present its hatching.
+    ASSERT_TRUE(DragonOf(0)->IsObtained());
+    ASSERT_TRUE(DragonOf(0)->IsEgg());
+    Nest(0)->PurchaseAttraction();
+    EXPECT_TRUE(Generator(0)->IsBought());
+    EXPECT_EQ(log.Count("Unable to open the hatch dialog for"), 1u);
+    // As a nest without an egg: the model settles in Idle and the camera glides to the nest.
+    Step();
+    EXPECT_EQ(Nest(0)->AttractionModel->ActiveState, AttractionModel::eAttractionState::Idle);
+    EXPECT_TRUE(Choreographer()->CameraMovingToTransform());
+}
+
 } // namespace
+

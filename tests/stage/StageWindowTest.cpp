@@ -51,6 +51,7 @@ protected:
         const fs::path file = folder.parent_path() / (folder.filename().string() + "-" + name + ".png");
         EXPECT_TRUE(platform->GetRenderer()->Screenshot(file.string()));
         AppTests::Screenshot shot = AppTests::Screenshot::Load(file);
+        if (std::getenv("CINDERVALE_KEEP_SHOTS") != nullptr) fs::copy_file(file, "/tmp/stage-" + name + ".png", fs::copy_options::overwrite_existing);
         fs::remove(file);
         return shot;
     }
@@ -70,16 +71,17 @@ protected:
         EXPECT_LT(middle.x + middle.w / 2, 270);
         const AppTests::Screenshot before = Shot("before");
         ASSERT_GT(before.w, 0);
-        const uint32_t sky = before.At(3, 3);
-        for (const AppTests::PixelBox& box : {bottom, middle}) {
-            const int inside = box.x + box.w / 2;
-            EXPECT_GT(before.CountDiffering({box.x, box.y, box.w, box.h}, sky), box.w * box.h / 2)
-                << "a panel is drawn at x " << inside;
-        }
-        // The panel's side of the nest row holds more of the panel's colour than the model's side.
-        const AppTests::PixelBox otherSide{540 - bottom.x - bottom.w, bottom.y, bottom.w, bottom.h};
-        EXPECT_GT(before.CountDiffering({bottom.x, bottom.y, bottom.w, bottom.h}, before.At(otherSide.x + otherSide.w / 2, 960 - otherSide.y - otherSide.h / 2)),
-                  bottom.w * bottom.h / 4);
+        // With the panels hidden the stage behind them shows: each panel covers most of its box.
+        Choreographer()->ShowAttractionUI(false);
+        Step(2);
+        const AppTests::Screenshot bare = Shot("bare");
+        Choreographer()->ShowAttractionUI(true);
+        Step(2);
+        for (const AppTests::PixelBox& box : {bottom, middle})
+            EXPECT_GT(before.CountDiffering(box, 0, &bare), box.w * box.h / 2) << "a panel is drawn at x " << box.x;
+        const AppTests::PixelBox besideBottom{540 - bottom.x - bottom.w, bottom.y, bottom.w, bottom.h};
+        EXPECT_LT(before.CountDiffering(besideBottom, 0, &bare), besideBottom.w * besideBottom.h / 10)
+            << "the other side of the bottom nest holds its model, not a panel";
 
         // A drag down the screen raises the view: the panels move down.
         Engine::UiInput::Drag({100.0f, 900.0f}, {100.0f, 80.0f}, 20);

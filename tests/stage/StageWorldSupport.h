@@ -262,7 +262,7 @@ protected:
         database->SetStage(Stage());
         // The dragons' cards were obtained on an earlier day (one card each), and the nests' first
         // eggs have made their entrance already.
-        for (const char* dragon : kDragons) SetAmount(database->CurrencyIdFromUpgradeableId(dragon), 1);
+        for (const std::string& dragon : obtainedAtStart) SetAmount(database->CurrencyIdFromUpgradeableId(dragon), 1);
         users->ViewedDragonIntros.assign(std::begin(kDragons), std::end(kDragons));
         ASSERT_TRUE(main->BuildStageLevelData());
         gameplay->ActiveInitParams->loadFromAssetBundle = true;
@@ -313,6 +313,9 @@ protected:
         Step(2);
         for (int i = 0; i < frames && Choreographer()->CameraInMotion(); ++i) Step();
     }
+
+    // The dragons whose card the player holds when the stage is entered.
+    std::vector<std::string> obtainedAtStart{std::begin(kDragons), std::end(kDragons)};
 
     TestSupport::LogLines log;
     fs::path folder;
