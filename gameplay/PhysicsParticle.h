@@ -5,6 +5,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Math.h"
+#include "engine/core/MathJson.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/Rigidbody2D.h"
 
@@ -26,9 +27,12 @@ public:
     void Awake() override;
     void Update() override;
 
+    ENGINE_JSON_BASE(PhysicsParticle, LowerBound, UpperBound, ClampX, ClampY, Rigidbody)
+
 private:
     Engine::Rigidbody2D* Body();
 };
 ENGINE_CLASS(PhysicsParticle, Core::BaseBehaviour);
+ENGINE_COMPONENT(PhysicsParticle);
 
 } // namespace Brasswick::Core::Physics

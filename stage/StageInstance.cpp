@@ -42,10 +42,10 @@ DragonInstance* AsDragon(const Engine::Ref<Brasswick::Core::Objects::UnitInstanc
 } // namespace
 
 void StageInstance::DeclareInjectedFields(Brasswick::Core::InjectedFields<StageInstance>& fields) {
-    fields.Inject("userService", &StageInstance::userService, {.isPrivate = true, .optional = true});
-    fields.Inject("databaseService", &StageInstance::databaseService, {.isPrivate = true, .optional = true});
-    fields.Inject("ticworkService", &StageInstance::ticworkService, {.isPrivate = true, .optional = true});
-    fields.Inject("uiService", &StageInstance::uiService, {.isPrivate = true, .optional = true});
+    fields.Inject("userService", &StageInstance::userService, {.optional = true});
+    fields.Inject("databaseService", &StageInstance::databaseService, {.optional = true});
+    fields.Inject("ticworkService", &StageInstance::ticworkService, {.optional = true});
+    fields.Inject("uiService", &StageInstance::uiService, {.optional = true});
 }
 
 void StageInstance::Awake() {
@@ -266,7 +266,7 @@ void StageInstance::SetCameraToIntroStart() {
     ShowIntroBlock();
     if (IntroCameraStart) FocusCamera(IntroCameraStart.Get(), true);
     for (const auto& nest : attractions)
-        if (nest && nest->Model) nest->Model->SetState(AttractionModel::eAttractionState::Automate);
+        if (nest && nest->AttractionModel) nest->AttractionModel->SetState(AttractionModel::eAttractionState::Automate);
     for (const auto& unit : AllSpawnedUnits())
         if (DragonInstance* dragon = AsDragon(unit)) {
             dragon->ShowModel(true, true);

@@ -51,8 +51,13 @@ public:
     std::shared_ptr<Ticwork::IGeneratorData> GeneratorData;
     ::Cindervale::AttractionData::eAttractionType AttractionType = ::Cindervale::AttractionData::eAttractionType::Regular;
     bool SpawnUI = true;
+    bool SpawnBackground = true;
+    // The panel's buttons reach the nest.
+    bool RegisterListeners = true;
     Engine::AssetRef<Engine::Template> BackgroundTemplateLeft;
     Engine::AssetRef<Engine::Template> BackgroundTemplateRight;
+    // Replaces the side's panel template when set.
+    Engine::AssetRef<Engine::Template> UIOverrideTemplate;
     std::shared_ptr<::Cindervale::AttractionData> AttractionData;
     std::shared_ptr<Ticwork::IUpgradeableCurrency> UpgradeableCurrency;
 };

@@ -1,0 +1,121 @@
+// The three-nest test stage in a real 540x960 window. The test starts this executable again
+// under xvfb-run, limited to itself; that inner run draws the stage on the virtual display and
+// reads screenshots: the nests stand one above the other, their panels alternate sides, and a
+// drag scrolls the stage. Skipped where xvfb-run is missing.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "engine/platform/SdlPlatform.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/ui/RectTransform.h"
+#include "tests/app/Screenshot.h"
+#include "tests/stage/StageWorldSupport.h"
+#include "tests/support/engine/ProcessSupport.h"
+
+namespace {
+
+using namespace StageWorld;
+
+constexpr const char* InnerRun = "CINDERVALE_STAGE_WINDOW_INNER";
+
+class StageWindow : public World {
+protected:
+    void UsePlatform() override {
+        if (std::getenv(InnerRun) == nullptr) {
+            World::UsePlatform();
+            return;
+        }
+        Engine::WindowOptions options;
+        options.dataDirectory = (TestSupport::SourceDir() / "data").string();
+        options.softwareRenderer = true;
+        std::string error;
+        platform = Engine::SdlPlatform::Create(options, &error);
+        ASSERT_TRUE(platform) << error;
+        Engine::Runtime::Instance().SetPlatform(platform);
+    }
+    void TearDown() override {
+        World::TearDown();
+        Engine::Runtime::Instance().SetPlatform(nullptr);
+        platform.reset();
+    }
+
+    // The panel's screen box (y up).
+    static AppTests::PixelBox BoxOf(const Cindervale::AttractionListViewItemGameplay* panel) {
+        const Engine::Rect r = dynamic_cast<const Engine::RectTransform*>(panel->transform())->GetScreenRect();
+        return {static_cast<int>(r.xMin()), static_cast<int>(r.yMin()), static_cast<int>(r.width),
+                static_cast<int>(r.height)};
+    }
+    AppTests::Screenshot Shot(const std::string& name) {
+        const fs::path file = folder.parent_path() / (folder.filename().string() + "-" + name + ".png");
+        EXPECT_TRUE(platform->GetRenderer()->Screenshot(file.string()));
+        AppTests::Screenshot shot = AppTests::Screenshot::Load(file);
+        if (std::getenv("CINDERVALE_KEEP_SHOTS") != nullptr) fs::copy_file(file, "/tmp/stage-" + name + ".png", fs::copy_options::overwrite_existing);
+        fs::remove(file);
+        return shot;
+    }
+
+    void DrawAndScroll() {
+        ASSERT_EQ(platform->WindowSize(), (Engine::ScreenPoint{540, 960}));
+        EnterStage();
+        ui->CheckEnableUIObjects(Brasswick::UI::UIObjectType::All);
+        SettleCamera();
+        Step(5);
+
+        const AppTests::PixelBox bottom = BoxOf(Panel(0));
+        const AppTests::PixelBox middle = BoxOf(Panel(1));
+        // Stacked one nest apart, the bottom nest's panel right of the middle, the next one left.
+        EXPECT_GT(middle.y, bottom.y + 150);
+        EXPECT_GT(bottom.x + bottom.w / 2, 270);
+        EXPECT_LT(middle.x + middle.w / 2, 270);
+        const AppTests::Screenshot before = Shot("before");
+        ASSERT_GT(before.w, 0);
+        // With the panels hidden the stage behind them shows: each panel covers most of its box.
+        Choreographer()->ShowAttractionUI(false);
+        Step(2);
+        const AppTests::Screenshot bare = Shot("bare");
+        Choreographer()->ShowAttractionUI(true);
+        Step(2);
+        for (const AppTests::PixelBox& box : {bottom, middle})
+            EXPECT_GT(before.CountDiffering(box, 0, &bare), box.w * box.h / 2) << "a panel is drawn at x " << box.x;
+        const AppTests::PixelBox besideBottom{540 - bottom.x - bottom.w, bottom.y, bottom.w, bottom.h};
+        EXPECT_LT(before.CountDiffering(besideBottom, 0, &bare), besideBottom.w * besideBottom.h / 10)
+            << "the other side of the bottom nest holds its model, not a panel";
+
+        // A drag down the screen raises the view: the panels move down.
+        Engine::UiInput::Drag({100.0f, 900.0f}, {100.0f, 80.0f}, 20);
+        Step(25);
+        SettleCamera();
+        Step(5);
+        const AppTests::PixelBox scrolled = BoxOf(Panel(1));
+        EXPECT_LT(scrolled.y, middle.y - 10) << "the stage scrolled";
+        const AppTests::Screenshot after = Shot("after");
+        EXPECT_GT(after.CountDiffering({0, 0, 540, 960}, 0, &before), 540 * 20) << "the picture moved";
+    }
+
+    std::shared_ptr<Engine::SdlPlatform> platform;
+};
+
+TEST_F(StageWindow, TheNestsStackTheirPanelsAlternateAndADragScrolls) {
+    if (std::getenv(InnerRun) != nullptr) {
+        DrawAndScroll();
+        return;
+    }
+    if (!TestSupport::OnPath("xvfb-run") || !TestSupport::OnPath("xauth")) GTEST_SKIP() << "xvfb-run is not installed";
+    const fs::path self = fs::read_symlink("/proc/self/exe");
+    const fs::path out = fs::temp_directory_path() / ("cindervale-stage-window-" + std::to_string(::getpid()) + ".out");
+    const std::string command =
+        std::string("env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX ") + InnerRun +
+        "=1 SDL_VIDEODRIVER=x11 xvfb-run -a -s '-screen 0 1280x1024x24' " + TestSupport::Quoted(self) +
+        " --gtest_filter=StageWindow.TheNestsStackTheirPanelsAlternateAndADragScrolls > " + TestSupport::Quoted(out) +
+        " 2>&1";
+    const int status = std::system(command.c_str());
+    const std::string output = TestSupport::ReadText(out);
+    fs::remove(out);
+    ASSERT_TRUE(status != -1 && WIFEXITED(status)) << output;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+}
+
+} // namespace
