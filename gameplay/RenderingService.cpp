@@ -1,10 +1,11 @@
 #include "gameplay/RenderingService.h"
 
-#include "kernel/ResourceService.h"
 #include "ui/core/UICanvas.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Template.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/Transform.h"
 
 #include <array>
@@ -67,19 +68,20 @@ void RenderingService::PreWarm() {
     _preWarmedParticles.clear();
     for (int32_t i = 0; i < ParticleTypeCount; ++i) {
         const auto type = static_cast<eParticleType>(i);
-        Engine::GameObject* prototype =
-            ResourceService::LoadResource<Engine::GameObject>(EffectsFolder, Name(type), false, false);
-        if (prototype == nullptr) {
+        const std::string path = EffectsFolder + Name(type);
+        std::shared_ptr<const Engine::Template> loaded =
+            Engine::Resources::Exists(path) ? Engine::Template::Load(path) : nullptr;
+        if (!loaded || loaded->root() == nullptr) {
             ReportMissing(type);
             continue;
         }
-        _preWarmedParticles[type] = prototype;
+        _preWarmedParticles[type] = std::move(loaded);
     }
 }
 
 Engine::GameObject* RenderingService::RequestParticleTemplate(eParticleType name) const {
     auto it = _preWarmedParticles.find(name);
-    return it == _preWarmedParticles.end() ? nullptr : it->second;
+    return it == _preWarmedParticles.end() ? nullptr : const_cast<Engine::GameObject*>(it->second->root());
 }
 
 Engine::GameObject* RenderingService::RequestSpawnParticle(const Engine::Vector3& location, eParticleType name,

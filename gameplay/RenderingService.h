@@ -14,11 +14,13 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace Engine {
 class GameObject;
 class Transform;
+class Template;
 } // namespace Engine
 
 namespace Brasswick::Core::Rendering {
@@ -82,7 +84,8 @@ public:
     void SetDependencies(Engine::Ref<ObjectPoolService> objectPoolService, Engine::Ref<UI::UICanvas> uiCanvas);
 
 private:
-    std::map<eParticleType, Engine::GameObject*> _preWarmedParticles;
+    // The effects' templates, held so a release of unused assets keeps their prototypes.
+    std::map<eParticleType, std::shared_ptr<const Engine::Template>> _preWarmedParticles;
     Engine::Ref<ObjectPoolService> _objectPoolService;
     Engine::Ref<UI::UICanvas> _uiCanvas;
 };

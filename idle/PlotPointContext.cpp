@@ -6,6 +6,11 @@
 
 namespace Ticwork::Tools::Common {
 
+PlotPointContext::~PlotPointContext() {
+    // The plot-point services exist only while bound.
+    if (_plotPointManager) UnBind();
+}
+
 void PlotPointContext::CreateServices() {
     Context::CreateServices();
     _plotPointDataProvider = std::make_shared<PlotPoint::PlotPointDataProvider>(_eventManager);

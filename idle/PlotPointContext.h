@@ -22,6 +22,9 @@ public:
     PlotPointContext() = default;
     // A copy is a fresh, unbound context with the same save folder.
     PlotPointContext(const PlotPointContext& other) : ComponentImpl(other) {}
+    // Unbinds while this class's steps still run: the base's destructor would skip them, and the
+    // container and the plot-point manager, which holds it, would keep each other alive.
+    ~PlotPointContext() override;
 
     void CreateServices() override;
     void BindServices() override;

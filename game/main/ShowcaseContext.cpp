@@ -60,6 +60,9 @@ std::shared_ptr<Brasswick::Core::CrashLogService> KernelCrashLog() {
 } // namespace
 
 ShowcaseContext::~ShowcaseContext() {
+    // A context destroyed while bound unbinds here, where the game's own steps still run.
+    if (_plotPointManager)
+        UnBind();
     if (_instance == this)
         _instance = nullptr;
 }

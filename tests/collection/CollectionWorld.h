@@ -105,6 +105,10 @@ public:
     void ShowAttractionUI(bool) override {}
     void ResetCameraMoveTarget() override {}
     float GetTimeToMoveTarget() const override { return 0; }
+    bool AllowGameplayButtons() const override { return true; }
+    void PurchaseAttraction(Cindervale::AttractionInstance&) override {}
+    void UpgradeAttraction(Cindervale::AttractionInstance&) override {}
+    void AutomateAttraction(Cindervale::AttractionInstance&) override {}
     ENGINE_JSON_FIELDS(RecordingChoreographer, Brasswick::Core::GameplayChoreographerBase)
 };
 ENGINE_CLASS(RecordingChoreographer, Brasswick::Core::GameplayChoreographerBase, Cindervale::IStageChoreography);

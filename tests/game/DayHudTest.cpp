@@ -70,11 +70,18 @@ TEST_F(DayHud, TheAscendButtonActsOnlyWhileNoDayEndIsUnderWay) {
     button->SetActive(true);
     ascension->SetState(eState::SkyPan);
     progress->HandleAscendButtonClick();
-    EXPECT_EQ(log.Count(Engine::LogLevel::Error, "OverlayBeginAscension"), 0) << "no dialog is asked for";
+    Step();
+    EXPECT_FALSE(Open("OverlayBeginAscension")) << "no dialog during a day end";
+    EXPECT_TRUE(button->activeSelf());
     ascension->SetState(eState::None);
     progress->HandleAscendButtonClick();
-    EXPECT_EQ(log.Count(Engine::LogLevel::Error, "OverlayBeginAscension"), 1) << "the dialog is asked for";
-    EXPECT_TRUE(button->activeSelf()) << "no dialog came up: the button stays";
+    Step();
+    ASSERT_TRUE(Open("OverlayBeginAscension"));
+    EXPECT_FALSE(button->activeSelf()) << "hidden while the dialog is up";
+    ui->GetOverlay("OverlayBeginAscension")->DismissSelected();
+    Step(3);
+    EXPECT_FALSE(Open("OverlayBeginAscension"));
+    EXPECT_TRUE(button->activeSelf()) << "back once the dialog closed";
 }
 
 TEST_F(DayHud, AClaimShowsItsRewardsAndASuppressedGoalShowsNothingOnce) {

@@ -133,6 +133,10 @@ public:
     void ShowAttractionUI(bool show) override { Calls.emplace_back(show ? "ShowPanels" : "HidePanels"); }
     void ResetCameraMoveTarget() override {}
     float GetTimeToMoveTarget() const override { return 0.5f; }
+    bool AllowGameplayButtons() const override { return true; }
+    void PurchaseAttraction(Cindervale::AttractionInstance&) override {}
+    void UpgradeAttraction(Cindervale::AttractionInstance&) override {}
+    void AutomateAttraction(Cindervale::AttractionInstance&) override {}
     void PanCameraToSky() override { Calls.emplace_back("PanCameraToSky"); }
     void ActivateNighttime() override { Calls.emplace_back("ActivateNighttime"); }
     void BeginAscensionGachaChoreography() override { Calls.emplace_back("BeginAscensionGachaChoreography"); }

@@ -210,6 +210,17 @@ protected:
     TestShowcaseContext* context = nullptr;
 };
 
+TEST_F(ShowcaseContextTest, DestroyingABoundContextUnbindsItAndLetsGoOfItsContainer) {
+    context->Bind();
+    std::weak_ptr container(context->dependencyContainer());
+    std::weak_ptr serializer(Resolve<ISerializer>());
+    Engine::Object::DestroyImmediate(framework);
+    framework = nullptr;
+    EXPECT_EQ(ShowcaseContext::instance(), nullptr);
+    EXPECT_TRUE(serializer.expired());
+    EXPECT_TRUE(container.expired()) << "no service bound in it keeps the container alive";
+}
+
 TEST_F(ShowcaseContextTest, BindFillsTheFrameworkSlotsWithTheGamesServices) {
     context->Bind();
 

@@ -231,7 +231,8 @@ TEST_F(BootRestart, BootRunsItsStepsInOrderWithTheirTextsAndOnlyThenListensForRe
     EXPECT_EQ(seen->restartListenersBeforeTheLastStep, 0);
     EXPECT_EQ(Messenger::ListenerCount("RestartApp"), 1);
     EXPECT_EQ(GameState(), GameStateService::eState::Gameplay);
-    EXPECT_EQ(UI()->ViewNames(), std::vector<std::string>{"Boot"}) << "of the ten, the screens that exist";
+    EXPECT_EQ(UI()->ViewNames(), (std::vector<std::string>{"AscensionRewardView", "AscensionView", "Boot", "Gameplay"}))
+        << "of the ten, the screens that have a template";
     ExpectFrameworkRunning();
 }
 
@@ -287,7 +288,8 @@ TEST_F(BootRestart, AnInPlaceRestartRebuildsTheGameUnderTheRebootOverlayKeepingE
     EXPECT_EQ(MainGameInstaller::RestartViews().size(), 9u);
     EXPECT_TRUE(std::find(MainGameInstaller::RestartViews().begin(), MainGameInstaller::RestartViews().end(), "Boot") ==
                 MainGameInstaller::RestartViews().end());
-    EXPECT_TRUE(ui->ViewNames().empty()) << "the boot screen is not loaded again (no other screen exists yet)";
+    EXPECT_EQ(ui->ViewNames(), (std::vector<std::string>{"AscensionRewardView", "AscensionView", "Gameplay"}))
+        << "the screens are loaded again, all but the boot screen";
     EXPECT_NE(database->Attractions, attractionsBefore) << "the tables were replaced";
     EXPECT_EQ(DiContainer::Resolve<::Cindervale::CindervaleUserService>(false), users);
     EXPECT_EQ(DiContainer::Resolve<AssetBundles::AssetBundleService>(false), archives);
