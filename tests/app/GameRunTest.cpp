@@ -97,6 +97,10 @@ TEST_F(GameRun, AHeadlessRunLogsTheBootStepsInOrderAndExitsCleanly) {
     EXPECT_EQ(Lines(log, "[Loading] Bar Reset, Server").size(), 1u);
     EXPECT_EQ(Lines(log, "[MainGameInstaller][Status] ").size(), 3u) << log;
     EXPECT_TRUE(Lines(log, "EXCEPTION").empty()) << log;
+    // Offline, the built-in simulator lists the live event its schedule holds.
+    const std::vector<std::string> events = Lines(log, "[HalvixClientApiSimulator] Live event ");
+    ASSERT_EQ(events.size(), 1u) << log;
+    EXPECT_NE(events[0].find("\"Fire Festival\""), std::string::npos) << events[0];
 }
 
 TEST_F(GameRun, EachProfileKeepsItsOwnPreferences) {
