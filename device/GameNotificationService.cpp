@@ -1,10 +1,24 @@
 #include "device/GameNotificationService.h"
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "device/GameNotification.h"
+#include "economy/CurrencyAmount.h"
+#include "economy/IProducerEntities.h"
+#include "economy/IProjection.h"
 #include "engine/core/Log.h"
+#include "engine/text/TextFormat.h"
+#include "idle/IContent.h"
+#include "idle/IStage.h"
+#include "idle/IStageData.h"
+#include "idle/NumberFormatter.h"
+#include "kernel/DateTimeUtility.h"
+#include "localization/ScriptLocalization.h"
+#include "progression/IGoal.h"
+#include "progression/goals/CurrencyGoals.h"
+#include "progression/goals/DynamicGoals.h"
 #include "kernel/DiscStorageService.h"
 #include "kernel/ePlayerPref.h"
 
@@ -146,6 +160,59 @@ void CindervaleGameNotificationService::ScheduleNotification(const ::Cindervale:
         ScheduleNotificationInHours(n.Title, n.Body, n.DeliveryValue, n.BadgeNumber, n.Reschedule, n.ChannelId,
                                     n.SmallIcon, n.LargeIcon);
         return;
+    }
+}
+
+double CindervaleGameNotificationService::AutomatedPayoutRate(
+    const std::vector<std::shared_ptr<Ticwork::IGeneratorEntity>>& generators) {
+    double rate = 0;
+    for (const std::shared_ptr<Ticwork::IGeneratorEntity>& generator : generators)
+        if (generator && generator->IsAutomated()) rate += generator->payoutCurrencyPerMillisecond();
+    return rate;
+}
+
+void CindervaleGameNotificationService::ScheduleGoalNotifications(
+    const std::shared_ptr<Ticwork::IContent>& content, const std::shared_ptr<Ticwork::IProjectionService>& projection) {
+    std::shared_ptr<Ticwork::IStage> stage = content ? content->currentStage() : nullptr;
+    if (!stage) return;
+    const std::vector<std::shared_ptr<Ticwork::IGeneratorEntity>> generators = stage->generatorEntities();
+    if (generators.empty()) return;
+    const double rate = AutomatedPayoutRate(generators);
+    if (!(rate > 0)) return;
+    std::shared_ptr<Ticwork::IStageData> data = stage->stageData();
+    if (!data || !projection) return;
+    const int64_t now = DateTimeUtility::ConvertToUnixTime(DateTimeUtility::GetUtcTime());
+    ScheduleGoalNotifications(
+        rate, data->startCurrencyId(), stage->activeGoals(),
+        [&projection](const Ticwork::CurrencyAmount& amount) { return projection->GetTimeToTargetAmount(amount, true); },
+        now);
+}
+
+void CindervaleGameNotificationService::ScheduleGoalNotifications(
+    double payoutRate, const std::string& startCurrencyId, const std::vector<std::shared_ptr<Ticwork::IGoal>>& goals,
+    const TimeToReach& timeToReach, int64_t nowMs) {
+    if (!(payoutRate > 0) || !timeToReach) return;
+    for (const std::shared_ptr<Ticwork::IGoal>& goal : goals) {
+        if (!goal) continue;
+        const bool collects = dynamic_cast<const Ticwork::CollectCurrencyTypeGoal*>(goal.get()) != nullptr ||
+                              dynamic_cast<const Ticwork::DynamicCollectCurrencyTypeGoal*>(goal.get()) != nullptr;
+        if (!collects) continue;
+        auto data = std::dynamic_pointer_cast<Ticwork::CollectCurrencyTypeGoalData>(goal->goalData());
+        if (!data || data->currencyId() != startCurrencyId) continue;
+        const double remaining = goal->targetProgression() - goal->currentProgression();
+        const int64_t at = timeToReach(Ticwork::CurrencyAmount(startCurrencyId, remaining));
+        if (at == std::numeric_limits<int64_t>::max() || at <= nowMs) continue;
+        std::string amount;
+        try {
+            amount = Ticwork::Tools::Common::NumberFormatter::FormatDouble(remaining);
+        } catch (const std::exception& e) {
+            Engine::Log::Error(std::string("[CindervaleGameNotificationService][ScheduleGoalNotifications] ") + e.what());
+            continue;
+        }
+        const std::string title = Localization::ScriptLocalization::Get(GoalCompleteTitleTerm, false);
+        const std::string body =
+            Engine::TextFormat::Format(Localization::ScriptLocalization::Get(GoalCompleteBodyTerm, false), {amount});
+        ScheduleNotificationInMilliseconds(title, body, static_cast<double>(at - nowMs));
     }
 }
 

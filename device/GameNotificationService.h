@@ -5,10 +5,12 @@
 // CindervaleGameNotificationService turns the game's notification records into scheduled
 // notifications. Main thread only.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/DateTime.h"
 #include "engine/core/Ref.h"
@@ -19,8 +21,13 @@
 #include "kernel/LifecycleInterfaces.h"
 
 namespace Ticwork {
+class CurrencyAmount;
+class IContent;
 class IDependencyContainer;
-}
+class IGeneratorEntity;
+class IGoal;
+class IProjectionService;
+} // namespace Ticwork
 namespace Cindervale {
 class GameNotification;
 }
@@ -91,6 +98,29 @@ public:
     // By its schedule type (milliseconds, seconds, minutes, hours); any other type schedules
     // nothing.
     void ScheduleNotification(const ::Cindervale::GameNotification& notification);
+
+    static constexpr std::string_view GoalCompleteTitleTerm = "TXT_PUSHNOTE_GOALCOMPLETE";
+    static constexpr std::string_view GoalCompleteBodyTerm = "TXT_PUSHNOTE_GOALCOMPLETE_DESC";
+
+    // Goal-complete reminders of the content's current stage: when the stage's automated
+    // generators produce, each active goal that collects the stage's start currency is reminded
+    // of at the time the projection says the rest of its amount is held. Nothing without a
+    // content, a current stage or a projection.
+    void ScheduleGoalNotifications(const std::shared_ptr<Ticwork::IContent>& content,
+                                   const std::shared_ptr<Ticwork::IProjectionService>& projection);
+
+    // The answer of a projection for an amount of a currency: the ms timestamp at which it is
+    // held, the largest 64-bit value for never.
+    using TimeToReach = std::function<int64_t(const Ticwork::CurrencyAmount&)>;
+    // The summed payout per millisecond of the automated generators.
+    static double AutomatedPayoutRate(const std::vector<std::shared_ptr<Ticwork::IGeneratorEntity>>& generators);
+    // The reminders themselves: nothing for a rate of 0 or less; otherwise one per goal that
+    // collects `startCurrencyId` (a CollectCurrencyTypeGoal or DynamicCollectCurrencyTypeGoal)
+    // whose remaining amount is reached after `nowMs`, the body's "{0}" holding that amount in
+    // the large-number format (two decimals, rounded up).
+    void ScheduleGoalNotifications(double payoutRate, const std::string& startCurrencyId,
+                                   const std::vector<std::shared_ptr<Ticwork::IGoal>>& goals,
+                                   const TimeToReach& timeToReach, int64_t nowMs);
 };
 ENGINE_CLASS(CindervaleGameNotificationService, GameNotificationService);
 

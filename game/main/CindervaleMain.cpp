@@ -35,6 +35,7 @@
 #include "backend/IPlayerInfo.h"
 #include "cutscenes/NISService.h"
 #include "device/AchievementService.h"
+#include "device/AnalyticsService.h"
 #include "device/GameNotificationService.h"
 #include "stage/AscensionInstanceParams.h"
 #include "stage/AscensionService.h"
@@ -73,6 +74,7 @@ void CindervaleMain::DeclareInjectedFields(Brasswick::Core::InjectedFields<Cinde
     fields.Inject("_goalService", &CindervaleMain::_goalService, optional);
     fields.Inject("_achievementService", &CindervaleMain::_achievementService, optional);
     fields.Inject("_notificationService", &CindervaleMain::_notificationService, optional);
+    fields.Inject("_analyticsService", &CindervaleMain::_analyticsService, optional);
     fields.Inject("_playerInfo", &CindervaleMain::_playerInfo, optional);
 }
 
@@ -211,6 +213,10 @@ Engine::Task<void> CindervaleMain::LoadContent() {
         initialisations.push_back(_backendClientService->InitializeTicwork(container));
     if (_goalService)
         initialisations.push_back(_goalService->InitializeTicwork(container));
+    if (_notificationService)
+        initialisations.push_back(_notificationService->InitializeTicwork(container));
+    if (_analyticsService)
+        initialisations.push_back(_analyticsService->InitializeTicwork(container));
     co_await Engine::WhenAll(std::move(initialisations));
     EndBench(kLoadContentBench);
 }

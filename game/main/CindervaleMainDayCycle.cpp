@@ -13,6 +13,7 @@
 #include "device/AchievementService.h"
 #include "device/GameNotification.h"
 #include "device/GameNotificationService.h"
+#include "economy/IProjection.h"
 #include "engine/core/Awaiters.h"
 #include "engine/core/Cancellation.h"
 #include "engine/core/Log.h"
@@ -594,6 +595,7 @@ void CindervaleMain::ScheduleNotifications() {
          {content->GetTimerTrunkNotification(), content->GetTimerTrunkForgotNotification(),
           content->GetAdBoostFinishNotification()})
         if (reminder) _notificationService->ScheduleNotification(*reminder);
+    _notificationService->ScheduleGoalNotifications(content, FromFramework<Ticwork::IProjectionService>());
 }
 
 void CindervaleMain::OnApplicationFocus(bool focused) {
