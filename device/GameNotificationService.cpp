@@ -163,6 +163,45 @@ void CindervaleGameNotificationService::ScheduleNotification(const ::Cindervale:
     }
 }
 
+struct CindervaleGameNotificationService::StoredNotification {
+    ::Cindervale::GameNotification notification;
+    int64_t storedAtMs = 0;
+};
+
+void CindervaleGameNotificationService::StoreContentNotifications(
+    const std::string& contentId, const std::vector<::Cindervale::GameNotification>& notifications, int64_t nowMs) {
+    std::vector<StoredNotification>& kept = _stored[contentId];
+    for (const ::Cindervale::GameNotification& notification : notifications) {
+        std::erase_if(kept, [&](const StoredNotification& entry) { return entry.notification.Title == notification.Title; });
+        kept.push_back(StoredNotification{notification, nowMs});
+    }
+    if (kept.empty()) _stored.erase(contentId);
+}
+
+void CindervaleGameNotificationService::DropContentNotifications(const std::string& contentId) {
+    _stored.erase(contentId);
+}
+
+void CindervaleGameNotificationService::ScheduleStoredNotifications(const std::string& loadedContentId, int64_t nowMs) {
+    using Type = ::Cindervale::GameNotification::eScheduleTypes;
+    for (const auto& [contentId, kept] : _stored) {
+        if (contentId == loadedContentId) continue;
+        for (const StoredNotification& entry : kept) {
+            ::Cindervale::GameNotification notification = entry.notification;
+            if (notification.ScheduleType == Type::in_millisecond && nowMs > entry.storedAtMs)
+                notification.DeliveryValue -= static_cast<double>(nowMs - entry.storedAtMs);
+            if (notification.ScheduleType == Type::in_millisecond && !(notification.DeliveryValue > 0)) continue;
+            ScheduleNotification(notification);
+        }
+    }
+}
+
+std::vector<std::string> CindervaleGameNotificationService::StoredContentIds() const {
+    std::vector<std::string> ids;
+    for (const auto& entry : _stored) ids.push_back(entry.first);
+    return ids;
+}
+
 double CindervaleGameNotificationService::AutomatedPayoutRate(
     const std::vector<std::shared_ptr<Ticwork::IGeneratorEntity>>& generators) {
     double rate = 0;

@@ -6,6 +6,7 @@
 // notifications. Main thread only.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -121,6 +122,23 @@ public:
     void ScheduleGoalNotifications(double payoutRate, const std::string& startCurrencyId,
                                    const std::vector<std::shared_ptr<Ticwork::IGoal>>& goals,
                                    const TimeToReach& timeToReach, int64_t nowMs);
+
+    // A content being cleared keeps its reminders here under its id, one per title (a later one
+    // replaces an earlier one of the same title); `nowMs` is the trusted now. A millisecond
+    // reminder keeps its moment: when it is scheduled later, the time since it was kept is
+    // taken off its delay.
+    void StoreContentNotifications(const std::string& contentId,
+                                   const std::vector<::Cindervale::GameNotification>& notifications, int64_t nowMs);
+    // Loading a content drops what was kept for it.
+    void DropContentNotifications(const std::string& contentId);
+    // Schedules what is kept for every content but `loadedContentId`, by content id then in
+    // the order kept.
+    void ScheduleStoredNotifications(const std::string& loadedContentId, int64_t nowMs);
+    std::vector<std::string> StoredContentIds() const;
+
+private:
+    struct StoredNotification;
+    std::map<std::string, std::vector<StoredNotification>> _stored;
 };
 ENGINE_CLASS(CindervaleGameNotificationService, GameNotificationService);
 

@@ -32,6 +32,7 @@
 #include "idle/IContent.h"
 #include "idle/IStage.h"
 #include "kernel/CindervaleUserService.h"
+#include "kernel/DateTimeUtility.h"
 #include "kernel/DragonUserData.h"
 #include "kernel/IAssetBundleService.h"
 #include "kernel/Messenger.h"
@@ -591,6 +592,9 @@ void CindervaleMain::ScheduleNotifications() {
     if (!_notificationService) return;
     std::shared_ptr<Ticwork::Cindervale::CindervaleContent> content = CindervaleContent();
     if (!content) return;
+    const int64_t now =
+        Brasswick::Core::DateTimeUtility::ConvertToUnixTime(Brasswick::Core::DateTimeUtility::GetUtcTime());
+    _notificationService->ScheduleStoredNotifications(content->staticDataId(), now);
     for (const std::optional<GameNotification>& reminder :
          {content->GetTimerTrunkNotification(), content->GetTimerTrunkForgotNotification(),
           content->GetAdBoostFinishNotification()})

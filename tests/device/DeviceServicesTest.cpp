@@ -185,6 +185,30 @@ TEST_F(Notifications, FocusCyclesLeaveOneSetOfRemindersInTheirOrder) {
                                                 "goal complete"}));
 }
 
+// A cleared content's reminders wait for the focus losses while another content plays.
+TEST_F(Notifications, RemindersOfAClearedContentAreScheduledWhileAnotherPlaysUntilItLoadsAgain) {
+    constexpr int64_t t0 = 1'700'000'000'000;
+    service.StoreContentNotifications("event_a", {Reminder("chest ready", 0, 60'000), Reminder("boost", 0, 5'000)}, t0);
+    service.StoreContentNotifications("event_a", {Reminder("chest ready", 0, 90'000)}, t0);
+    service.StoreContentNotifications("mg01_content", {Reminder("main chest", 3, 2)}, t0);
+    EXPECT_EQ(service.StoredContentIds(), (std::vector<std::string>{"event_a", "mg01_content"}));
+
+    // 10 s later, in the main content: the event's chest keeps its moment, its boost has ended.
+    service.ScheduleStoredNotifications("mg01_content", t0 + 10'000);
+    ASSERT_EQ(manager->Pending().size(), 1u);
+    EXPECT_EQ(manager->Pending()[0]->notification.title, "chest ready");
+    EXPECT_EQ(manager->Pending()[0]->notification.DeliveryTime(), DateTime::LocalNow().AddMilliseconds(80'000));
+
+    manager->CancelAllNotifications();
+    service.ScheduleStoredNotifications("event_a", t0);
+    ASSERT_EQ(manager->Pending().size(), 1u);
+    EXPECT_EQ(manager->Pending()[0]->notification.title, "main chest");
+    EXPECT_EQ(manager->Pending()[0]->notification.DeliveryTime(), DateTime::LocalNow().AddMilliseconds(7'200'000));
+
+    service.DropContentNotifications("event_a");
+    EXPECT_EQ(service.StoredContentIds(), (std::vector<std::string>{"mg01_content"}));
+}
+
 // ---- goal reminders ----
 
 // A goal of a real collecting kind whose progress the test sets.
