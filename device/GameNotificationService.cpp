@@ -163,11 +163,6 @@ void CindervaleGameNotificationService::ScheduleNotification(const ::Cindervale:
     }
 }
 
-struct CindervaleGameNotificationService::StoredNotification {
-    ::Cindervale::GameNotification notification;
-    int64_t storedAtMs = 0;
-};
-
 void CindervaleGameNotificationService::StoreContentNotifications(
     const std::string& contentId, const std::vector<::Cindervale::GameNotification>& notifications, int64_t nowMs) {
     std::vector<StoredNotification>& kept = _stored[contentId];

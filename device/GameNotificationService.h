@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "device/GameNotification.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Task.h"
@@ -29,9 +30,6 @@ class IGeneratorEntity;
 class IGoal;
 class IProjectionService;
 } // namespace Ticwork
-namespace Cindervale {
-class GameNotification;
-}
 
 namespace Brasswick::Core {
 
@@ -137,7 +135,10 @@ public:
     std::vector<std::string> StoredContentIds() const;
 
 private:
-    struct StoredNotification;
+    struct StoredNotification {
+        ::Cindervale::GameNotification notification;
+        int64_t storedAtMs = 0;
+    };
     std::map<std::string, std::vector<StoredNotification>> _stored;
 };
 ENGINE_CLASS(CindervaleGameNotificationService, GameNotificationService);
