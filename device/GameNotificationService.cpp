@@ -46,24 +46,32 @@ std::string LongTime(Engine::DateTime time) {
 } // namespace
 
 void GameNotificationService::DeclareInjectedFields(InjectedFields<GameNotificationService>& fields) {
-    INJECT_PRIVATE_FIELD(fields, GameNotificationService, _discStorageService);
-    INJECT_PRIVATE_FIELD(fields, GameNotificationService, _manager);
+    INJECT_FIELD(fields, GameNotificationService, _discStorageService);
+    INJECT_FIELD(fields, GameNotificationService, _manager);
 }
 
-Engine::Task<void> GameNotificationService::Initialize() {
-    if (Engine::NotificationsManager* manager = _manager.Get()) {
+bool GameNotificationService::RegisterChannels() {
+    Engine::NotificationsManager* manager = _manager.Get();
+    if (!manager) return false;
+    if (!manager->Initialized())
         manager->Initialize({
             Engine::NotificationChannel{std::string(ChannelId), "Default Game Channel", "Generic notifications"},
             Engine::NotificationChannel{std::string(NewsChannelId), "News Channel", "News feed notifications"},
             Engine::NotificationChannel{std::string(ReminderChannelId), "Reminder Channel", "Reminder notifications"},
         });
-    } else {
-        Engine::Log::Error("[GameNotificationService][Initialize] No local-notifications manager");
-    }
+    return true;
+}
+
+Engine::Task<void> GameNotificationService::Initialize() {
+    if (!RegisterChannels())
+        Engine::Log::Warning("[GameNotificationService][Initialize] The local-notifications manager is not there yet: "
+                             "the channels are registered at the content load");
     return Engine::Task<void>::CompletedTask();
 }
 
 Engine::Task<void> GameNotificationService::InitializeTicwork(std::shared_ptr<Ticwork::IDependencyContainer>) {
+    // A manager bound after this service is ready by the first content load.
+    if (!RegisterChannels()) Engine::Log::Error("[GameNotificationService][InitializeTicwork] No local-notifications manager");
     const bool off = _discStorageService && _discStorageService->GetIntValue(ePlayerPref::DisableNotifications) != 0;
     ToggleNotifications(!off);
     return Engine::Task<void>::CompletedTask();

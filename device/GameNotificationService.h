@@ -81,11 +81,16 @@ public:
     void SetManager(Engine::Ref<Engine::NotificationsManager> manager) { _manager = std::move(manager); }
 
 private:
+    // Initialises the manager with the three channels once it is there (true when it is).
+    bool RegisterChannels();
     void ScheduleAfter(const std::string& title, const std::string& body, double milliseconds,
                        std::optional<int32_t> badgeNumber, bool reschedule, const std::string& channelId,
                        const std::string& smallIcon, const std::string& largeIcon);
 
     bool _enabled = true;
+
+protected:
+    // Protected, so that they are injected into the game's subclass too.
     std::shared_ptr<DiscStorageService> _discStorageService;
     Engine::Ref<Engine::NotificationsManager> _manager;
 };

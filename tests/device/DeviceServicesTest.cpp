@@ -169,6 +169,20 @@ TEST_F(Notifications, AManagerNotYetInitialisedTakesNothing) {
     EXPECT_TRUE(fresh->Pending().empty());
 }
 
+TEST_F(Notifications, AManagerBoundAfterTheStartIsReadyByTheContentLoad) {
+    auto* late = Engine::GameObject::Create("Late")->AddComponent<Engine::NotificationsManager>();
+    CindervaleGameNotificationService other;
+    other.SetDiscStorageService(storage);
+    other.Initialize();
+    other.SetManager(late);
+    EXPECT_FALSE(late->Initialized());
+    other.InitializeTicwork(nullptr);
+    ASSERT_TRUE(late->Initialized());
+    EXPECT_EQ(late->Channels().size(), 3u);
+    other.ScheduleNotification(Reminder("r", 0, 10));
+    EXPECT_EQ(late->Pending().size(), 1u);
+}
+
 // What the game's main object does on a focus loss, in order, and on its return.
 TEST_F(Notifications, FocusCyclesLeaveOneSetOfRemindersInTheirOrder) {
     const std::vector<::Cindervale::GameNotification> reminders = {
