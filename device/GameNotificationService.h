@@ -5,11 +5,15 @@
 // CindervaleGameNotificationService turns the game's notification records into scheduled
 // notifications. Main thread only.
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "device/GameNotification.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Task.h"
@@ -19,11 +23,13 @@
 #include "kernel/LifecycleInterfaces.h"
 
 namespace Ticwork {
+class CurrencyAmount;
+class IContent;
 class IDependencyContainer;
-}
-namespace Cindervale {
-class GameNotification;
-}
+class IGeneratorEntity;
+class IGoal;
+class IProjectionService;
+} // namespace Ticwork
 
 namespace Brasswick::Core {
 
@@ -75,11 +81,16 @@ public:
     void SetManager(Engine::Ref<Engine::NotificationsManager> manager) { _manager = std::move(manager); }
 
 private:
+    // Initialises the manager with the three channels once it is there (true when it is).
+    bool RegisterChannels();
     void ScheduleAfter(const std::string& title, const std::string& body, double milliseconds,
                        std::optional<int32_t> badgeNumber, bool reschedule, const std::string& channelId,
                        const std::string& smallIcon, const std::string& largeIcon);
 
     bool _enabled = true;
+
+protected:
+    // Protected, so that they are injected into the game's subclass too.
     std::shared_ptr<DiscStorageService> _discStorageService;
     Engine::Ref<Engine::NotificationsManager> _manager;
 };
@@ -91,6 +102,49 @@ public:
     // By its schedule type (milliseconds, seconds, minutes, hours); any other type schedules
     // nothing.
     void ScheduleNotification(const ::Cindervale::GameNotification& notification);
+
+    static constexpr std::string_view GoalCompleteTitleTerm = "TXT_PUSHNOTE_GOALCOMPLETE";
+    static constexpr std::string_view GoalCompleteBodyTerm = "TXT_PUSHNOTE_GOALCOMPLETE_DESC";
+
+    // Goal-complete reminders of the content's current stage: when the stage's automated
+    // generators produce, each active goal that collects the stage's start currency is reminded
+    // of at the time the projection says the rest of its amount is held. Nothing without a
+    // content, a current stage or a projection.
+    void ScheduleGoalNotifications(const std::shared_ptr<Ticwork::IContent>& content,
+                                   const std::shared_ptr<Ticwork::IProjectionService>& projection);
+
+    // The answer of a projection for an amount of a currency: the ms timestamp at which it is
+    // held, the largest 64-bit value for never.
+    using TimeToReach = std::function<int64_t(const Ticwork::CurrencyAmount&)>;
+    // The summed payout per millisecond of the automated generators.
+    static double AutomatedPayoutRate(const std::vector<std::shared_ptr<Ticwork::IGeneratorEntity>>& generators);
+    // The reminders themselves: nothing for a rate of 0 or less; otherwise one per goal that
+    // collects `startCurrencyId` (a CollectCurrencyTypeGoal or DynamicCollectCurrencyTypeGoal)
+    // whose remaining amount is reached after `nowMs`, the body's "{0}" holding that amount in
+    // the large-number format (two decimals, rounded up).
+    void ScheduleGoalNotifications(double payoutRate, const std::string& startCurrencyId,
+                                   const std::vector<std::shared_ptr<Ticwork::IGoal>>& goals,
+                                   const TimeToReach& timeToReach, int64_t nowMs);
+
+    // A content being cleared keeps its reminders here under its id, one per title (a later one
+    // replaces an earlier one of the same title); `nowMs` is the trusted now. A millisecond
+    // reminder keeps its moment: when it is scheduled later, the time since it was kept is
+    // taken off its delay.
+    void StoreContentNotifications(const std::string& contentId,
+                                   const std::vector<::Cindervale::GameNotification>& notifications, int64_t nowMs);
+    // Loading a content drops what was kept for it.
+    void DropContentNotifications(const std::string& contentId);
+    // Schedules what is kept for every content but `loadedContentId`, by content id then in
+    // the order kept.
+    void ScheduleStoredNotifications(const std::string& loadedContentId, int64_t nowMs);
+    std::vector<std::string> StoredContentIds() const;
+
+private:
+    struct StoredNotification {
+        ::Cindervale::GameNotification notification;
+        int64_t storedAtMs = 0;
+    };
+    std::map<std::string, std::vector<StoredNotification>> _stored;
 };
 ENGINE_CLASS(CindervaleGameNotificationService, GameNotificationService);
 

@@ -26,6 +26,7 @@
 #include "idle/StaticDataManager.h"
 #include "kernel/Benchmarker.h"
 #include "kernel/CindervaleUserService.h"
+#include "kernel/DateTimeUtility.h"
 #include "kernel/DiscStorageService.h"
 #include "kernel/DragonUserData.h"
 #include "kernel/GameplayConfig.h"
@@ -35,6 +36,8 @@
 #include "backend/IPlayerInfo.h"
 #include "cutscenes/NISService.h"
 #include "device/AchievementService.h"
+#include "device/AnalyticsService.h"
+#include "device/GameNotification.h"
 #include "device/GameNotificationService.h"
 #include "stage/AscensionInstanceParams.h"
 #include "stage/AscensionService.h"
@@ -73,6 +76,7 @@ void CindervaleMain::DeclareInjectedFields(Brasswick::Core::InjectedFields<Cinde
     fields.Inject("_goalService", &CindervaleMain::_goalService, optional);
     fields.Inject("_achievementService", &CindervaleMain::_achievementService, optional);
     fields.Inject("_notificationService", &CindervaleMain::_notificationService, optional);
+    fields.Inject("_analyticsService", &CindervaleMain::_analyticsService, optional);
     fields.Inject("_playerInfo", &CindervaleMain::_playerInfo, optional);
 }
 
@@ -197,6 +201,9 @@ Engine::Task<void> CindervaleMain::LoadContent() {
     if (_goalService)
         _goalService->Shutdown();
     co_await Main::LoadContent();
+    if (std::shared_ptr<Ticwork::Cindervale::CindervaleContent> content = CindervaleContent();
+        content && _notificationService)
+        _notificationService->DropContentNotifications(content->staticDataId());
     if (TicworkService* bridge = _ticworkService.Get())
         bridge->InitializeCurrencies();
     std::vector<std::string> currencyAssets{std::string(kCurrencyAssetsBundle)};
@@ -211,6 +218,10 @@ Engine::Task<void> CindervaleMain::LoadContent() {
         initialisations.push_back(_backendClientService->InitializeTicwork(container));
     if (_goalService)
         initialisations.push_back(_goalService->InitializeTicwork(container));
+    if (_notificationService)
+        initialisations.push_back(_notificationService->InitializeTicwork(container));
+    if (_analyticsService)
+        initialisations.push_back(_analyticsService->InitializeTicwork(container));
     co_await Engine::WhenAll(std::move(initialisations));
     EndBench(kLoadContentBench);
 }
@@ -254,6 +265,17 @@ void CindervaleMain::CleanupUI() {
 }
 
 void CindervaleMain::ClearContent() {
+    // The reminders of the content that goes are kept for the focus losses while another plays.
+    if (std::shared_ptr<Ticwork::Cindervale::CindervaleContent> content = CindervaleContent();
+        content && _notificationService) {
+        std::vector<Cindervale::GameNotification> reminders;
+        for (std::optional<Cindervale::GameNotification> reminder :
+             {content->GetTimerTrunkNotification(), content->GetAdBoostFinishNotification()})
+            if (reminder) reminders.push_back(std::move(*reminder));
+        _notificationService->StoreContentNotifications(
+            content->staticDataId(), reminders,
+            Brasswick::Core::DateTimeUtility::ConvertToUnixTime(Brasswick::Core::DateTimeUtility::GetUtcTime()));
+    }
     Main::ClearContent();
     if (_discStorageService)
         _discStorageService->ClearContent();

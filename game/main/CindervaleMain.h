@@ -33,6 +33,7 @@
 
 namespace Brasswick::Core {
 class AchievementService;
+class CindervaleAnalyticsService;
 class CindervaleGameNotificationService;
 class DiscStorageService;
 class IAssetBundleService;
@@ -311,6 +312,7 @@ protected:
     std::shared_ptr<GoalService> _goalService;
     std::shared_ptr<Brasswick::Core::AchievementService> _achievementService;
     std::shared_ptr<Brasswick::Core::CindervaleGameNotificationService> _notificationService;
+    std::shared_ptr<Brasswick::Core::CindervaleAnalyticsService> _analyticsService;
     std::shared_ptr<Brasswick::Core::Backend::IPlayerInfo> _playerInfo;
 
 private:

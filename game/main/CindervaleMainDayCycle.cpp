@@ -13,6 +13,7 @@
 #include "device/AchievementService.h"
 #include "device/GameNotification.h"
 #include "device/GameNotificationService.h"
+#include "economy/IProjection.h"
 #include "engine/core/Awaiters.h"
 #include "engine/core/Cancellation.h"
 #include "engine/core/Log.h"
@@ -31,6 +32,7 @@
 #include "idle/IContent.h"
 #include "idle/IStage.h"
 #include "kernel/CindervaleUserService.h"
+#include "kernel/DateTimeUtility.h"
 #include "kernel/DragonUserData.h"
 #include "kernel/IAssetBundleService.h"
 #include "kernel/Messenger.h"
@@ -590,10 +592,14 @@ void CindervaleMain::ScheduleNotifications() {
     if (!_notificationService) return;
     std::shared_ptr<Ticwork::Cindervale::CindervaleContent> content = CindervaleContent();
     if (!content) return;
+    const int64_t now =
+        Brasswick::Core::DateTimeUtility::ConvertToUnixTime(Brasswick::Core::DateTimeUtility::GetUtcTime());
+    _notificationService->ScheduleStoredNotifications(content->staticDataId(), now);
     for (const std::optional<GameNotification>& reminder :
          {content->GetTimerTrunkNotification(), content->GetTimerTrunkForgotNotification(),
           content->GetAdBoostFinishNotification()})
         if (reminder) _notificationService->ScheduleNotification(*reminder);
+    _notificationService->ScheduleGoalNotifications(content, FromFramework<Ticwork::IProjectionService>());
 }
 
 void CindervaleMain::OnApplicationFocus(bool focused) {

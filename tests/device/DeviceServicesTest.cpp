@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "engine/platform/AdSimulator.h"
 #include "engine/platform/AnalyticsSdk.h"
 #include "engine/platform/LocalNotifications.h"
+#include "engine/text/Localization.h"
 #include "game/content/GameRecords.h"
 #include "idle/StageData.h"
 #include "kernel/DiscStorageService.h"
@@ -33,6 +35,8 @@
 #include "kernel/UserBaseData.h"
 #include "kernel/UserService.h"
 #include "kernel/ePlayerPref.h"
+#include "progression/goals/CurrencyGoals.h"
+#include "progression/goals/DynamicGoals.h"
 
 namespace DeviceServicesTest {
 
@@ -165,6 +169,20 @@ TEST_F(Notifications, AManagerNotYetInitialisedTakesNothing) {
     EXPECT_TRUE(fresh->Pending().empty());
 }
 
+TEST_F(Notifications, AManagerBoundAfterTheStartIsReadyByTheContentLoad) {
+    auto* late = Engine::GameObject::Create("Late")->AddComponent<Engine::NotificationsManager>();
+    CindervaleGameNotificationService other;
+    other.SetDiscStorageService(storage);
+    other.Initialize();
+    other.SetManager(late);
+    EXPECT_FALSE(late->Initialized());
+    other.InitializeTicwork(nullptr);
+    ASSERT_TRUE(late->Initialized());
+    EXPECT_EQ(late->Channels().size(), 3u);
+    other.ScheduleNotification(Reminder("r", 0, 10));
+    EXPECT_EQ(late->Pending().size(), 1u);
+}
+
 // What the game's main object does on a focus loss, in order, and on its return.
 TEST_F(Notifications, FocusCyclesLeaveOneSetOfRemindersInTheirOrder) {
     const std::vector<::Cindervale::GameNotification> reminders = {
@@ -179,6 +197,134 @@ TEST_F(Notifications, FocusCyclesLeaveOneSetOfRemindersInTheirOrder) {
     for (const auto& entry : manager->Pending()) titles.push_back(entry->notification.title);
     EXPECT_EQ(titles, (std::vector<std::string>{"stored of another content", "chest ready", "boost finished",
                                                 "goal complete"}));
+}
+
+// A cleared content's reminders wait for the focus losses while another content plays.
+TEST_F(Notifications, RemindersOfAClearedContentAreScheduledWhileAnotherPlaysUntilItLoadsAgain) {
+    constexpr int64_t t0 = 1'700'000'000'000;
+    service.StoreContentNotifications("event_a", {Reminder("chest ready", 0, 60'000), Reminder("boost", 0, 5'000)}, t0);
+    service.StoreContentNotifications("event_a", {Reminder("chest ready", 0, 90'000)}, t0);
+    service.StoreContentNotifications("mg01_content", {Reminder("main chest", 3, 2)}, t0);
+    EXPECT_EQ(service.StoredContentIds(), (std::vector<std::string>{"event_a", "mg01_content"}));
+
+    // 10 s later, in the main content: the event's chest keeps its moment, its boost has ended.
+    service.ScheduleStoredNotifications("mg01_content", t0 + 10'000);
+    ASSERT_EQ(manager->Pending().size(), 1u);
+    EXPECT_EQ(manager->Pending()[0]->notification.title, "chest ready");
+    EXPECT_EQ(manager->Pending()[0]->notification.DeliveryTime(), DateTime::LocalNow().AddMilliseconds(80'000));
+
+    manager->CancelAllNotifications();
+    service.ScheduleStoredNotifications("event_a", t0);
+    ASSERT_EQ(manager->Pending().size(), 1u);
+    EXPECT_EQ(manager->Pending()[0]->notification.title, "main chest");
+    EXPECT_EQ(manager->Pending()[0]->notification.DeliveryTime(), DateTime::LocalNow().AddMilliseconds(7'200'000));
+
+    service.DropContentNotifications("event_a");
+    EXPECT_EQ(service.StoredContentIds(), (std::vector<std::string>{"mg01_content"}));
+}
+
+// ---- goal reminders ----
+
+// A goal of a real collecting kind whose progress the test sets.
+template <class Kind, class Data>
+class FixedGoal : public Kind {
+public:
+    FixedGoal(std::shared_ptr<Data> data, double current, double target)
+        : Kind("goal_" + data->id(), data, nullptr, nullptr, nullptr, nullptr), _current(current), _target(target) {}
+    double currentProgression() const override { return _current; }
+    double targetProgression() const override { return _target; }
+
+private:
+    double _current;
+    double _target;
+};
+
+class UpgradeableGoal : public Ticwork::CollectUpgradeableCurrencyTypeGoal {
+public:
+    explicit UpgradeableGoal(const std::string& currencyId)
+        : CollectUpgradeableCurrencyTypeGoal(
+              "goal_up", std::make_shared<Ticwork::CollectUpgradeableCurrencyTypeGoalData>("up", "r", currencyId, 5, false),
+              nullptr, nullptr, nullptr) {}
+    double currentProgression() const override { return 0; }
+    double targetProgression() const override { return 5; }
+};
+
+class GoalReminders : public Notifications {
+protected:
+    void SetUp() override {
+        Notifications::SetUp();
+        Engine::LocalizationManager::Instance().Clear();
+        ASSERT_TRUE(Engine::LocalizationManager::Instance().LoadFromJsonText(R"({
+          "languages": [{"code": "en", "name": "English"}],
+          "terms": {"TXT_PUSHNOTE_GOALCOMPLETE": {"en": "Goal complete!"},
+                    "TXT_PUSHNOTE_GOALCOMPLETE_DESC": {"en": "{0} more and your goal is done"}}})",
+                                                                             "goal-terms.json"));
+        ASSERT_TRUE(Engine::LocalizationManager::Instance().SetCurrentLanguage("en"));
+    }
+    void TearDown() override {
+        Engine::LocalizationManager::Instance().Clear();
+        Notifications::TearDown();
+    }
+};
+
+TEST_F(GoalReminders, OnlyAProducingStageRemindsOfItsStartCurrencyGoalsThatCompleteLater) {
+    constexpr int64_t now = 1'700'000'000'000;
+    constexpr int64_t never = std::numeric_limits<int64_t>::max();
+    using Dynamic = FixedGoal<Ticwork::DynamicCollectCurrencyTypeGoal, Ticwork::DynamicCollectCurrencyTypeGoalData>;
+    using Plain = FixedGoal<Ticwork::CollectCurrencyTypeGoal, Ticwork::CollectCurrencyTypeGoalData>;
+    auto dynamicOn = [](const std::string& currency, double current, double target) -> std::shared_ptr<Ticwork::IGoal> {
+        return std::make_shared<Dynamic>(
+            std::make_shared<Ticwork::DynamicCollectCurrencyTypeGoalData>("dyn", "r", currency, 60), current, target);
+    };
+    auto plainOn = [](const std::string& currency, double current, double target) -> std::shared_ptr<Ticwork::IGoal> {
+        return std::make_shared<Plain>(std::make_shared<Ticwork::CollectCurrencyTypeGoalData>("plain", "r", currency, target),
+                                       current, target);
+    };
+    struct Case {
+        const char* name;
+        double rate;
+        std::shared_ptr<Ticwork::IGoal> goal;
+        int64_t answer; // the projection's timestamp
+        std::vector<std::string> bodies;
+        int64_t afterMs = 0;
+    };
+    const std::vector<Case> cases = {
+        {"no automated production", 0, dynamicOn("coins", 500, 1734.5), now + 60'000, {}},
+        {"a projection of never", 0.5, dynamicOn("coins", 500, 1734.5), never, {}},
+        {"a projection in the past", 0.5, dynamicOn("coins", 500, 1734.5), now - 1, {}},
+        {"a projection of now", 0.5, dynamicOn("coins", 500, 1734.5), now, {}},
+        {"a goal on another currency", 0.5, dynamicOn("gems", 500, 1734.5), now + 60'000, {}},
+        {"another kind on the start currency", 0.5, std::make_shared<UpgradeableGoal>("coins"), now + 60'000, {}},
+        {"a dynamic goal, rounded up", 0.5, dynamicOn("coins", 500, 1734.5), now + 60'000,
+         {"1.24K more and your goal is done"}, 60'000},
+        {"a collecting goal below a thousand", 0.5, plainOn("coins", 10, 250), now + 1'500,
+         {"240 more and your goal is done"}, 1'500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        manager->CancelAllNotifications();
+        std::vector<std::pair<std::string, double>> asked;
+        service.ScheduleGoalNotifications(c.rate, "coins", {c.goal, nullptr},
+                                          [&](const Ticwork::CurrencyAmount& amount) {
+                                              asked.emplace_back(amount.currencyId(), amount.currencyAmount());
+                                              return c.answer;
+                                          },
+                                          now);
+        std::vector<std::string> bodies;
+        for (const auto& entry : manager->Pending()) {
+            bodies.push_back(entry->notification.body);
+            EXPECT_EQ(entry->notification.title, "Goal complete!");
+            EXPECT_EQ(entry->notification.group, "game_channel0");
+            EXPECT_FALSE(entry->reschedule);
+            EXPECT_EQ(entry->notification.DeliveryTime(), DateTime::LocalNow().AddMilliseconds(c.afterMs));
+        }
+        EXPECT_EQ(bodies, c.bodies);
+        if (!c.bodies.empty()) {
+            ASSERT_EQ(asked.size(), 1u);
+            EXPECT_EQ(asked[0].first, "coins");
+            EXPECT_DOUBLE_EQ(asked[0].second, c.goal->targetProgression() - c.goal->currentProgression());
+        }
+    }
 }
 
 // ---- analytics ----
