@@ -105,7 +105,10 @@ LoadedBundle::Made& LoadedBundle::Build(const Engine::Archive::Asset& asset) {
         std::shared_ptr<Engine::DataAsset> data = Engine::DataAsset::FromJson(*json, where);
         if (!data) return made;
         made.data = data;
-        if (auto* objectData = dynamic_cast<ObjectData*>(data.get())) objectData->OnAssetCreated(Name());
+        // An asset authored without an identity gets one; an authored GUID is what tables and
+        // saved data look the asset up by, so it stays.
+        if (auto* objectData = dynamic_cast<ObjectData*>(data.get()); objectData && objectData->GUID.empty())
+            objectData->OnAssetCreated(Name());
         made.object = std::shared_ptr<void>(data, dynamic_cast<void*>(data.get()));
         made.rtti = &typeid(*data);
         made.id = Engine::Types::FindByRtti(typeid(*data));
