@@ -211,6 +211,9 @@ Engine::Task<void> CindervaleMain::LoadContent() {
         initialisations.push_back(_backendClientService->InitializeTicwork(container));
     if (_goalService)
         initialisations.push_back(_goalService->InitializeTicwork(container));
+    // The content's cut-scene triggers, which the stage's gameplay then tracks.
+    if (NISService* nis = _nisService.Get())
+        initialisations.push_back(nis->InitializeTicwork(container));
     co_await Engine::WhenAll(std::move(initialisations));
     EndBench(kLoadContentBench);
 }
@@ -257,6 +260,8 @@ void CindervaleMain::ClearContent() {
     Main::ClearContent();
     if (_discStorageService)
         _discStorageService->ClearContent();
+    if (NISService* nis = _nisService.Get())
+        nis->ClearContent();
     if (TicworkService* bridge = _ticworkService.Get())
         bridge->ClearContent();
 }

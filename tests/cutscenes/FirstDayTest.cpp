@@ -1,6 +1,6 @@
 // The first day's cut-scenes on the shipped data: the game boots from the splash scene on the
-// backend simulator and the packed archives; then, as the stage's load does it, the cut-scene
-// service reads the content's containers, takes the stage and hears that it loaded. The
+// backend simulator and the packed archives; the content's load has the cut-scene service read
+// the content's containers, and the stage's gameplay load hands it the stage and announces it. The
 // narrator's intro plays line by line on the player's taps, once; the first goal's claim plays
 // its two lines; the debug overlay's skip ends a cut-scene half-way.
 #include <gtest/gtest.h>
@@ -80,7 +80,7 @@ protected:
     void Frames(int frames) {
         for (int i = 0; i < frames; ++i) runtime.Step(33);
     }
-    // Boots, then starts the stage's cut-scenes.
+    // Boots to the first day's stage.
     void BootAndLoadTheStage() {
         Engine::SceneManager::LoadScene("Splash");
         MainGameInstaller* installer = nullptr;
@@ -101,10 +101,14 @@ protected:
         ASSERT_NE(gameplay, nullptr);
         ASSERT_NE(ui, nullptr);
         ASSERT_TRUE(users && users->UserData);
-        Engine::Task<void> build = nis->InitializeTicwork(ticwork->TicworkDependencyContainer());
-        for (int frame = 0; frame < 100 && !build.IsCompleted(); ++frame) Frames(1);
-        ASSERT_TRUE(build.IsCompletedSuccessfully());
-        LoadStage();
+        // The content's load read the cut-scene containers and the stage's gameplay load
+        // handed the stage over and announced it: the intro starts on its own.
+        EXPECT_FALSE(nis->stageActivators().empty());
+        for (int frame = 0; frame < 300 && !nis->IsActive(); ++frame) Frames(1);
+        ASSERT_TRUE(nis->IsActive()) << "the first start plays the intro";
+        auto content = ticwork->ResolveFromTicwork<Ticwork::IContent>();
+        ASSERT_TRUE(content && content->currentStage());
+        stage = content->currentStage();
     }
     void LoadStage() {
         auto content = ticwork->ResolveFromTicwork<Ticwork::IContent>();
