@@ -48,7 +48,7 @@ Interface* Answer(Class* object) {
 }
 
 class RealCollaborators : public ::testing::Test {
-protected:
+public:
     void SetUp() override {
         installer = Engine::GameObject::Create("Installer");
         container = installer->AddComponent<DiContainer>();
@@ -160,8 +160,8 @@ std::vector<Case> EachRealClass::Cases() {
         {"the dragon's view raises its selection and shows a fresh scrim after a dismissal",
          [](RealCollaborators& t) {
              auto* view = t.Make<Cindervale::DragonActorView>("DragonView");
-             Engine::GameObject* scrimTemplate = Engine::GameObject::CreateDetached("TapScrim");
-             view->FTUEScrimTemplate = Engine::Ref<Engine::GameObject>(scrimTemplate);
+             std::unique_ptr<Engine::GameObject> scrimTemplate = Engine::GameObject::CreateDetached("TapScrim");
+             view->FTUEScrimTemplate = Engine::Ref<Engine::GameObject>(scrimTemplate.get());
              Cindervale::IDragonActorView* dragonView = Answer<Cindervale::DragonActorView, Cindervale::IDragonActorView>(view);
              auto selected = std::make_shared<int>(0);
              dragonView->DragonSelectedEvent().AddListener(Engine::Delegate<void()>([selected] { ++*selected; }));
@@ -175,7 +175,6 @@ std::vector<Case> EachRealClass::Cases() {
              EXPECT_EQ(view->transform()->childCount(), 0) << "dismissed once, gone";
              dragonView->ShowScrim("", "", false);
              EXPECT_EQ(view->transform()->childCount(), 1) << "the next puke shows it again";
-             Engine::Object::DestroyImmediate(scrimTemplate);
          }},
         {"the stage has no door, realm or visitors yet",
          [](RealCollaborators& t) {
@@ -219,8 +218,8 @@ std::vector<Case> EachRealClass::Cases() {
              auto params = std::make_shared<Cindervale::AscensionInstanceParams>();
              choreographer->AscensionInitParams = params;
              EXPECT_EQ(choreography->AscensionRewardCount(), 0) << "not granted yet";
-             params->Rewards = std::vector<std::shared_ptr<RewardData>>{std::make_shared<RewardData>(),
-                                                                       std::make_shared<RewardData>()};
+             params->Rewards = std::vector<std::shared_ptr<Cindervale::RewardData>>{
+                 std::make_shared<Cindervale::RewardData>(), std::make_shared<Cindervale::RewardData>()};
              EXPECT_EQ(choreography->AscensionRewardCount(), 2);
              choreography->HighlightDragon(nullptr, true);
              choreography->HighlightDoorOfDoom(true);
@@ -255,9 +254,9 @@ TEST_F(RealCollaborators, TheContainerAnswersTheFlowInterfacesWithTheGamesServic
     auto ascension = container->Bind<Cindervale::AscensionService>(true);
     auto goals = container->Bind<Cindervale::GoalService>(true);
     auto rating = container->Bind<Brasswick::Core::RateAppService>(true);
-    auto* gachaTemplate = Engine::GameObject::CreateDetached("GachaService")->AddComponent<Cindervale::GachaService>();
-    Cindervale::GachaService* gacha = container->BindFromTemplate(gachaTemplate, nullptr, false, true, false);
-    Engine::Object::DestroyImmediate(gachaTemplate->gameObject());
+    std::unique_ptr<Engine::GameObject> gachaTemplate = Engine::GameObject::CreateDetached("GachaService");
+    Cindervale::GachaService* gacha = container->BindFromTemplate(gachaTemplate->AddComponent<Cindervale::GachaService>(),
+                                                                  nullptr, false, true, false);
     ASSERT_NE(gacha, nullptr);
     EXPECT_EQ(DiContainer::Resolve<Cindervale::IAscensionFlow>(false).get(), static_cast<Cindervale::IAscensionFlow*>(ascension.get()));
     EXPECT_EQ(DiContainer::Resolve<Cindervale::IGoalRewardPresentation>(false).get(),

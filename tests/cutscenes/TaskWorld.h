@@ -180,6 +180,10 @@ public:
     void ShowAttractionUI(bool) override {}
     void ResetCameraMoveTarget() override {}
     float GetTimeToMoveTarget() const override { return 0; }
+    bool AllowGameplayButtons() const override { return true; }
+    void PurchaseAttraction(Cindervale::AttractionInstance&) override {}
+    void UpgradeAttraction(Cindervale::AttractionInstance&) override {}
+    void AutomateAttraction(Cindervale::AttractionInstance&) override {}
 
     int ascensionRewards = 3;
     std::vector<std::string> calls;
