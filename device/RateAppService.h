@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"
 #include "kernel/InjectAttribute.h"
+#include "cutscenes/tasks/CutsceneCollaborators.h"
 
 namespace Brasswick::UI {
 class CindervaleUIService;
@@ -18,11 +19,11 @@ namespace Brasswick::Core {
 class AnalyticsService;
 class NetworkService;
 
-class RateAppService {
+class RateAppService : public ::Cindervale::IRateAppPrompt {
 public:
     static constexpr const char* kOverlayName = "OverlayRateApp";
 
-    void Show();
+    void Show() override;
     void ShowRateInStore();
 
     void SetDependencies(Engine::Ref<UI::CindervaleUIService> uiService, std::shared_ptr<AnalyticsService> analytics,
@@ -35,6 +36,6 @@ private:
     std::shared_ptr<AnalyticsService> _analyticsService;
     std::shared_ptr<NetworkService> _networkService;
 };
-ENGINE_CLASS(RateAppService);
+ENGINE_CLASS(RateAppService, ::Cindervale::IRateAppPrompt);
 
 } // namespace Brasswick::Core

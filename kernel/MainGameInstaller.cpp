@@ -215,7 +215,8 @@ void MainGameInstaller::InstallBindings() {
         fromTemplate.template operator()<::Cindervale::TicworkService>(_settings->TicworkServiceTemplate, false, false);
     _databaseService = c.Bind<::Cindervale::CindervaleDatabaseService>(false, true);
     c.Bind<BWDebug>();
-    c.Bind<RateAppService>();
+    // Also under the interfaces the cut-scene graphs reach these services by.
+    c.Bind<RateAppService>(true);
     c.Bind<CindervaleGameNotificationService>(false, true);
     fromTemplate.template operator()<Engine::NotificationsManager>(_settings->NotificationsManagerTemplate, false, false);
     fromTemplate.template operator()<UI::UICanvas>(_settings->UITemplate, true, false);
@@ -235,9 +236,9 @@ void MainGameInstaller::InstallBindings() {
     fromTemplate.template operator()<::Ticwork::Cindervale::CindervaleAudioService>(_settings->AudioServiceTemplate,
                                                                                     false, true);
     c.Bind<Services::CindervaleBackendCloudCodeService>();
-    c.Bind<::Cindervale::AscensionService>();
-    fromTemplate.template operator()<::Cindervale::GachaService>(_settings->GachaServiceTemplate, false, false);
-    c.Bind<::Cindervale::GoalService>();
+    c.Bind<::Cindervale::AscensionService>(true);
+    fromTemplate.template operator()<::Cindervale::GachaService>(_settings->GachaServiceTemplate, true, false);
+    c.Bind<::Cindervale::GoalService>(true);
     c.Bind<CindervaleAnalyticsService>(true, true);
     c.Bind<AchievementService>();
     // Also under IRigsService, the key cut-scene actors load their rigs by.

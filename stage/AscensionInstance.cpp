@@ -305,6 +305,22 @@ void AscensionInstance::StartFlyToRiches() {
     if (AscensionView* view = View()) view->BetweenTaps();
 }
 
+Engine::Transform* AscensionInstance::ActiveRichesTransform() {
+    RichesInstance* riches = activeRiches.Get();
+    return riches != nullptr ? riches->transform() : nullptr;
+}
+
+void AscensionInstance::FlyDragonToRiches(DragonInstance* dragon, Engine::Transform* riches, float jumpHeight,
+                                          bool resetProgress, std::function<void()> onArrived) {
+    IAscensionDragon* flyer = AsAscensionDragon(dragon);
+    RichesInstance* target = riches != nullptr ? riches->gameObject()->GetComponent<RichesInstance>() : nullptr;
+    if (flyer == nullptr || target == nullptr) {
+        Engine::Log::Error("[AscensionInstance] No dragon or riches to fly to");
+        return;
+    }
+    flyer->FlyToRiches(*target, jumpHeight, resetProgress, std::move(onArrived));
+}
+
 void AscensionInstance::FlyToRichesComplete() {
     Engine::Log::Info("Fly to riches complete");
     if (Brasswick::UI::CountDownTimer* timer = AscensionCountdownTimer.Get()) {

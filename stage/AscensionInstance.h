@@ -14,6 +14,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "cutscenes/tasks/CutsceneCollaborators.h"
 #include "engine/core/Task.h"
 #include "gameplay/LevelInstanceBase.h"
 #include "kernel/InjectAttribute.h"
@@ -43,7 +44,8 @@ class TicworkService;
 // When the dragon carries a cut-scene actor with a skeletal animator, its alpha starts afresh.
 void InitializeDragonActorAlpha(DragonInstance* dragon);
 
-class AscensionInstance : public Engine::ComponentImpl<AscensionInstance, Brasswick::Core::Objects::LevelInstanceBase> {
+class AscensionInstance : public Engine::ComponentImpl<AscensionInstance, Brasswick::Core::Objects::LevelInstanceBase>,
+                          public ICutsceneAscensionLevel {
 public:
     static constexpr const char* MinigameStartCountdownName = "MinigameStartCountdownTimer";
     static constexpr const char* AscensionCountdownName = "AscensionTimeRemaining";
@@ -86,11 +88,17 @@ public:
     // The intro: the first dragon and stack become active, the start countdown runs and the
     // dragon flies in.
     void FlyZurovIn();
-    void AssignActiveDragon();
+    void AssignActiveDragon() override;
     void OnMinigameStartTimerComplete();
     void PerformBite();
-    void StartFlyToRiches();
-    void FlyToRichesComplete();
+    void StartFlyToRiches() override;
+    void FlyToRichesComplete() override;
+    // The graphs' view of the hop: the active dragon and riches, and the flight of a dragon to
+    // the riches on that transform (none when either is not what the minigame knows).
+    DragonInstance* ActiveDragonInstance() override { return ActiveDragon.Get(); }
+    Engine::Transform* ActiveRichesTransform() override;
+    void FlyDragonToRiches(DragonInstance* dragon, Engine::Transform* riches, float jumpHeight, bool resetProgress,
+                           std::function<void()> onArrived) override;
     void PileComplete(RichesInstance& riches);
     int32_t PilesRemaining() const;
     void OnAscensionTimerComplete();
@@ -138,7 +146,7 @@ private:
     Engine::Ref<TicworkService> ticworkService;
     std::shared_ptr<Brasswick::Core::CindervaleAnalyticsService> analyticsService;
 };
-ENGINE_CLASS(AscensionInstance, Brasswick::Core::Objects::LevelInstanceBase);
+ENGINE_CLASS(AscensionInstance, Brasswick::Core::Objects::LevelInstanceBase, ICutsceneAscensionLevel);
 ENGINE_COMPONENT(AscensionInstance);
 
 } // namespace Cindervale

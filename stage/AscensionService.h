@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "cutscenes/tasks/CutsceneCollaborators.h"
 #include "engine/core/TypeRegistry.h"
 #include "kernel/InjectAttribute.h"
 #include "kernel/LifecycleInterfaces.h"
@@ -60,7 +61,7 @@ public:
 };
 ENGINE_INTERFACE(IGreenDragonSlots);
 
-class AscensionService : public Brasswick::Core::ITickable, public Brasswick::Core::IDisposable {
+class AscensionService : public Brasswick::Core::ITickable, public Brasswick::Core::IDisposable, public IAscensionFlow {
 public:
     enum class eAscensionState : int32_t { None = 0, SkyPan = 1, Intro = 2, Gameplay = 3, Complete = 4 };
 
@@ -80,10 +81,10 @@ public:
     void Tick() override {}
     void Dispose() override;
 
-    void BeginAscension();
+    void BeginAscension() override;
     void OnAscensionLevelLoaded();
-    void PauseAscensionGameplay(bool pause);
-    void OnMinigameComplete();
+    void PauseAscensionGameplay(bool pause) override;
+    void OnMinigameComplete() override;
     // Reports the minigame's score once per minigame; a second press does nothing.
     void CompleteAscension();
     void SetState(eAscensionState state) { AscensionState = state; }
@@ -127,6 +128,6 @@ private:
     Engine::Ref<GachaService> gachaService;
     std::shared_ptr<IGreenDragonSlots> dragonSlots;
 };
-ENGINE_CLASS(AscensionService, Brasswick::Core::ITickable, Brasswick::Core::IDisposable);
+ENGINE_CLASS(AscensionService, Brasswick::Core::ITickable, Brasswick::Core::IDisposable, IAscensionFlow);
 
 } // namespace Cindervale

@@ -21,6 +21,7 @@
 #include "engine/animation/Timeline.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Ref.h"
+#include "cutscenes/tasks/CutsceneCollaborators.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -81,18 +82,9 @@ public:
 ENGINE_CLASS(AscensionDragonProgressListView);
 ENGINE_COMPONENT(AscensionDragonProgressListView);
 
-class AscensionView : public Engine::ComponentImpl<AscensionView, Brasswick::UI::ViewBase> {
+class AscensionView : public Engine::ComponentImpl<AscensionView, Brasswick::UI::ViewBase>, public IAscensionView {
 public:
-    enum class eViewState : int32_t {
-        None = -1,
-        Activate = 0,
-        NIS = 1,
-        AllowTap = 2,
-        GetReady = 3,
-        TimeOver = 4,
-        AllPilesComplete = 5,
-        Complete = 6
-    };
+    using eViewState = IAscensionView::eViewState;
     static constexpr const char* TapTerm = "TXT_TAP";
 
     std::function<void()> OnAscensionActivationComplete;
@@ -126,7 +118,7 @@ public:
     bool IsRoot() override { return true; }
 
     // Stops every timeline of the screen and plays the state's.
-    void SetState(eViewState state);
+    void SetState(eViewState state) override;
     void BeginIntro() { SetState(eViewState::NIS); }
     void GetReadyToBeginAscension(AscensionInstance* level);
     void AllowTap();
@@ -164,10 +156,11 @@ private:
     Engine::Ref<Ticwork::Cindervale::CindervaleAudioService> audioService;
     Engine::Ref<GachaService> gachaService;
 };
-ENGINE_CLASS(AscensionView, Brasswick::UI::ViewBase);
+ENGINE_CLASS(AscensionView, Brasswick::UI::ViewBase, IAscensionView);
 ENGINE_COMPONENT(AscensionView);
 
-class AscensionRewardView : public Engine::ComponentImpl<AscensionRewardView, Brasswick::UI::ViewBase> {
+class AscensionRewardView : public Engine::ComponentImpl<AscensionRewardView, Brasswick::UI::ViewBase>,
+                            public IAscensionRewardView {
 public:
     static constexpr const char* PrizeCountTerm = "TXT_PRIZE_COUNT";
     static constexpr const char* HardCurrencyTag = "shrd_tag_currency_hard";
@@ -195,7 +188,7 @@ public:
 
     void NextButtonPressed();
     void GachaComplete(bool showGemBonus);
-    void ShowNextButton();
+    void ShowNextButton() override;
     void ShowGachaRewards(const std::vector<std::shared_ptr<RewardData>>& rewards);
     void ShowCurrencyRewards();
     void ShowRewardsComplete();
@@ -217,7 +210,7 @@ private:
     std::shared_ptr<CindervaleImageService> imageService;
     Engine::Ref<TicworkService> ticworkService;
 };
-ENGINE_CLASS(AscensionRewardView, Brasswick::UI::ViewBase);
+ENGINE_CLASS(AscensionRewardView, Brasswick::UI::ViewBase, IAscensionRewardView);
 ENGINE_COMPONENT(AscensionRewardView);
 
 } // namespace Cindervale

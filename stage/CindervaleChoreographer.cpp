@@ -32,6 +32,7 @@
 #include "kernel/Messenger.h"
 #include "kernel/SceneObjectUtility.h"
 #include "kernel/UserService.h"
+#include "stage/AscensionInstanceParams.h"
 #include "stage/AttractionInstance.h"
 #include "stage/DragonData.h"
 #include "stage/DragonInstance.h"
@@ -664,6 +665,17 @@ void CindervaleChoreographer::HighlightDragon(DragonInstance& dragon, bool highl
         ShowScrim(false);
     else
         HideScrim();
+}
+
+void CindervaleChoreographer::HighlightDragon(DragonInstance* dragon, bool highlight) {
+    if (dragon != nullptr) HighlightDragon(*dragon, highlight);
+}
+
+void CindervaleChoreographer::HighlightDoorOfDoom(bool) {}
+
+int CindervaleChoreographer::AscensionRewardCount() const {
+    auto params = std::dynamic_pointer_cast<AscensionInstanceParams>(AscensionInitParams);
+    return params ? static_cast<int>(params->RewardList().size()) : 0;
 }
 
 void CindervaleChoreographer::HighlightObject(Engine::GameObject* object, const std::string& promotionLayer,

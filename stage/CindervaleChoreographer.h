@@ -17,6 +17,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Ref.h"
+#include "cutscenes/tasks/CutsceneCollaborators.h"
 #include "engine/core/Task.h"
 #include "gameplay/GameplayCameraBase.h"
 #include "gameplay/GameplayChoreographerBase.h"
@@ -60,7 +61,8 @@ class TicworkService;
 
 class CindervaleChoreographer
     : public Engine::ComponentImpl<CindervaleChoreographer, Brasswick::Core::GameplayChoreographerBase>,
-      public IStageChoreography {
+      public IStageChoreography,
+      public ICutsceneChoreography {
 public:
     static constexpr const char* kDragonLandingCountdownPrefix = "Dragon Landing Input Delay ";
     static constexpr const char* kAttractionUpgradeCountdown = "Attraction Upgrade Countdown";
@@ -122,8 +124,14 @@ public:
     void PurchaseAttraction(AttractionInstance& nest) override;
     void AutomateAttraction(AttractionInstance& nest) override;
     void HighlightDragon(DragonInstance& dragon, bool highlight);
+    // The graphs' highlights: a missing dragon is skipped; the stage has no door of doom yet,
+    // so its highlight does nothing.
+    void HighlightDragon(DragonInstance* dragon, bool highlight) override;
+    void HighlightDoorOfDoom(bool highlight) override;
     void HighlightObject(Engine::GameObject* object, const std::string& promotionLayer, Engine::Canvas* canvas,
-                         bool highlight, bool isGameplayUI);
+                         bool highlight, bool isGameplayUI) override;
+    // The number of rewards the day's ascension granted (0 before the grant).
+    int AscensionRewardCount() const override;
     // The canvas (when given) and every renderer under the object, inactive ones too, take
     // `promotionLayer` when promoting, else "GameplayUI" or "Gameplay".
     static void SetSortingLayer(Engine::GameObject* object, const std::string& promotionLayer, Engine::Canvas* canvas,
@@ -189,7 +197,8 @@ private:
     std::shared_ptr<Brasswick::Core::UserService> userService;
     Engine::Ref<IGemBonusSource> gemBonusSource;
 };
-ENGINE_CLASS(CindervaleChoreographer, Brasswick::Core::GameplayChoreographerBase, IStageChoreography);
+ENGINE_CLASS(CindervaleChoreographer, Brasswick::Core::GameplayChoreographerBase, IStageChoreography,
+             ICutsceneChoreography);
 ENGINE_COMPONENT(CindervaleChoreographer);
 
 } // namespace Cindervale

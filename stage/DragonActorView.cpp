@@ -125,6 +125,16 @@ void DragonActorView::ShowScrim(const std::string& title, const std::string& des
     }
 }
 
+void DragonActorView::DismissScrim() {
+    Engine::GameObject* instance = scrimInstance.Get();
+    scrimInstance = nullptr;
+    if (instance == nullptr) return;
+    if (IScrimDialog* scrim = FindOn<IScrimDialog>(instance))
+        scrim->Dismiss();
+    else
+        Engine::Object::Destroy(instance);
+}
+
 void DragonActorView::DragonSelected() {
     OnDragonSelectedAction.Invoke();
     Dismiss();

@@ -13,6 +13,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/LocalEvent.h"
 #include "engine/core/Ref.h"
+#include "cutscenes/tasks/CutsceneCollaborators.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "kernel/InjectAttribute.h"
@@ -35,7 +36,8 @@ namespace Cindervale {
 
 class CindervaleDatabaseService;
 
-class DragonActorView : public Engine::ComponentImpl<DragonActorView, Brasswick::Core::NIS::NISActorView> {
+class DragonActorView : public Engine::ComponentImpl<DragonActorView, Brasswick::Core::NIS::NISActorView>,
+                        public IDragonActorView {
 public:
     using eFacing = ActionEnum::eFacing;
 
@@ -86,7 +88,10 @@ public:
     // The modifier list at the card's current modifier index.
     void PlayUpgradeBonus();
     // The tutorial scrim over the dragon, once: later calls change nothing while it exists.
-    void ShowScrim(const std::string& title, const std::string& description, bool showDialog);
+    void ShowScrim(const std::string& title, const std::string& description, bool showDialog) override;
+    // The scrim, when there is one, is dismissed and forgotten: the next ShowScrim makes a new one.
+    void DismissScrim() override;
+    Engine::LocalEvent<void()>& DragonSelectedEvent() override { return OnDragonSelectedAction; }
     // The tap: the selection action, then dismissal.
     void DragonSelected();
     // An icon flies from the eaten pile to the ascension view's progress item of the riches.
@@ -109,7 +114,7 @@ private:
     Engine::Ref<Brasswick::Core::AudioService> audioService;
     std::shared_ptr<CindervaleDatabaseService> databaseService;
 };
-ENGINE_CLASS(DragonActorView, Brasswick::Core::NIS::NISActorView);
+ENGINE_CLASS(DragonActorView, Brasswick::Core::NIS::NISActorView, IDragonActorView);
 ENGINE_COMPONENT(DragonActorView);
 
 } // namespace Cindervale

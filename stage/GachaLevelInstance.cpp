@@ -44,6 +44,11 @@ std::vector<std::shared_ptr<RewardData>>* GachaLevelInstance::RewardsOf(DragonIn
     return holder ? &holder->ActiveRewardList() : nullptr;
 }
 
+int GachaLevelInstance::RemainingRewardCount(DragonInstance* dragon) {
+    const std::vector<std::shared_ptr<RewardData>>* rewards = RewardsOf(dragon);
+    return rewards != nullptr ? static_cast<int>(rewards->size()) : 0;
+}
+
 Engine::Task<void> GachaLevelInstance::CreateCommanders(std::shared_ptr<GameplayInstanceParams> initParams) {
     Commanders.clear();
     Dragons.clear();

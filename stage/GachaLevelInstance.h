@@ -9,6 +9,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Ref.h"
+#include "cutscenes/tasks/CutsceneCollaborators.h"
 #include "engine/core/Transform.h"
 #include "gameplay/LevelInstanceBase.h"
 #include "kernel/InjectAttribute.h"
@@ -25,7 +26,8 @@ namespace Cindervale {
 
 class DragonInstance;
 
-class GachaLevelInstance : public Engine::ComponentImpl<GachaLevelInstance, Brasswick::Core::Objects::LevelInstanceBase> {
+class GachaLevelInstance : public Engine::ComponentImpl<GachaLevelInstance, Brasswick::Core::Objects::LevelInstanceBase>,
+                           public ICutsceneGachaLevel {
 public:
     Engine::Ref<DragonInstance> ActiveDragon;
     Engine::Ref<Engine::Transform> CameraInitialPosition;
@@ -40,15 +42,18 @@ public:
     // The first spawned dragon hides until its flight.
     void Initialize();
     // The first dragon that still holds rewards; none when no dragon does.
-    void AssignActiveDragon();
+    void AssignActiveDragon() override;
+    DragonInstance* ActiveDragonInstance() override { return ActiveDragon.Get(); }
     // The first dragon receives every reward of the ascension.
-    void BeginGacha();
+    void BeginGacha() override;
+    // How many rewards the dragon still has to present (0 when it keeps none).
+    int RemainingRewardCount(DragonInstance* dragon) override;
     void FlyZurovToPedestal();
-    void PukeReward();
+    void PukeReward() override;
     // Opens the ascension rewards dialog with the active dragon's first reward; once it is
     // dismissed the shown rewards leave the dragon, the active dragon is cleared and the
     // callback runs.
-    void ShowPukedReward(std::function<void()> onRewardComplete);
+    void ShowPukedReward(std::function<void()> onRewardComplete) override;
 
     // The rewards the dragon still has to present; null when the dragon keeps none.
     static std::vector<std::shared_ptr<RewardData>>* RewardsOf(DragonInstance* dragon);
@@ -65,7 +70,7 @@ private:
     Engine::Ref<Brasswick::UI::CindervaleUIService> uiService;
     std::shared_ptr<Brasswick::Core::CindervaleAnalyticsService> analyticsService;
 };
-ENGINE_CLASS(GachaLevelInstance, Brasswick::Core::Objects::LevelInstanceBase);
+ENGINE_CLASS(GachaLevelInstance, Brasswick::Core::Objects::LevelInstanceBase, ICutsceneGachaLevel);
 ENGINE_COMPONENT(GachaLevelInstance);
 
 } // namespace Cindervale

@@ -21,6 +21,7 @@
 #include "engine/assets/DataAsset.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Ref.h"
+#include "cutscenes/tasks/CutsceneCollaborators.h"
 #include "engine/graph/StateMachineGraph.h"
 #include "kernel/BaseBehaviour.h"
 #include "kernel/InjectAttribute.h"
@@ -48,7 +49,7 @@ class GachaLevelInstance;
 class NISService;
 class TicworkService;
 
-class GachaService : public Engine::ComponentImpl<GachaService, Brasswick::Core::BaseBehaviour> {
+class GachaService : public Engine::ComponentImpl<GachaService, Brasswick::Core::BaseBehaviour>, public IGachaFlow {
 public:
     static constexpr const char* CameraMovementCountdownName = "Begin camera movement frame delay";
     static constexpr const char* GachaCountdownName = "Begin gacha countdown timer";
@@ -68,7 +69,7 @@ public:
     double GetTotalHardCurrencyBonus() const;
     double GetHardCurrencyBonusForDragon(const std::shared_ptr<Ticwork::IUpgradeableCurrency>& currency) const;
     void BeginCameraMovement();
-    void OnGachaComplete();
+    void OnGachaComplete() override;
     void BeginGemBonus();
     void GemBonusChorographyComplete();
     // Ends the day once; later calls for the same stage do nothing.
@@ -111,7 +112,7 @@ protected:
     std::shared_ptr<Brasswick::Core::ConfigService> configService;
     std::shared_ptr<Brasswick::Core::IAssetBundleService> assetBundleService;
 };
-ENGINE_CLASS(GachaService, Brasswick::Core::BaseBehaviour);
+ENGINE_CLASS(GachaService, Brasswick::Core::BaseBehaviour, IGachaFlow);
 ENGINE_COMPONENT(GachaService);
 
 } // namespace Cindervale

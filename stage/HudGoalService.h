@@ -9,6 +9,7 @@
 #include "engine/core/Task.h"
 #include "engine/core/TypeRegistry.h"
 #include "kernel/InjectAttribute.h"
+#include "cutscenes/tasks/CutsceneCollaborators.h"
 
 namespace Ticwork {
 class ClaimGoalPlayerEvent;
@@ -29,7 +30,7 @@ namespace Cindervale {
 
 class CindervaleDatabaseService;
 
-class GoalService {
+class GoalService : public IGoalRewardPresentation {
 public:
     static constexpr const char* OverlayRewards = "OverlayRewards";
 
@@ -39,7 +40,7 @@ public:
     Engine::Task<void> InitializeTicwork(std::shared_ptr<Ticwork::IDependencyContainer> dependencyContainer);
     void ClearContent();
     void Shutdown();
-    void SuppressRewardsForGoal(const std::string& goalId) { goalToSuppress = goalId; }
+    void SuppressRewardsForGoal(const std::string& goalId) override { goalToSuppress = goalId; }
     void OnClaimGoal(Ticwork::ClaimGoalPlayerEvent& claimEvent);
 
     static void DeclareInjectedFields(Brasswick::Core::InjectedFields<GoalService>& fields);
@@ -56,6 +57,6 @@ private:
     Engine::Ref<Brasswick::Core::GameplayService> gameplayService;
     std::shared_ptr<CindervaleDatabaseService> databaseService;
 };
-ENGINE_CLASS(GoalService);
+ENGINE_CLASS(GoalService, IGoalRewardPresentation);
 
 } // namespace Cindervale

@@ -14,6 +14,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "cutscenes/tasks/CutsceneCollaborators.h"
 #include "gameplay/LevelInstanceBase.h"
 #include "stage/AttractionInstance.h"
 #include "stage/IDayIntro.h"
@@ -33,7 +34,8 @@ class IStageChoreography;
 class TicworkService;
 
 class StageInstance : public Engine::ComponentImpl<StageInstance, Brasswick::Core::Objects::LevelInstanceBase>,
-                      public IDayIntro {
+                      public IDayIntro,
+                      public ICutsceneStage {
 public:
     static constexpr const char* DayStartPanTimerName = "Camera day start pan timer";
     static constexpr float DummyBackgroundRise = 1.25f;
@@ -83,6 +85,12 @@ public:
     void BeginDay(std::function<void()> onIntroComplete) override;
     std::string InstanceId() const override { return gameObject() ? gameObject()->name() : std::string(); }
 
+    // The stage's door, resting realm and visitors, as the graphs reach them: none yet.
+    IDoorOfDoom* DoorOfDoom() override { return nullptr; }
+    IValhalla* Valhalla() override { return nullptr; }
+    IRecurringVisitor* TradeVisitor() override { return nullptr; }
+    IRecurringVisitor* AdRewardVisitor() override { return nullptr; }
+
     static void DeclareInjectedFields(Brasswick::Core::InjectedFields<StageInstance>& fields);
 
     ENGINE_JSON_FIELDS(StageInstance, Brasswick::Core::Objects::LevelInstanceBase, LowerBound, MainAreaUpperBound,
@@ -113,7 +121,7 @@ private:
     Engine::Ref<TicworkService> ticworkService;
     Engine::Ref<Brasswick::UI::CindervaleUIService> uiService;
 };
-ENGINE_CLASS(StageInstance, Brasswick::Core::Objects::LevelInstanceBase, IDayIntro);
+ENGINE_CLASS(StageInstance, Brasswick::Core::Objects::LevelInstanceBase, IDayIntro, ICutsceneStage);
 ENGINE_COMPONENT(StageInstance);
 
 } // namespace Cindervale

@@ -36,7 +36,7 @@ public:
     virtual void ShowScrim(const std::string& title, const std::string& description, bool showDialog) = 0;
     virtual void DismissScrim() = 0;
     // Raised when the player selects the dragon.
-    virtual Engine::LocalEvent<void()>& DragonSelected() = 0;
+    virtual Engine::LocalEvent<void()>& DragonSelectedEvent() = 0;
 };
 ENGINE_INTERFACE(IDragonActorView);
 
@@ -133,8 +133,8 @@ public:
     virtual ~ICutsceneAscensionLevel() = default;
     // The first riches with piles and the first dragon become active (the dragon the camera's default target).
     virtual void AssignActiveDragon() = 0;
-    virtual DragonInstance* ActiveDragon() = 0;
-    virtual Engine::Transform* ActiveRiches() = 0;
+    virtual DragonInstance* ActiveDragonInstance() = 0;
+    virtual Engine::Transform* ActiveRichesTransform() = 0;
     virtual void StartFlyToRiches() = 0;
     // The active dragon flies to the riches (progress reset when asked); `onArrived` at the end.
     virtual void FlyDragonToRiches(DragonInstance* dragon, Engine::Transform* riches, float jumpHeight,
@@ -148,7 +148,7 @@ public:
     virtual ~ICutsceneGachaLevel() = default;
     // The first dragon with rewards left becomes active.
     virtual void AssignActiveDragon() = 0;
-    virtual DragonInstance* ActiveDragon() = 0;
+    virtual DragonInstance* ActiveDragonInstance() = 0;
     // The first dragon receives all rewards of the ascension.
     virtual void BeginGacha() = 0;
     virtual int RemainingRewardCount(DragonInstance* dragon) = 0;
@@ -199,7 +199,7 @@ class IGoalRewardPresentation {
 public:
     virtual ~IGoalRewardPresentation() = default;
     // The next claim of that goal shows no reward.
-    virtual void SuppressGoalReward(const std::string& goalId) = 0;
+    virtual void SuppressRewardsForGoal(const std::string& goalId) = 0;
 };
 ENGINE_INTERFACE(IGoalRewardPresentation);
 
@@ -214,9 +214,9 @@ public:
     virtual void ShowCallOutArrow(bool show) = 0;
     virtual void SetBGAlpha(float alphaNormalized) = 0;
     // Where a lifted object is placed.
-    virtual Engine::RectTransform* ObjectParent() = 0;
+    virtual Engine::RectTransform* ObjectParentRect() = 0;
     // The remembered parent of the lifted object.
-    virtual Engine::Transform* SelectableParent() = 0;
+    virtual Engine::Transform* SelectableParentTransform() = 0;
     virtual void SetSelectableParent(Engine::Transform* parent) = 0;
     // The canvas group's transform: the home of the call-out parts.
     virtual Engine::Transform* CanvasGroupTransform() = 0;
@@ -231,7 +231,7 @@ ENGINE_INTERFACE(IScrimOverlay);
 class INewGoalOverlay {
 public:
     virtual ~INewGoalOverlay() = default;
-    virtual void InitializeGoal(const std::string& goalId) = 0;
+    virtual void Initialize(const std::string& goalId) = 0;
     virtual void SetGoalImage(const std::string& imageName) = 0;
 };
 ENGINE_INTERFACE(INewGoalOverlay);

@@ -107,8 +107,8 @@ void NCActionFlyDragonToRiches::DeclareInjectedFields(Engine::InjectedFields<NCA
 
 void NCActionFlyDragonToRiches::OnStart() {
     auto* ascension = ActiveLevelAs<Cindervale::ICutsceneAscensionLevel>(gameplayService.Get());
-    Cindervale::DragonInstance* dragon = ascension != nullptr ? ascension->ActiveDragon() : nullptr;
-    Engine::Transform* riches = ascension != nullptr ? ascension->ActiveRiches() : nullptr;
+    Cindervale::DragonInstance* dragon = ascension != nullptr ? ascension->ActiveDragonInstance() : nullptr;
+    Engine::Transform* riches = ascension != nullptr ? ascension->ActiveRichesTransform() : nullptr;
     if (dragon != nullptr && riches != nullptr) {
         ascension->StartFlyToRiches();
         // A level that is a scene object may be gone when the flight ends.
@@ -140,7 +140,7 @@ void NCActionPukeReward::OnStart() {
         EndActionError("Gacha level instance not loaded for puke reward");
         return;
     }
-    Cindervale::DragonInstance* dragon = gacha->ActiveDragon();
+    Cindervale::DragonInstance* dragon = gacha->ActiveDragonInstance();
     if (dragon == nullptr) {
         EndActionError("Unable to find active dragon for puke reward");
         return;
@@ -177,7 +177,7 @@ void NCActionPukeReward::OnStart() {
 
 void NCActionPukeReward::Puke() {
     auto* gacha = ActiveLevelAs<Cindervale::ICutsceneGachaLevel>(gameplayService.Get());
-    Cindervale::DragonInstance* dragon = gacha != nullptr ? gacha->ActiveDragon() : nullptr;
+    Cindervale::DragonInstance* dragon = gacha != nullptr ? gacha->ActiveDragonInstance() : nullptr;
     if (viewComponent)
         if (auto* view = dynamic_cast<Cindervale::IDragonActorView*>(viewComponent.Get())) view->DismissScrim();
     if (gacha != nullptr && dragon != nullptr) gacha->PukeReward();
@@ -201,7 +201,7 @@ void NCActionShowPukedReward::OnStart() {
         if (thisRun == run && isRunning()) Shown();
     }));
     if (!isRunning()) return;
-    Cindervale::DragonInstance* dragon = gacha->ActiveDragon();
+    Cindervale::DragonInstance* dragon = gacha->ActiveDragonInstance();
     if (dragon == nullptr) {
         EndActionError("Unable to find active dragon for puke reward");
         return;
@@ -332,7 +332,7 @@ void NCActionForceCompleteGoal::OnStart() {
         EndActionError("Goal " + GoalMetadataId + " isn't ready to be force claimed");
         return;
     }
-    if (DontShowReward && goalService) goalService->SuppressGoalReward(GoalMetadataId);
+    if (DontShowReward && goalService) goalService->SuppressRewardsForGoal(GoalMetadataId);
     stage->ClaimGoal(goal);
     EndAction(true);
 }

@@ -70,12 +70,12 @@ void NCActionNISTapDragon::OnStart() {
         return;
     }
     if (ShowScrim) view->ShowScrim(Localized(Title), Localized(Description), ShowDescription);
-    view->DragonSelected().AddListener(Engine::MakeDelegate(this, &NCActionNISTapDragon::OnDragonSelected));
+    view->DragonSelectedEvent().AddListener(Engine::MakeDelegate(this, &NCActionNISTapDragon::OnDragonSelected));
 }
 
 void NCActionNISTapDragon::StopListening() {
     if (view != nullptr && viewComponent)
-        view->DragonSelected().RemoveListener(Engine::MakeDelegate(this, &NCActionNISTapDragon::OnDragonSelected));
+        view->DragonSelectedEvent().RemoveListener(Engine::MakeDelegate(this, &NCActionNISTapDragon::OnDragonSelected));
     view = nullptr;
     viewComponent = nullptr;
 }
@@ -243,7 +243,7 @@ void NCActionShowOverlay::OnStart() {
     }
     if (!GoalId.empty())
         if (auto* goal = dynamic_cast<Cindervale::INewGoalOverlay*>(overlay)) {
-            goal->InitializeGoal(GoalId);
+            goal->Initialize(GoalId);
             goal->SetGoalImage(GoalImageName);
         }
     if (!WaitForDismiss && isRunning()) {

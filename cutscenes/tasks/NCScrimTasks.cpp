@@ -301,7 +301,7 @@ void NCActionNISSelectableScrimTask::HighlightSelectable() {
     Engine::GameObject* lifted = highlightedObject.Get();
     Cindervale::IScrimOverlay* overlay = ScrimOverlay();
     if (lifted == nullptr) return;
-    Engine::Transform* selectableParent = overlay != nullptr ? overlay->SelectableParent() : lifted->transform()->parent();
+    Engine::Transform* selectableParent = overlay != nullptr ? overlay->SelectableParentTransform() : lifted->transform()->parent();
     if (InsertPlaceholderObject) {
         DestroyPlaceholder();
         Engine::GameObject* copy = Engine::GameObject::Instantiate(*lifted, selectableParent, true);
@@ -321,7 +321,7 @@ void NCActionNISSelectableScrimTask::HighlightSelectable() {
         camera = UICamera();
     }
     const Engine::Vector2 screen = ScreenPointOf(lifted->transform(), camera, FromGameplay);
-    Engine::RectTransform* objectParent = overlay != nullptr ? overlay->ObjectParent() : nullptr;
+    Engine::RectTransform* objectParent = overlay != nullptr ? overlay->ObjectParentRect() : nullptr;
     if (objectParent == nullptr) return;
     lifted->transform()->SetParent(objectParent, true);
     Engine::Vector2 local;
@@ -339,7 +339,7 @@ void NCActionNISSelectableScrimTask::DestroyPlaceholder() {
 void NCActionNISSelectableScrimTask::SetHighlightedObjectBackToOriginalParent() {
     Engine::GameObject* lifted = highlightedObject.Get();
     Cindervale::IScrimOverlay* overlay = ScrimOverlay();
-    Engine::Transform* parent = overlay != nullptr ? overlay->SelectableParent() : nullptr;
+    Engine::Transform* parent = overlay != nullptr ? overlay->SelectableParentTransform() : nullptr;
     if (lifted == nullptr || parent == nullptr) return;
     lifted->transform()->SetParent(parent, true);
     lifted->transform()->SetPosition({previousPosition.x, previousPosition.y, 0});

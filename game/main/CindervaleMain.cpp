@@ -222,6 +222,9 @@ Engine::Task<void> CindervaleMain::LoadContent() {
         initialisations.push_back(_notificationService->InitializeTicwork(container));
     if (_analyticsService)
         initialisations.push_back(_analyticsService->InitializeTicwork(container));
+    // The content's cut-scene triggers, which the stage's gameplay then tracks.
+    if (NISService* nis = _nisService.Get())
+        initialisations.push_back(nis->InitializeTicwork(container));
     co_await Engine::WhenAll(std::move(initialisations));
     EndBench(kLoadContentBench);
 }
@@ -279,6 +282,8 @@ void CindervaleMain::ClearContent() {
     Main::ClearContent();
     if (_discStorageService)
         _discStorageService->ClearContent();
+    if (NISService* nis = _nisService.Get())
+        nis->ClearContent();
     if (TicworkService* bridge = _ticworkService.Get())
         bridge->ClearContent();
 }

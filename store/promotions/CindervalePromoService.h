@@ -25,6 +25,7 @@
 #include "kernel/BaseBehaviour.h"
 #include "kernel/LifecycleInterfaces.h"
 #include "store/promotions/PromoActivationDataContainerData.h"
+#include "cutscenes/tasks/CutsceneCollaborators.h"
 
 namespace Brasswick::Core {
 class IAssetBundleService;
@@ -73,7 +74,8 @@ ENGINE_INTERFACE(IPromoDealList);
 
 class CindervalePromoService : public Engine::ComponentImpl<CindervalePromoService, Brasswick::Core::BaseBehaviour>,
                                public Brasswick::Core::ITickable,
-                               public Brasswick::Core::IDisposable {
+                               public Brasswick::Core::IDisposable,
+                               public ::Cindervale::IActivatedDealPresenter {
 public:
     using Trigger = PromoActivationDataContainerData::ActivationDataTrigger;
     using Container = PromoActivationDataContainerData;
@@ -110,7 +112,7 @@ public:
     void Tick() override;
 
     // Opens the dialog of the oldest activated deal; nothing when none waits.
-    void ShowActivatedDeal();
+    void ShowActivatedDeal() override;
     // Opens OverlayPromoDeal with the deal.
     void ShowDeal(const std::shared_ptr<PromoDeal>& deal);
     // After the deal dialog's purchase: the trigger's purchase graph, if any, is queued.
@@ -172,7 +174,7 @@ private:
     bool _subscribed = false;
 };
 ENGINE_CLASS(CindervalePromoService, Brasswick::Core::BaseBehaviour, Brasswick::Core::ITickable,
-             Brasswick::Core::IDisposable);
+             Brasswick::Core::IDisposable, ::Cindervale::IActivatedDealPresenter);
 ENGINE_COMPONENT(CindervalePromoService);
 
 } // namespace Ticwork::Cindervale

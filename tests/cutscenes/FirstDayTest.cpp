@@ -1,6 +1,7 @@
 // The first day's cut-scenes on the shipped data: the game boots from the splash scene on the
-// backend simulator and the packed archives; then, as the stage's load does it, the cut-scene
-// service reads the content's containers, takes the stage and hears that it loaded. The
+// backend simulator and the packed archives; the content's load has the cut-scene service read
+// the content's containers; then, as the stage's gameplay load does it, the service takes the
+// stage and hears that it loaded. The
 // narrator's intro plays line by line on the player's taps, once; the first goal's claim plays
 // its two lines; the debug overlay's skip ends a cut-scene half-way.
 #include <gtest/gtest.h>
@@ -80,7 +81,7 @@ protected:
     void Frames(int frames) {
         for (int i = 0; i < frames; ++i) runtime.Step(33);
     }
-    // Boots, then starts the stage's cut-scenes.
+    // Boots to the first day's stage.
     void BootAndLoadTheStage() {
         Engine::SceneManager::LoadScene("Splash");
         MainGameInstaller* installer = nullptr;
@@ -101,9 +102,10 @@ protected:
         ASSERT_NE(gameplay, nullptr);
         ASSERT_NE(ui, nullptr);
         ASSERT_TRUE(users && users->UserData);
-        Engine::Task<void> build = nis->InitializeTicwork(ticwork->TicworkDependencyContainer());
-        for (int frame = 0; frame < 100 && !build.IsCompleted(); ++frame) Frames(1);
-        ASSERT_TRUE(build.IsCompletedSuccessfully());
+        // The content's load read the cut-scene containers.
+        EXPECT_EQ(nis->stageActivators().count("mg01_stage001"), 1u) << "built by the content's load";
+        // The sample content carries no stage level, so its gameplay load stops before it hands
+        // the stage to the cut-scene service; this does that step.
         LoadStage();
     }
     void LoadStage() {

@@ -59,8 +59,8 @@ TEST_F(ScrimTaskTest, DuringTheTapDelayTheLiftedControlIgnoresPressesThenAPressP
     auto* scrim = dynamic_cast<FakeScrim*>(task->Scrim());
     ASSERT_NE(scrim, nullptr);
     EXPECT_FLOAT_EQ(scrim->backgroundAlpha, 0.7f);
-    EXPECT_EQ(button->parent(), scrim->ObjectParent()) << "lifted above the scrim";
-    EXPECT_EQ(scrim->SelectableParent(), panel);
+    EXPECT_EQ(button->parent(), scrim->ObjectParentRect()) << "lifted above the scrim";
+    EXPECT_EQ(scrim->SelectableParentTransform(), panel);
     EXPECT_EQ(scrim->Arrow->transform()->parent(), button) << "the call-out points at it";
     EXPECT_EQ(scrim->placed.size(), 1u);
 

@@ -72,7 +72,7 @@ public:
     void OnGachaComplete() override { calls.push_back("GachaComplete"); }
     void Show() override { calls.push_back("RateApp"); }
     void ShowActivatedDeal() override { calls.push_back("ShowActivatedDeal"); }
-    void SuppressGoalReward(const std::string& goalId) override { calls.push_back("Suppress " + goalId); }
+    void SuppressRewardsForGoal(const std::string& goalId) override { calls.push_back("Suppress " + goalId); }
     std::vector<std::string> calls;
 };
 ENGINE_CLASS(FakeFlows, Cindervale::IAscensionFlow, Cindervale::IGachaFlow, Cindervale::IRateAppPrompt,
@@ -90,7 +90,7 @@ public:
         calls.push_back("dismiss");
         scrimShown = false;
     }
-    Engine::LocalEvent<void()>& DragonSelected() override { return selected; }
+    Engine::LocalEvent<void()>& DragonSelectedEvent() override { return selected; }
     Engine::LocalEvent<void()> selected;
     std::vector<std::string> calls;
     bool scrimShown = false;
@@ -137,7 +137,7 @@ public:
     Cindervale::IRecurringVisitor* AdRewardVisitor() override { return nullptr; }
 
     void AssignActiveDragon() override { calls.push_back("AssignActiveDragon"); }
-    Cindervale::DragonInstance* ActiveDragon() override { return activeDragon.Get(); }
+    Cindervale::DragonInstance* ActiveDragonInstance() override { return activeDragon.Get(); }
     void BeginGacha() override { calls.push_back("BeginGacha"); }
     int RemainingRewardCount(Cindervale::DragonInstance*) override { return remainingRewards; }
     void PukeReward() override {
@@ -201,8 +201,8 @@ public:
     void ShowMessageContainer(bool show) override { Message->SetActive(show); }
     void ShowCallOutArrow(bool show) override { Arrow->SetActive(show); }
     void SetBGAlpha(float alpha) override { backgroundAlpha = alpha; }
-    Engine::RectTransform* ObjectParent() override { return Objects.Get(); }
-    Engine::Transform* SelectableParent() override { return selectableParent.Get(); }
+    Engine::RectTransform* ObjectParentRect() override { return Objects.Get(); }
+    Engine::Transform* SelectableParentTransform() override { return selectableParent.Get(); }
     void SetSelectableParent(Engine::Transform* parent) override { selectableParent = Engine::Ref<Engine::Transform>(parent); }
     Engine::Transform* CanvasGroupTransform() override { return Home.Get(); }
     void ReparentChildren(Engine::Transform* parent, bool keepWorld) override {
@@ -244,7 +244,7 @@ class FakeGoalOverlay : public Engine::ComponentImpl<FakeGoalOverlay, Brasswick:
                         public Cindervale::INewGoalOverlay {
 public:
     ENGINE_JSON_FIELDS(FakeGoalOverlay, Brasswick::UI::OverlayBase)
-    void InitializeGoal(const std::string& goalId) override { goal = goalId; }
+    void Initialize(const std::string& goalId) override { goal = goalId; }
     void SetGoalImage(const std::string& image) override { this->image = image; }
     std::string goal;
     std::string image;

@@ -382,6 +382,23 @@ void ScrimOverlay::SetBGAlpha(float alphaNormalized) {
     background->SetColor(color);
 }
 
+void ScrimOverlay::ShowMessageContainer(bool show) {
+    if (Engine::RectTransform* container = MessageContainer.Get()) container->gameObject()->SetActive(show);
+}
+
+void ScrimOverlay::ShowCallOutArrow(bool show) {
+    if (Engine::RectTransform* arrow = CallOutArrow.Get()) arrow->gameObject()->SetActive(show);
+}
+
+Engine::RectTransform* ScrimOverlay::ObjectParentRect() {
+    return dynamic_cast<Engine::RectTransform*>(ObjectParent.Get());
+}
+
+Engine::Transform* ScrimOverlay::CanvasGroupTransform() {
+    Engine::CanvasGroup* group = CanvasGroup.Get();
+    return group != nullptr ? group->transform() : nullptr;
+}
+
 void ScrimOverlay::PerformFade(std::function<void()> onComplete) {
     Engine::Ref<Engine::CanvasGroup> group = CanvasGroup;
     const Engine::Vector3 target = OutroTargetScale;

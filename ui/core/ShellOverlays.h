@@ -12,6 +12,7 @@
 #include "backend/BackendClientService.h"
 #include "backend/IPlayerInfo.h"
 #include "kernel/BuildInfo.h"
+#include "cutscenes/tasks/CutsceneCollaborators.h"
 
 #include "kernel/InjectAttribute.h"
 
@@ -184,7 +185,7 @@ ENGINE_CLASS(SafeAreaOverlay, OverlayBase);
 // The tutorials' dimmed call-out: a message box and a pointing arrow over a dimmed
 // background, optionally with a character rig. Only one is meant to be on screen: a new scrim
 // hands the older ones their call-outs back and dismisses them.
-class ScrimOverlay : public Engine::ComponentImpl<ScrimOverlay, OverlayBase> {
+class ScrimOverlay : public Engine::ComponentImpl<ScrimOverlay, OverlayBase>, public ::Cindervale::IScrimOverlay {
 public:
     static void DeclareInjectedFields(Core::InjectedFields<ScrimOverlay>& fields);
 
@@ -202,15 +203,25 @@ public:
     std::string RigModelName;
 
     // Moves the arrow, then the message box, under `newParent`.
-    void ReparentChildren(Engine::Transform* newParent, bool retainWorldPos);
+    void ReparentChildren(Engine::Transform* newParent, bool retainWorldPos) override;
     // Keeping the world placement fits the child's anchors to its corners; otherwise its
     // rotation is reset.
     void ReparentChild(Engine::Transform* newParent, Engine::RectTransform* child, bool retainWorldPos);
     // Offsets are in reference-screen units, converted to the screen's aspect; each flip
     // mirrors the arrow again.
     void PlaceCallOut(float arrowAngleOffPositiveYAxis, Engine::Vector2 callOutPadding, Engine::Vector2 messagePadding,
-                      bool flipHandOnX);
-    void SetBGAlpha(float alphaNormalized);
+                      bool flipHandOnX) override;
+    void SetBGAlpha(float alphaNormalized) override;
+    // The message box and the arrow shown or hidden (absent ones are skipped).
+    void ShowMessageContainer(bool show) override;
+    void ShowCallOutArrow(bool show) override;
+    // ObjectParent as a rect transform (null when it is none); the remembered parent of the
+    // lifted control is SelectableParent.
+    Engine::RectTransform* ObjectParentRect() override;
+    Engine::Transform* SelectableParentTransform() override { return SelectableParent.Get(); }
+    void SetSelectableParent(Engine::Transform* parent) override { SelectableParent = Engine::Ref<Engine::Transform>(parent); }
+    // The canvas group's transform, the call-out parts' home.
+    Engine::Transform* CanvasGroupTransform() override;
     // Fades the canvas group out while it grows to OutroTargetScale.
     void PerformFade(std::function<void()> onComplete);
     // Completes when the start-up (rig, older scrims) has finished.
@@ -233,7 +244,7 @@ private:
     Engine::Task<void> _startUp;
 };
 ENGINE_COMPONENT(ScrimOverlay);
-ENGINE_CLASS(ScrimOverlay, OverlayBase);
+ENGINE_CLASS(ScrimOverlay, OverlayBase, ::Cindervale::IScrimOverlay);
 
 // The timed highlight scrim around a dragon, a door or an upgrading nest: an intro, then,
 // when asked, an outro after Duration seconds of game time; hidden when the outro stops.

@@ -9,6 +9,7 @@
 #include "ui/hud/GoalList.h"
 
 #include "kernel/InjectAttribute.h"
+#include "cutscenes/tasks/CutsceneCollaborators.h"
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Ref.h"
@@ -48,7 +49,7 @@ private:
 ENGINE_COMPONENT(GoalDetailsOverlay);
 ENGINE_CLASS(GoalDetailsOverlay, OverlayBase);
 
-class NewGoalOverlay : public Engine::ComponentImpl<NewGoalOverlay, OverlayBase> {
+class NewGoalOverlay : public Engine::ComponentImpl<NewGoalOverlay, OverlayBase>, public ::Cindervale::INewGoalOverlay {
 public:
     static void DeclareInjectedFields(Core::InjectedFields<NewGoalOverlay>& fields);
 
@@ -60,10 +61,10 @@ public:
 
     // Shows the current stage's goal of that id; without a stage or such a goal the dialog
     // logs and closes at once.
-    void Initialize(const std::string& goalId);
+    void Initialize(const std::string& goalId) override;
     using OverlayBase::Initialize;
     // The picture of that name; an empty or unknown name hides the picture.
-    void SetGoalImage(const std::string& imageName);
+    void SetGoalImage(const std::string& imageName) override;
     void UpdateView() override;
     void DismissSelected() override;
     bool IsCollectGoal() const { return isCollectGoal; }
@@ -77,6 +78,6 @@ private:
     bool isCollectGoal = false;
 };
 ENGINE_COMPONENT(NewGoalOverlay);
-ENGINE_CLASS(NewGoalOverlay, OverlayBase);
+ENGINE_CLASS(NewGoalOverlay, OverlayBase, ::Cindervale::INewGoalOverlay);
 
 } // namespace Brasswick::UI
