@@ -104,10 +104,13 @@ protected:
         ASSERT_TRUE(users && users->UserData);
         // The content's load read the cut-scene containers.
         EXPECT_EQ(nis->stageActivators().count("mg01_stage001"), 1u) << "built by the content's load";
-        // The sample content carries no stage level, so its gameplay load stops before it hands
-        // the stage to the cut-scene service; this does that step.
-        LoadStage();
+        // The day cycle hands the loaded stage to the cut-scene service, whose intro then begins.
+        auto content = ticwork->ResolveFromTicwork<Ticwork::IContent>();
+        ASSERT_TRUE(content && content->currentStage());
+        stage = content->currentStage();
+        for (int frame = 0; frame < 300 && Bubble() == nullptr; ++frame) runtime.Step(33);
     }
+    // The stage loaded again, as the day cycle reports it.
     void LoadStage() {
         auto content = ticwork->ResolveFromTicwork<Ticwork::IContent>();
         ASSERT_TRUE(content && content->currentStage());

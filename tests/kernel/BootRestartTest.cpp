@@ -216,8 +216,10 @@ TEST_F(BootRestart, BootRunsItsStepsInOrderWithTheirTextsAndOnlyThenListensForRe
                                             "Boot complete"};
     EXPECT_EQ(LinesAfter("[MainGameInstaller][Run] "), steps);
     EXPECT_EQ(log.Count(Engine::LogLevel::Log, "[Loading] Bar Reset, Server"), 1);
-    ASSERT_EQ(seen->beginLoading.size(), 1u);
+    // The server's bar, then the first day's level.
+    ASSERT_EQ(seen->beginLoading.size(), 2u);
     EXPECT_EQ(seen->beginLoading[0], std::make_pair(Term("TXT_SYNCING_SERVER"), 40));
+    EXPECT_EQ(seen->beginLoading[1].first, Term("TXT_LOADING_LEVEL"));
     EXPECT_NE(Term("TXT_SYNCING_SERVER"), "TXT_SYNCING_SERVER") << "the term files are loaded";
 
     const std::vector<std::string> statuses = {Term("TXT_FETCHING_DATABASE"), Term("TXT_BUILDING_IMAGE_DB"),
@@ -267,9 +269,12 @@ TEST_F(BootRestart, AnInPlaceRestartRebuildsTheGameUnderTheRebootOverlayKeepingE
     EXPECT_TRUE(ui->ViewNames().empty()) << "every screen went";
 
     bool overlayWhileRebuilding = false;
+    bool rebootSceneWhileRebuilding = false;
     ASSERT_TRUE(StepUntil([&] {
         if (ui->GetOverlay(MainGameInstaller::RebootOverlay) != nullptr && ShownStatus() == Term("TXT_LOADING_GAMEPLAY"))
             overlayWhileRebuilding = true;
+        if (Engine::SceneManager::GetSceneByName(MainGameInstaller::RebootScene).isLoaded())
+            rebootSceneWhileRebuilding = true;
         return restart.IsCompleted();
     }));
     EXPECT_TRUE(restart.IsCompletedSuccessfully());
@@ -280,7 +285,8 @@ TEST_F(BootRestart, AnInPlaceRestartRebuildsTheGameUnderTheRebootOverlayKeepingE
               (std::vector<std::string>{Term("TXT_FETCHING_DATABASE"), Term("TXT_BUILDING_IMAGE_DB"),
                                         Term("TXT_LOADING_GAMEPLAY")}));
 
-    EXPECT_TRUE(Engine::SceneManager::GetSceneByName(MainGameInstaller::RebootScene).isLoaded());
+    // The reboot scene holds the rebuild until the day's level replaces it.
+    EXPECT_TRUE(rebootSceneWhileRebuilding);
     EXPECT_FALSE(Engine::SceneManager::GetSceneByName("Boot").isLoaded());
     EXPECT_EQ(Engine::GameObject::FindObjectOfType<MainGameInstaller>(), installer) << "the installer is kept";
     EXPECT_EQ(DiContainer::Instance(), container);
@@ -299,7 +305,8 @@ TEST_F(BootRestart, AnInPlaceRestartRebuildsTheGameUnderTheRebootOverlayKeepingE
     EXPECT_EQ(Messenger::ListenerCount("RestartApp"), 1) << "the handler is back";
     runtime.Step(33);
     EXPECT_EQ(ui->GetOverlay(MainGameInstaller::RebootOverlay), nullptr) << "dismissed once the stage is loaded";
-    EXPECT_EQ(GameState(), GameStateService::eState::Boot) << "until the gameplay service enters gameplay again";
+    EXPECT_TRUE(StepUntil([] { return GameState() == GameStateService::eState::Gameplay; }))
+        << "the gameplay service enters gameplay again";
     ExpectFrameworkRunning();
 
     // And the next request restarts again.
