@@ -53,7 +53,7 @@ public:
     static constexpr float HopJumpHeight = 0.1f;
 
     Engine::Ref<DragonInstance> ActiveDragon;
-    // Read by the cut-scene graphs.
+    // Read by the cut-scene graphs (through the field list: the graphs check them by name).
     bool AllowBeginStateMachine = false;
     bool AllowInitializeStateMachine = false;
     bool ForceCompleteAscension = false;
@@ -115,7 +115,8 @@ public:
 
     ENGINE_JSON_FIELDS(AscensionInstance, Brasswick::Core::Objects::LevelInstanceBase, CommanderSpawnStart,
                        CameraInitialPosition, LowerLeftCameraBound, UpperRightCameraBound, RichesParent,
-                       RichesTemplates, RichesPileCaps)
+                       RichesTemplates, RichesPileCaps, AllowBeginStateMachine, AllowInitializeStateMachine,
+                       ForceCompleteAscension, AscensionTimerComplete, MinigameComplete)
 
 protected:
     void Awake() override;

@@ -1,4 +1,6 @@
 #include "engine/graph/GraphTask.h"
+// The package's own tasks register with the runner.
+#include "engine/graph/ComponentFieldCondition.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/graph/StateMachineOwner.h"

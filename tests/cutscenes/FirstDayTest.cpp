@@ -31,6 +31,7 @@
 #include "kernel/Messenger.h"
 #include "progression/IGoal.h"
 #include "tests/support/engine/TestPaths.h"
+#include "tests/support/game/ShippedGame.h"
 #include "ui/hud/CindervaleUIService.h"
 
 namespace {
@@ -48,48 +49,13 @@ const char* const kIntroLines[] = {
     "Your goals are at the top. Finish them to wake the dragons of the day!",
 };
 
-class FirstDay : public ::testing::Test {
+class FirstDay : public TestSupport::ShippedGameTest {
 protected:
-    void SetUp() override {
-        const fs::path app = TestSupport::AppPath();
-        if (app.empty()) GTEST_SKIP() << "no app in this build, so no packed archives";
-        _save = fs::temp_directory_path() / ("cindervale-firstday-" + std::to_string(::getpid()));
-        fs::remove_all(_save);
-        fs::create_directories(_save);
-        Engine::Paths::SetPersistentDataPath(_save);
-        Engine::Paths::SetShippedFilesPath(app.parent_path() / "Shipped");
-        Engine::Preferences::Default().DeleteAll();
-        Engine::SceneLoader::RegisterAll();
-        Engine::LocalizationManager::Instance().Clear();
-        ASSERT_TRUE(Engine::LocalizationManager::Instance().LoadFromFolder(TestSupport::SourceDir() / "data/Localization"));
-        ASSERT_TRUE(Engine::LocalizationManager::Instance().SetCurrentLanguage("en"));
-    }
-    void TearDown() override {
-        // What went wrong on the way, when something did.
-        if (HasFailure())
-            for (const auto& line : log.Lines())
-                if (line.level >= Engine::LogLevel::Warning) std::fprintf(stderr, "log: %s\n", line.text.c_str());
-        Engine::Template::ClearCache();
-        Messenger::Cleanup();
-        Engine::LocalizationManager::Instance().Clear();
-        Engine::Paths::SetShippedFilesPath({});
-        Engine::Paths::SetPersistentDataPath({});
-        std::error_code ec;
-        fs::remove_all(_save, ec);
-    }
+    FirstDay() : ShippedGameTest("firstday", true) {}
 
-    void Frames(int frames) {
-        for (int i = 0; i < frames; ++i) runtime.Step(33);
-    }
     // Boots to the first day's stage.
     void BootAndLoadTheStage() {
-        Engine::SceneManager::LoadScene("Splash");
-        MainGameInstaller* installer = nullptr;
-        for (int frame = 0; frame < 600; ++frame) {
-            runtime.Step(33);
-            if (installer == nullptr) installer = Engine::GameObject::FindObjectOfType<MainGameInstaller>();
-            if (installer != nullptr && installer->Startup().IsCompleted()) break;
-        }
+        MainGameInstaller* installer = BootToEnd();
         ASSERT_NE(installer, nullptr);
         ASSERT_TRUE(installer->Startup().IsCompletedSuccessfully());
         nis = DiContainer::Resolve<Cindervale::NISService>(false).get();
@@ -156,10 +122,6 @@ protected:
         Tap();
     }
 
-    KernelServicesTest::SteppedRuntime runtime;
-    KernelServicesTest::RepositoryData data;
-    KernelServicesTest::LogRecorder log;
-    fs::path _save;
     Cindervale::NISService* nis = nullptr;
     Cindervale::TicworkService* ticwork = nullptr;
     GameplayService* gameplay = nullptr;

@@ -3,6 +3,7 @@
 #include "engine/core/Awaiters.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Runtime.h"
 #include "engine/graph/StateMachineOwner.h"
 #include "support/engine/LogLines.h"
@@ -68,6 +69,20 @@ protected:
     void OnExecute() override { owner()->StopGraph(); }
 };
 ENGINE_GRAPH_TASK(StopGraphAction);
+
+// A component whose field a graph watches.
+class Gate : public ComponentImpl<Gate> {
+public:
+    bool Open = false;
+    int Count = 0;
+    ENGINE_JSON_BASE(Gate, Open, Count)
+};
+ENGINE_COMPONENT(Gate);
+class WideGate : public ComponentImpl<WideGate, Gate> {
+public:
+    ENGINE_JSON_FIELDS(WideGate, Gate)
+};
+ENGINE_COMPONENT(WideGate);
 
 std::shared_ptr<const StateMachineGraph> Graph(const std::string& fieldsJson) {
     return StateMachineGraph::FromJson(
@@ -218,6 +233,35 @@ TEST_F(StateMachineGraphTest, DestroyingTheOwnerMidWaitResumesNothing) {
     Object::Destroy(owner->gameObject());
     Step(20);
     EXPECT_EQ(gEvents, (std::vector<std::string>{"start a", "stop a"}));
+}
+
+// The package's field check watches a component of the scene through its field list: the
+// first active one of the class or a derived class, compared field by field.
+TEST_F(StateMachineGraphTest, AFieldCheckMovesOnWhenTheComponentsFieldTakesTheValue) {
+    ASSERT_TRUE(owner->SwitchGraph(Graph(R"({"states": [
+        {"name": "Wait", "transitions": [
+            {"target": "Counted", "conditions": [{"task": "CheckComponentField",
+                                                  "fields": {"_component": "Gate", "_field": "Count", "_value": 2}}]},
+            {"target": "Misspelt", "conditions": [{"task": "CheckComponentField",
+                                                   "fields": {"_component": "Gate", "_field": "Opne", "_value": false}}]},
+            {"target": "Open", "conditions": [{"task": "CheckComponentField",
+                                               "fields": {"_component": "Gate", "_field": "Open", "_value": true}}]}]},
+        {"name": "Open", "actions": [{"task": "Act", "fields": {"_id": "open"}}]},
+        {"name": "Counted", "actions": [{"task": "Act", "fields": {"_id": "counted"}}]},
+        {"name": "Misspelt", "actions": [{"task": "Act", "fields": {"_id": "misspelt"}}]}]})")));
+    Step(2);
+    EXPECT_EQ(owner->currentState(), "Wait") << "no gate in the scene yet";
+    GameObject* hidden = GameObject::Create("Hidden");
+    hidden->AddComponent<Gate>()->Open = true;
+    hidden->SetActive(false);
+    GameObject* shown = GameObject::Create("Shown");
+    auto* gate = shown->AddComponent<WideGate>();
+    Step(2);
+    EXPECT_EQ(owner->currentState(), "Wait") << "the inactive gate is not looked at";
+    gate->Open = true;
+    Step(1);
+    EXPECT_EQ(owner->currentState(), "Open");
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"start open"}));
 }
 
 #ifndef NDEBUG

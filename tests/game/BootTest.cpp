@@ -19,51 +19,16 @@
 #include "kernel/KernelServicesTestSupport.h"
 #include "kernel/MainGameInstaller.h"
 #include "kernel/Messenger.h"
-#include "tests/support/engine/TestPaths.h"
+#include "tests/support/game/ShippedGame.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace Brasswick::Core;
 
-class Boot : public ::testing::Test {
+class Boot : public TestSupport::ShippedGameTest {
 protected:
-    void SetUp() override {
-        const fs::path app = TestSupport::AppPath();
-        if (app.empty()) GTEST_SKIP() << "no app in this build, so no packed archives";
-        _save = fs::temp_directory_path() / ("cindervale-boot-" + std::to_string(::getpid()));
-        fs::remove_all(_save);
-        fs::create_directories(_save);
-        Engine::Paths::SetPersistentDataPath(_save);
-        Engine::Paths::SetShippedFilesPath(app.parent_path() / "Shipped");
-        Engine::Preferences::Default().DeleteAll();
-        Engine::SceneLoader::RegisterAll();
-    }
-    void TearDown() override {
-        Engine::Template::ClearCache();
-        Messenger::Cleanup();
-        Engine::Paths::SetShippedFilesPath({});
-        Engine::Paths::SetPersistentDataPath({});
-        std::error_code ec;
-        fs::remove_all(_save, ec);
-    }
-
-    // Steps frames until the installer's start-up has finished (at most 600 frames).
-    MainGameInstaller* BootToEnd() {
-        Engine::SceneManager::LoadScene("Splash");
-        MainGameInstaller* installer = nullptr;
-        for (int frame = 0; frame < 600; ++frame) {
-            runtime.Step(33);
-            if (installer == nullptr) installer = Engine::GameObject::FindObjectOfType<MainGameInstaller>();
-            if (installer != nullptr && installer->Startup().IsCompleted()) break;
-        }
-        return installer;
-    }
-
-    KernelServicesTest::SteppedRuntime runtime;
-    KernelServicesTest::RepositoryData data;
-    KernelServicesTest::LogRecorder log;
-    fs::path _save;
+    Boot() : ShippedGameTest("boot") {}
 };
 
 TEST_F(Boot, AFreshStartBootsOnTheSimulatorIntoGameplayAndThenListensForRestarts) {

@@ -38,6 +38,7 @@
 #include "kernel/MainGameInstaller.h"
 #include "kernel/Messenger.h"
 #include "tests/support/engine/TestPaths.h"
+#include "tests/support/game/ShippedGame.h"
 #include "ui/core/UIService.h"
 #include "ui/hud/CindervaleUIService.h"
 #include "ui/hud/RewardOverlay.h"
@@ -67,41 +68,9 @@ Ticwork::EntitiesDatabaseValidator ShippedValidator() {
         {ShippedDatabase("global", "GlobalDatabase"), ShippedDatabase("mg01_content", "ContentDatabase")});
 }
 
-class SamplePack : public ::testing::Test {
+class SamplePack : public TestSupport::ShippedGameTest {
 protected:
-    void SetUp() override {
-        const fs::path app = TestSupport::AppPath();
-        if (app.empty()) GTEST_SKIP() << "no app in this build, so no packed archives";
-        _save = fs::temp_directory_path() / ("cindervale-sample-pack-" + std::to_string(::getpid()));
-        fs::remove_all(_save);
-        fs::create_directories(_save);
-        Engine::Paths::SetPersistentDataPath(_save);
-        Engine::Paths::SetShippedFilesPath(app.parent_path() / "Shipped");
-        Engine::Preferences::Default().DeleteAll();
-        Engine::SceneLoader::RegisterAll();
-    }
-    void TearDown() override {
-        Engine::Template::ClearCache();
-        Messenger::Cleanup();
-        Engine::Paths::SetShippedFilesPath({});
-        Engine::Paths::SetPersistentDataPath({});
-        std::error_code ec;
-        fs::remove_all(_save, ec);
-    }
-
-    // Steps frames until the installer's start-up has finished, then a few more so that
-    // what the first stage starts runs too.
-    MainGameInstaller* BootToEnd() {
-        Engine::SceneManager::LoadScene("Splash");
-        MainGameInstaller* installer = nullptr;
-        for (int frame = 0; frame < 600; ++frame) {
-            runtime.Step(33);
-            if (installer == nullptr) installer = Engine::GameObject::FindObjectOfType<MainGameInstaller>();
-            if (installer != nullptr && installer->Startup().IsCompleted()) break;
-        }
-        for (int frame = 0; frame < 10; ++frame) runtime.Step(33);
-        return installer;
-    }
+    SamplePack() : ShippedGameTest("sample-pack") {}
 
     static ::Cindervale::TicworkService* Bridge() {
         return DiContainer::Resolve<::Cindervale::TicworkService>(false).get();
@@ -130,10 +99,6 @@ protected:
         return problems;
     }
 
-    KernelServicesTest::SteppedRuntime runtime;
-    KernelServicesTest::RepositoryData data;
-    KernelServicesTest::LogRecorder log;
-    fs::path _save;
 };
 
 TEST(SamplePackDatabases, NameOnlyRecordsThatExistAndHideNone) {
@@ -170,7 +135,7 @@ TEST(SamplePackDatabases, EveryDayHasThreeNestsTwoGoalTracksAnAscensionRewardAnd
 }
 
 TEST_F(SamplePack, BootsWithoutErrorsOrWarningsIntoTheFirstDayWithItsStartingAmountsAndThreeNests) {
-    MainGameInstaller* installer = BootToEnd();
+    MainGameInstaller* installer = BootToEnd(10);
     ASSERT_NE(installer, nullptr) << "the boot scene's installer was never created";
     ASSERT_TRUE(installer->Startup().IsCompletedSuccessfully());
     EXPECT_EQ(log.Total(Engine::LogLevel::Exception), 0) << "no boot step failed";
