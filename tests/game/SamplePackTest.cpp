@@ -80,11 +80,11 @@ protected:
     // content makes the game say. Some notes are not about the content's data: the offline
     // tracker's time away; the cut-scene service's missing activations for the first day,
     // whose database the game does not build yet (the archive "nis_activation" holds them);
-    // the eggs' card colours and the music sources, which no template can hold yet.
+    // the music sources, which no template can hold yet.
     std::vector<std::string> ProblemsFromTheArchivesOn() const {
         static const char* const notAboutTheContent[] = {
             "Time offline: ", "No NIS Activator data found for stage mg01_stage001,",
-            "Unable to locate the dragon card colour map", "No audio sources detected under base audio source Music"};
+            "No audio sources detected under base audio source Music"};
         std::vector<std::string> problems;
         bool archives = false;
         for (const auto& line : log.Lines()) {
@@ -169,6 +169,15 @@ TEST_F(SamplePack, BootsWithoutErrorsOrWarningsIntoTheFirstDayWithItsStartingAmo
     EXPECT_DOUBLE_EQ(currencies->GetCurrencyAmount("mg01_currency_game"), 100) << "the content's starting coins";
     EXPECT_DOUBLE_EQ(currencies->GetCurrencyAmount("shrd_currency_hard"), 5) << "the content's starting gems";
     EXPECT_DOUBLE_EQ(currencies->GetCurrencyAmount("mg01_currency_soft"), 20) << "the first day's own start";
+
+    // The eggs and cards take their colours from the UI service's template.
+    auto ui = DiContainer::Resolve<CindervaleUIService>(false);
+    ASSERT_TRUE(ui && ui->DragonCardColors);
+    for (int32_t kind : {-1, 0, 1, 2, 3}) {
+        const auto* colours = ui->DragonCardColors->ColorsFor(kind);
+        ASSERT_NE(colours, nullptr) << kind;
+        EXPECT_EQ(colours->size(), 6u) << kind;
+    }
 }
 
 TEST_F(SamplePack, EveryScreenAndDialogOfTheDayHasItsTemplate) {

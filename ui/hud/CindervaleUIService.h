@@ -189,7 +189,7 @@ public:
     std::shared_ptr<Core::CameraService> cameraService;
 
     ENGINE_JSON_BASE(CindervaleUIService, DragonRewardLaunchTemplate, CurrencyRewardLaunchTemplate,
-                     AttractionRewardLaunchTemplate)
+                     AttractionRewardLaunchTemplate, DragonCardColors)
 
 protected:
     void AddToDictionary(ViewBase* newView) override;

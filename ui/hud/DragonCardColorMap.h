@@ -2,12 +2,16 @@
 // The colours of dragon cards and eggs by the kind of nest a dragon lives in
 // (AttractionData::eAttractionType as a number), plus the stroke opacity of a
 // dragon not yet obtained. Entry 3 of a list tints an obtained egg, entry 5 an
-// unobtained one.
+// unobtained one. Written in the UI service's template as
+//     {"ColorsByAttractionType": [[0, ["#RRGGBB", ...]], [1, [...]]], "UnobtainedStrokeAlpha": 0.5}
+// (each entry a pair of the kind's number and its colours; -1 is a card available but not owned).
 #include <cstdint>
 #include <map>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/MathJson.h"
+#include "engine/io/JsonRecord.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace Brasswick::UI {
@@ -25,6 +29,7 @@ public:
         const auto found = ColorsByAttractionType.find(attractionType);
         return found == ColorsByAttractionType.end() ? nullptr : &found->second;
     }
+    ENGINE_JSON_BASE(DragonCardColorMap, ColorsByAttractionType, UnobtainedStrokeAlpha)
 };
 ENGINE_CLASS(DragonCardColorMap);
 
