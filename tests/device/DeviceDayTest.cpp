@@ -22,6 +22,9 @@
 #include "engine/core/Runtime.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform/LocalNotifications.h"
+#include "idle/NumberFormatter.h"
+#include "progression/IGoal.h"
+#include "progression/IGoalData.h"
 #include "progression/rewards/ShowcaseTimerTrunk.h"
 #include "tests/support/game/ShippedGame.h"
 
@@ -65,16 +68,17 @@ protected:
     }
 
     // The third day with its chest running, the ad boost on and the first nest automated with
-    // 500 coins left to collect for the day's coin goal.
+    // 800 coins left to collect for the day's coin goal.
     void PlayToTheThirdDay() {
         Boot();
         ASSERT_TRUE(AdvanceDay("mg01_stage002"));
         ASSERT_TRUE(AdvanceDay("mg01_stage003"));
         const auto content = Content();
-        // Coins the nests brought in: 4,500 of the goal's 5,000 (the day starts with 1,000).
+        // Coins the nests brought in: 4,200 of the goal's 5,000 (the day starts with 1,000), then
+        // 5,000 spent on the automation.
         auto currencies = Bridge()->ResolveFromTicwork<Ticwork::ICurrencyManager>();
         ASSERT_NE(currencies, nullptr);
-        currencies->AddCurrencyAmount("mg01_currency_game", 4500);
+        currencies->AddCurrencyAmount("mg01_currency_game", 4200);
         const auto nest = content->currentStage()->generatorEntities().at(0);
         ASSERT_NE(nest, nullptr);
         if (!nest->IsBought()) nest->Buy();
@@ -85,7 +89,15 @@ protected:
         ASSERT_NE(content->timerTrunk(), nullptr);
         ASSERT_TRUE(content->timerTrunk()->isUnlocked()) << "the chest unlocks from the second day";
         ASSERT_FALSE(content->timerTrunk()->CanClaim()) << "and is still running";
-        Frames(5);
+        Frames(1);
+    }
+    // The rest of the day's coin goal, as the reminder writes it.
+    static std::string CoinGoalRest() {
+        for (const auto& goal : Content()->currentStage()->activeGoals())
+            if (goal && goal->goalData() && goal->goalData()->id() == "mg01_stage003_collect_game")
+                return Ticwork::Tools::Common::NumberFormatter::FormatDouble(goal->targetProgression() -
+                                                                             goal->currentProgression());
+        return "<no open coin goal>";
     }
     // What a completed advertisement gives the player.
     static void WatchAdForTheBoost() {
@@ -133,6 +145,8 @@ protected:
 TEST_F(DeviceDay, AFocusLossPendsTheChestTheBoostAndTheGoalRemindersInThatOrder) {
     PlayToTheThirdDay();
     ASSERT_TRUE(Manager()->Pending().empty());
+    const std::string rest = CoinGoalRest();
+    EXPECT_EQ(rest, "800") << "nothing collected since";
     const Engine::DateTime lost = Engine::DateTime::LocalNow();
     LoseFocus();
 
@@ -154,7 +168,7 @@ TEST_F(DeviceDay, AFocusLossPendsTheChestTheBoostAndTheGoalRemindersInThatOrder)
     const Engine::DateTime boostEnd = *pending[1]->notification.DeliveryTime();
     EXPECT_LE(boostEnd, lost + Engine::TimeSpan::FromMilliseconds(4 * kHourMs));
     EXPECT_GT(boostEnd, lost + Engine::TimeSpan::FromMilliseconds(4 * kHourMs - 60'000));
-    EXPECT_NE(pending[2]->notification.body.find("500"), std::string::npos)
+    EXPECT_NE(pending[2]->notification.body.find(rest), std::string::npos)
         << "the goal's rest: " << pending[2]->notification.body;
 }
 
