@@ -72,10 +72,6 @@ class SamplePack : public TestSupport::ShippedGameTest {
 protected:
     SamplePack() : ShippedGameTest("sample-pack") {}
 
-    static ::Cindervale::TicworkService* Bridge() {
-        return DiContainer::Resolve<::Cindervale::TicworkService>(false).get();
-    }
-
     // The errors and warnings logged from the archives' step of the boot on: what the shipped
     // content makes the game say. Some notes are not about the content's data: the offline
     // tracker's time away; the cut-scene service's missing activations for the first day,

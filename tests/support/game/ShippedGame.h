@@ -16,6 +16,12 @@
 #include "engine/io/Paths.h"
 #include "engine/io/Preferences.h"
 #include "engine/text/Localization.h"
+#include "game/content/CindervaleContent.h"
+#include "game/main/CindervaleMain.h"
+#include "game/main/TicworkService.h"
+#include "idle/IContent.h"
+#include "idle/IStage.h"
+#include "kernel/DiContainer.h"
 #include "kernel/KernelServicesTestSupport.h"
 #include "kernel/MainGameInstaller.h"
 #include "kernel/Messenger.h"
@@ -77,6 +83,30 @@ protected:
         }
         Frames(framesAfter);
         return installer;
+    }
+
+    static ::Cindervale::TicworkService* Bridge() {
+        return Brasswick::Core::DiContainer::Resolve<::Cindervale::TicworkService>(false).get();
+    }
+    // The loaded content of the main object; none before the boot has loaded it.
+    static std::shared_ptr<Ticwork::Cindervale::CindervaleContent> Content() {
+        ::Cindervale::TicworkService* bridge = Bridge();
+        ::Cindervale::CindervaleMain* main = bridge ? bridge->cindervaleMainInstance() : nullptr;
+        return main ? main->CindervaleContent() : nullptr;
+    }
+    static std::string StageId() {
+        const auto content = Content();
+        const auto stage = content ? content->currentStage() : nullptr;
+        return stage ? stage->staticDataId() : std::string("<none>");
+    }
+    // The day's end as the gacha level hands it to the bridge, then frames until the day
+    // `nextStageId` is the current stage (at most 600 frames); false when it never was.
+    bool AdvanceDay(const std::string& nextStageId) {
+        ::Cindervale::TicworkService* bridge = Bridge();
+        if (bridge == nullptr) return false;
+        bridge->AdvanceStage();
+        for (int frame = 0; frame < 600 && StageId() != nextStageId; ++frame) runtime.Step(33);
+        return StageId() == nextStageId;
     }
 
     ::KernelServicesTest::SteppedRuntime runtime;
