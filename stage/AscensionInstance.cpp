@@ -1,5 +1,6 @@
 #include "stage/AscensionInstance.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "cutscenes/NISActorInstanceBase.h"
@@ -268,6 +269,16 @@ int32_t AscensionInstance::PilesRemaining() const {
     for (const auto& riches : RichesInstances)
         if (riches) remaining += static_cast<int32_t>(riches->Piles.size());
     return remaining;
+}
+
+int AscensionInstance::CommanderCount() const {
+    return static_cast<int>(
+        std::count_if(Commanders.begin(), Commanders.end(), [](const auto& nest) { return static_cast<bool>(nest); }));
+}
+
+int AscensionInstance::ActiveRichesPilesRemaining() const {
+    const RichesInstance* riches = activeRiches.Get();
+    return riches != nullptr ? static_cast<int>(riches->Piles.size()) : 0;
 }
 
 void AscensionInstance::PerformBite() {

@@ -100,7 +100,12 @@ public:
     void FlyDragonToRiches(DragonInstance* dragon, Engine::Transform* riches, float jumpHeight, bool resetProgress,
                            std::function<void()> onArrived) override;
     void PileComplete(RichesInstance& riches);
-    int32_t PilesRemaining() const;
+    // Piles standing on all riches.
+    int32_t PilesRemaining() const override;
+    // The graphs' view of the minigame's start and progress.
+    bool BeginStateMachineAllowed() const override { return AllowBeginStateMachine; }
+    int CommanderCount() const override;
+    int ActiveRichesPilesRemaining() const override;
     void OnAscensionTimerComplete();
     void EndMinigame();
     void CompleteAscension();

@@ -132,6 +132,8 @@ public:
                          bool highlight, bool isGameplayUI) override;
     // The number of rewards the day's ascension granted (0 before the grant).
     int AscensionRewardCount() const override;
+    // The first of FlightTuningParams of that kind.
+    std::shared_ptr<const LaunchTuningParams> FlightParams(LaunchTuningParams::eFlightType type) const override;
     // The canvas (when given) and every renderer under the object, inactive ones too, take
     // `promotionLayer` when promoting, else "GameplayUI" or "Gameplay".
     static void SetSortingLayer(Engine::GameObject* object, const std::string& promotionLayer, Engine::Canvas* canvas,
@@ -174,8 +176,6 @@ private:
     void DismissOverlay(int overlay);
     Engine::Transform* CameraTargetTransform() const;
     void PlaceCameraTarget(const Engine::Vector3& position);
-    std::shared_ptr<const LaunchTuningParams> FlightParams(LaunchTuningParams::eFlightType type) const;
-
     std::vector<PendingDragonChoreography> mDragonChoreoStack;
     Engine::Ref<StageInstance> stageInstance;
     Engine::Ref<Brasswick::Core::Objects::LevelInstanceBase> ascensionInstance;

@@ -150,11 +150,11 @@ public:
                         std::shared_ptr<const LaunchTuningParams> flightParams, bool playLandOnArrival);
     // An egg drops along an arc with its trail and landing sound; a hatched
     // dragon is set on the pedestal at once and completes after its entrance.
-    void FlyToPedestal(FlightCallback onFlightComplete, std::shared_ptr<const LaunchTuningParams> tuningParams);
+    void FlyToPedestal(FlightCallback onFlightComplete, std::shared_ptr<const LaunchTuningParams> tuningParams) override;
     // Onto the riches' pedestal (at once when it already stands there).
     void FlyToRiches(IDragonRiches* riches, FlightCallback onFlightComplete);
     void HoverOverPedestal(eFlightType flightType);
-    void WarpToPedestal();
+    void WarpToPedestal() override;
 
     void PlayAnimationFromAction(eAction action, bool forceLoop = false) override;
     void PerformBite() { PlayAnimationFromAction(eAction::Eat); }

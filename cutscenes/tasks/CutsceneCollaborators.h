@@ -8,6 +8,7 @@
 // the UI service, and the flows as bound services. A missing piece makes the
 // task report the failure its graph expects.
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/core/LocalEvent.h"
@@ -15,7 +16,9 @@
 #include "engine/core/Task.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
+#include "gameplay/ICutsceneGameplay.h"
 #include "kernel/CategoryEnums.h"
+#include "stage/LaunchTuningParams.h"
 
 namespace Engine {
 class Canvas;
@@ -56,6 +59,8 @@ public:
                                  bool highlight, bool gameplayUI) = 0;
     // How many rewards the ascension that led to this level handed out (its full reward list).
     virtual int AscensionRewardCount() const = 0;
+    // The game's flight tuning of that kind; none (logged) when the tuning has none.
+    virtual std::shared_ptr<const LaunchTuningParams> FlightParams(LaunchTuningParams::eFlightType type) const = 0;
 };
 ENGINE_INTERFACE(ICutsceneChoreography);
 
@@ -140,6 +145,12 @@ public:
     virtual void FlyDragonToRiches(DragonInstance* dragon, Engine::Transform* riches, float jumpHeight,
                                    bool resetProgress, std::function<void()> onArrived) = 0;
     virtual void FlyToRichesComplete() = 0;
+    // The minigame's graph may begin (the level's AllowBeginStateMachine flag).
+    virtual bool BeginStateMachineAllowed() const = 0;
+    virtual int CommanderCount() const = 0;
+    // Piles still standing on the active riches (0 without active riches), and on all riches.
+    virtual int ActiveRichesPilesRemaining() const = 0;
+    virtual int PilesRemaining() const = 0;
 };
 ENGINE_INTERFACE(ICutsceneAscensionLevel);
 
@@ -269,5 +280,19 @@ public:
     virtual void ShowNextButton() = 0;
 };
 ENGINE_INTERFACE(IAscensionRewardView);
+
+// ---- Finding them
+
+// The gameplay service's active level or choreographer as the interface asked for; none
+// without a gameplay service or when it is something else.
+template <class T>
+T* ActiveLevelAs(ICutsceneGameplay* gameplay) {
+    return gameplay != nullptr ? dynamic_cast<T*>(gameplay->ActiveLevelComponent()) : nullptr;
+}
+
+template <class T>
+T* ChoreographerAs(ICutsceneGameplay* gameplay) {
+    return gameplay != nullptr ? dynamic_cast<T*>(gameplay->ChoreographerComponent()) : nullptr;
+}
 
 } // namespace Cindervale

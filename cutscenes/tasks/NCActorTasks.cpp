@@ -1,6 +1,7 @@
 #include "cutscenes/tasks/NCActorTasks.h"
 
 #include "cutscenes/NISService.h"
+#include "cutscenes/tasks/CutsceneCollaborators.h"
 #include "game/content/CindervaleDatabaseService.h"
 #include "kernel/SceneObjectUtility.h"
 #include "stage/DragonData.h"
@@ -11,7 +12,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
+#include "gameplay/GameplayChoreographerBase.h"
 #include "gameplay/ICutsceneGameplay.h"
+#include "kernel/DiContainer.h"
 #include "kernel/InjectAttribute.h"
 #include "stage/ICutsceneDragon.h"
 
@@ -288,6 +291,55 @@ void NCActionPlayDragonAnimation::OnStart() {
         return;
     }
     dragon->PlayAnimationFromAction(DragonState, false);
+    EndAction(true);
+}
+
+// ---- Pedestals
+
+void NCActionFlyToPedestals::DeclareInjectedFields(Engine::InjectedFields<NCActionFlyToPedestals>& fields) {
+    fields.Inject("gameplayService", &NCActionFlyToPedestals::gameplayService, kPrivate);
+}
+
+void NCActionFlyToPedestals::OnStart() {
+    ++run;
+    ICutsceneGameplay* gameplay = gameplayService.Get();
+    // Only units that are dragons are sent: one that is not would never land.
+    std::vector<ICutsceneDragon*> dragons;
+    if (gameplay != nullptr)
+        for (Engine::GameObject* unit : gameplay->SpawnedUnitObjects())
+            if (auto* dragon = unit != nullptr ? unit->GetComponent<ICutsceneDragon>() : nullptr) dragons.push_back(dragon);
+    if (IsInit) {
+        for (std::size_t i = 0; i < dragons.size(); ++i) {
+            dragons[i]->WarpToPedestal();
+            if (i > 0) dragons[i]->PlayAnimationFromAction(ActionOnLand, true);
+        }
+        EndAction(true);
+        return;
+    }
+    auto* choreography = Cindervale::ChoreographerAs<Cindervale::ICutsceneChoreography>(gameplay);
+    std::shared_ptr<const Cindervale::LaunchTuningParams> flight =
+        choreography != nullptr ? choreography->FlightParams(Cindervale::LaunchTuningParams::eFlightType::Relaxed)
+                                : nullptr;
+    landingsLeft = static_cast<int>(dragons.size());
+    for (ICutsceneDragon* dragon : dragons)
+        dragon->FlyToPedestal(WhileAlive<>([this, started = run] {
+                                  if (started == run) --landingsLeft;
+                              }),
+                              flight);
+}
+
+void NCActionFlyToPedestals::OnUpdate() {
+    if (landingsLeft <= 0) EndAction(true);
+}
+
+// ---- Camera shots
+
+void NCActionNISSetCameraParameters::OnExecute() {
+    std::shared_ptr<ICutsceneGameplay> gameplay = Brasswick::Core::DiContainer::Resolve<ICutsceneGameplay>(false);
+    if (auto* choreographer = Cindervale::ChoreographerAs<Brasswick::Core::GameplayChoreographerBase>(gameplay.get()))
+        choreographer->QueueEvent(ChoreoEvent);
+    else
+        Engine::Log::Warning("Set camera parameters: no choreographer to play the shot");
     EndAction(true);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Graph actions that steer cameras and cut-scene actors. Class names, public
 // field names and enum values are the graph file format.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "engine/core/MathJson.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Template.h"
+#include "gameplay/ChoreographyEvent.h"
 #include "gameplay/InstantiatedObject.h"
 #include "kernel/CameraService.h"
 #include "stage/ActionEnum.h"
@@ -237,6 +239,43 @@ private:
 };
 ENGINE_CLASS(NCActionPlayDragonAnimation, NCActionBase);
 ENGINE_GRAPH_TASK(NCActionPlayDragonAnimation);
+
+// Sets every spawned dragon of the active level on its pedestal. IsInit warps them there at
+// once (all but the first then loop ActionOnLand) and ends; otherwise they fly there with the
+// game's relaxed flight tuning and the task ends in the frame after the last has landed.
+class NCActionFlyToPedestals : public NCActionBase {
+public:
+    bool IsInit = false;
+    Cindervale::ActionEnum::eAction ActionOnLand = Cindervale::ActionEnum::eAction::ReadyToPuke;
+    ENGINE_JSON_BASE(NCActionFlyToPedestals, IsInit, ActionOnLand)
+
+    static void DeclareInjectedFields(Engine::InjectedFields<NCActionFlyToPedestals>& fields);
+
+protected:
+    void OnStart() override;
+    void OnUpdate() override;
+
+private:
+    Engine::Ref<ICutsceneGameplay> gameplayService;
+    int landingsLeft = 0;
+    // Landings of an earlier run do not count for this one.
+    int run = 0;
+};
+ENGINE_CLASS(NCActionFlyToPedestals, NCActionBase);
+ENGINE_GRAPH_TASK(NCActionFlyToPedestals);
+
+// Queues a camera shot on the game's choreographer and ends.
+class NCActionNISSetCameraParameters : public Engine::ActionTask {
+public:
+    std::shared_ptr<Brasswick::Core::ChoreographyEvent> ChoreoEvent =
+        std::make_shared<Brasswick::Core::ChoreographyEvent>();
+    ENGINE_JSON_BASE(NCActionNISSetCameraParameters, ChoreoEvent)
+
+protected:
+    void OnExecute() override;
+};
+ENGINE_CLASS(NCActionNISSetCameraParameters);
+ENGINE_GRAPH_TASK(NCActionNISSetCameraParameters);
 
 // What a graph sets of the object a cut-scene creates: the template, where and when it comes,
 // and how long it stays (the fields of InstantiatedObject's parameters that are data).

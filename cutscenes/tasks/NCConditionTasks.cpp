@@ -2,12 +2,15 @@
 
 #include "cutscenes/CindervaleNISActorInstance.h"
 #include "cutscenes/NISService.h"
+#include "cutscenes/tasks/CutsceneCollaborators.h"
+#include "economy/IUpgradeableCurrency.h"
 #include "engine/core/Log.h"
 #include "gameplay/ICutsceneGameplay.h"
 #include "kernel/DiContainer.h"
 #include "kernel/InjectAttribute.h"
 #include "kernel/Messenger.h"
 #include "kernel/Utilities.h"
+#include "stage/DragonInstance.h"
 #include "stage/IDragonIdentity.h"
 
 using Brasswick::Core::Messenger;
@@ -16,10 +19,19 @@ using MessageId = MessageConstants::eMessageConstant;
 
 namespace {
 const Engine::InjectOptions kPrivate{.isPrivate = true, .optional = true};
+// For a base's fields: private ones are not injected into derived tasks.
+const Engine::InjectOptions kInherited{.optional = true};
 
 Cindervale::NISService* ResolveNIS() {
     auto service = Brasswick::Core::DiContainer::Resolve<Cindervale::NISService>(false);
     return service.get();
+}
+
+// The active level as `T`, the gameplay service resolved from the container; none without either.
+template <class T>
+T* ActiveLevel() {
+    std::shared_ptr<ICutsceneGameplay> gameplay = Brasswick::Core::DiContainer::Resolve<ICutsceneGameplay>(false);
+    return Cindervale::ActiveLevelAs<T>(gameplay.get());
 }
 } // namespace
 
@@ -183,4 +195,85 @@ void NCCondSkipActiveNIS::OnInit() { Brasswick::Core::Utilities::ResolveDependen
 bool NCCondSkipActiveNIS::OnCheck() {
     Cindervale::NISService* nis = nisService.Get();
     return nis != nullptr && nis->SkipActiveNIS;
+}
+
+// ---- The day's levels
+
+bool NCCondCheckActiveDragonNull::OnCheck() {
+    auto* gacha = ActiveLevel<Cindervale::ICutsceneGachaLevel>();
+    return gacha == nullptr || gacha->ActiveDragonInstance() == nullptr;
+}
+
+bool NCCondCheckPileComplete::OnCheck() {
+    auto* ascension = ActiveLevel<Cindervale::ICutsceneAscensionLevel>();
+    if (ascension == nullptr) return true;
+    return (CheckAllPiles ? ascension->PilesRemaining() : ascension->ActiveRichesPilesRemaining()) <= 0;
+}
+
+bool NCCondCheckStart::OnCheck() {
+    auto* ascension = ActiveLevel<Cindervale::ICutsceneAscensionLevel>();
+    return ascension != nullptr && ascension->CommanderCount() > 0 &&
+           (!CheckAllowBegin || ascension->BeginStateMachineAllowed());
+}
+
+// ---- Dialogs
+
+void NCCondCheckOverlayActive::DeclareInjectedFields(Engine::InjectedFields<NCCondCheckOverlayActive>& fields) {
+    fields.Inject("uiService", &NCCondCheckOverlayActive::uiService, kPrivate);
+}
+
+bool NCCondCheckOverlayActive::OnCheck() {
+    const Brasswick::UI::CindervaleUIService* ui = uiService.Get();
+    if (ui == nullptr) return false;
+    if (BaseOverlayType != Brasswick::UI::UIService::eBaseOverlayTypes::None)
+        return ui->GetOverlay(BaseOverlayType) != nullptr;
+    if (CindervaleOverlayType != Brasswick::UI::CindervaleUIService::eOverlayTypes::None)
+        return ui->GetOverlay(CindervaleOverlayType) != nullptr;
+    return false;
+}
+
+// ---- Named dragons
+
+void NCNamedDragonCondition::DeclareInjectedFields(Engine::InjectedFields<NCNamedDragonCondition>& fields) {
+    fields.Inject("gameplayService", &NCNamedDragonCondition::gameplayService, kInherited);
+}
+
+void NCNamedDragonCondition::OnEnable() {
+    Brasswick::Core::Utilities::ResolveDependencies(this, false);
+    dragon = nullptr;
+    if (ICutsceneGameplay* gameplay = gameplayService.Get()) {
+        for (Engine::GameObject* unit : gameplay->SpawnedUnitObjects()) {
+            auto* candidate = unit != nullptr ? unit->GetComponent<Cindervale::DragonInstance>() : nullptr;
+            if (candidate == nullptr) continue;
+            // Units without spawn parameters or character data never match.
+            const std::optional<std::string> character = candidate->CharacterDataId();
+            if (character && *character == MetadataId) {
+                dragon = Engine::Ref<Cindervale::DragonInstance>(candidate);
+                break;
+            }
+        }
+    }
+    if (!dragon) LogMissing();
+}
+
+bool NCNamedDragonCondition::OnCheck() {
+    Cindervale::DragonInstance* found = dragon.Get();
+    if (found == nullptr) {
+        LogMissing();
+        return false;
+    }
+    return Holds(*found);
+}
+
+void NCNamedDragonCondition::LogMissing() const {
+    Engine::Log::Error("Unable to find dragon named " + MetadataId + " for " + _checking);
+}
+
+bool NCCondCheckNamedDragonIsOnPed::Holds(Cindervale::DragonInstance& dragon) const {
+    return dragon.isActiveAndEnabled();
+}
+
+bool NCCondCheckNamedDragonLevel::Holds(Cindervale::DragonInstance& dragon) const {
+    const std::shared_ptr<Ticwork::IUpgradeableCurrency> card = dragon.Card();
+    return card != nullptr && card->level() >= MinLevel;
 }

@@ -9,6 +9,7 @@
 #include "kernel/CameraService.h"
 #include "kernel/MessageConstants.h"
 #include "stage/ActionEnum.h"
+#include "ui/hud/CindervaleUIService.h"
 
 class ICutsceneCamera;
 class ICutsceneGameplay;
@@ -19,6 +20,7 @@ class NISActorInstanceBase;
 namespace Cindervale {
 class NISService;
 class CindervaleNISActorInstance;
+class DragonInstance;
 }
 
 // Latches the first state change (entering or leaving, per Entry) of the wanted state or dragon action.
@@ -190,3 +192,106 @@ private:
 };
 ENGINE_CLASS(NCCondSkipActiveNIS);
 ENGINE_GRAPH_TASK(NCCondSkipActiveNIS);
+
+// ---- The day's levels, its dragons and its dialogs
+
+// The gacha level has no active dragon; true outside the gacha level.
+class NCCondCheckActiveDragonNull : public Engine::ConditionTask {
+protected:
+    bool OnCheck() override;
+};
+ENGINE_CLASS(NCCondCheckActiveDragonNull);
+ENGINE_GRAPH_TASK(NCCondCheckActiveDragonNull);
+
+// The riches of the ascension level are eaten: the active riches (CheckAllPiles false) or
+// every riches (true); true outside the ascension level.
+class NCCondCheckPileComplete : public Engine::ConditionTask {
+public:
+    bool CheckAllPiles = false;
+    ENGINE_JSON_BASE(NCCondCheckPileComplete, CheckAllPiles)
+
+protected:
+    bool OnCheck() override;
+};
+ENGINE_CLASS(NCCondCheckPileComplete);
+ENGINE_GRAPH_TASK(NCCondCheckPileComplete);
+
+// The ascension level is running with at least one nest and, with CheckAllowBegin, allows its graph to begin.
+class NCCondCheckStart : public Engine::ConditionTask {
+public:
+    bool CheckAllowBegin = false;
+    ENGINE_JSON_BASE(NCCondCheckStart, CheckAllowBegin)
+
+protected:
+    bool OnCheck() override;
+};
+ENGINE_CLASS(NCCondCheckStart);
+ENGINE_GRAPH_TASK(NCCondCheckStart);
+
+// A dialog of the framework's kind (BaseOverlayType) or, without one, of the game's kind is open.
+class NCCondCheckOverlayActive : public NCConditionBase {
+public:
+    Brasswick::UI::UIService::eBaseOverlayTypes BaseOverlayType = Brasswick::UI::UIService::eBaseOverlayTypes::None;
+    Brasswick::UI::CindervaleUIService::eOverlayTypes CindervaleOverlayType =
+        Brasswick::UI::CindervaleUIService::eOverlayTypes::None;
+    ENGINE_JSON_BASE(NCCondCheckOverlayActive, BaseOverlayType, CindervaleOverlayType)
+
+    static void DeclareInjectedFields(Engine::InjectedFields<NCCondCheckOverlayActive>& fields);
+
+protected:
+    bool OnCheck() override;
+
+private:
+    Engine::Ref<Brasswick::UI::CindervaleUIService> uiService;
+};
+ENGINE_CLASS(NCCondCheckOverlayActive, NCConditionBase);
+ENGINE_GRAPH_TASK(NCCondCheckOverlayActive);
+
+// A condition on the first spawned dragon of the active level whose character is
+// MetadataId, looked up on enable. Without one, enable and every test log
+// "Unable to find dragon named <MetadataId> for <what the condition checks>" and the test is false.
+class NCNamedDragonCondition : public Engine::ConditionTask {
+public:
+    std::string MetadataId;
+    ENGINE_JSON_BASE(NCNamedDragonCondition, MetadataId)
+
+    static void DeclareInjectedFields(Engine::InjectedFields<NCNamedDragonCondition>& fields);
+
+protected:
+    explicit NCNamedDragonCondition(const char* checking) : _checking(checking) {}
+    void OnEnable() override;
+    bool OnCheck() override;
+    virtual bool Holds(Cindervale::DragonInstance& dragon) const = 0;
+
+private:
+    void LogMissing() const;
+    const char* _checking;
+    Engine::Ref<ICutsceneGameplay> gameplayService;
+    Engine::Ref<Cindervale::DragonInstance> dragon;
+};
+ENGINE_CLASS(NCNamedDragonCondition);
+
+// The named dragon is shown (its dragon active and enabled).
+class NCCondCheckNamedDragonIsOnPed : public NCNamedDragonCondition {
+public:
+    ENGINE_JSON_FIELDS(NCCondCheckNamedDragonIsOnPed, NCNamedDragonCondition)
+    NCCondCheckNamedDragonIsOnPed() : NCNamedDragonCondition("check named dragon is on pedestal") {}
+
+protected:
+    bool Holds(Cindervale::DragonInstance& dragon) const override;
+};
+ENGINE_CLASS(NCCondCheckNamedDragonIsOnPed, NCNamedDragonCondition);
+ENGINE_GRAPH_TASK(NCCondCheckNamedDragonIsOnPed);
+
+// The named dragon's card is at MinLevel or above (false for a dragon without a card).
+class NCCondCheckNamedDragonLevel : public NCNamedDragonCondition {
+public:
+    int32_t MinLevel = 1;
+    ENGINE_JSON_FIELDS(NCCondCheckNamedDragonLevel, NCNamedDragonCondition, MinLevel)
+    NCCondCheckNamedDragonLevel() : NCNamedDragonCondition("check named dragon at level") {}
+
+protected:
+    bool Holds(Cindervale::DragonInstance& dragon) const override;
+};
+ENGINE_CLASS(NCCondCheckNamedDragonLevel, NCNamedDragonCondition);
+ENGINE_GRAPH_TASK(NCCondCheckNamedDragonLevel);

@@ -21,19 +21,12 @@
 
 using Brasswick::UI::CindervaleUIService;
 
+using Cindervale::ActiveLevelAs;
+using Cindervale::ChoreographerAs;
+
 namespace {
 
 const Engine::InjectOptions kPrivate{.isPrivate = true, .optional = true};
-
-template <class T>
-T* ActiveLevelAs(ICutsceneGameplay* gameplay) {
-    return gameplay != nullptr ? dynamic_cast<T*>(gameplay->ActiveLevelComponent()) : nullptr;
-}
-
-template <class T>
-T* ChoreographerAs(ICutsceneGameplay* gameplay) {
-    return gameplay != nullptr ? dynamic_cast<T*>(gameplay->ChoreographerComponent()) : nullptr;
-}
 
 // A handle that reads null once the object behind an interface is destroyed (none for plain objects).
 template <class I>

@@ -13,6 +13,9 @@
 using Brasswick::UI::CindervaleUIService;
 using Brasswick::UI::UIService;
 
+using Cindervale::ActiveLevelAs;
+using Cindervale::ChoreographerAs;
+
 namespace {
 
 const Engine::InjectOptions kPrivate{.isPrivate = true, .optional = true};
@@ -24,16 +27,6 @@ Cindervale::DragonInstance* FirstDragonNamed(ICutsceneGameplay* gameplay, const 
     for (Engine::GameObject* unit : gameplay->SpawnedUnitObjects())
         if (unit != nullptr && unit->name() == name) return unit->GetComponent<Cindervale::DragonInstance>();
     return nullptr;
-}
-
-template <class T>
-T* ChoreographerAs(ICutsceneGameplay* gameplay) {
-    return gameplay != nullptr ? dynamic_cast<T*>(gameplay->ChoreographerComponent()) : nullptr;
-}
-
-template <class T>
-T* ActiveLevelAs(ICutsceneGameplay* gameplay) {
-    return gameplay != nullptr ? dynamic_cast<T*>(gameplay->ActiveLevelComponent()) : nullptr;
 }
 
 } // namespace

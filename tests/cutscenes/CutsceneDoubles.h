@@ -1,8 +1,11 @@
 #pragma once
 // Test doubles for the pieces cut-scene actors drive: a rolling text reveal,
 // a dragon's skeletal animator and the rigs service.
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "assets/IRigsService.h"
@@ -61,8 +64,21 @@ public:
         calls.push_back("play " + std::to_string(static_cast<int>(action)) + (forceLoop ? " loop" : ""));
     }
     void UpdateUnit() override { ++updates; }
+    void WarpToPedestal() override { calls.push_back("warp"); }
+    // Lands when told: Land() calls the landing callback.
+    void FlyToPedestal(std::function<void()> onLanded,
+                       std::shared_ptr<const Cindervale::LaunchTuningParams> flightParams) override {
+        calls.push_back("fly");
+        landed = std::move(onLanded);
+        flight = std::move(flightParams);
+    }
+    void Land() {
+        if (landed) std::exchange(landed, nullptr)();
+    }
     std::vector<std::string> calls;
     int updates = 0;
+    std::function<void()> landed;
+    std::shared_ptr<const Cindervale::LaunchTuningParams> flight;
 };
 
 class RigsService : public Brasswick::Core::IRigsService {

@@ -25,6 +25,8 @@
 #include "stage/AscensionViews.h"
 #include "stage/CindervaleChoreographer.h"
 #include "stage/DragonActorView.h"
+#include "stage/DragonInstance.h"
+#include "stage/PedestalInstance.h"
 #include "stage/GachaLevelInstance.h"
 #include "stage/GachaService.h"
 #include "stage/HudGoalService.h"
@@ -208,6 +210,57 @@ std::vector<Case> EachRealClass::Cases() {
              minigame->FlyDragonToRiches(nullptr, riches->transform(), 0.1f, true, [&arrived] { arrived = true; });
              EXPECT_FALSE(arrived);
              EXPECT_EQ(t.log.Count(Engine::LogLevel::Error, "No dragon or riches"), 1);
+         }},
+        {"the minigame level tells its graph whether it may begin, its nests and the piles left",
+         [](RealCollaborators& t) {
+             auto* level = t.Make<Cindervale::AscensionInstance>("Minigame");
+             Cindervale::ICutsceneAscensionLevel* minigame =
+                 Answer<Cindervale::AscensionInstance, Cindervale::ICutsceneAscensionLevel>(level);
+             EXPECT_FALSE(minigame->BeginStateMachineAllowed());
+             level->AllowBeginStateMachine = true;
+             EXPECT_TRUE(minigame->BeginStateMachineAllowed());
+             EXPECT_EQ(minigame->CommanderCount(), 0);
+             level->Commanders.emplace_back(t.Make<Brasswick::Core::Objects::CommanderInstanceBase>("Nest"));
+             level->Commanders.emplace_back(); // a nest already destroyed
+             EXPECT_EQ(minigame->CommanderCount(), 1);
+             EXPECT_EQ(minigame->ActiveRichesPilesRemaining(), 0) << "no active riches";
+             EXPECT_EQ(minigame->PilesRemaining(), 0);
+             auto* eaten = t.Make<Cindervale::RichesInstance>("Eaten");
+             auto* standing = t.Make<Cindervale::RichesInstance>("Standing");
+             for (int i = 0; i < 3; ++i)
+                 standing->Piles.emplace_back(t.Make<Cindervale::RichesPileInstance>("Pile" + std::to_string(i)));
+             level->RichesInstances = {Engine::Ref<Cindervale::RichesInstance>(eaten),
+                                       Engine::Ref<Cindervale::RichesInstance>(standing)};
+             level->SetActiveRiches(eaten);
+             EXPECT_EQ(minigame->ActiveRichesPilesRemaining(), 0);
+             EXPECT_EQ(minigame->PilesRemaining(), 3);
+             level->SetActiveRiches(standing);
+             EXPECT_EQ(minigame->ActiveRichesPilesRemaining(), 3);
+         }},
+        {"the choreographer hands out its flight tuning by kind",
+         [](RealCollaborators& t) {
+             auto* choreographer = t.Make<Cindervale::CindervaleChoreographer>("Choreographer");
+             Cindervale::ICutsceneChoreography* choreography =
+                 Answer<Cindervale::CindervaleChoreographer, Cindervale::ICutsceneChoreography>(choreographer);
+             using Flight = Cindervale::LaunchTuningParams::eFlightType;
+             EXPECT_EQ(choreography->FlightParams(Flight::Relaxed), nullptr);
+             auto egg = std::make_shared<Cindervale::LaunchTuningParams>();
+             egg->FlightType = Flight::EggDrop;
+             auto relaxed = std::make_shared<Cindervale::LaunchTuningParams>();
+             relaxed->FlightType = Flight::Relaxed;
+             choreographer->FlightTuningParams = {egg, relaxed};
+             EXPECT_EQ(choreography->FlightParams(Flight::Relaxed), relaxed);
+         }},
+        {"a dragon warps onto its pedestal, idle, when a cut-scene asks",
+         [](RealCollaborators& t) {
+             auto* dragon = t.Make<Cindervale::DragonInstance>("Zurov");
+             auto* pedestal = t.Make<Cindervale::PedestalInstance>("Pedestal");
+             pedestal->transform()->SetPosition({2, 7, 0});
+             dragon->PedestalParent = Engine::Ref<Cindervale::PedestalInstance>(pedestal);
+             ICutsceneDragon* unit = Answer<Cindervale::DragonInstance, ICutsceneDragon>(dragon);
+             unit->WarpToPedestal();
+             EXPECT_EQ(dragon->transform()->position().x, 2);
+             EXPECT_EQ(dragon->transform()->position().y, 7);
          }},
         {"the choreographer counts the ascension's granted rewards",
          [](RealCollaborators& t) {

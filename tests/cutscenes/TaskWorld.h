@@ -158,6 +158,26 @@ public:
     std::vector<std::string> calls;
 };
 
+// The ascension minigame's level as its graph reads it.
+class FakeAscensionLevel : public Engine::ComponentImpl<FakeAscensionLevel>, public Cindervale::ICutsceneAscensionLevel {
+public:
+    void AssignActiveDragon() override {}
+    Cindervale::DragonInstance* ActiveDragonInstance() override { return nullptr; }
+    Engine::Transform* ActiveRichesTransform() override { return nullptr; }
+    void StartFlyToRiches() override {}
+    void FlyDragonToRiches(Cindervale::DragonInstance*, Engine::Transform*, float, bool, std::function<void()>) override {}
+    void FlyToRichesComplete() override {}
+    bool BeginStateMachineAllowed() const override { return allowBegin; }
+    int CommanderCount() const override { return commanders; }
+    int ActiveRichesPilesRemaining() const override { return activePiles; }
+    int PilesRemaining() const override { return allPiles; }
+
+    bool allowBegin = false;
+    int commanders = 1;
+    int activePiles = 0;
+    int allPiles = 0;
+};
+
 class FakeChoreography : public Engine::ComponentImpl<FakeChoreography>,
                          public Cindervale::ICutsceneChoreography,
                          public Cindervale::IStageChoreography {
@@ -172,6 +192,10 @@ public:
         calls.push_back(std::string(highlight ? "highlight " : "lower ") + object->name() + " " + layer);
     }
     int AscensionRewardCount() const override { return ascensionRewards; }
+    std::shared_ptr<const Cindervale::LaunchTuningParams> FlightParams(
+        Cindervale::LaunchTuningParams::eFlightType type) const override {
+        return Cindervale::LaunchTuningParams::Find(flights, type);
+    }
     void QueuePendingDragonChoreo(Cindervale::PendingDragonChoreography) override {}
     void FocusOnTransform(Engine::Transform* target, bool, bool, bool, bool) override {
         calls.push_back("focus " + target->gameObject()->name());
@@ -186,6 +210,7 @@ public:
     void AutomateAttraction(Cindervale::AttractionInstance&) override {}
 
     int ascensionRewards = 3;
+    std::vector<std::shared_ptr<Cindervale::LaunchTuningParams>> flights;
     std::vector<std::string> calls;
 };
 
