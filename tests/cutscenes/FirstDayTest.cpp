@@ -167,7 +167,9 @@ TEST_F(FirstDay, TheIntroPlaysLineByLineOnTapsOnceAndTheFirstClaimTellsTheRest) 
     Frames(3);
     EXPECT_EQ(gameplay->GameplayState(), State::Active);
     EXPECT_FALSE(nis->IsActive());
-    EXPECT_TRUE(nis->trackedActivators().empty()) << "both played; nothing waits any more";
+    // Both played; only the day's end (the minigame's graph, on every day) still waits.
+    ASSERT_EQ(nis->trackedActivators().size(), 1u);
+    EXPECT_EQ(nis->trackedActivators().front()->Activator->Name, "AscensionMinigame");
     EXPECT_EQ(log.Count(Engine::LogLevel::Error, "FSM:"), 0);
 }
 
