@@ -103,7 +103,9 @@ public:
     void QueuePendingDragonChoreo(Cindervale::PendingDragonChoreography request) override {
         Cindervale::DragonInstance* dragon = request.DragonInstance.Get();
         flown.push_back(dragon ? dragon->gameObject()->name() : "?");
-        if (slotFlightsOnly) EXPECT_FALSE(request.ShowGameplayView);
+        if (slotFlightsOnly) {
+            EXPECT_FALSE(request.ShowGameplayView);
+        }
         requests.push_back(std::move(request));
     }
     void FocusOnTransform(Engine::Transform*, bool, bool, bool, bool) override {}

@@ -37,6 +37,7 @@ public:
         played.push_back(action);
     }
     size_t Count(eAction action) const { return static_cast<size_t>(std::count(played.begin(), played.end(), action)); }
+    ENGINE_JSON_FIELDS(RecordingDragon, Cindervale::DragonInstance)
 };
 ENGINE_CLASS(RecordingDragon, Cindervale::DragonInstance);
 ENGINE_COMPONENT(RecordingDragon);
@@ -82,6 +83,11 @@ protected:
     // The stage's dragon of the egg, on a pedestal (hidden or not).
     Cindervale::DragonInstance* StageDragon(const std::string& letter, bool hiddenPedestal = false) {
         Cindervale::DragonInstance* dragon = Spawn(letter);
+        auto params = std::make_shared<Cindervale::DragonInstanceParams>();
+        params->UnitData = database->DragonDataFromId(Dragon(letter));
+        params->CharacterData = Resolve<Ticwork::IStaticDataManager>()->GetData<Ticwork::ICharacterData>(Dragon(letter));
+        params->UpgradeableCurrency = CardOf(letter);
+        dragon->UnitSpawnParams = params;
         auto* pedestal = Engine::GameObject::Create("pedestal_" + letter)->AddComponent<Cindervale::PedestalInstance>();
         pedestal->HiddenPedestal = hiddenPedestal;
         dragon->PedestalParent = Engine::Ref<Cindervale::PedestalInstance>(pedestal);

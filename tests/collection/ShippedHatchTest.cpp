@@ -15,6 +15,7 @@
 #include "engine/ui/Button.h"
 #include "game/main/CindervaleMain.h"
 #include "game/main/TicworkService.h"
+#include "gameplay/GameplayService.h"
 #include "kernel/DiContainer.h"
 #include "kernel/MainGameInstaller.h"
 #include "stage/DragonActorView.h"
@@ -58,7 +59,9 @@ TEST_F(ShippedHatch, TheFirstDaysEggHatchesByTapsAndItsDragonLandsOnItsPedestal)
     ASSERT_TRUE(installer->Startup().IsCompletedSuccessfully());
     auto* ui = DiContainer::Resolve<UI::CindervaleUIService>(false).get();
     auto* bridge = DiContainer::Resolve<Cindervale::TicworkService>(false).get();
+    auto* gameplay = DiContainer::Resolve<GameplayService>(false).get();
     ASSERT_NE(ui, nullptr);
+    ASSERT_NE(gameplay, nullptr);
     ASSERT_TRUE(bridge != nullptr && bridge->cindervaleMainInstance() != nullptr);
 
     // The day's intro is skipped from its debug dialog, as a tester would.
@@ -73,7 +76,8 @@ TEST_F(ShippedHatch, TheFirstDaysEggHatchesByTapsAndItsDragonLandsOnItsPedestal)
     Cindervale::StageInstance* stage = nullptr;
     Cindervale::DragonInstance* egg = nullptr;
     ASSERT_TRUE(FramesUntil([&] {
-        stage = bridge->cindervaleMainInstance()->ActiveStageInstance();
+        auto* choreographer = gameplay->Choreographer.Get();
+        stage = choreographer != nullptr ? dynamic_cast<Cindervale::StageInstance*>(choreographer->ActiveLevel.Get()) : nullptr;
         egg = stage != nullptr ? FirstEgg(*stage) : nullptr;
         return egg != nullptr && egg->AllowTap && egg->DragonActorView && egg->DragonActorView->SelectButton;
     }, 600)) << (stage == nullptr ? "no stage" : egg == nullptr ? "the first day has no egg" : "the egg takes no tap");
