@@ -16,6 +16,8 @@
 #include "stage/DragonData.h"
 #include "stage/DragonInstance.h"
 #include "stage/IStageChoreography.h"
+#include "ui/core/UIService.h"
+#include "ui/core/ViewBase.h"
 
 namespace CollectionTest {
 
@@ -95,10 +97,16 @@ class RecordingChoreographer
       public Cindervale::IStageChoreography {
 public:
     std::vector<std::string> flown;
+    std::vector<Cindervale::PendingDragonChoreography> requests;
+    // The slot service's flights keep the gameplay screen as it is.
+    bool slotFlightsOnly = true;
     void QueuePendingDragonChoreo(Cindervale::PendingDragonChoreography request) override {
         Cindervale::DragonInstance* dragon = request.DragonInstance.Get();
         flown.push_back(dragon ? dragon->gameObject()->name() : "?");
-        EXPECT_FALSE(request.ShowGameplayView);
+        if (slotFlightsOnly) {
+            EXPECT_FALSE(request.ShowGameplayView);
+        }
+        requests.push_back(std::move(request));
     }
     void FocusOnTransform(Engine::Transform*, bool, bool, bool, bool) override {}
     void SetAllowScroll(bool) override {}
@@ -113,6 +121,15 @@ public:
 };
 ENGINE_CLASS(RecordingChoreographer, Brasswick::Core::GameplayChoreographerBase, Cindervale::IStageChoreography);
 ENGINE_COMPONENT(RecordingChoreographer);
+
+// A UI service that names every screen after its object and has no screens of its own.
+class DialogUI : public Engine::ComponentImpl<DialogUI, Brasswick::UI::UIService> {
+protected:
+    void AddToDictionary(Brasswick::UI::ViewBase* view) override {
+        CheckAddView<Brasswick::UI::ViewBase>(view->gameObject()->name(), view);
+    }
+};
+ENGINE_CLASS(DialogUI, Brasswick::UI::UIService);
 
 class CollectionWorld : public StoreTest::StoreWorld {
 protected:
@@ -182,6 +199,21 @@ protected:
         auto* dragon = Engine::GameObject::Create(letter)->AddComponent<Cindervale::DragonInstance>();
         database->RegisterDragonInstance(Dragon(letter), Engine::Ref<Engine::Component>(dragon));
         return dragon;
+    }
+
+    // The dialog service; dialogs load from the resource folder set at that time.
+    DialogUI* BindDialogs() {
+        auto* uiTemplate = Engine::GameObject::Create("UITemplate");
+        auto* bound = kernel->BindFromTemplate(uiTemplate->AddComponent<DialogUI>(), nullptr, false, false, true);
+        Engine::Object::DestroyImmediate(uiTemplate);
+        return bound;
+    }
+    // The names of the dialogs open, in order ("" for none).
+    static std::string OpenDialogs(const Brasswick::UI::UIService& ui) {
+        std::string names;
+        for (const auto& dialog : ui.ActiveDialogs)
+            if (dialog) names += (names.empty() ? "" : " ") + dialog->gameObject()->name();
+        return names;
     }
 
     std::shared_ptr<Cindervale::CindervaleDatabaseService> database;

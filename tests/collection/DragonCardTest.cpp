@@ -26,14 +26,6 @@ using Cindervale::DragonCardDetailView;
 using Cindervale::DragonCardViewItem;
 using Cindervale::DragonRarityView;
 
-class TestUI : public Engine::ComponentImpl<TestUI, Brasswick::UI::UIService> {
-protected:
-    void AddToDictionary(Brasswick::UI::ViewBase* view) override {
-        CheckAddView<Brasswick::UI::ViewBase>(view->gameObject()->name(), view);
-    }
-};
-ENGINE_CLASS(TestUI, Brasswick::UI::UIService);
-
 // The game's content as a live event's.
 class EventContent : public Ticwork::Cindervale::CindervaleContent {
 public:
@@ -59,9 +51,7 @@ protected:
             Write(std::string("Prefabs/UI/Overlays/") + overlay + ".json", R"({"components": [{"type": "DragonCardDetailView"}]})");
         Engine::Resources::SetRoot(folder / "assets");
         Engine::Resources::ClearCache();
-        auto* uiTemplate = Engine::GameObject::Create("UITemplate");
-        ui = kernel->BindFromTemplate(uiTemplate->AddComponent<TestUI>(), nullptr, false, false, true);
-        Engine::Object::DestroyImmediate(uiTemplate);
+        ui = BindDialogs();
         ASSERT_TRUE(Engine::LocalizationManager::Instance().LoadFromJsonText(kTerms, "card-terms.json"));
     }
     void TearDown() override {
@@ -84,12 +74,7 @@ protected:
         return item;
     }
     // The name of the one dialog open, "" for none.
-    std::string OpenDialog() const {
-        std::string names;
-        for (const auto& dialog : ui->ActiveDialogs)
-            if (dialog) names += dialog->gameObject()->name();
-        return names;
-    }
+    std::string OpenDialog() const { return OpenDialogs(*ui); }
     void BindEventContent() {
         auto data = Resolve<Ticwork::IStaticDataManager>()->GetData<Ticwork::IContentData>("mg01_content");
         Ticwork::Cindervale::CindervaleContentParameters parameters;
@@ -105,7 +90,7 @@ protected:
         context->dependencyContainer()->Bind<Ticwork::IContent>(std::make_shared<EventContent>(std::move(parameters)));
     }
 
-    TestUI* ui = nullptr;
+    DialogUI* ui = nullptr;
 };
 
 TEST_F(DragonCardTest, RarityMarksCountTheRarityAndAnUnknownOneCountsAsCommon) {

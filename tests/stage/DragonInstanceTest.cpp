@@ -138,14 +138,14 @@ TEST_F(DragonActor, TapsTalkOnTheMainStageAndOnlyAnObtainedEggWithAPairGoesOn) {
         bool pair;
         bool talks;
         const char* logged; // "" when nothing is logged
+        const char* dialog = ""; // the dialog the tap opens, "" for none
     };
     const std::vector<Case> cases = {
         {"no card", nullptr, false, true, ""},
         {"hatched", CardOf(2, true), true, true, ""},
         {"unobtained egg", CardOf(0, false), true, false, ""},
         {"obtained egg without pair", CardOf(0, true), false, false, "No dragon and nest pair for mg01_character01"},
-        // The dialog is opened by name: this build has no hatch dialog yet, which is logged.
-        {"obtained egg", CardOf(0, true), true, false, "Attempt to load overlay OverlayHatchDragon failed"},
+        {"obtained egg", CardOf(0, true), true, false, "", "OverlayHatchDragon"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -156,6 +156,12 @@ TEST_F(DragonActor, TapsTalkOnTheMainStageAndOnlyAnObtainedEggWithAPairGoesOn) {
         const size_t said = *c.logged == 0 ? 0 : log.Count(c.logged);
         dragon->OnDragonSelected();
         EXPECT_EQ(dragon->TalkRequested, c.talks);
+        EXPECT_EQ(ui->GetOverlay(std::string("OverlayHatchDragon")) != nullptr, std::string(c.dialog) == "OverlayHatchDragon");
+        if (*c.dialog != 0) {
+            auto* hatch = dynamic_cast<IDragonHatchOverlay*>(ui->GetOverlay(std::string(c.dialog)));
+            EXPECT_NE(hatch, nullptr) << "the dialog is the egg's";
+            ui->DismissOverlay(std::string(c.dialog));
+        }
         if (*c.logged == 0) {
             EXPECT_EQ(log.Count("[DragonInstance]"), before);
         } else {
@@ -173,8 +179,12 @@ TEST_F(DragonActor, TapsTalkOnTheMainStageAndOnlyAnObtainedEggWithAPairGoesOn) {
     DragonInstance* egg = Spawn(CardOf(0, true), {.registerInstance = false});
     AddPair(egg->Card());
     egg->ForceHatch = true;
+    const size_t before = log.Count("[DragonInstance]");
     egg->OnDragonSelected();
-    EXPECT_EQ(log.Count("Attempt to load overlay OverlayNewDragonPresentation failed"), 1u);
+    EXPECT_EQ(log.Count("[DragonInstance]"), before);
+    auto* presentation = dynamic_cast<IDragonHatchOverlay*>(ui->GetOverlay(std::string("OverlayNewDragonPresentation")));
+    EXPECT_NE(presentation, nullptr) << "the presentation opens and starts at once";
+    EXPECT_EQ(ui->GetOverlay(std::string("OverlayHatchDragon")), nullptr);
 }
 
 TEST_F(DragonActor, OneRequestPerFrameInPriorityOrder) {

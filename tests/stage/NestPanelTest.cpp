@@ -299,20 +299,21 @@ TEST_F(Nests, CleanupEndsTheNestsAndThePanelsSubscriptions) {
     EXPECT_DOUBLE_EQ(Amount("mg01_card_character01"), 1.0) << "no more egg top-up";
 }
 
-TEST_F(Nests, ABuyWhoseHatchDialogCannotOpenIsLoggedAndOpensTheNestAsWithoutAnEgg) {
+TEST_F(Nests, ABuyWhoseDragonIsAnObtainedEggPresentsItsHatchingAndOpensTheNestAfterTheTakeOff) {
     EnterStage();
     SetAmount("coins", 100);
     SettleCamera();
-    // The bottom nest's first dragon is an obtained egg: buying it would present its hatching.
+    // The bottom nest's first dragon is an obtained egg: buying the nest presents its hatching.
     ASSERT_TRUE(DragonOf(0)->IsObtained());
     ASSERT_TRUE(DragonOf(0)->IsEgg());
     Nest(0)->PurchaseAttraction();
     EXPECT_TRUE(Generator(0)->IsBought());
-    EXPECT_EQ(log.Count("Unable to open the hatch dialog for"), 1u);
-    // As a nest without an egg: the model settles in Idle and the camera glides to the nest.
+    EXPECT_EQ(log.Count("Unable to open the hatch dialog for"), 0u);
+    ASSERT_NE(ui->GetOverlay(std::string("OverlayNewDragonPresentation")), nullptr);
+    // The nest's own completion runs after the take-off: its model settles in Idle.
+    ASSERT_TRUE(TakeOffFromPresentation());
     Step();
     EXPECT_EQ(Nest(0)->AttractionModel->ActiveState, AttractionModel::eAttractionState::Idle);
-    EXPECT_TRUE(Choreographer()->CameraMovingToTransform());
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // A bot plays the three-nest test stage headless, with every HUD element enabled: it buys the
-// bottom nest through its panel's button, waits for the collect button and taps it, and reads
+// bottom nest through its panel's button, takes the hatched egg's dragon off, waits for the collect button and taps it, and reads
 // the game currency risen by the nest's payout.
 #include "tests/stage/StageWorldSupport.h"
 
@@ -28,6 +28,8 @@ TEST_F(StageBot, BuysTheBottomNestCollectsWhenAskedAndTheCoinsRiseByThePayout) {
     ASSERT_TRUE(Generator(0)->IsBought());
     EXPECT_DOUBLE_EQ(Amount("coins"), before - 10.0);
     EXPECT_FALSE(Shown(panel->_buyGeneratorButton.Get()));
+    // The nest's dragon was an obtained egg: it hatches, and the bot sends it off.
+    ASSERT_TRUE(TakeOffFromPresentation());
 
     // The camera glides to the bought nest; the panel takes taps again once it rests.
     SettleCamera();

@@ -298,6 +298,25 @@ protected:
     }
     Cindervale::DragonInstance* DragonOf(size_t nest) const { return Nest(nest)->GetCommonDragon(); }
 
+    // The new-dragon presentation a purchase opened, played to its end as a player does it:
+    // the take-off control is tapped once it shows, then the dialog goes. False when the
+    // dialog is not open or never ends.
+    bool TakeOffFromPresentation() {
+        const std::string name = "OverlayNewDragonPresentation";
+        for (int frame = 0; frame < 300; ++frame) {
+            Brasswick::UI::OverlayBase* shown = ui->GetOverlay(name);
+            if (shown == nullptr) return false;
+            Engine::Transform* control = shown->transform()->Find("Presentation/HatchUIElements/PerformTakeoffButton");
+            if (control != nullptr && control->gameObject()->activeInHierarchy()) {
+                if (!Engine::UiInput::TapObject(PathOf(control->gameObject()))) return false;
+                for (int after = 0; after < 300 && ui->GetOverlay(name) != nullptr; ++after) Step();
+                return ui->GetOverlay(name) == nullptr;
+            }
+            Step();
+        }
+        return false;
+    }
+
     // The path from a root to the object, for UiInput::TapObject.
     static std::string PathOf(const Engine::GameObject* object) {
         std::string path;
