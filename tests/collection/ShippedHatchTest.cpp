@@ -129,15 +129,17 @@ TEST_F(ShippedHatch, TheFirstDaysEggHatchesByTapsAndItsDragonLandsOnItsPedestal)
     ASSERT_NE(takeOff, nullptr);
     ASSERT_TRUE(takeOff->Press());
 
-    // The hand-back: the dialog goes and the dragon flies onto its pedestal.
+    // The hand-back: the dialog goes and the dragon flies onto its pedestal (the egg stood on it
+    // already, so the flight is over only once the dragon is back there).
+    ASSERT_TRUE(egg->PedestalParent);
     EXPECT_TRUE(FramesUntil([&] {
         return ui->GetOverlay("OverlayNewDragonPresentation") == nullptr &&
-               ui->GetOverlay("OverlayLegendaryDragonPresentation") == nullptr && egg->IsOnPedestal;
-    }, 600)) << "on its pedestal";
+               ui->GetOverlay("OverlayLegendaryDragonPresentation") == nullptr && egg->IsOnPedestal &&
+               Engine::Vector3::Distance(egg->transform()->position(), egg->PedestalParent->transform()->position()) < 0.05f;
+    }, 900)) << "on its pedestal, " << Engine::Vector3::Distance(egg->transform()->position(), egg->PedestalParent->transform()->position())
+             << " away";
     EXPECT_EQ(card->level(), 1);
     EXPECT_FALSE(egg->IsEgg());
-    ASSERT_TRUE(egg->PedestalParent);
-    EXPECT_LT(Engine::Vector3::Distance(egg->transform()->position(), egg->PedestalParent->transform()->position()), 0.05f);
     EXPECT_EQ(log.Total(Engine::LogLevel::Exception), 0);
 }
 
