@@ -16,6 +16,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/io/Preferences.h"
+#include "engine/platform/HeadlessPlatform.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
@@ -202,6 +203,15 @@ struct DayLoopBot::Impl {
         Engine::UiInput::Tap(centre);
         Frames(after);
     }
+    // Taps the button until `done` holds, waiting a second between taps (a nest's panel does
+    // nothing while the camera moves); at most `tries` taps.
+    void TapUntil(Engine::Button* button, const std::string& what, const std::function<bool()>& done, int tries = 20) {
+        for (int tap = 0; tap < tries && !done(); ++tap) {
+            TapButton(button, what, 1);
+            FramesUntil(done, static_cast<int>(1000 / FrameMs()));
+        }
+        Check(done(), std::to_string(tries) + " taps on the " + what + " button did nothing");
+    }
     void TapNamed(const std::string& name, int after = 2) {
         Check(Engine::UiInput::TapObject(name), "no object \"" + name + "\" to tap; " + Screen());
         Frames(after);
@@ -237,6 +247,7 @@ struct DayLoopBot::Impl {
     }
 
     void OnAscensionAvailable() { ++ascensionAvailable; }
+    std::shared_ptr<Engine::IPlatform> ownPlatform;
     void OnAscensionAvailableEvent(Ticwork::AscensionAvailableEvent&) { ++ascensionAvailable; }
     void Listen() {
         // A restart's clean-up drops the listener with the message bus's other names.
@@ -300,10 +311,7 @@ struct DayLoopBot::Impl {
                       : nullptr;
         };
         Check(FramesUntil([&] { return bubble() != nullptr; }, 600), "the narrator never spoke; " + Screen());
-        for (int tap = 0; tap < 40 && bubble() != nullptr; ++tap) {
-            Brasswick::UI::SpeechBubbleOverlay* open = bubble();
-            TapButton(open->BubbleButton.Get(), "speech bubble", 3);
-        }
+        for (int tap = 0; tap < 40 && bubble() != nullptr; ++tap) TapButton(bubble()->BubbleButton.Get(), "speech bubble", 3);
         Check(bubble() == nullptr, "the speech bubble stayed open after 40 taps");
         auto* gameplay = Gameplay();
         Check(FramesUntil([&] { return gameplay && gameplay->GameplayState() ==
@@ -314,6 +322,16 @@ struct DayLoopBot::Impl {
         Check(user && user->CompletedFTUEStep(Cindervale::FTUEType::eType::DayOneIntro), "the intro is not recorded as seen");
         // The day's start hands the HUD over.
         Check(FramesUntil([] { return !Open("OverlayDisableUIInput"); }, 600), "the input stayed blocked");
+        // The intro's level shows the content's nests for show, without their panels: the day's
+        // own stage comes with the next start, as a player gets it by quitting and starting again.
+        if (Panel(kFirstNest) == nullptr) {
+            bot._workarounds.push_back(std::string(IntroStep) +
+                                       ": the intro's level has no nest a player can tap, so the app is quit and "
+                                       "started again to reach the day's stage");
+            Restart(0);
+            Check(Panel(kFirstNest) != nullptr, "after the intro and a new start, nest 1 still has no panel");
+        }
+        Check(StageId() == "mg01_stage001", "after the intro the stage is \"" + StageId() + "\"");
         KeyMoment("first_stage");
     }
 
@@ -323,14 +341,13 @@ struct DayLoopBot::Impl {
         auto* panel = Panel(kFirstNest);
         Check(panel != nullptr, "nest 1 has no panel");
         if (!nest->IsBought()) {
-            TapButton(panel->_buyGeneratorButton.Get(), "buy nest 1", 5);
-            Check(nest->IsBought(), "the tap on buy did not buy nest 1");
+            TapUntil(panel->_buyGeneratorButton.Get(), "buy nest 1", [&] { return nest->IsBought(); });
         }
         const double payout = nest->payout();
         Check(FramesUntil([&] { return nest->CanCollect(); }, static_cast<int>(nest->duration() / FrameMs()) + 60),
               "nest 1 never became collectable");
         const double before = Amount(kCoins);
-        TapButton(panel->_collectButton.Get(), "collect", 3);
+        TapUntil(panel->_collectButton.Get(), "collect", [&] { return Amount(kCoins) != before; });
         Check(Amount(kCoins) == before + payout,
               "coins " + Number(Amount(kCoins)) + " after the collect, not " + Number(before) + " + " + Number(payout));
         ReadAmounts();
@@ -344,8 +361,7 @@ struct DayLoopBot::Impl {
         const double cost = nest->costToBuy();
         const double before = Amount(kCoins);
         Check(before >= cost, "coins " + Number(before) + " do not pay nest 2's " + Number(cost));
-        TapButton(panel->_buyGeneratorButton.Get(), "buy nest 2", 5);
-        Check(nest->IsBought(), "nest 2 is not bought");
+        TapUntil(panel->_buyGeneratorButton.Get(), "buy nest 2", [&] { return nest->IsBought(); });
         Check(Amount(kCoins) == before - cost,
               "coins " + Number(Amount(kCoins)) + " after the buy, not " + Number(before) + " - " + Number(cost));
         ReadAmounts();
@@ -393,8 +409,7 @@ struct DayLoopBot::Impl {
         }
         Check(Amount(kCoins) >= cost, "coins " + Number(Amount(kCoins)) + " never paid the automation's " + Number(cost));
         const double before = Amount(kCoins);
-        TapButton(panel->AutomateButton.Get(), "automate nest 1", 1);
-        Check(nest->IsAutomated(), "the tap on automate did not automate nest 1");
+        TapUntil(panel->AutomateButton.Get(), "automate nest 1", [&] { return nest->IsAutomated(); });
         Check(Amount(kCoins) == before - cost,
               "coins " + Number(Amount(kCoins)) + " after the automation, not " + Number(before) + " - " + Number(cost));
         // A minute of play with nothing tapped: only the automated nest pays, in whole periods.
@@ -685,8 +700,7 @@ struct DayLoopBot::Impl {
         const std::string id = nest->generatorData()->id();
         auto* panel = Panel(id);
         Check(panel != nullptr, "the day's first nest has no panel");
-        if (!nest->IsBought()) TapButton(panel->_buyGeneratorButton.Get(), "buy " + id, 5);
-        Check(nest->IsBought(), "the day's first nest is not bought");
+        if (!nest->IsBought()) TapUntil(panel->_buyGeneratorButton.Get(), "buy " + id, [&] { return nest->IsBought(); });
         for (int round = 0; round < 3000 && Amount(kCoins) < nest->costToAutomate(); ++round) {
             TapThroughInterruptions();
             if (nest->CanCollect() && panel->_collectButton && panel->_collectButton->gameObject()->activeInHierarchy())
@@ -694,11 +708,14 @@ struct DayLoopBot::Impl {
             else
                 Frames(5);
         }
-        TapButton(panel->AutomateButton.Get(), "automate " + id, 3);
-        Check(nest->IsAutomated(), "the tap on automate did not automate " + id);
+        TapUntil(panel->AutomateButton.Get(), "automate " + id, [&] { return nest->IsAutomated(); });
     }
 
+    // Leaves the app as a phone player does: the app goes to the background (paused: the game
+    // keeps its unsent data), then it is closed.
     void Quit() {
+        Engine::Runtime::Instance().SetPaused(true);
+        Frames(1);
         Engine::Runtime::Instance().Shutdown();
         Engine::Preferences::Default().Save();
         Engine::Template::ClearCache();
@@ -745,13 +762,24 @@ struct DayLoopBot::Impl {
         Check(clock != nullptr, "the runtime is not stepped");
         clock->Advance(awayMs);
         Boot();
-        Check(FramesUntil([] { return !Open("OverlayDisableUIInput"); }, 1200), "the restarted day never gave the HUD over");
+        Check(FramesUntil([] { return !Open("OverlayDisableUIInput") && Panel(kFirstNest) != nullptr; }, 1200),
+              "the restarted day never gave the HUD over (gameplay state " +
+                  std::to_string(Gameplay() ? static_cast<int>(Gameplay()->GameplayState()) : -1) + "); " + Screen());
+        Frames(10);
     }
 };
 
-DayLoopBot::DayLoopBot(Settings settings) : _impl(std::make_unique<Impl>(*this)), _settings(std::move(settings)) {}
+DayLoopBot::DayLoopBot(Settings settings) : _impl(std::make_unique<Impl>(*this)), _settings(std::move(settings)) {
+    // Taps reach the game through a platform's input phase: without one the bot brings its own.
+    if (Engine::Runtime::Instance().Platform() == nullptr) {
+        _impl->ownPlatform = std::make_shared<Engine::HeadlessPlatform>();
+        Engine::Runtime::Instance().SetPlatform(_impl->ownPlatform);
+    }
+}
 
 DayLoopBot::~DayLoopBot() {
+    if (_impl->ownPlatform && Engine::Runtime::Instance().Platform() == _impl->ownPlatform.get())
+        Engine::Runtime::Instance().SetPlatform(nullptr);
     if (_impl->listening)
         Messenger::RemoveListener<>(Cindervale::CindervaleMain::AscensionAvailableMessage,
                                   Engine::MakeDelegate(_impl.get(), &Impl::OnAscensionAvailable));

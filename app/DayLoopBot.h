@@ -68,6 +68,9 @@ public:
     const std::string& Failure() const { return _failure; }
     // Steps the game gives no way to play by taps, with why: skipped, not failed.
     const std::vector<std::string>& SkippedSteps() const { return _skipped; }
+    // Faults of the game the bot went round as a player can (never through the game's
+    // internals), with how.
+    const std::vector<std::string>& Workarounds() const { return _workarounds; }
 
     // Quits the game as the app does at exit (every scene object destroyed, the services
     // disposed), moves the stepped clock on by `awayMs`, and boots a fresh composition root on
@@ -85,6 +88,7 @@ private:
     Settings _settings;
     std::vector<std::string> _passed;
     std::vector<std::string> _skipped;
+    std::vector<std::string> _workarounds;
     std::string _failedStep;
     std::string _failure;
     std::map<std::string, double> _amounts;
