@@ -52,6 +52,7 @@
 #include "ui/hud/DayDialogs.h"
 #include "ui/hud/NavigationBars.h"
 #include "ui/hud/RewardOverlay.h"
+#include "ui/hud/UIObjectType.h"
 
 namespace App {
 
@@ -190,6 +191,8 @@ struct DayLoopBot::Impl {
     // A tap at the centre of a button that shows and can be pressed, then `after` frames.
     void TapButton(const Engine::Button* button, const std::string& what, int after = 2) {
         Check(button != nullptr, "no " + what + " button; " + Screen());
+        // A panel brings its buttons up in its next update.
+        FramesUntil([&] { return button->gameObject()->activeInHierarchy() && button->IsInteractable(); }, 30);
         Check(button->gameObject()->activeInHierarchy(), "the " + what + " button does not show; " + Screen());
         Check(button->IsInteractable(), "the " + what + " button cannot be pressed");
         Engine::Vector2 centre;
@@ -762,7 +765,10 @@ struct DayLoopBot::Impl {
         Check(clock != nullptr, "the runtime is not stepped");
         clock->Advance(awayMs);
         Boot();
-        Check(FramesUntil([] { return !Open("OverlayDisableUIInput") && Panel(kFirstNest) != nullptr; }, 1200),
+        // The day's start ends in the HUD handed over whole.
+        Check(FramesUntil([] { return !Open("OverlayDisableUIInput") && Panel(kFirstNest) != nullptr && Ui() &&
+                                      Ui()->ActivelyEnabledObjects == Brasswick::UI::UIObjectType::All; },
+                          1800),
               "the restarted day never gave the HUD over (gameplay state " +
                   std::to_string(Gameplay() ? static_cast<int>(Gameplay()->GameplayState()) : -1) + "); " + Screen());
         Frames(10);
