@@ -9,6 +9,8 @@
 #include "economy/ICurrencyManager.h"
 #include "economy/IProducerData.h"
 #include "economy/IProducerEntities.h"
+#include "engine/assets/DataAsset.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -721,7 +723,10 @@ struct DayLoopBot::Impl {
         Frames(1);
         Engine::Runtime::Instance().Shutdown();
         Engine::Preferences::Default().Save();
+        // What the closed app held in memory goes with it.
         Engine::Template::ClearCache();
+        Engine::DataAsset::ClearCache();
+        Engine::Resources::ClearCache();
         Messenger::Cleanup();
     }
 
