@@ -43,6 +43,8 @@ std::string AppUsage() {
            "  --data-dir DIR     designer data folder (default: data/ beside the executable)\n"
            "  --save-dir DIR     folder for saves, preferences and the log\n"
            "  --screenshot FILE  write the last frame to a PNG file at exit (window only)\n"
+           "  --bot              play day 1 into day 2 with the day-loop bot, then exit (0: every step passed)\n"
+           "  --screenshots DIR  with --bot, a PNG of each key moment in DIR (window only)\n"
            "  --demo             start the engine demo scene\n"
            "  --cutscene NAME    preview the cut-scene graph NAME over the sample content\n"
            "  --tap X,Y@SECONDS  tap window pixel X,Y (y down) SECONDS after start; may repeat\n"
@@ -101,6 +103,10 @@ AppOptionsResult ParseAppOptions(int argc, const char* const* argv) {
             folder(o.saveDir);
         } else if (name == "--screenshot") {
             folder(o.screenshotPath);
+        } else if (name == "--bot") {
+            flag(o.bot);
+        } else if (name == "--screenshots") {
+            folder(o.screenshotsDir);
         } else if (name == "--demo") {
             flag(o.demo);
         } else if (name == "--cutscene") {
@@ -130,6 +136,14 @@ AppOptionsResult ParseAppOptions(int argc, const char* const* argv) {
             result.error = "unexpected argument '" + std::string(arg) + "'";
         }
         if (!result.error.empty()) return result;
+    }
+    if (!o.screenshotsDir.empty() && !o.bot) {
+        result.error = "--screenshots needs --bot";
+        return result;
+    }
+    if (o.bot && (o.demo || !o.cutscene.empty())) {
+        result.error = "--bot plays the game: not with --demo or --cutscene";
+        return result;
     }
     if (sawHeadless && sawWindow) {
         result.error = "--headless and --window exclude each other";

@@ -33,6 +33,11 @@ struct AppOptions {
     std::string saveDir;
     // Written at exit from the last frame; empty: none.
     std::string screenshotPath;
+    // Play the first day into the second with the day-loop bot on the stepped clock, then exit:
+    // 0 when every step passed, 1 with the failing step.
+    bool bot = false;
+    // The folder the bot writes a PNG into at each key moment (window only); empty: none.
+    std::string screenshotsDir;
     // Start the engine demo scene instead of the title screen.
     bool demo = false;
     // Preview this cut-scene graph (an asset of "nis_activation") instead of starting the game.

@@ -1,6 +1,7 @@
 // The cindervale executable: parses the command line, opens a window (or runs
 // headless), starts the scene and runs the frame loop until quit.
 #include "app/AppOptions.h"
+#include "app/DayLoopBot.h"
 #include "cutscenes/NISPreviewInstaller.h"
 #include "samples/DemoScene.h"
 
@@ -115,6 +116,46 @@ void StartCutscenePreview(const RunContext& context) {
     Engine::SceneManager::LoadScene("NISPreview");
 }
 
+// The day-loop bot on the stepped clock: each step's outcome on stdout, a PNG of each key moment
+// in the screenshots folder (window only). Answers the exit code: 0 when every step passed.
+int RunBot(const RunContext& context) {
+    const AppOptions& options = context.options;
+    const bool shots = !options.screenshotsDir.empty() && !context.headless;
+    if (shots) {
+        std::error_code ec;
+        fs::create_directories(options.screenshotsDir, ec);
+    }
+    int moments = 0;
+    bool shotsWritten = true;
+    DayLoopBot::Settings settings;
+    settings.onStepPassed = [](const std::string& step) {
+        std::printf("Bot: %s passed\n", step.c_str());
+        std::fflush(stdout);
+    };
+    settings.onKeyMoment = [&](const std::string& moment) {
+        if (!shots) return;
+        char prefix[8];
+        std::snprintf(prefix, sizeof prefix, "%02d_", ++moments);
+        const std::string path = (fs::path(options.screenshotsDir) / (prefix + moment + ".png")).string();
+        if (Engine::RenderDevice::Current().Screenshot(path)) {
+            Engine::Log::Info("Screenshot written to " + path);
+        } else {
+            shotsWritten = false;
+            std::fprintf(stderr, "Bot: the screenshot %s could not be written\n", path.c_str());
+        }
+    };
+    DayLoopBot bot(settings);
+    const bool passed = bot.Run();
+    for (const std::string& skipped : bot.SkippedSteps()) std::printf("Bot: skipped %s\n", skipped.c_str());
+    for (const std::string& around : bot.Workarounds()) std::printf("Bot: went round a fault: %s\n", around.c_str());
+    if (!passed) {
+        std::printf("Bot failed at %s\n", bot.Failure().c_str());
+        return 1;
+    }
+    std::printf("Bot: every step passed\n");
+    return shotsWritten ? 0 : 1;
+}
+
 int RunApp(const AppOptions& options, const StartScene& start) {
     InstallQuitSignals();
     Engine::Paths::SetDataRoot(options.dataDir);
@@ -154,25 +195,35 @@ int RunApp(const AppOptions& options, const StartScene& start) {
     if (context.headless && !options.screenshotPath.empty()) {
         std::fprintf(stderr, "Screenshots need a window: %s is not written\n", options.screenshotPath.c_str());
     }
+    if (context.headless && !options.screenshotsDir.empty()) {
+        std::fprintf(stderr, "Screenshots need a window: none is written to %s\n", options.screenshotsDir.c_str());
+    }
 
     auto& runtime = Engine::Runtime::Instance();
-    runtime.UseSystemClock();
+    // The bot steps the frame loop itself: its time is the stepped clock's.
+    if (options.bot) runtime.UseSteppedClock();
+    else runtime.UseSystemClock();
     runtime.SetPlatform(platform);
     Engine::MainThread::AddPoller([] {
         if (quitSignal) Engine::Runtime::Instance().RequestQuit();
         return false;
     });
-    if (start) start(context);
-    ScheduleTaps(options.taps);
+    int exitCode = 0;
+    if (options.bot) {
+        exitCode = RunBot(context);
+    } else {
+        if (start) start(context);
+        ScheduleTaps(options.taps);
 
-    // The runtime's limit of 0 means none; here 0 seconds is one frame, for checks of start-up.
-    if (options.seconds == 0.0) {
-        Engine::MainThread::AddPoller([] {
-            Engine::Runtime::Instance().RequestQuit();
-            return true;
-        });
+        // The runtime's limit of 0 means none; here 0 seconds is one frame, for checks of start-up.
+        if (options.seconds == 0.0) {
+            Engine::MainThread::AddPoller([] {
+                Engine::Runtime::Instance().RequestQuit();
+                return true;
+            });
+        }
+        exitCode = runtime.RunRealTime(options.seconds.value_or(0));
     }
-    int exitCode = runtime.RunRealTime(options.seconds.value_or(0));
     if (!context.headless && !options.screenshotPath.empty()) {
         if (Engine::RenderDevice::Current().Screenshot(options.screenshotPath)) {
             Engine::Log::Info("Screenshot written to " + options.screenshotPath);

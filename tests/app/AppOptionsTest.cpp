@@ -49,6 +49,13 @@ TEST(AppOptions, ValidCommandLinesParse) {
         {"the last of a repeated option wins", {"--seconds", "1", "--seconds", "3"},
          With([](App::AppOptions& o) { o.seconds = 3; })},
         {"demo", {"--demo"}, With([](App::AppOptions& o) { o.demo = true; })},
+        {"bot", {"--bot"}, With([](App::AppOptions& o) { o.bot = true; })},
+        {"bot in a window with its screenshots", {"--window", "--bot", "--screenshots=shots"},
+         With([](App::AppOptions& o) {
+             o.display = App::DisplayMode::Window;
+             o.bot = true;
+             o.screenshotsDir = "shots";
+         })},
         {"profile", {"--profile", "other"}, With([](App::AppOptions& o) { o.profile = "other"; })},
         {"cut-scene preview", {"--cutscene", "D1_NIS_01"}, With([](App::AppOptions& o) { o.cutscene = "D1_NIS_01"; })},
         {"simulated videos", {"--ad-outcome", "abandoned", "--ad-seconds=2.5"}, With([](App::AppOptions& o) {
@@ -112,6 +119,12 @@ TEST(AppOptions, BadCommandLinesNameTheirFault) {
         {{"--tap", "1,2@soon"}, "--tap needs X,Y@SECONDS (pixels and seconds >= 0), not '1,2@soon'"},
         {{"--tap", "1,,2@0"}, "--tap needs X,Y@SECONDS (pixels and seconds >= 0), not '1,,2@0'"},
         {{"--headless", "--window"}, "--headless and --window exclude each other"},
+        {{"--bot=1"}, "--bot takes no value"},
+        {{"--bot", "--screenshots"}, "--screenshots needs a value"},
+        {{"--bot", "--screenshots="}, "--screenshots needs a non-empty value"},
+        {{"--screenshots", "shots"}, "--screenshots needs --bot"},
+        {{"--bot", "--demo"}, "--bot plays the game: not with --demo or --cutscene"},
+        {{"--cutscene", "D1_NIS_01", "--bot"}, "--bot plays the game: not with --demo or --cutscene"},
         // The first fault is the one reported.
         {{"--bogus", "--seconds"}, "unknown option '--bogus'"},
     };
@@ -129,7 +142,7 @@ TEST(AppOptions, UsageListsEveryOption) {
     const std::string usage = App::AppUsage();
     for (const char* option : {"--help", "--version", "--headless", "--window", "--seconds", "--data-dir",
                                "--save-dir", "--screenshot", "--demo", "--tap", "--profile", "--ad-outcome",
-                               "--ad-seconds", "--cutscene"}) {
+                               "--ad-seconds", "--cutscene", "--bot", "--screenshots"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }

@@ -1,0 +1,856 @@
+#include "app/DayLoopBot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <sstream>
+
+#include "cutscenes/NISService.h"
+#include "economy/ICurrencyManager.h"
+#include "economy/IProducerData.h"
+#include "economy/IProducerEntities.h"
+#include "engine/assets/DataAsset.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/core/Template.h"
+#include "engine/core/Time.h"
+#include "engine/io/Preferences.h"
+#include "engine/platform/HeadlessPlatform.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiInput.h"
+#include "game/main/CindervaleMain.h"
+#include "game/main/TicworkService.h"
+#include "gameplay/GameplayService.h"
+#include "idle/EventManager.h"
+#include "idle/IContent.h"
+#include "idle/StageEvents.h"
+#include "idle/IStage.h"
+#include "idle/IStageData.h"
+#include "kernel/CindervaleUserService.h"
+#include "kernel/DiContainer.h"
+#include "kernel/DragonUserData.h"
+#include "kernel/GameStateService.h"
+#include "kernel/MainGameInstaller.h"
+#include "kernel/Messenger.h"
+#include "progression/IGoal.h"
+#include "stage/AscensionInstance.h"
+#include "stage/AscensionRichesInstance.h"
+#include "stage/AscensionService.h"
+#include "stage/AscensionViews.h"
+#include "stage/AttractionInstance.h"
+#include "stage/AttractionListViewItem.h"
+#include "stage/DragonInstance.h"
+#include "stage/GachaLevelInstance.h"
+#include "stage/HudStageProgressView.h"
+#include "stage/StageInstance.h"
+#include "ui/core/ViewBase.h"
+#include "ui/hud/CindervaleUIService.h"
+#include "ui/hud/DayDialogs.h"
+#include "ui/hud/NavigationBars.h"
+#include "ui/hud/RewardOverlay.h"
+#include "ui/hud/UIObjectType.h"
+
+namespace App {
+
+using Brasswick::Core::DiContainer;
+using Brasswick::Core::GameStateService;
+using Brasswick::Core::MainGameInstaller;
+using Brasswick::Core::Messenger;
+using Brasswick::UI::CindervaleUIService;
+using Brasswick::UI::RewardOverlay;
+
+namespace {
+
+constexpr const char* kCoins = "mg01_currency_game";
+constexpr const char* kFirstNest = "mg01_generator01";
+constexpr const char* kSecondNest = "mg01_generator02";
+constexpr int64_t kThreeHoursMs = 3LL * 60 * 60 * 1000;
+
+// A failed check: the message says what was wrong.
+struct StepFailed {
+    std::string message;
+};
+
+std::string Number(double value) {
+    std::ostringstream out;
+    out.precision(15);
+    out << value;
+    return out.str();
+}
+
+void Check(bool condition, const std::string& message) {
+    if (!condition) throw StepFailed{message};
+}
+
+} // namespace
+
+struct DayLoopBot::Impl {
+    explicit Impl(DayLoopBot& bot) : bot(bot) {}
+
+    DayLoopBot& bot;
+    // The day's amounts before the quit, and what the automated nests make per period.
+    std::map<std::string, double> beforeQuit;
+    int ascensionAvailable = 0;
+    bool listening = false;
+
+    // ---- the game's parts, read to check and to find where to tap --------------------------
+
+    int64_t FrameMs() const { return bot._settings.frameMs; }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) Engine::Runtime::Instance().Step(FrameMs());
+    }
+    // Steps frames until `done` (checked before each frame) or `maxFrames` ran.
+    bool FramesUntil(const std::function<bool()>& done, int maxFrames) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            Frames(1);
+        }
+        return done();
+    }
+    // Steps the game on by `ms` of stepped time.
+    void Wait(int64_t ms) {
+        for (int64_t passed = 0; passed < ms; passed += FrameMs()) Frames(1);
+    }
+
+    static Cindervale::TicworkService* Bridge() { return DiContainer::Resolve<Cindervale::TicworkService>(false).get(); }
+    static CindervaleUIService* Ui() { return DiContainer::Resolve<CindervaleUIService>(false).get(); }
+    static std::shared_ptr<Ticwork::ICurrencyManager> Currencies() {
+        auto* bridge = Bridge();
+        return bridge ? bridge->ResolveFromTicwork<Ticwork::ICurrencyManager>() : nullptr;
+    }
+    static std::shared_ptr<Ticwork::IStage> Stage() {
+        auto* bridge = Bridge();
+        auto content = bridge ? bridge->ResolveFromTicwork<Ticwork::IContent>() : nullptr;
+        return content ? content->currentStage() : nullptr;
+    }
+    static std::string StageId() {
+        auto stage = Stage();
+        return stage ? stage->staticDataId() : std::string();
+    }
+    static std::shared_ptr<Cindervale::DragonUserData> User() {
+        auto users = DiContainer::Resolve<Cindervale::CindervaleUserService>(false);
+        return users ? users->DragonUserData() : nullptr;
+    }
+    static Brasswick::Core::GameplayService* Gameplay() {
+        return DiContainer::Resolve<Brasswick::Core::GameplayService>(false).get();
+    }
+    static double Amount(const std::string& currency) {
+        auto currencies = Currencies();
+        return currencies ? currencies->GetCurrencyAmount(currency) : 0;
+    }
+    static bool Open(const std::string& overlay) {
+        CindervaleUIService* ui = Ui();
+        return ui != nullptr && ui->CheckOverlay(overlay);
+    }
+    static std::shared_ptr<Ticwork::IGeneratorEntity> Nest(const std::string& generatorId) {
+        auto stage = Stage();
+        if (!stage) return nullptr;
+        for (const auto& nest : stage->generatorEntities())
+            if (nest && nest->generatorData() && nest->generatorData()->id() == generatorId) return nest;
+        return nullptr;
+    }
+    static int Units(const std::string& generatorId) {
+        auto nest = Nest(generatorId);
+        return nest && nest->generatorEntitySavedData() ? nest->generatorEntitySavedData()->generatorUnit() : 0;
+    }
+    // The nest's panel on the stage.
+    static Cindervale::AttractionListViewItemGameplay* Panel(const std::string& generatorId) {
+        for (auto* attraction : Engine::GameObject::FindObjectsOfType<Cindervale::AttractionInstance>()) {
+            auto nest = attraction->Generator();
+            if (nest && nest->generatorData() && nest->generatorData()->id() == generatorId)
+                return attraction->UIInstance.Get();
+        }
+        return nullptr;
+    }
+
+    static std::string Path(const Engine::GameObject* object) {
+        std::string path;
+        for (const Engine::Transform* at = object->transform(); at != nullptr; at = at->parent())
+            path = at->gameObject()->name() + (path.empty() ? "" : "/" + path);
+        return path;
+    }
+
+    // What shows now, for failure messages: the open dialogs and the buttons a player can tap.
+    static std::string Screen() {
+        std::string text = "open dialogs:";
+        for (auto* overlay : Engine::GameObject::FindObjectsOfType<Brasswick::UI::OverlayBase>())
+            if (overlay->gameObject()->activeInHierarchy()) text += " " + overlay->gameObject()->name();
+        text += "; buttons:";
+        for (auto* button : Engine::GameObject::FindObjectsOfType<Engine::Button>())
+            if (button->gameObject()->activeInHierarchy() && button->IsInteractable())
+                text += " " + button->gameObject()->name();
+        return text;
+    }
+
+    // ---- taps ----------------------------------------------------------------------------
+
+    // A tap at the centre of a button that shows and can be pressed, then `after` frames.
+    void TapButton(const Engine::Button* button, const std::string& what, int after = 2) {
+        Check(button != nullptr, "no " + what + " button; " + Screen());
+        // A panel brings its buttons up in its next update.
+        FramesUntil([&] { return button->gameObject()->activeInHierarchy() && button->IsInteractable(); }, 30);
+        Check(button->gameObject()->activeInHierarchy(), "the " + what + " button does not show; " + Screen());
+        Check(button->IsInteractable(), "the " + what + " button cannot be pressed");
+        Engine::Vector2 centre;
+        Check(Engine::UiInput::ScreenCenterOf(dynamic_cast<const Engine::RectTransform*>(button->transform()), centre),
+              "the " + what + " button is not on a canvas");
+        Engine::GameObject* top = Engine::EventSystem::RaycastTopmost(centre);
+        bool onButton = false;
+        for (Engine::Transform* at = top ? top->transform() : nullptr; at != nullptr && !onButton; at = at->parent())
+            onButton = at == button->transform();
+        Check(onButton, "a tap on the " + what + " button lands on " + (top ? Path(top) : std::string("nothing")));
+        Engine::UiInput::Tap(centre);
+        Frames(after);
+    }
+    // Taps the button until `done` holds, waiting a second between taps (a nest's panel does
+    // nothing while the camera moves); at most `tries` taps.
+    void TapUntil(Engine::Button* button, const std::string& what, const std::function<bool()>& done, int tries = 20) {
+        for (int tap = 0; tap < tries && !done(); ++tap) {
+            TapButton(button, what, 1);
+            FramesUntil(done, static_cast<int>(1000 / FrameMs()));
+        }
+        Check(done(), std::to_string(tries) + " taps on the " + what + " button did nothing");
+    }
+    void TapNamed(const std::string& name, int after = 2) {
+        Check(Engine::UiInput::TapObject(name), "no object \"" + name + "\" to tap; " + Screen());
+        Frames(after);
+    }
+    // Taps each revealed reward card of an open rewards dialog until the dialog closes.
+    void TapThroughRewards(const std::string& overlay, int maxTaps = 30) {
+        Check(FramesUntil([&] { return Open(overlay); }, 120), "the rewards dialog \"" + overlay + "\" did not open");
+        for (int tap = 0; tap < maxTaps && Open(overlay); ++tap) {
+            auto* dialog = dynamic_cast<RewardOverlay*>(Ui()->GetOverlay(overlay));
+            Check(dialog != nullptr, "\"" + overlay + "\" is no rewards dialog");
+            Brasswick::UI::RewardListViewItem* card = nullptr;
+            if (dialog->RewardListView)
+                for (const auto& item : dialog->RewardListView->ListItems)
+                    if (item && item->gameObject()->activeInHierarchy() && !item->HasBeenDisplayed) {
+                        card = item.Get();
+                        break;
+                    }
+            if (card == nullptr) {
+                Frames(5);
+                continue;
+            }
+            Engine::Vector2 centre;
+            Check(Engine::UiInput::ScreenCenterOf(dynamic_cast<const Engine::RectTransform*>(card->transform()), centre),
+                  "a reward card of \"" + overlay + "\" is not on a canvas");
+            Engine::UiInput::Tap(centre);
+            Frames(10);
+        }
+        Check(FramesUntil([&] { return !Open(overlay); }, 120), "the rewards dialog \"" + overlay + "\" stayed open");
+    }
+
+    void KeyMoment(const std::string& moment) {
+        if (bot._settings.onKeyMoment) bot._settings.onKeyMoment(moment);
+    }
+
+    void OnAscensionAvailable() { ++ascensionAvailable; }
+    std::shared_ptr<Engine::IPlatform> ownPlatform;
+    void OnAscensionAvailableEvent(Ticwork::AscensionAvailableEvent&) { ++ascensionAvailable; }
+    void Listen() {
+        // A restart's clean-up drops the listener with the message bus's other names.
+        if (listening)
+            Messenger::RemoveListener<>(Cindervale::CindervaleMain::AscensionAvailableMessage,
+                                        Engine::MakeDelegate(this, &Impl::OnAscensionAvailable));
+        Messenger::AddListener<>(Cindervale::CindervaleMain::AscensionAvailableMessage,
+                               Engine::MakeDelegate(this, &Impl::OnAscensionAvailable));
+        listening = true;
+    }
+
+    // ---- boot ----------------------------------------------------------------------------
+
+    // Loads the splash scene and steps until the installer's start-up has finished and the
+    // stage's gameplay shows.
+    void Boot() {
+        Engine::SceneManager::LoadScene("Splash");
+        MainGameInstaller* installer = nullptr;
+        const bool started = FramesUntil(
+            [&] {
+                if (installer == nullptr) installer = Engine::GameObject::FindObjectOfType<MainGameInstaller>();
+                return installer != nullptr && installer->Startup().IsCompleted();
+            },
+            900);
+        Check(installer != nullptr, "the boot scene's installer was never created");
+        Check(started, "the start-up did not finish");
+        Check(installer->Startup().IsCompletedSuccessfully(), "the start-up failed");
+        Listen();
+        auto state = DiContainer::Resolve<GameStateService>(false);
+        Check(state && state->ActiveState == GameStateService::eState::Gameplay, "the game is not in its gameplay state");
+        Check(Bridge() != nullptr && Stage() != nullptr, "no current stage");
+    }
+
+    void ReadAmounts() {
+        bot._amounts.clear();
+        auto currencies = Currencies();
+        if (!currencies) return;
+        for (const char* id : {kCoins, "shrd_currency_hard", "mg01_currency_soft"})
+            bot._amounts[id] = currencies->GetCurrencyAmount(id);
+    }
+
+    // ---- the steps -----------------------------------------------------------------------
+
+    void BootToDayOne() {
+        Boot();
+        Check(StageId() == "mg01_stage001", "the first stage is \"" + StageId() + "\", not mg01_stage001");
+        Check(Bridge()->CurrentDayIndex() == 0, "day index " + std::to_string(Bridge()->CurrentDayIndex()));
+        Check(Amount(kCoins) == 100, "coins " + Number(Amount(kCoins)) + ", not the content's 100");
+        Check(Amount("shrd_currency_hard") == 5, "gems " + Number(Amount("shrd_currency_hard")) + ", not 5");
+        Check(Amount("mg01_currency_soft") == 20, "shells " + Number(Amount("mg01_currency_soft")) + ", not 20");
+        ReadAmounts();
+    }
+
+    void TapThroughIntro() {
+        auto* nis = DiContainer::Resolve<Cindervale::NISService>(false).get();
+        Check(nis != nullptr, "no cut-scene service");
+        auto bubble = [] {
+            CindervaleUIService* ui = Ui();
+            return ui ? dynamic_cast<Brasswick::UI::SpeechBubbleOverlay*>(
+                            ui->GetOverlay(Brasswick::UI::UIService::eBaseOverlayTypes::OverlayFTUESpeechBubble))
+                      : nullptr;
+        };
+        Check(FramesUntil([&] { return bubble() != nullptr; }, 600), "the narrator never spoke; " + Screen());
+        for (int tap = 0; tap < 40 && bubble() != nullptr; ++tap) TapButton(bubble()->BubbleButton.Get(), "speech bubble", 3);
+        Check(bubble() == nullptr, "the speech bubble stayed open after 40 taps");
+        auto* gameplay = Gameplay();
+        Check(FramesUntil([&] { return gameplay && gameplay->GameplayState() ==
+                                                       Brasswick::Core::GameplayService::eGameplayState::Active; },
+                          600),
+              "the gameplay did not come back after the intro");
+        auto user = User();
+        Check(user && user->CompletedFTUEStep(Cindervale::FTUEType::eType::DayOneIntro), "the intro is not recorded as seen");
+        // The day's start hands the HUD over.
+        Check(FramesUntil([] { return !Open("OverlayDisableUIInput"); }, 600), "the input stayed blocked");
+        // The intro's level shows the content's nests for show, without their panels: the day's
+        // own stage comes with the next start, as a player gets it by quitting and starting again.
+        if (Panel(kFirstNest) == nullptr) {
+            bot._workarounds.push_back(std::string(IntroStep) +
+                                       ": the intro's level has no nest a player can tap, so the app is quit and "
+                                       "started again to reach the day's stage");
+            Restart(0);
+            Check(Panel(kFirstNest) != nullptr, "after the intro and a new start, nest 1 still has no panel");
+        }
+        Check(StageId() == "mg01_stage001", "after the intro the stage is \"" + StageId() + "\"");
+        KeyMoment("first_stage");
+    }
+
+    void CollectFirstNest() {
+        auto nest = Nest(kFirstNest);
+        Check(nest != nullptr, "no nest " + std::string(kFirstNest));
+        auto* panel = Panel(kFirstNest);
+        Check(panel != nullptr, "nest 1 has no panel");
+        if (!nest->IsBought()) {
+            TapUntil(panel->_buyGeneratorButton.Get(), "buy nest 1", [&] { return nest->IsBought(); });
+        }
+        const double payout = nest->payout();
+        Check(FramesUntil([&] { return nest->CanCollect(); }, static_cast<int>(nest->duration() / FrameMs()) + 60),
+              "nest 1 never became collectable");
+        const double before = Amount(kCoins);
+        TapUntil(panel->_collectButton.Get(), "collect", [&] { return Amount(kCoins) != before; });
+        Check(Amount(kCoins) == before + payout,
+              "coins " + Number(Amount(kCoins)) + " after the collect, not " + Number(before) + " + " + Number(payout));
+        ReadAmounts();
+    }
+
+    void BuySecondNest() {
+        auto nest = Nest(kSecondNest);
+        Check(nest != nullptr, "no nest " + std::string(kSecondNest));
+        auto* panel = Panel(kSecondNest);
+        Check(panel != nullptr, "nest 2 has no panel");
+        const double cost = nest->costToBuy();
+        const double before = Amount(kCoins);
+        Check(before >= cost, "coins " + Number(before) + " do not pay nest 2's " + Number(cost));
+        TapUntil(panel->_buyGeneratorButton.Get(), "buy nest 2", [&] { return nest->IsBought(); });
+        Check(Amount(kCoins) == before - cost,
+              "coins " + Number(Amount(kCoins)) + " after the buy, not " + Number(before) + " - " + Number(cost));
+        ReadAmounts();
+    }
+
+    void UnitsToFirstTarget() {
+        auto nest = Nest(kFirstNest);
+        auto* panel = Panel(kFirstNest);
+        Check(nest && panel, "nest 1 or its panel is gone");
+        auto sequence = nest->generatorUnitTargetSequence();
+        Check(sequence != nullptr, "nest 1 has no unit targets");
+        (void)sequence;
+        const int target = 10;
+        const double gemsBefore = Amount("shrd_currency_hard");
+        for (int round = 0; round < 400 && Units(kFirstNest) < target; ++round) {
+            Engine::Button* buy = panel->_buyMaxUnitsButton.Get();
+            if (buy && buy->gameObject()->activeInHierarchy() && buy->IsInteractable()) {
+                TapButton(buy, "buy units", 3);
+                continue;
+            }
+            // Not enough coins yet: collect when the nest is ready, else wait.
+            if (nest->CanCollect() && panel->_collectButton && panel->_collectButton->gameObject()->activeInHierarchy())
+                TapButton(panel->_collectButton.Get(), "collect", 2);
+            else
+                Frames(5);
+        }
+        Check(Units(kFirstNest) >= target, "nest 1 has " + std::to_string(Units(kFirstNest)) + " units, not " +
+                                                std::to_string(target) + "; " + Screen());
+        Frames(30);
+        Check(Amount("shrd_currency_hard") > gemsBefore, "the first unit target paid no gems");
+        ReadAmounts();
+    }
+
+    void AutomateFirstNest() {
+        auto nest = Nest(kFirstNest);
+        auto* panel = Panel(kFirstNest);
+        Check(nest && panel, "nest 1 or its panel is gone");
+        const double cost = nest->costToAutomate();
+        // Collects until the automation is paid for.
+        for (int round = 0; round < 600 && Amount(kCoins) < cost; ++round) {
+            if (nest->CanCollect() && panel->_collectButton && panel->_collectButton->gameObject()->activeInHierarchy())
+                TapButton(panel->_collectButton.Get(), "collect", 2);
+            else
+                Frames(5);
+        }
+        Check(Amount(kCoins) >= cost, "coins " + Number(Amount(kCoins)) + " never paid the automation's " + Number(cost));
+        const double before = Amount(kCoins);
+        TapUntil(panel->AutomateButton.Get(), "automate nest 1", [&] { return nest->IsAutomated(); });
+        Check(Amount(kCoins) == before - cost,
+              "coins " + Number(Amount(kCoins)) + " after the automation, not " + Number(before) + " - " + Number(cost));
+        // A minute of play with nothing tapped: only the automated nest pays, in whole periods.
+        const double payout = nest->payout();
+        const int64_t period = nest->duration();
+        Check(payout > 0 && period > 0, "nest 1 pays " + Number(payout) + " every " + std::to_string(period) + " ms");
+        const double start = Amount(kCoins);
+        Wait(60'000);
+        const double gained = Amount(kCoins) - start;
+        const double periods = gained / payout;
+        const double expected = 60'000.0 / static_cast<double>(period);
+        Check(std::fabs(periods - std::round(periods)) < 1e-9,
+              "the minute paid " + Number(gained) + ", not a whole number of " + Number(payout) + "-coin periods");
+        Check(std::fabs(periods - expected) <= 1.0,
+              "the minute paid " + Number(periods) + " periods of " + std::to_string(period) + " ms, not about " +
+                  Number(expected));
+        ReadAmounts();
+    }
+
+    // Hatching is done from a dragon's card, through the hatch dialog.
+    std::string HatchFirstEgg() {
+        const std::string hatch = std::string(Brasswick::UI::UIService::OverlaysFolder) + "OverlayHatchDragon";
+        if (Engine::Template::Load(hatch) == nullptr)
+            return "the game has no hatch dialog yet (no template " + hatch + "), so no egg can be hatched by taps";
+        return "the hatch dialog's screens are not played by the bot yet";
+    }
+
+    // Taps through whatever a step may bring up on its own: the narrator's lines.
+    void TapThroughInterruptions() {
+        CindervaleUIService* ui = Ui();
+        if (ui == nullptr) return;
+        for (int tap = 0; tap < 40; ++tap) {
+            auto* bubble = dynamic_cast<Brasswick::UI::SpeechBubbleOverlay*>(
+                ui->GetOverlay(Brasswick::UI::UIService::eBaseOverlayTypes::OverlayFTUESpeechBubble));
+            if (bubble == nullptr || !bubble->BubbleButton || !bubble->BubbleButton->IsInteractable()) return;
+            TapButton(bubble->BubbleButton.Get(), "speech bubble", 3);
+        }
+    }
+
+    // The rewards dialog of a claim: a chest is opened first, then every card is tapped.
+    void TakeClaimRewards(bool keyMoment) {
+        const std::string overlay = RewardOverlay::kOverlayRewards;
+        Check(FramesUntil([&] { return Open(overlay); }, 120), "the claim opened no rewards dialog; " + Screen());
+        auto* dialog = dynamic_cast<RewardOverlay*>(Ui()->GetOverlay(overlay));
+        Check(dialog != nullptr, "the rewards dialog is of another kind");
+        if (dialog->IsGacha) {
+            Engine::Button* chest = dialog->OpenGachaChestButton.Get();
+            Check(FramesUntil([&] { return chest && chest->gameObject()->activeInHierarchy() && chest->IsInteractable(); },
+                              300),
+                  "the chest of the rewards dialog never became tappable; " + Screen());
+            TapButton(chest, "open chest", 10);
+        }
+        Frames(10);
+        if (keyMoment) KeyMoment("goal_claimed");
+        TapThroughRewards(overlay);
+    }
+
+    // One thing a player does to move the goals on: buy a nest, automate one, collect one, buy
+    // units; or, with nothing to do, let time pass.
+    void Play() {
+        auto stage = Stage();
+        std::vector<std::pair<std::shared_ptr<Ticwork::IGeneratorEntity>, Cindervale::AttractionListViewItemGameplay*>> nests;
+        for (const auto& nest : stage->generatorEntities())
+            if (nest && nest->generatorData()) nests.emplace_back(nest, Panel(nest->generatorData()->id()));
+        auto shows = [](const Engine::Button* button) {
+            return button && button->gameObject()->activeInHierarchy() && button->IsInteractable();
+        };
+        bool unbought = false;
+        for (auto& [nest, panel] : nests) {
+            if (panel == nullptr || nest->IsBought()) continue;
+            unbought = true;
+            if (nest->CanBuy() && shows(panel->_buyGeneratorButton.Get()))
+                return TapButton(panel->_buyGeneratorButton.Get(), "buy " + nest->generatorData()->id(), 5);
+        }
+        for (auto& [nest, panel] : nests)
+            if (panel && nest->IsBought() && !nest->IsAutomated() && nest->CanAutomate() && shows(panel->AutomateButton.Get()))
+                return TapButton(panel->AutomateButton.Get(), "automate " + nest->generatorData()->id(), 3);
+        for (auto& [nest, panel] : nests)
+            if (panel && nest->IsBought() && !nest->IsAutomated() && nest->CanCollect() && shows(panel->_collectButton.Get()))
+                return TapButton(panel->_collectButton.Get(), "collect " + nest->generatorData()->id(), 2);
+        // Units only once every nest is bought: the coins go to the next nest first.
+        if (!unbought)
+            for (auto& [nest, panel] : nests)
+                if (panel && nest->IsBought() && shows(panel->_buyMaxUnitsButton.Get()))
+                    return TapButton(panel->_buyMaxUnitsButton.Get(), "buy units of " + nest->generatorData()->id(), 3);
+        Frames(10);
+    }
+
+    void ClaimEveryGoal() {
+        auto stage = Stage();
+        Check(stage && stage->stageData() && stage->stageSavedData(), "no stage with goals");
+        const int required = stage->stageData()->numberOfGoalsRequired();
+        // The claim that completes the day's goals announces the ascension.
+        auto events = Bridge()->ResolveFromTicwork<Ticwork::IEventManager>();
+        Check(events != nullptr, "no framework event bus");
+        const auto onAvailable = Engine::MakeDelegate(this, &Impl::OnAscensionAvailableEvent);
+        events->Subscribe<Ticwork::AscensionAvailableEvent>(onAvailable);
+        struct Unsubscribe {
+            std::shared_ptr<Ticwork::IEventManager> events;
+            Ticwork::EventHandler<Ticwork::AscensionAvailableEvent> handler;
+            ~Unsubscribe() { events->Unsubscribe<Ticwork::AscensionAvailableEvent>(handler); }
+        } unsubscribe{events, onAvailable};
+        bool first = true;
+        for (int round = 0; round < 20'000 && !stage->CanAscend(); ++round) {
+            TapThroughInterruptions();
+            std::shared_ptr<Ticwork::IGoal> ready;
+            for (const auto& goal : stage->activeGoals())
+                if (goal && goal->canClaim()) {
+                    ready = goal;
+                    break;
+                }
+            if (!ready) {
+                Play();
+                continue;
+            }
+            const std::string name = std::string("GoalComplete_") + ready->staticDataId();
+            const int claimed = stage->stageSavedData()->GetNumberOfCompletedGoals();
+            Check(FramesUntil([&] { return Engine::GameObject::Find(name) != nullptr; }, 120),
+                  "goal " + ready->staticDataId() + " can be claimed but \"" + name + "\" does not show; " + Screen());
+            TapNamed(name, 5);
+            Check(stage->stageSavedData()->GetNumberOfCompletedGoals() == claimed + 1,
+                  "the tap on \"" + name + "\" claimed nothing");
+            TakeClaimRewards(first);
+            first = false;
+        }
+        TapThroughInterruptions();
+        Check(stage->CanAscend(), "the goals were never all claimed; " +
+                                      std::to_string(stage->stageSavedData()->GetNumberOfCompletedGoals()) + " of " +
+                                      std::to_string(required) + "; " + Screen());
+        Check(FramesUntil([&] { return ascensionAvailable > 0; }, 60), "the last claim did not make the ascension available");
+        ReadAmounts();
+    }
+
+    // ---- the day's end -------------------------------------------------------------------
+
+    static Cindervale::CindervaleGameplayService* DayPhases() {
+        return dynamic_cast<Cindervale::CindervaleGameplayService*>(Gameplay());
+    }
+    static bool InPhase(Cindervale::CindervaleGameplayService::eCindervaleGameplayState phase) {
+        auto* phases = DayPhases();
+        return phases != nullptr && phases->ActiveState == phase;
+    }
+    // A tap on a world object where the camera shows it.
+    void TapWorld(const Engine::Transform* target, const std::string& what, int after = 3) {
+        Check(target != nullptr, "no " + what + " to tap");
+        Engine::Camera* camera = Engine::Camera::main();
+        Check(camera != nullptr, "no camera shows the " + what);
+        const Engine::Vector3 screen = camera->WorldToScreenPoint(target->position());
+        Engine::UiInput::Tap({screen.x, screen.y});
+        Frames(after);
+    }
+
+    void Ascend() {
+        auto* bar = dynamic_cast<Brasswick::UI::CindervaleFreemiumBar*>(Ui()->GetOverlay("OverlayFreemiumBar"));
+        Check(bar != nullptr && bar->StageProgressView, "no top bar with the day's progress");
+        Engine::Button* ascend = bar->StageProgressView->AscendButton.Get();
+        Check(FramesUntil([&] { return ascend && ascend->gameObject()->activeInHierarchy() && ascend->IsInteractable(); },
+                          300),
+              "the ascend button does not show; " + Screen());
+        TapButton(ascend, "ascend", 10);
+        const std::string begin = CindervaleUIService::Name(CindervaleUIService::eOverlayTypes::OverlayBeginAscension);
+        Check(FramesUntil([&] { return Open(begin); }, 120), "the ascend button opened no begin dialog; " + Screen());
+        auto* dialog = dynamic_cast<Brasswick::UI::BeginAscensionOverlay*>(Ui()->GetOverlay(begin));
+        Check(dialog != nullptr, "the begin dialog is of another kind");
+        Check(FramesUntil([&] { return dialog->BeginButton && dialog->BeginButton->gameObject()->activeInHierarchy() &&
+                                       dialog->BeginButton->IsInteractable(); },
+                          300),
+              "the begin button never became tappable");
+        TapButton(dialog->BeginButton.Get(), "begin", 5);
+        Check(FramesUntil([] { return InPhase(Cindervale::CindervaleGameplayService::eCindervaleGameplayState::Ascension) &&
+                                      Engine::GameObject::FindObjectOfType<Cindervale::AscensionInstance>() != nullptr; },
+                          1200),
+              "the ascension level never loaded; " + Screen());
+        Check(FramesUntil([] { return Ui()->IsViewActive(CindervaleUIService::eViewTypes::AscensionView); }, 300),
+              "the ascension screen does not show");
+        Frames(10);
+        KeyMoment("ascension");
+    }
+
+    void PlayMinigame() {
+        auto* level = Engine::GameObject::FindObjectOfType<Cindervale::AscensionInstance>();
+        Check(level != nullptr, "the ascension level is gone");
+        auto* view = dynamic_cast<Cindervale::AscensionView*>(Ui()->GetView(CindervaleUIService::eViewTypes::AscensionView));
+        Check(view != nullptr, "no ascension screen");
+        auto completeShows = [view] {
+            return view->CompleteButton && view->CompleteButton->gameObject()->activeInHierarchy() &&
+                   view->CompleteButton->IsInteractable();
+        };
+        // Taps on the dragon until the minigame closes, at most five minutes of play.
+        int taps = 0;
+        for (int64_t played = 0; played < 300'000 && !completeShows(); played += 4 * FrameMs()) {
+            if (level->ActiveDragon) {
+                TapWorld(level->ActiveDragon->transform(), "dragon", 4);
+                ++taps;
+            } else {
+                Frames(4);
+            }
+        }
+        Check(completeShows(), "the minigame never closed after " + std::to_string(taps) + " taps on the dragon (eaten: " +
+                                   std::to_string(std::count_if(level->RichesInstances.begin(), level->RichesInstances.end(),
+                                                                [](const auto& r) { return r && r->State == Cindervale::RichesInstance::eState::Complete; })) +
+                                   " of " + std::to_string(level->RichesInstances.size()) + " piles)");
+        TapButton(view->CompleteButton.Get(), "complete", 5);
+        Check(FramesUntil([] { auto user = User(); return user && user->AdvanceDayPending; }, 600),
+              "the minigame's score was never granted (no day advance pending)");
+    }
+
+    void PlayGacha() {
+        Check(FramesUntil([] { return InPhase(Cindervale::CindervaleGameplayService::eCindervaleGameplayState::Gacha) &&
+                                      Engine::GameObject::FindObjectOfType<Cindervale::GachaLevelInstance>() != nullptr; },
+                          1200),
+              "the gacha level never loaded; " + Screen());
+        auto* level = Engine::GameObject::FindObjectOfType<Cindervale::GachaLevelInstance>();
+        auto* view =
+            dynamic_cast<Cindervale::AscensionRewardView*>(Ui()->GetView(CindervaleUIService::eViewTypes::AscensionRewardView));
+        Check(view != nullptr, "no ascension rewards screen");
+        auto nextShows = [view] {
+            return view->NextButton && view->NextButton->gameObject()->activeInHierarchy() && view->NextButton->IsInteractable();
+        };
+        const std::string rewards = "OverlayAscensionRewards";
+        int shown = 0;
+        for (int64_t played = 0; played < 300'000 && !nextShows(); played += 4 * FrameMs()) {
+            if (Open(rewards)) {
+                TapThroughRewards(rewards);
+                ++shown;
+                continue;
+            }
+            Cindervale::DragonInstance* dragon = level->ActiveDragon ? level->ActiveDragon.Get()
+                                                 : level->Dragons.empty() ? nullptr
+                                                                          : level->Dragons.front().Get();
+            if (dragon != nullptr) TapWorld(dragon->transform(), "gacha dragon", 4);
+            else Frames(4);
+        }
+        Check(shown > 0, "no reward of the gacha was shown; " + Screen());
+        Check(nextShows(), "the gacha never completed after " + std::to_string(shown) + " rewards; " + Screen());
+        TapButton(view->NextButton.Get(), "next", 5);
+    }
+
+    void BeginDayTwo() {
+        const std::string newDay = CindervaleUIService::Name(CindervaleUIService::eOverlayTypes::OverlayNewDayStart);
+        Check(FramesUntil([&] { return Open(newDay); }, 1200), "the new-day dialog never opened; " + Screen());
+        Check(StageId() == "mg01_stage002", "the stage is \"" + StageId() + "\", not mg01_stage002");
+        Check(Bridge()->CurrentDayIndex() == 1, "day index " + std::to_string(Bridge()->CurrentDayIndex()) + ", not 1");
+        auto user = User();
+        Check(user && !user->AdvanceDayPending, "the day advance is still pending");
+        auto* dialog = dynamic_cast<Brasswick::UI::NewDayOverlay*>(Ui()->GetOverlay(newDay));
+        Check(dialog != nullptr, "the new-day dialog is of another kind");
+        Check(FramesUntil([&] { return dialog->BeginButton && dialog->BeginButton->gameObject()->activeInHierarchy() &&
+                                       dialog->BeginButton->IsInteractable(); },
+                          300),
+              "the new-day dialog's begin button never became tappable");
+        TapButton(dialog->BeginButton.Get(), "begin the day", 5);
+        Check(FramesUntil([] { return !Open("OverlayDisableUIInput") && !Open(CindervaleUIService::Name(
+                                                                             CindervaleUIService::eOverlayTypes::OverlayNewDayStart)); },
+                          1200),
+              "the day did not begin after the new-day dialog");
+        Frames(10);
+        KeyMoment("day_2");
+        ReadAmounts();
+    }
+
+    // ---- quit and come back --------------------------------------------------------------
+
+    struct AutomatedNest {
+        std::string id;
+        double payout = 0;
+        int64_t duration = 0;
+        int64_t started = 0;
+    };
+    std::vector<AutomatedNest> automatedBeforeQuit;
+
+    static std::vector<AutomatedNest> AutomatedNests() {
+        std::vector<AutomatedNest> nests;
+        auto stage = Stage();
+        if (!stage) return nests;
+        for (const auto& nest : stage->generatorEntities())
+            if (nest && nest->generatorData() && nest->IsAutomated() && nest->generatorEntitySavedData())
+                nests.push_back({nest->generatorData()->id(), nest->payout(), nest->duration(),
+                                 nest->generatorEntitySavedData()->timeStarted()});
+        return nests;
+    }
+
+    // The day's first nest bought and automated by taps, so that the time away pays.
+    void AutomateTheDaysFirstNest() {
+        auto stage = Stage();
+        Check(stage && !stage->generatorEntities().empty(), "the day has no nest");
+        auto nest = stage->generatorEntities().front();
+        const std::string id = nest->generatorData()->id();
+        auto* panel = Panel(id);
+        Check(panel != nullptr, "the day's first nest has no panel");
+        if (!nest->IsBought()) TapUntil(panel->_buyGeneratorButton.Get(), "buy " + id, [&] { return nest->IsBought(); });
+        for (int round = 0; round < 3000 && Amount(kCoins) < nest->costToAutomate(); ++round) {
+            TapThroughInterruptions();
+            if (nest->CanCollect() && panel->_collectButton && panel->_collectButton->gameObject()->activeInHierarchy())
+                TapButton(panel->_collectButton.Get(), "collect " + id, 2);
+            else
+                Frames(5);
+        }
+        TapUntil(panel->AutomateButton.Get(), "automate " + id, [&] { return nest->IsAutomated(); });
+    }
+
+    // Leaves the app as a phone player does: the app goes to the background (paused: the game
+    // keeps its unsent data), then it is closed.
+    void Quit() {
+        Engine::Runtime::Instance().SetPaused(true);
+        Frames(1);
+        Engine::Runtime::Instance().Shutdown();
+        Engine::Preferences::Default().Save();
+        // What the closed app held in memory goes with it.
+        Engine::Template::ClearCache();
+        Engine::DataAsset::ClearCache();
+        Engine::Resources::ClearCache();
+        Messenger::Cleanup();
+    }
+
+    void RestartThreeHoursLater() {
+        AutomateTheDaysFirstNest();
+        ReadAmounts();
+        beforeQuit = bot._amounts;
+        automatedBeforeQuit = AutomatedNests();
+        Check(!automatedBeforeQuit.empty(), "no nest is automated before the quit");
+        Restart(kThreeHoursMs);
+        Check(StageId() == "mg01_stage002", "the restart is on \"" + StageId() + "\", not mg01_stage002");
+        Check(Bridge()->CurrentDayIndex() == 1, "the restart is on day index " + std::to_string(Bridge()->CurrentDayIndex()));
+        ReadAmounts();
+        // Every period that ended since the quit was paid once: the ones replayed offline and
+        // the few the boot ran through. The periods are counted from the nests' restarts.
+        double expectedCoins = beforeQuit[kCoins];
+        const auto after = AutomatedNests();
+        for (const AutomatedNest& before : automatedBeforeQuit) {
+            auto now = std::find_if(after.begin(), after.end(), [&](const AutomatedNest& n) { return n.id == before.id; });
+            Check(now != after.end(), before.id + " is no longer automated after the restart");
+            const int64_t elapsed = now->started - before.started;
+            Check(elapsed % before.duration == 0, before.id + "'s period moved by " + std::to_string(elapsed) +
+                                                      " ms, not whole periods of " + std::to_string(before.duration));
+            const int64_t periods = elapsed / before.duration;
+            Check(periods >= kThreeHoursMs / before.duration,
+                  before.id + " ran " + std::to_string(periods) + " periods, fewer than 3 hours hold");
+            expectedCoins += static_cast<double>(periods) * before.payout;
+        }
+        Check(bot._amounts[kCoins] == expectedCoins, "coins " + Number(bot._amounts[kCoins]) + " after the restart, not " +
+                                                       Number(beforeQuit[kCoins]) + " plus the automated nests' " +
+                                                       Number(expectedCoins - beforeQuit[kCoins]));
+        for (const auto& [currency, amount] : beforeQuit)
+            if (currency != kCoins)
+                Check(bot._amounts[currency] == amount,
+                      currency + " " + Number(bot._amounts[currency]) + " after the restart, not " + Number(amount));
+    }
+
+    void Restart(int64_t awayMs) {
+        Quit();
+        Engine::ManualClockSource* clock = Engine::Runtime::Instance().SteppedClock();
+        Check(clock != nullptr, "the runtime is not stepped");
+        clock->Advance(awayMs);
+        Boot();
+        // The day's start ends in the HUD handed over whole.
+        Check(FramesUntil([] { return !Open("OverlayDisableUIInput") && Panel(kFirstNest) != nullptr && Ui() &&
+                                      Ui()->ActivelyEnabledObjects == Brasswick::UI::UIObjectType::All; },
+                          1800),
+              "the restarted day never gave the HUD over (gameplay state " +
+                  std::to_string(Gameplay() ? static_cast<int>(Gameplay()->GameplayState()) : -1) + "); " + Screen());
+        Frames(10);
+    }
+};
+
+DayLoopBot::DayLoopBot(Settings settings) : _impl(std::make_unique<Impl>(*this)), _settings(std::move(settings)) {
+    // Taps reach the game through a platform's input phase: without one the bot brings its own.
+    if (Engine::Runtime::Instance().Platform() == nullptr) {
+        _impl->ownPlatform = std::make_shared<Engine::HeadlessPlatform>();
+        Engine::Runtime::Instance().SetPlatform(_impl->ownPlatform);
+    }
+}
+
+DayLoopBot::~DayLoopBot() {
+    if (_impl->ownPlatform && Engine::Runtime::Instance().Platform() == _impl->ownPlatform.get())
+        Engine::Runtime::Instance().SetPlatform(nullptr);
+    if (_impl->listening)
+        Messenger::RemoveListener<>(Cindervale::CindervaleMain::AscensionAvailableMessage,
+                                  Engine::MakeDelegate(_impl.get(), &Impl::OnAscensionAvailable));
+}
+
+const std::vector<std::string>& DayLoopBot::Steps() {
+    static const std::vector<std::string> steps = {BootStep,  IntroStep,   CollectStep, BuyStep,      UnitsStep,
+                                                   AutomateStep, HatchStep, GoalsStep,   AscendStep,   MinigameStep,
+                                                   GachaStep, DayTwoStep,  RestartStep};
+    return steps;
+}
+
+bool DayLoopBot::Run(const std::string& last) {
+    if (!_failedStep.empty()) return false;
+    const auto& steps = Steps();
+    while (_next < steps.size()) {
+        const std::string step = steps[_next];
+        try {
+            if (step == BootStep) _impl->BootToDayOne();
+            else if (step == IntroStep) _impl->TapThroughIntro();
+            else if (step == CollectStep) _impl->CollectFirstNest();
+            else if (step == BuyStep) _impl->BuySecondNest();
+            else if (step == UnitsStep) _impl->UnitsToFirstTarget();
+            else if (step == AutomateStep) _impl->AutomateFirstNest();
+            else if (step == HatchStep) {
+                if (std::string why = _impl->HatchFirstEgg(); !why.empty()) _skipped.push_back(step + ": " + why);
+            } else if (step == GoalsStep) _impl->ClaimEveryGoal();
+            else if (step == AscendStep) _impl->Ascend();
+            else if (step == MinigameStep) _impl->PlayMinigame();
+            else if (step == GachaStep) _impl->PlayGacha();
+            else if (step == DayTwoStep) _impl->BeginDayTwo();
+            else if (step == RestartStep) _impl->RestartThreeHoursLater();
+        } catch (const StepFailed& failed) {
+            _failedStep = step;
+            _failure = step + ": " + failed.message;
+            return false;
+        } catch (const std::exception& e) {
+            _failedStep = step;
+            _failure = step + ": " + e.what();
+            return false;
+        }
+        _passed.push_back(step);
+        ++_next;
+        if (_settings.onStepPassed) _settings.onStepPassed(step);
+        if (step == last) break;
+    }
+    return true;
+}
+
+bool DayLoopBot::RestartAfter(int64_t awayMs) {
+    try {
+        _impl->Restart(awayMs);
+        _impl->ReadAmounts();
+        return true;
+    } catch (const StepFailed& failed) {
+        _failure = "restart: " + failed.message;
+    } catch (const std::exception& e) {
+        _failure = std::string("restart: ") + e.what();
+    }
+    return false;
+}
+
+} // namespace App

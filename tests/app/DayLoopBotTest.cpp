@@ -1,0 +1,129 @@
+// The day-loop bot on the shipped game: a fresh save in a temporary folder, the built-in backend
+// simulator and the packed archives beside the built app, the frame loop stepped by the bot.
+// The whole day into the next and a start 3 hours later; a save taken while the day advance is
+// pending (between the ascension's rewards and the end of the gacha) starting on the next day;
+// and the app's own bot run in a window under Xvfb, with a screenshot at each key moment.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/DayLoopBot.h"
+#include "game/main/TicworkService.h"
+#include "idle/IContent.h"
+#include "idle/IStage.h"
+#include "kernel/CindervaleUserService.h"
+#include "kernel/DiContainer.h"
+#include "kernel/DragonUserData.h"
+#include "tests/app/Screenshot.h"
+#include "tests/support/engine/ProcessSupport.h"
+#include "tests/support/engine/TestPaths.h"
+#include "tests/support/game/ShippedGame.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Brasswick::Core::DiContainer;
+
+class DayLoop : public TestSupport::ShippedGameTest {
+protected:
+    DayLoop() : ShippedGameTest("dayloop") {}
+
+    static std::string StageId() {
+        auto* bridge = DiContainer::Resolve<Cindervale::TicworkService>(false).get();
+        auto content = bridge ? bridge->ResolveFromTicwork<Ticwork::IContent>() : nullptr;
+        return content && content->currentStage() ? content->currentStage()->staticDataId() : std::string();
+    }
+    static int DayIndex() {
+        auto* bridge = DiContainer::Resolve<Cindervale::TicworkService>(false).get();
+        return bridge ? bridge->CurrentDayIndex() : -1;
+    }
+    static bool AdvancePending() {
+        auto users = DiContainer::Resolve<Cindervale::CindervaleUserService>(false);
+        return users && users->DragonUserData() && users->DragonUserData()->AdvanceDayPending;
+    }
+};
+
+TEST_F(DayLoop, TheBotPlaysTheFirstDayIntoTheSecondAndRestartsThreeHoursLater) {
+    std::vector<std::string> moments;
+    App::DayLoopBot::Settings settings;
+    settings.onKeyMoment = [&](const std::string& moment) { moments.push_back(moment); };
+    App::DayLoopBot bot(settings);
+    const bool passed = bot.Run();
+    if (!passed && std::getenv("CINDERVALE_BOT_LOG"))
+        for (const auto& line : log.Lines()) std::fprintf(stderr, "all: %s\n", line.text.c_str());
+    ASSERT_TRUE(passed) << bot.Failure();
+    EXPECT_EQ(bot.PassedSteps(), App::DayLoopBot::Steps());
+    EXPECT_EQ(moments, (std::vector<std::string>{"first_stage", "goal_claimed", "ascension", "day_2"}));
+    EXPECT_EQ(StageId(), "mg01_stage002");
+    EXPECT_EQ(DayIndex(), 1);
+    // Run again, it has nothing left to play.
+    EXPECT_TRUE(bot.Run());
+    EXPECT_EQ(bot.PassedSteps().size(), App::DayLoopBot::Steps().size());
+}
+
+TEST_F(DayLoop, ASaveTakenWhileTheDayAdvanceIsPendingStartsOnTheNextDayOnce) {
+    App::DayLoopBot bot;
+    ASSERT_TRUE(bot.Run(App::DayLoopBot::MinigameStep)) << bot.Failure();
+    ASSERT_TRUE(AdvancePending()) << "the ascension's rewards are granted, the gacha has not ended";
+    ASSERT_EQ(StageId(), "mg01_stage001");
+
+    ASSERT_TRUE(bot.RestartAfter(60'000)) << bot.Failure();
+    EXPECT_EQ(StageId(), "mg01_stage002");
+    EXPECT_EQ(DayIndex(), 1) << "the pending advance is carried out once";
+    EXPECT_FALSE(AdvancePending());
+    Frames(100);
+    EXPECT_EQ(DayIndex(), 1);
+
+    // A second start stays on that day.
+    ASSERT_TRUE(bot.RestartAfter(60'000)) << bot.Failure();
+    EXPECT_EQ(StageId(), "mg01_stage002");
+    EXPECT_EQ(DayIndex(), 1);
+}
+
+// The four key moments the app's bot run writes, in order.
+const char* const kMoments[] = {"01_first_stage.png", "02_goal_claimed.png", "03_ascension.png", "04_day_2.png"};
+
+TEST(DayLoopWindow, TheAppsBotRunWritesAScreenshotOfEachKeyMomentWithBothBarsShowing) {
+    using TestSupport::Quoted;
+    if (!TestSupport::OnPath("xvfb-run") || !TestSupport::OnPath("xauth")) GTEST_SKIP() << "xvfb-run is not installed";
+    const fs::path dir = fs::temp_directory_path() / ("cindervale-botshots-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    auto run = [&](const std::string& save, const std::string& args) {
+        const std::string command = "timeout 1200 xvfb-run -a -s '-screen 0 1280x1024x24' " +
+                                    Quoted(TestSupport::AppPath()) + " --window --save-dir " + Quoted(dir / save) +
+                                    " " + args + " > " + Quoted(dir / (save + ".out")) + " 2>&1";
+        const int status = std::system(command.c_str());
+        return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    ASSERT_EQ(run("boot", "--seconds 0.5 --screenshot " + Quoted(dir / "boot.png")), 0)
+        << TestSupport::ReadText(dir / "boot.out");
+    ASSERT_EQ(run("bot", "--bot --screenshots " + Quoted(dir / "shots")), 0) << TestSupport::ReadText(dir / "bot.out");
+
+    const AppTests::Screenshot boot = AppTests::Screenshot::Load(dir / "boot.png");
+    ASSERT_GT(boot.w, 0);
+    const uint32_t background = boot.At(0, 0);
+    std::vector<AppTests::Screenshot> shots;
+    for (const char* moment : kMoments) {
+        SCOPED_TRACE(moment);
+        shots.push_back(AppTests::Screenshot::Load(dir / "shots" / moment));
+        const AppTests::Screenshot& shot = shots.back();
+        ASSERT_EQ(shot.w, boot.w);
+        ASSERT_EQ(shot.h, boot.h);
+        EXPECT_NE(shot.pixels, boot.pixels) << "differs from the boot screen";
+        const int bar = shot.h / 12;
+        EXPECT_GT(shot.CountOtherInRows(background, 0, bar), shot.w * bar / 4) << "the top bar is drawn";
+        EXPECT_GT(shot.CountOtherInRows(background, shot.h - bar, shot.h), shot.w * bar / 4) << "the bottom bar is drawn";
+    }
+    for (size_t a = 0; a < shots.size(); ++a)
+        for (size_t b = a + 1; b < shots.size(); ++b)
+            EXPECT_NE(shots[a].pixels, shots[b].pixels) << kMoments[a] << " and " << kMoments[b];
+    fs::remove_all(dir);
+}
+
+} // namespace
