@@ -5,6 +5,8 @@
 #include <exception>
 #include <sstream>
 
+#include "collection/DragonCardDetailView.h"
+#include "collection/NewDragonPresentationOverlay.h"
 #include "cutscenes/NISService.h"
 #include "economy/ICurrencyManager.h"
 #include "economy/IProducerData.h"
@@ -98,6 +100,10 @@ struct DayLoopBot::Impl {
     std::map<std::string, double> beforeQuit;
     int ascensionAvailable = 0;
     bool listening = false;
+    // Set while interruptions are played through, so their own taps do not look for more.
+    bool interrupted = false;
+    // Whether a goal was claimed yet: the first claim is a key moment.
+    bool claimedAGoal = false;
 
     // ---- the game's parts, read to check and to find where to tap --------------------------
 
@@ -190,9 +196,60 @@ struct DayLoopBot::Impl {
 
     // ---- taps ----------------------------------------------------------------------------
 
+    // A nest automated by taps: its automate button opens the automation dialog, whose action
+    // button automates it.
+    // Returns the coins of the frame the nest became automated in.
+    double Automate(Ticwork::IGeneratorEntity& nest, Cindervale::AttractionListViewItemGameplay& panel) {
+        const std::string id = nest.generatorData()->id();
+        const std::string dialogName =
+            CindervaleUIService::Name(CindervaleUIService::eOverlayTypes::OverlayAutomationRequirements);
+        TapUntil(panel.AutomateButton.Get(), "automate " + id, [&] { return Open(dialogName); });
+        auto* dialog = dynamic_cast<Cindervale::DragonCardDetailView*>(Ui()->GetOverlay(dialogName));
+        Check(dialog != nullptr, "the automation dialog is of another kind");
+        double coins = 0;
+        TapUntil(dialog->SelectedButton.Get(), "automate " + id + " in the dialog",
+                 [&] {
+                     if (!nest.IsAutomated()) return false;
+                     if (coins == 0) coins = Amount(kCoins);
+                     return true;
+                 },
+                 5);
+        // Done: the dialog is closed, unless the automation closed it already.
+        if (!FramesUntil([&] { return !Open(dialogName); }, 30)) TapButton(dialog->CloseButton.Get(), "close", 5);
+        Check(FramesUntil([&] { return !Open(dialogName); }, 300), "the automation dialog stayed open; " + Screen());
+        return coins;
+    }
+
+    // Whether the button is on a dialog or bar of the HUD rather than on a nest's panel.
+    static bool InOverlay(const Engine::Button& button) {
+        for (const Engine::Transform* at = button.transform(); at != nullptr; at = at->parent())
+            if (at->gameObject()->GetComponent<Brasswick::UI::OverlayBase>() != nullptr) return true;
+        return false;
+    }
+
+    // Whether the button is on one of the dialogs that come up by themselves.
+    static bool InInterruption(const Engine::Button& button) {
+        const std::string bubble = Brasswick::UI::UIService::Name(Brasswick::UI::UIService::eBaseOverlayTypes::OverlayFTUESpeechBubble);
+        const std::string presentation =
+            CindervaleUIService::Name(CindervaleUIService::eOverlayTypes::OverlayNewDragonPresentation);
+        for (const Engine::Transform* at = button.transform(); at != nullptr; at = at->parent())
+            if (at->gameObject()->name() == bubble || at->gameObject()->name() == presentation) return true;
+        return false;
+    }
+
     // A tap at the centre of a button that shows and can be pressed, then `after` frames.
     void TapButton(const Engine::Button* button, const std::string& what, int after = 2) {
         Check(button != nullptr, "no " + what + " button; " + Screen());
+        // What the last tap brought up on its own (the narrator, a new dragon's presentation) is
+        // played through first, as a player does.
+        if (!interrupted && !InInterruption(*button)) {
+            interrupted = true;
+            struct Reset {
+                bool& flag;
+                ~Reset() { flag = false; }
+            } reset{interrupted};
+            TapThroughInterruptions();
+        }
         // A panel brings its buttons up in its next update.
         FramesUntil([&] { return button->gameObject()->activeInHierarchy() && button->IsInteractable(); }, 30);
         Check(button->gameObject()->activeInHierarchy(), "the " + what + " button does not show; " + Screen());
@@ -200,11 +257,26 @@ struct DayLoopBot::Impl {
         Engine::Vector2 centre;
         Check(Engine::UiInput::ScreenCenterOf(dynamic_cast<const Engine::RectTransform*>(button->transform()), centre),
               "the " + what + " button is not on a canvas");
+        auto lands = [&] {
+            Engine::GameObject* at = Engine::EventSystem::RaycastTopmost(centre);
+            for (Engine::Transform* t = at ? at->transform() : nullptr; t != nullptr; t = t->parent())
+                if (t == button->transform()) return true;
+            return false;
+        };
+        // A nest's panel under the HUD's bars is brought into view first, by a swipe of the
+        // stage from the middle of the screen.
+        for (int swipe = 0; swipe < 3 && !lands() && !InOverlay(*button); ++swipe) {
+            Engine::Camera* camera = Engine::Camera::main();
+            if (camera == nullptr) break;
+            const Engine::Vector2 middle{camera->pixelWidth() / 2, camera->pixelHeight() / 2};
+            Engine::UiInput::Drag(middle, {middle.x, middle.y + (middle.y - centre.y)}, 10);
+            FramesUntil([] { return Engine::UiInput::PendingDrags() == 0; }, 60);
+            Frames(static_cast<int>(1500 / FrameMs()));
+            Check(Engine::UiInput::ScreenCenterOf(dynamic_cast<const Engine::RectTransform*>(button->transform()), centre),
+                  "the " + what + " button is not on a canvas");
+        }
         Engine::GameObject* top = Engine::EventSystem::RaycastTopmost(centre);
-        bool onButton = false;
-        for (Engine::Transform* at = top ? top->transform() : nullptr; at != nullptr && !onButton; at = at->parent())
-            onButton = at == button->transform();
-        Check(onButton, "a tap on the " + what + " button lands on " + (top ? Path(top) : std::string("nothing")));
+        Check(lands(), "a tap on the " + what + " button lands on " + (top ? Path(top) : std::string("nothing")));
         Engine::UiInput::Tap(centre);
         Frames(after);
     }
@@ -216,10 +288,6 @@ struct DayLoopBot::Impl {
             FramesUntil(done, static_cast<int>(1000 / FrameMs()));
         }
         Check(done(), std::to_string(tries) + " taps on the " + what + " button did nothing");
-    }
-    void TapNamed(const std::string& name, int after = 2) {
-        Check(Engine::UiInput::TapObject(name), "no object \"" + name + "\" to tap; " + Screen());
-        Frames(after);
     }
     // Taps each revealed reward card of an open rewards dialog until the dialog closes.
     void TapThroughRewards(const std::string& overlay, int maxTaps = 30) {
@@ -387,14 +455,20 @@ struct DayLoopBot::Impl {
                 TapButton(buy, "buy units", 3);
                 continue;
             }
+            // The buttons come with the goals: a goal that can be claimed is claimed first.
+            if (ClaimAReadyGoal()) continue;
             // Not enough coins yet: collect when the nest is ready, else wait.
             if (nest->CanCollect() && panel->_collectButton && panel->_collectButton->gameObject()->activeInHierarchy())
                 TapButton(panel->_collectButton.Get(), "collect", 2);
             else
                 Frames(5);
         }
-        Check(Units(kFirstNest) >= target, "nest 1 has " + std::to_string(Units(kFirstNest)) + " units, not " +
-                                                std::to_string(target) + "; " + Screen());
+        Engine::Button* buy = panel->_buyMaxUnitsButton.Get();
+        Check(Units(kFirstNest) >= target,
+              "nest 1 has " + std::to_string(Units(kFirstNest)) + " units, not " + std::to_string(target) + " (coins " +
+                  Number(Amount(kCoins)) + ", HUD flags " + std::to_string(Ui()->ActivelyEnabledObjects) +
+                  ", buy-units button " + (buy == nullptr ? "missing" : buy->gameObject()->activeInHierarchy() ? "shown" : "hidden") +
+                  "); " + Screen());
         Frames(30);
         Check(Amount("shrd_currency_hard") > gemsBefore, "the first unit target paid no gems");
         ReadAmounts();
@@ -405,7 +479,15 @@ struct DayLoopBot::Impl {
         auto* panel = Panel(kFirstNest);
         Check(nest && panel, "nest 1 or its panel is gone");
         const double cost = nest->costToAutomate();
-        // Collects until the automation is paid for.
+        // The automation comes with its goal: the day is played on (the goals claimed, the nests
+        // bought and filled) until the button shows, then collected until it is paid for.
+        auto automateShows = [&] {
+            Engine::Button* automate = panel->AutomateButton.Get();
+            return automate != nullptr && automate->gameObject()->activeInHierarchy();
+        };
+        for (int round = 0; round < 3000 && !automateShows(); ++round)
+            if (!ClaimAReadyGoal()) Play(false);
+        Check(automateShows(), "the automate button of nest 1 never showed; " + Screen());
         for (int round = 0; round < 600 && Amount(kCoins) < cost; ++round) {
             if (nest->CanCollect() && panel->_collectButton && panel->_collectButton->gameObject()->activeInHierarchy())
                 TapButton(panel->_collectButton.Get(), "collect", 2);
@@ -414,9 +496,12 @@ struct DayLoopBot::Impl {
         }
         Check(Amount(kCoins) >= cost, "coins " + Number(Amount(kCoins)) + " never paid the automation's " + Number(cost));
         const double before = Amount(kCoins);
-        TapUntil(panel->AutomateButton.Get(), "automate nest 1", [&] { return nest->IsAutomated(); });
-        Check(Amount(kCoins) == before - cost,
-              "coins " + Number(Amount(kCoins)) + " after the automation, not " + Number(before) + " - " + Number(cost));
+        const double after = Automate(*nest, *panel);
+        // A cycle that was ready is collected by the automation itself.
+        const double collected = (after - (before - cost)) / nest->payout();
+        Check(collected == 0 || collected == 1,
+              "coins " + Number(after) + " after the automation, not " + Number(before) + " - " + Number(cost) +
+                  " (plus one payout of " + Number(nest->payout()) + " when a cycle was ready)");
         // A minute of play with nothing tapped: only the automated nest pays, in whole periods.
         const double payout = nest->payout();
         const int64_t period = nest->duration();
@@ -442,16 +527,41 @@ struct DayLoopBot::Impl {
         return "the hatch dialog's screens are not played by the bot yet";
     }
 
-    // Taps through whatever a step may bring up on its own: the narrator's lines.
+    // Taps through whatever a step may bring up on its own: the narrator's lines and a new
+    // dragon's presentation.
     void TapThroughInterruptions() {
         CindervaleUIService* ui = Ui();
         if (ui == nullptr) return;
         for (int tap = 0; tap < 40; ++tap) {
             auto* bubble = dynamic_cast<Brasswick::UI::SpeechBubbleOverlay*>(
                 ui->GetOverlay(Brasswick::UI::UIService::eBaseOverlayTypes::OverlayFTUESpeechBubble));
-            if (bubble == nullptr || !bubble->BubbleButton || !bubble->BubbleButton->IsInteractable()) return;
+            if (bubble == nullptr || !bubble->BubbleButton || !bubble->BubbleButton->IsInteractable()) break;
             TapButton(bubble->BubbleButton.Get(), "speech bubble", 3);
         }
+        TapThroughPresentation();
+    }
+
+    // The new dragon's presentation, when a bought nest's egg hatches: the egg hatches, then the
+    // dragon takes off to its nest.
+    void TapThroughPresentation() {
+        CindervaleUIService* ui = Ui();
+        if (ui == nullptr) return;
+        const std::string presentation =
+            CindervaleUIService::Name(CindervaleUIService::eOverlayTypes::OverlayNewDragonPresentation);
+        if (!Open(presentation)) return;
+        auto* dialog = dynamic_cast<Cindervale::NewDragonPresentationOverlay*>(ui->GetOverlay(presentation));
+        Check(dialog != nullptr, "the new-dragon presentation is of another kind");
+        Engine::GameObject* takeOff = dialog->PerformTakeoffButton.Get();
+        Engine::Button* button = takeOff ? takeOff->GetComponent<Engine::Button>() : nullptr;
+        Check(button != nullptr, "the new-dragon presentation has no take-off button");
+        // The egg hatches first; the take-off answers once the dragon is out.
+        Check(FramesUntil([&] { return !Open(presentation) || takeOff->activeInHierarchy(); }, 600),
+              "the new dragon's take-off button never showed; " + Screen());
+        for (int tap = 0; tap < 20 && Open(presentation) && takeOff->activeInHierarchy(); ++tap) {
+            TapButton(button, "take off", 1);
+            FramesUntil([&] { return !takeOff->activeInHierarchy(); }, static_cast<int>(1000 / FrameMs()));
+        }
+        Check(FramesUntil([&] { return !Open(presentation); }, 600), "the new-dragon presentation stayed open; " + Screen());
     }
 
     // The rewards dialog of a claim: a chest is opened first, then every card is tapped.
@@ -474,7 +584,7 @@ struct DayLoopBot::Impl {
 
     // One thing a player does to move the goals on: buy a nest, automate one, collect one, buy
     // units; or, with nothing to do, let time pass.
-    void Play() {
+    void Play(bool automate = true) {
         auto stage = Stage();
         std::vector<std::pair<std::shared_ptr<Ticwork::IGeneratorEntity>, Cindervale::AttractionListViewItemGameplay*>> nests;
         for (const auto& nest : stage->generatorEntities())
@@ -490,8 +600,9 @@ struct DayLoopBot::Impl {
                 return TapButton(panel->_buyGeneratorButton.Get(), "buy " + nest->generatorData()->id(), 5);
         }
         for (auto& [nest, panel] : nests)
-            if (panel && nest->IsBought() && !nest->IsAutomated() && nest->CanAutomate() && shows(panel->AutomateButton.Get()))
-                return TapButton(panel->AutomateButton.Get(), "automate " + nest->generatorData()->id(), 3);
+            if (automate && panel && nest->IsBought() && !nest->IsAutomated() && nest->CanAutomate() &&
+                shows(panel->AutomateButton.Get()))
+                return (void)Automate(*nest, *panel);
         for (auto& [nest, panel] : nests)
             if (panel && nest->IsBought() && !nest->IsAutomated() && nest->CanCollect() && shows(panel->_collectButton.Get()))
                 return TapButton(panel->_collectButton.Get(), "collect " + nest->generatorData()->id(), 2);
@@ -501,6 +612,34 @@ struct DayLoopBot::Impl {
                 if (panel && nest->IsBought() && shows(panel->_buyMaxUnitsButton.Get()))
                     return TapButton(panel->_buyMaxUnitsButton.Get(), "buy units of " + nest->generatorData()->id(), 3);
         Frames(10);
+    }
+
+    // Claims the first goal that can be claimed, through its complete button and the rewards
+    // dialog; false when none can.
+    bool ClaimAReadyGoal() {
+        auto stage = Stage();
+        if (!stage || !stage->stageSavedData()) return false;
+        std::shared_ptr<Ticwork::IGoal> ready;
+        for (const auto& goal : stage->activeGoals())
+            if (goal && goal->canClaim()) {
+                ready = goal;
+                break;
+            }
+        if (!ready) return false;
+        const std::string name = std::string("GoalComplete_") + ready->staticDataId();
+        const int claimed = stage->stageSavedData()->GetNumberOfCompletedGoals();
+        Check(FramesUntil([&] { return Engine::GameObject::Find(name) != nullptr; }, 120),
+              "goal " + ready->staticDataId() + " can be claimed but \"" + name + "\" does not show; " + Screen());
+        Engine::GameObject* complete = Engine::GameObject::Find(name);
+        Engine::Button* button = complete->GetComponent<Engine::Button>();
+        if (button == nullptr) button = complete->GetComponentInChildren<Engine::Button>(true);
+        TapButton(button, "complete " + ready->staticDataId(), 5);
+        // The card plays its claimed animation first.
+        Check(FramesUntil([&] { return stage->stageSavedData()->GetNumberOfCompletedGoals() == claimed + 1; }, 300),
+              "the tap on \"" + name + "\" claimed nothing");
+        TakeClaimRewards(!claimedAGoal);
+        claimedAGoal = true;
+        return true;
     }
 
     void ClaimEveryGoal() {
@@ -517,28 +656,9 @@ struct DayLoopBot::Impl {
             Ticwork::EventHandler<Ticwork::AscensionAvailableEvent> handler;
             ~Unsubscribe() { events->Unsubscribe<Ticwork::AscensionAvailableEvent>(handler); }
         } unsubscribe{events, onAvailable};
-        bool first = true;
         for (int round = 0; round < 20'000 && !stage->CanAscend(); ++round) {
             TapThroughInterruptions();
-            std::shared_ptr<Ticwork::IGoal> ready;
-            for (const auto& goal : stage->activeGoals())
-                if (goal && goal->canClaim()) {
-                    ready = goal;
-                    break;
-                }
-            if (!ready) {
-                Play();
-                continue;
-            }
-            const std::string name = std::string("GoalComplete_") + ready->staticDataId();
-            const int claimed = stage->stageSavedData()->GetNumberOfCompletedGoals();
-            Check(FramesUntil([&] { return Engine::GameObject::Find(name) != nullptr; }, 120),
-                  "goal " + ready->staticDataId() + " can be claimed but \"" + name + "\" does not show; " + Screen());
-            TapNamed(name, 5);
-            Check(stage->stageSavedData()->GetNumberOfCompletedGoals() == claimed + 1,
-                  "the tap on \"" + name + "\" claimed nothing");
-            TakeClaimRewards(first);
-            first = false;
+            if (!ClaimAReadyGoal()) Play();
         }
         TapThroughInterruptions();
         Check(stage->CanAscend(), "the goals were never all claimed; " +
@@ -713,7 +833,7 @@ struct DayLoopBot::Impl {
             else
                 Frames(5);
         }
-        TapUntil(panel->AutomateButton.Get(), "automate " + id, [&] { return nest->IsAutomated(); });
+        Automate(*nest, *panel);
     }
 
     // Leaves the app as a phone player does: the app goes to the background (paused: the game

@@ -219,15 +219,24 @@ Engine::Task<void> DiContainer::PausePass(bool pause) {
             co_await entry.target->Pause(pause);
 }
 
-void DiContainer::Dispose() {
-    // Each service leaves the list as it is disposed, so after a Dispose that
-    // threw, the next pass goes on with the rest instead of disposing twice.
-    while (!_disposables.empty()) {
-        Role<IDisposable> entry = std::move(_disposables.front());
-        _disposables.erase(_disposables.begin());
+namespace {
+
+// Disposes every entry in list order. Each service leaves the list as it is disposed, so after a
+// Dispose that threw, the next pass goes on with the rest instead of disposing twice.
+template <class Disposables>
+void DisposeInOrder(Disposables& disposables) {
+    while (!disposables.empty()) {
+        auto entry = std::move(disposables.front());
+        disposables.erase(disposables.begin());
         if (entry.Get() != nullptr)
             entry.target->Dispose();
     }
+}
+
+} // namespace
+
+void DiContainer::Dispose() {
+    DisposeInOrder(_disposables);
     // Services hold each other through their injected fields, often both ways; clearing every
     // field the container filled breaks those cycles, so the services go with the container.
     for (const auto& [key, binding] : _dependencies) {
@@ -250,7 +259,10 @@ void DiContainer::Dispose() {
 }
 
 void DiContainer::OnQuit() {
-    Dispose();
+    // The services are disposed (the user record goes into the backend's cache), but the
+    // bindings and the injected fields stay until the container is torn down: the quit hooks of
+    // other objects run after this one and still write what the disposal left unsent.
+    DisposeInOrder(_disposables);
 }
 
 void DiContainer::OnApplicationQuit() {

@@ -1,5 +1,7 @@
 #include "stage/AttractionListViewItem.h"
 
+#include "stage/IAutomationRequirementsDialog.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -193,17 +195,33 @@ void AttractionListViewItemBase::SetAttractionName() {
 }
 
 void AttractionListViewItemBase::HandleAutomateReqirementsClick() {
-    const std::string cardId =
-        automationRequirements.empty() ? std::string() : automationRequirements.front().upgradeableCurrencyId();
     if (!_staticDataManager) return;
     std::shared_ptr<Ticwork::ICharacterData> character;
-    for (const auto& candidate : _staticDataManager->GetAllData<Ticwork::ICharacterData>())
-        if (candidate && Contains(candidate->associatedUpgradeableCurrencyIds(), cardId)) {
-            character = candidate;
-            break;
-        }
-    // The dialog is a dragon card detail view; its contents come with the dragon cards.
-    if (character && uiService) uiService->ShowOverlay(CindervaleUIService::eOverlayTypes::OverlayAutomationRequirements);
+    if (!automationRequirements.empty()) {
+        const std::string& cardId = automationRequirements.front().upgradeableCurrencyId();
+        for (const auto& candidate : _staticDataManager->GetAllData<Ticwork::ICharacterData>())
+            if (candidate && Contains(candidate->associatedUpgradeableCurrencyIds(), cardId)) {
+                character = candidate;
+                break;
+            }
+    } else if (const auto data = GeneratorData(); data && !data->associatedCharacterIds().empty()) {
+        // A nest without a dragon level to reach is still automated from the dialog, which then
+        // shows the nest's own dragon and the automation cost.
+        character = _staticDataManager->GetData<Ticwork::ICharacterData>(data->associatedCharacterIds().front());
+    }
+    if (!character || !uiService) return;
+    Brasswick::UI::OverlayBase* overlay = nullptr;
+    try {
+        overlay = uiService->ShowOverlay(CindervaleUIService::eOverlayTypes::OverlayAutomationRequirements);
+    } catch (const std::exception& missing) {
+        // A tap must not take the frame down with it: the dialog is missing from this build.
+        Engine::Log::Error(std::string("[AttractionListViewItem][HandleAutomateReqirementsClick] ") + missing.what());
+        return;
+    }
+    auto* dialog = overlay ? overlay->GetComponent<IAutomationRequirementsDialog>() : nullptr;
+    if (dialog == nullptr) return;
+    dialog->ShowRequirements(Attraction, databaseService ? databaseService->DragonDataFromId(character->id()) : nullptr,
+                             character);
 }
 
 // ---- in-world panel --------------------------------------------------------------------

@@ -56,7 +56,10 @@ TEST_F(DayLoop, TheBotPlaysTheFirstDayIntoTheSecondAndRestartsThreeHoursLater) {
     const bool passed = bot.Run();
     if (!passed && std::getenv("CINDERVALE_BOT_LOG"))
         for (const auto& line : log.Lines()) std::fprintf(stderr, "all: %s\n", line.text.c_str());
-    ASSERT_TRUE(passed) << bot.Failure();
+    std::string workarounds;
+    for (const auto& line : bot.Workarounds()) workarounds += "\n  worked round: " + line;
+    ASSERT_TRUE(passed) << bot.Failure() << workarounds;
+    EXPECT_TRUE(bot.Workarounds().empty()) << workarounds;
     EXPECT_EQ(bot.PassedSteps(), App::DayLoopBot::Steps());
     EXPECT_EQ(moments, (std::vector<std::string>{"first_stage", "goal_claimed", "ascension", "day_2"}));
     EXPECT_EQ(StageId(), "mg01_stage002");

@@ -370,15 +370,26 @@ TEST_F(DiContainerTest, ServicesThatHoldEachOtherGoWithTheContainer) {
     EXPECT_TRUE(pong.expired());
 }
 
+// An object whose quit hook runs after the container's: it still reaches the services, as the
+// framework's last save at quit does.
+class LateQuitter : public Engine::ComponentImpl<LateQuitter> {
+public:
+    void OnApplicationQuit() override {
+        auto leaf = DiContainer::Resolve<Leaf>(false);
+        Trace().push_back(std::string("late quit sees ") + (leaf ? leaf->Greet() : "nothing"));
+    }
+};
+
 TEST_F(DiContainerTest, QuitThenDestructionDisposesEachServiceOnceInBindOrder) {
     container->Bind<FirstFull>()->name = "a";
     container->Bind<Leaf>();
     container->Bind<SecondFull>()->name = "b";
     container->Initialize();
+    Engine::GameObject::Create("Later")->AddComponent<LateQuitter>();
     Take();
 
     Engine::Runtime::Instance().Shutdown(); // quit to every component, then destroys them
-    EXPECT_EQ(Take(), (std::vector<std::string>{"dispose a", "dispose leaf", "dispose b"}));
+    EXPECT_EQ(Take(), (std::vector<std::string>{"dispose a", "dispose leaf", "dispose b", "late quit sees leaf"}));
     EXPECT_EQ(DiContainer::Instance(), nullptr);
 }
 

@@ -5,10 +5,12 @@
 #include "economy/ICurrencyManager.h"
 #include "economy/IUpgradeableCurrency.h"
 #include "game/content/CindervaleContent.h"
+#include "game/content/CindervaleDatabaseService.h"
 #include "game/content/CindervaleEventSettings.h"
 #include "game/main/CindervaleMain.h"
 #include "game/main/TicworkService.h"
 #include "gameplay/GameplayService.h"
+#include "gameplay/LaunchAtTargetUIRecipient.h"
 #include "idle/ClearContentPlayerEvent.h"
 #include "idle/DependencyContainer.h"
 #include "idle/EventManager.h"
@@ -401,6 +403,10 @@ void CurrencyListViewItem::InitializeFreemiumCurrency() {
     if (_eventManager)
         _eventManager->Subscribe<Ticwork::CurrencyChangedEvent>(
             Engine::MakeDelegate(this, &CurrencyListViewItem::OnCurrencyChanged), currency);
+    // The counter receives the rewards of its currency that fly to the bar.
+    if (auto* recipient = GetComponent<LaunchAtTargetUIRecipient>())
+        recipient->SetType(static_cast<LaunchAtTargetUIRecipient::eTargetType>(
+            ::Cindervale::CindervaleDatabaseService::GetTargetTypeFromCurrency(currency)));
     if (auto* enabler = gameObject()->GetComponentInChildren<UIObjectEnabler>(true))
         enabler->SetType(UIObjectEnabler::GetObjectTypeFromCurrency(currency->staticDataId()));
 }
