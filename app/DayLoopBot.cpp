@@ -42,6 +42,7 @@
 #include "kernel/Messenger.h"
 #include "progression/IGoal.h"
 #include "stage/AscensionInstance.h"
+#include "stage/AscensionInstanceParams.h"
 #include "stage/AscensionRichesInstance.h"
 #include "stage/AscensionService.h"
 #include "stage/AscensionViews.h"
@@ -227,13 +228,16 @@ struct DayLoopBot::Impl {
         return false;
     }
 
-    // Whether the button is on one of the dialogs that come up by themselves.
+    // Whether the button is on a dialog the bot is playing through already (the narrator, a new
+    // dragon's presentation, a rewards or a card dialog): taps there do not wait for other dialogs.
     static bool InInterruption(const Engine::Button& button) {
-        const std::string bubble = Brasswick::UI::UIService::Name(Brasswick::UI::UIService::eBaseOverlayTypes::OverlayFTUESpeechBubble);
-        const std::string presentation =
-            CindervaleUIService::Name(CindervaleUIService::eOverlayTypes::OverlayNewDragonPresentation);
-        for (const Engine::Transform* at = button.transform(); at != nullptr; at = at->parent())
-            if (at->gameObject()->name() == bubble || at->gameObject()->name() == presentation) return true;
+        for (const Engine::Transform* at = button.transform(); at != nullptr; at = at->parent()) {
+            const Engine::GameObject* object = at->gameObject();
+            if (object->GetComponent<Brasswick::UI::SpeechBubbleOverlay>() != nullptr ||
+                object->GetComponent<RewardOverlay>() != nullptr ||
+                object->GetComponent<Cindervale::DragonCardDetailView>() != nullptr)
+                return true;
+        }
         return false;
     }
 
@@ -265,15 +269,19 @@ struct DayLoopBot::Impl {
         };
         // A nest's panel under the HUD's bars is brought into view first, by a swipe of the
         // stage from the middle of the screen.
-        for (int swipe = 0; swipe < 3 && !lands() && !InOverlay(*button); ++swipe) {
+        // The stage follows the finger; should it move the other way, the next swipe turns round.
+        float direction = 1.0f;
+        for (int swipe = 0; swipe < 4 && !lands() && !InOverlay(*button); ++swipe) {
             Engine::Camera* camera = Engine::Camera::main();
             if (camera == nullptr) break;
             const Engine::Vector2 middle{camera->pixelWidth() / 2, camera->pixelHeight() / 2};
-            Engine::UiInput::Drag(middle, {middle.x, middle.y + (middle.y - centre.y)}, 10);
+            const float before = std::fabs(centre.y - middle.y);
+            Engine::UiInput::Drag(middle, {middle.x, middle.y + direction * (middle.y - centre.y)}, 10);
             FramesUntil([] { return Engine::UiInput::PendingDrags() == 0; }, 60);
             Frames(static_cast<int>(1500 / FrameMs()));
             Check(Engine::UiInput::ScreenCenterOf(dynamic_cast<const Engine::RectTransform*>(button->transform()), centre),
                   "the " + what + " button is not on a canvas");
+            if (std::fabs(centre.y - middle.y) > before) direction = -direction;
         }
         Engine::GameObject* top = Engine::EventSystem::RaycastTopmost(centre);
         Check(lands(), "a tap on the " + what + " button lands on " + (top ? Path(top) : std::string("nothing")));
@@ -306,13 +314,17 @@ struct DayLoopBot::Impl {
                 Frames(5);
                 continue;
             }
+            if (card->SelectionButton) {
+                TapButton(card->SelectionButton.Get(), "reward card", 10);
+                continue;
+            }
             Engine::Vector2 centre;
             Check(Engine::UiInput::ScreenCenterOf(dynamic_cast<const Engine::RectTransform*>(card->transform()), centre),
                   "a reward card of \"" + overlay + "\" is not on a canvas");
             Engine::UiInput::Tap(centre);
             Frames(10);
         }
-        Check(FramesUntil([&] { return !Open(overlay); }, 120), "the rewards dialog \"" + overlay + "\" stayed open");
+        Check(FramesUntil([&] { return !Open(overlay); }, 120), "the rewards dialog \"" + overlay + "\" stayed open; " + Screen());
     }
 
     void KeyMoment(const std::string& moment) {
@@ -768,7 +780,11 @@ struct DayLoopBot::Impl {
             if (dragon != nullptr) TapWorld(dragon->transform(), "gacha dragon", 4);
             else Frames(4);
         }
-        Check(shown > 0, "no reward of the gacha was shown; " + Screen());
+        // The gacha shows what the minigame's score earned: a day whose score reached no reward
+        // group ends with an empty gacha.
+        auto params = Cindervale::AscensionInstanceParams::Active(Gameplay());
+        const size_t earned = params && params->Rewards ? params->Rewards->size() : 0;
+        Check(earned == 0 || shown > 0, "none of the " + std::to_string(earned) + " rewards of the gacha was shown; " + Screen());
         Check(nextShows(), "the gacha never completed after " + std::to_string(shown) + " rewards; " + Screen());
         TapButton(view->NextButton.Get(), "next", 5);
     }

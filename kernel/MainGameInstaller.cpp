@@ -370,9 +370,8 @@ Engine::Task<void> MainGameInstaller::RunSteps(std::string benchKey) {
     co_await _imageService->LoadSpriteAtlases();
     stepEnd("Async_Initialize");
 
-    // 11. Hand-over to the idle framework. Read the day advance before: the stage load then
-    // carries it out and shows the new day itself, so the gameplay is not loaded twice.
-    const bool advanceDayPending = _userData && _userData->AdvanceDayPending;
+    // 11. Hand-over to the idle framework. A pending day advance is carried out by the stage
+    // load; the gameplay below then shows the new day.
     ::Cindervale::TicworkService* ticwork = _ticworkService.Get();
     if (ticwork == nullptr) throw std::runtime_error("[MainGameInstaller] The framework bridge template is missing");
     step("TicworkService_Initialize");
@@ -387,11 +386,9 @@ Engine::Task<void> MainGameInstaller::RunSteps(std::string benchKey) {
     SetStatus("TXT_LOADING_GAMEPLAY");
 
     // 13.
-    if (!advanceDayPending) {
-        step("TicworkService_LoadGameplay");
-        co_await ticwork->LoadGamePlay(true, std::string());
-        stepEnd("TicworkService_LoadGameplay");
-    }
+    step("TicworkService_LoadGameplay");
+    co_await ticwork->LoadGamePlay(true, std::string());
+    stepEnd("TicworkService_LoadGameplay");
 
     // 14.
     ListenForRestarts();

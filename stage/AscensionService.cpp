@@ -310,7 +310,7 @@ void AscensionService::OnMinigameRewardsGranted(Ticwork::AscensionCompletePlayer
 
 // ---- power and rewards -----------------------------------------------------------------
 
-double AscensionService::GetAscensionPower(bool applyBaseBitePower) {
+double AscensionService::GetAscensionPower(bool applyBaseBitePower) const {
     if (!economy || !ActiveStage) {
         Engine::Log::Error("Attempt to get ascension power failed");
         return 1.0;

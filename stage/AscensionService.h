@@ -23,6 +23,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "kernel/InjectAttribute.h"
 #include "kernel/LifecycleInterfaces.h"
+#include "ui/hud/IAscensionDialogServices.h"
 
 namespace Ticwork {
 class AscensionCompletePlayerEvent;
@@ -61,7 +62,10 @@ public:
 };
 ENGINE_INTERFACE(IGreenDragonSlots);
 
-class AscensionService : public Brasswick::Core::ITickable, public Brasswick::Core::IDisposable, public IAscensionFlow {
+class AscensionService : public Brasswick::Core::ITickable,
+                         public Brasswick::Core::IDisposable,
+                         public IAscensionFlow,
+                         public Brasswick::UI::IAscensionStart {
 public:
     enum class eAscensionState : int32_t { None = 0, SkyPan = 1, Intro = 2, Gameplay = 3, Complete = 4 };
 
@@ -88,7 +92,7 @@ public:
     // Reports the minigame's score once per minigame; a second press does nothing.
     void CompleteAscension();
     void SetState(eAscensionState state) { AscensionState = state; }
-    double GetAscensionPower(bool applyBaseBitePower);
+    double GetAscensionPower(bool applyBaseBitePower) const override;
     std::shared_ptr<Ticwork::AscensionReward> GetActiveStageAscensionReward() const;
     int32_t GetPotentialRewardCount() const;
     void DebugSkipAscension();
@@ -128,6 +132,7 @@ private:
     Engine::Ref<GachaService> gachaService;
     std::shared_ptr<IGreenDragonSlots> dragonSlots;
 };
-ENGINE_CLASS(AscensionService, Brasswick::Core::ITickable, Brasswick::Core::IDisposable, IAscensionFlow);
+ENGINE_CLASS(AscensionService, Brasswick::Core::ITickable, Brasswick::Core::IDisposable, IAscensionFlow,
+             Brasswick::UI::IAscensionStart);
 
 } // namespace Cindervale

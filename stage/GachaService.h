@@ -25,6 +25,7 @@
 #include "engine/graph/StateMachineGraph.h"
 #include "kernel/BaseBehaviour.h"
 #include "kernel/InjectAttribute.h"
+#include "ui/hud/IAscensionDialogServices.h"
 
 namespace Ticwork {
 class IModifierManager;
@@ -49,7 +50,9 @@ class GachaLevelInstance;
 class NISService;
 class TicworkService;
 
-class GachaService : public Engine::ComponentImpl<GachaService, Brasswick::Core::BaseBehaviour>, public IGachaFlow {
+class GachaService : public Engine::ComponentImpl<GachaService, Brasswick::Core::BaseBehaviour>,
+                     public IGachaFlow,
+                     public Brasswick::UI::IHardCurrencyBonus {
 public:
     static constexpr const char* CameraMovementCountdownName = "Begin camera movement frame delay";
     static constexpr const char* GachaCountdownName = "Begin gacha countdown timer";
@@ -66,7 +69,7 @@ public:
     void ApplyCurrencyBonus();
     // The start-up's day advance: pays the bonus worked out at the grant when it was never paid.
     void PayPendingCurrencyBonus();
-    double GetTotalHardCurrencyBonus() const;
+    double GetTotalHardCurrencyBonus() const override;
     double GetHardCurrencyBonusForDragon(const std::shared_ptr<Ticwork::IUpgradeableCurrency>& currency) const;
     void BeginCameraMovement();
     void OnGachaComplete() override;
@@ -112,7 +115,7 @@ protected:
     std::shared_ptr<Brasswick::Core::ConfigService> configService;
     std::shared_ptr<Brasswick::Core::IAssetBundleService> assetBundleService;
 };
-ENGINE_CLASS(GachaService, Brasswick::Core::BaseBehaviour, IGachaFlow);
+ENGINE_CLASS(GachaService, Brasswick::Core::BaseBehaviour, IGachaFlow, Brasswick::UI::IHardCurrencyBonus);
 ENGINE_COMPONENT(GachaService);
 
 } // namespace Cindervale

@@ -229,19 +229,29 @@ Engine::Task<void> CindervaleMain::LoadContent() {
     EndBench(kLoadContentBench);
 }
 
+namespace {
+// Set while a stage load carries out a pending day advance: the advance's own handler then
+// loads nothing (one main object loads a stage at a time, on the main thread).
+bool advancingInLoad = false;
+} // namespace
+
 Engine::Task<void> CindervaleMain::LoadStage() {
     std::shared_ptr<Cindervale::DragonUserData> user = _userService ? _userService->DragonUserData() : nullptr;
     if (user && user->AdvanceDayPending) {
         // The ascension's rewards were granted but the day never ended: the
-        // advance loads the next stage itself. A gem bonus the day end never
-        // paid is paid first.
+        // day is advanced first. A gem bonus the day end never paid is paid first.
         if (GachaService* gacha = _gachaService.Get())
             gacha->PayPendingCurrencyBonus();
         user->AdvanceDayPending = false;
         _userService->SaveUser();
-        if (TicworkService* bridge = _ticworkService.Get())
+        // The advance moves the content on to the next stage, which is loaded here as the
+        // current stage would be; its gameplay is shown once, by whoever loads the stage's
+        // gameplay after the start (the boot, the restart), not by the advance's own handler.
+        if (TicworkService* bridge = _ticworkService.Get()) {
+            advancingInLoad = true;
             bridge->AdvanceStage();
-        co_return;
+            advancingInLoad = false;
+        }
     }
     BeginBench(kLoadStageBench);
     co_await Main::LoadStage();
@@ -249,7 +259,7 @@ Engine::Task<void> CindervaleMain::LoadStage() {
 }
 
 void CindervaleMain::OnAdvanceStage(Ticwork::AdvanceStagePlayerEvent& advanceStagePlayerEvent) {
-    if (_autoLoadStage)
+    if (_autoLoadStage && !advancingInLoad)
         Main::OnAdvanceStage(advanceStagePlayerEvent);
 }
 

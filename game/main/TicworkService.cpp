@@ -97,9 +97,8 @@ Engine::Task<void> TicworkService::LoadGamePlayAsync(
         co_await main->LoadEntities(contentId);
         co_await main->StartGame(contentId);
     }
-    // A pending advance loaded the new day and its gameplay already.
-    if (advancePending)
-        co_return;
+    // A pending advance was carried out by the stage load: the new day's gameplay shows here.
+    (void)advancePending;
     co_await main->LoadStageGameplay(fromBoot);
 }
 

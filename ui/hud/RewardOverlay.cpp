@@ -206,9 +206,11 @@ void RewardOverlay::StartRegularFlow() {
         chest->Initialize(data);
         GachaChestInstance->gameObject()->SetActive(false);
     }
-    if (SkipIntro)
+    // The intro's timeline ends in BeginGacha; a dialog without one shows the chest at once.
+    Engine::Timeline* intro = GachaIntroPlayable.Get();
+    if (SkipIntro || intro == nullptr)
         BeginGacha();
-    else if (Engine::Timeline* intro = GachaIntroPlayable.Get())
+    else
         intro->Play();
 }
 
