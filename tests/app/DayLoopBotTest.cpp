@@ -70,7 +70,7 @@ TEST_F(DayLoop, TheBotPlaysTheFirstDayByTapsThroughTheAscensionMinigame) {
 // The key moments the app's bot run writes, in order, up to the ascension minigame.
 const char* const kMoments[] = {"01_first_stage.png", "02_goal_claimed.png", "03_ascension.png"};
 
-TEST(DayLoopWindow, TheAppsBotRunWritesAScreenshotOfEachKeyMomentWithBothBarsShowing) {
+TEST(DayLoopWindow, TheAppsBotRunWritesAScreenshotOfEachKeyMoment) {
     using TestSupport::Quoted;
     if (!TestSupport::OnPath("xvfb-run") || !TestSupport::OnPath("xauth")) GTEST_SKIP() << "xvfb-run is not installed";
     const fs::path dir = fs::temp_directory_path() / ("cindervale-botshots-" + std::to_string(::getpid()));
@@ -100,6 +100,8 @@ TEST(DayLoopWindow, TheAppsBotRunWritesAScreenshotOfEachKeyMomentWithBothBarsSho
         ASSERT_EQ(shot.w, boot.w);
         ASSERT_EQ(shot.h, boot.h);
         EXPECT_NE(shot.pixels, boot.pixels) << "differs from the boot screen";
+        // The ascension screen is drawn without the HUD's bars.
+        if (std::string(moment) == "03_ascension.png") continue;
         const int bar = shot.h / 12;
         EXPECT_GT(shot.CountOtherInRows(background, 0, bar), shot.w * bar / 4) << "the top bar is drawn";
         EXPECT_GT(shot.CountOtherInRows(background, shot.h - bar, shot.h), shot.w * bar / 4) << "the bottom bar is drawn";
