@@ -134,7 +134,7 @@ int RunBot(const RunContext& context) {
     };
     settings.onKeyMoment = [&](const std::string& moment) {
         if (!shots) return;
-        char prefix[8];
+        char prefix[16];
         std::snprintf(prefix, sizeof prefix, "%02d_", ++moments);
         const std::string path = (fs::path(options.screenshotsDir) / (prefix + moment + ".png")).string();
         if (Engine::RenderDevice::Current().Screenshot(path)) {
