@@ -128,6 +128,15 @@ protected:
     UI::CindervaleUIService* ui = nullptr;
     std::shared_ptr<Cindervale::CindervaleUserService> users;
     std::shared_ptr<Ticwork::IStage> stage;
+
+    // The intro's end sets the day's stage: it is loaded and its day start played.
+    void WaitForTheDaysStage() {
+        Frames(3);
+        for (int i = 0; i < 1800 && (gameplay->GameplayState() != State::Active || ui->CheckOverlay("OverlayDisableUIInput") ||
+                                     ui->ActivelyEnabledObjects == UI::UIObjectType::Nothing);
+             ++i)
+            Frames(1);
+    }
 };
 
 TEST_F(FirstDay, TheIntroPlaysLineByLineOnTapsOnceAndTheFirstClaimTellsTheRest) {
@@ -137,7 +146,7 @@ TEST_F(FirstDay, TheIntroPlaysLineByLineOnTapsOnceAndTheFirstClaimTellsTheRest) 
     ASSERT_NE(Bubble(), nullptr) << "the narrator speaks";
     EXPECT_EQ(users->UserData->ActiveFTUEStep, FTUEType::eType::DayOneIntro);
     for (const char* line : kIntroLines) TapThrough(line);
-    Frames(3);
+    WaitForTheDaysStage();
     EXPECT_EQ(gameplay->GameplayState(), State::Active);
     EXPECT_EQ(users->UserData->CompletedFTUESteps, std::vector<FTUEType::eType>{FTUEType::eType::DayOneIntro});
     EXPECT_EQ(users->UserData->ActiveFTUEStep, FTUEType::eType::None);
@@ -184,12 +193,13 @@ TEST_F(FirstDay, SkippingMidBubbleEndsTheIntroLeavesNoBubbleAndShowsTheHud) {
     Engine::Button* skip = debug->transform()->Find("Skip")->GetComponent<Engine::Button>();
     ASSERT_NE(skip, nullptr);
     EXPECT_TRUE(skip->Press());
-    Frames(3);
+    WaitForTheDaysStage();
     EXPECT_EQ(gameplay->GameplayState(), State::Active);
     EXPECT_FALSE(nis->IsActive());
     EXPECT_EQ(Bubble(), nullptr) << "no bubble is left open";
     EXPECT_EQ(nis->GetNamedActor("narrator"), nullptr);
-    EXPECT_EQ(ui->ActivelyEnabledObjects, UI::UIObjectType::All) << "the whole HUD shows";
+    // The day's stage hands over the HUD its first goal unlocks.
+    EXPECT_NE(ui->ActivelyEnabledObjects, UI::UIObjectType::Nothing) << "the day's HUD shows";
     EXPECT_EQ(users->UserData->CompletedFTUESteps, std::vector<FTUEType::eType>{FTUEType::eType::DayOneIntro})
         << "a skipped intro counts as seen";
     EXPECT_FALSE(nis->SkipActiveNIS);

@@ -242,20 +242,21 @@ TEST_F(GameStartTest, APendingDayAdvanceIsCarriedOutInsteadOfLoadingTheRecordedS
     EXPECT_EQ(store->Writes().back().key, "UserData");
     EXPECT_EQ(StageId(), "day2");
     EXPECT_TRUE(main->AutoLoadStage());
-    // The advance showed the new day; the boot's own showing is skipped.
-    EXPECT_EQ(main->gameplayLoads, 1);
+    // The advance moved the content on without showing it; the start-up's showing shows the
+    // new day, once.
+    EXPECT_EQ(main->gameplayLoads, 0);
     Engine::Task<void> show = bridge->LoadGamePlay(true, "");
     Finish(show);
-    EXPECT_EQ(main->gameplayLoads, 2);
+    EXPECT_EQ(main->gameplayLoads, 1);
 
-    // A switch read the flag set: the advance shows the day, not the switch.
+    // A switch with the flag set: the advance moves the day on and the switch shows it.
     users->DragonUserData()->AdvanceDayPending = true;
     Engine::Task<void> switched = bridge->LoadGamePlay(false, "");
     Finish(switched);
     ASSERT_TRUE(switched.IsCompletedSuccessfully());
     EXPECT_FALSE(users->DragonUserData()->AdvanceDayPending);
-    EXPECT_EQ(main->gameplayLoads, 3);
-    EXPECT_EQ(main->fromBoot, (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(main->gameplayLoads, 2);
+    EXPECT_EQ(main->fromBoot, (std::vector<bool>{true, false}));
 }
 
 TEST_F(GameStartTest, AStageAdvanceLoadsTheNextDayOnlyOnceTheBridgeAdvanced) {
