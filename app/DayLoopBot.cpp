@@ -221,6 +221,11 @@ struct DayLoopBot::Impl {
         return coins;
     }
 
+    // Whether the button shows and can be pressed.
+    static bool Shows(const Engine::Button* button) {
+        return button != nullptr && button->gameObject()->activeInHierarchy() && button->IsInteractable();
+    }
+
     // Whether the button is on a dialog or bar of the HUD rather than on a nest's panel.
     static bool InOverlay(const Engine::Button& button) {
         for (const Engine::Transform* at = button.transform(); at != nullptr; at = at->parent())
@@ -463,7 +468,7 @@ struct DayLoopBot::Impl {
         const double gemsBefore = Amount("shrd_currency_hard");
         for (int round = 0; round < 400 && Units(kFirstNest) < target; ++round) {
             Engine::Button* buy = panel->_buyMaxUnitsButton.Get();
-            if (buy && buy->gameObject()->activeInHierarchy() && buy->IsInteractable()) {
+            if (Shows(buy)) {
                 TapButton(buy, "buy units", 3);
                 continue;
             }
@@ -584,7 +589,7 @@ struct DayLoopBot::Impl {
         Check(dialog != nullptr, "the rewards dialog is of another kind");
         if (dialog->IsGacha) {
             Engine::Button* chest = dialog->OpenGachaChestButton.Get();
-            Check(FramesUntil([&] { return chest && chest->gameObject()->activeInHierarchy() && chest->IsInteractable(); },
+            Check(FramesUntil([&] { return Shows(chest); },
                               300),
                   "the chest of the rewards dialog never became tappable; " + Screen());
             TapButton(chest, "open chest", 10);
@@ -601,27 +606,24 @@ struct DayLoopBot::Impl {
         std::vector<std::pair<std::shared_ptr<Ticwork::IGeneratorEntity>, Cindervale::AttractionListViewItemGameplay*>> nests;
         for (const auto& nest : stage->generatorEntities())
             if (nest && nest->generatorData()) nests.emplace_back(nest, Panel(nest->generatorData()->id()));
-        auto shows = [](const Engine::Button* button) {
-            return button && button->gameObject()->activeInHierarchy() && button->IsInteractable();
-        };
         bool unbought = false;
         for (auto& [nest, panel] : nests) {
             if (panel == nullptr || nest->IsBought()) continue;
             unbought = true;
-            if (nest->CanBuy() && shows(panel->_buyGeneratorButton.Get()))
+            if (nest->CanBuy() && Shows(panel->_buyGeneratorButton.Get()))
                 return TapButton(panel->_buyGeneratorButton.Get(), "buy " + nest->generatorData()->id(), 5);
         }
         for (auto& [nest, panel] : nests)
             if (automate && panel && nest->IsBought() && !nest->IsAutomated() && nest->CanAutomate() &&
-                shows(panel->AutomateButton.Get()))
+                Shows(panel->AutomateButton.Get()))
                 return (void)Automate(*nest, *panel);
         for (auto& [nest, panel] : nests)
-            if (panel && nest->IsBought() && !nest->IsAutomated() && nest->CanCollect() && shows(panel->_collectButton.Get()))
+            if (panel && nest->IsBought() && !nest->IsAutomated() && nest->CanCollect() && Shows(panel->_collectButton.Get()))
                 return TapButton(panel->_collectButton.Get(), "collect " + nest->generatorData()->id(), 2);
         // Units only once every nest is bought: the coins go to the next nest first.
         if (!unbought)
             for (auto& [nest, panel] : nests)
-                if (panel && nest->IsBought() && shows(panel->_buyMaxUnitsButton.Get()))
+                if (panel && nest->IsBought() && Shows(panel->_buyMaxUnitsButton.Get()))
                     return TapButton(panel->_buyMaxUnitsButton.Get(), "buy units of " + nest->generatorData()->id(), 3);
         Frames(10);
     }
@@ -703,7 +705,7 @@ struct DayLoopBot::Impl {
         auto* bar = dynamic_cast<Brasswick::UI::CindervaleFreemiumBar*>(Ui()->GetOverlay("OverlayFreemiumBar"));
         Check(bar != nullptr && bar->StageProgressView, "no top bar with the day's progress");
         Engine::Button* ascend = bar->StageProgressView->AscendButton.Get();
-        Check(FramesUntil([&] { return ascend && ascend->gameObject()->activeInHierarchy() && ascend->IsInteractable(); },
+        Check(FramesUntil([&] { return Shows(ascend); },
                           300),
               "the ascend button does not show; " + Screen());
         TapButton(ascend, "ascend", 10);
@@ -711,8 +713,7 @@ struct DayLoopBot::Impl {
         Check(FramesUntil([&] { return Open(begin); }, 120), "the ascend button opened no begin dialog; " + Screen());
         auto* dialog = dynamic_cast<Brasswick::UI::BeginAscensionOverlay*>(Ui()->GetOverlay(begin));
         Check(dialog != nullptr, "the begin dialog is of another kind");
-        Check(FramesUntil([&] { return dialog->BeginButton && dialog->BeginButton->gameObject()->activeInHierarchy() &&
-                                       dialog->BeginButton->IsInteractable(); },
+        Check(FramesUntil([&] { return Shows(dialog->BeginButton.Get()); },
                           300),
               "the begin button never became tappable");
         TapButton(dialog->BeginButton.Get(), "begin", 5);
@@ -732,8 +733,7 @@ struct DayLoopBot::Impl {
         auto* view = dynamic_cast<Cindervale::AscensionView*>(Ui()->GetView(CindervaleUIService::eViewTypes::AscensionView));
         Check(view != nullptr, "no ascension screen");
         auto completeShows = [view] {
-            return view->CompleteButton && view->CompleteButton->gameObject()->activeInHierarchy() &&
-                   view->CompleteButton->IsInteractable();
+            return Shows(view->CompleteButton.Get());
         };
         // Taps on the dragon until the minigame closes, at most five minutes of play.
         int taps = 0;
@@ -764,7 +764,7 @@ struct DayLoopBot::Impl {
             dynamic_cast<Cindervale::AscensionRewardView*>(Ui()->GetView(CindervaleUIService::eViewTypes::AscensionRewardView));
         Check(view != nullptr, "no ascension rewards screen");
         auto nextShows = [view] {
-            return view->NextButton && view->NextButton->gameObject()->activeInHierarchy() && view->NextButton->IsInteractable();
+            return Shows(view->NextButton.Get());
         };
         const std::string rewards = "OverlayAscensionRewards";
         int shown = 0;
@@ -798,8 +798,7 @@ struct DayLoopBot::Impl {
         Check(user && !user->AdvanceDayPending, "the day advance is still pending");
         auto* dialog = dynamic_cast<Brasswick::UI::NewDayOverlay*>(Ui()->GetOverlay(newDay));
         Check(dialog != nullptr, "the new-day dialog is of another kind");
-        Check(FramesUntil([&] { return dialog->BeginButton && dialog->BeginButton->gameObject()->activeInHierarchy() &&
-                                       dialog->BeginButton->IsInteractable(); },
+        Check(FramesUntil([&] { return Shows(dialog->BeginButton.Get()); },
                           300),
               "the new-day dialog's begin button never became tappable");
         TapButton(dialog->BeginButton.Get(), "begin the day", 5);
