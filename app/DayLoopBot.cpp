@@ -6,11 +6,13 @@
 #include <sstream>
 
 #include "collection/DragonCardDetailView.h"
+#include "collection/HatchDragonOverlay.h"
 #include "collection/NewDragonPresentationOverlay.h"
 #include "cutscenes/NISService.h"
 #include "economy/ICurrencyManager.h"
 #include "economy/IProducerData.h"
 #include "economy/IProducerEntities.h"
+#include "economy/IUpgradeableCurrency.h"
 #include "engine/assets/DataAsset.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
@@ -48,6 +50,7 @@
 #include "stage/AscensionViews.h"
 #include "stage/AttractionInstance.h"
 #include "stage/AttractionListViewItem.h"
+#include "stage/DragonActorView.h"
 #include "stage/DragonInstance.h"
 #include "stage/GachaLevelInstance.h"
 #include "stage/HudStageProgressView.h"
@@ -183,6 +186,14 @@ struct DayLoopBot::Impl {
         return path;
     }
 
+    // The outermost switched-off object above (or at) `object`, for failure messages.
+    static std::string HiddenAt(const Engine::GameObject* object) {
+        const Engine::GameObject* hidden = nullptr;
+        for (const Engine::Transform* at = object->transform(); at != nullptr; at = at->parent())
+            if (!at->gameObject()->activeSelf()) hidden = at->gameObject();
+        return hidden ? Path(hidden) + " is switched off" : std::string("nothing above it is switched off");
+    }
+
     // What shows now, for failure messages: the open dialogs and the buttons a player can tap.
     static std::string Screen() {
         std::string text = "open dialogs:";
@@ -261,7 +272,8 @@ struct DayLoopBot::Impl {
         }
         // A panel brings its buttons up in its next update.
         FramesUntil([&] { return button->gameObject()->activeInHierarchy() && button->IsInteractable(); }, 30);
-        Check(button->gameObject()->activeInHierarchy(), "the " + what + " button does not show; " + Screen());
+        Check(button->gameObject()->activeInHierarchy(),
+              "the " + what + " button does not show (" + HiddenAt(button->gameObject()) + "); " + Screen());
         Check(button->IsInteractable(), "the " + what + " button cannot be pressed");
         Engine::Vector2 centre;
         Check(Engine::UiInput::ScreenCenterOf(dynamic_cast<const Engine::RectTransform*>(button->transform()), centre),
@@ -502,8 +514,7 @@ struct DayLoopBot::Impl {
             Engine::Button* automate = panel->AutomateButton.Get();
             return automate != nullptr && automate->gameObject()->activeInHierarchy();
         };
-        for (int round = 0; round < 3000 && !automateShows(); ++round)
-            if (!ClaimAReadyGoal()) Play(false);
+        PlayOn(automateShows, false);
         Check(automateShows(), "the automate button of nest 1 never showed; " + Screen());
         for (int round = 0; round < 600 && Amount(kCoins) < cost; ++round) {
             if (nest->CanCollect() && panel->_collectButton && panel->_collectButton->gameObject()->activeInHierarchy())
@@ -536,12 +547,74 @@ struct DayLoopBot::Impl {
         ReadAmounts();
     }
 
-    // Hatching is done from a dragon's card, through the hatch dialog.
+    // The day's stage, the level the nests and their dragons stand in.
+    static Cindervale::StageInstance* StageLevel() {
+        auto* gameplay = Gameplay();
+        auto* choreographer = gameplay ? gameplay->Choreographer.Get() : nullptr;
+        return choreographer ? dynamic_cast<Cindervale::StageInstance*>(choreographer->ActiveLevel.Get()) : nullptr;
+    }
+    // An egg on the stage whose card holds the copies it hatches with; none while there is none.
+    static Cindervale::DragonInstance* HatchableEgg() {
+        Cindervale::StageInstance* level = StageLevel();
+        if (level == nullptr) return nullptr;
+        for (const auto& unit : level->AllSpawnedUnits()) {
+            auto* dragon = dynamic_cast<Cindervale::DragonInstance*>(unit.Get());
+            if (dragon != nullptr && dragon->IsEgg() && dragon->AllowTap && dragon->Card() && dragon->Card()->CanUpgrade() &&
+                dragon->DragonActorView && dragon->DragonActorView->SelectButton)
+                return dragon;
+        }
+        return nullptr;
+    }
+
+    // The stage's eggs: card, copies held and needed, whether a tap reaches them.
+    static std::string Eggs() {
+        std::string eggs;
+        Cindervale::StageInstance* level = StageLevel();
+        for (const auto& unit : level ? level->AllSpawnedUnits() : std::vector<Engine::Ref<Brasswick::Core::Objects::UnitInstanceBase>>{}) {
+            auto* dragon = dynamic_cast<Cindervale::DragonInstance*>(unit.Get());
+            if (dragon == nullptr || !dragon->IsEgg()) continue;
+            const auto card = dragon->Card();
+            eggs += (eggs.empty() ? "" : ", ") + (card ? card->staticDataId() + " x" + Number(Amount(card->staticDataId())) : "no card") +
+                    (card && card->CanUpgrade() ? " hatchable" : "") + (dragon->AllowTap ? "" : " untappable") +
+                    (dragon->DragonActorView ? "" : " without a view");
+        }
+        return eggs.empty() ? "no eggs" : eggs;
+    }
+
+    // The day is played on (goals claimed, nests bought and filled) until an egg's card holds its
+    // copies; the egg is tapped, hatched in its dialog, and the dragon takes off to its pedestal.
+    // Empty when the egg hatched; else why no tap could reach it (the step is then skipped).
     std::string HatchFirstEgg() {
-        const std::string hatch = std::string(Brasswick::UI::UIService::OverlaysFolder) + "OverlayHatchDragon";
-        if (Engine::Template::Load(hatch) == nullptr)
-            return "the game has no hatch dialog yet (no template " + hatch + "), so no egg can be hatched by taps";
-        return "the hatch dialog's screens are not played by the bot yet";
+        PlayOn([] { return HatchableEgg() != nullptr; });
+        Engine::Ref<Cindervale::DragonInstance> egg(HatchableEgg());
+        Check(static_cast<bool>(egg), "no egg's card held the copies to hatch it by the day's last goal (" + Eggs() +
+                                          "); " + Screen());
+        const std::shared_ptr<Ticwork::IUpgradeableCurrency> card = egg->Card();
+        const std::string id = card->staticDataId();
+        Check(card->level() == 0, id + " is at level " + std::to_string(card->level()) + " before its hatch");
+        if (!FramesUntil([&] { return Shows(egg->DragonActorView->SelectButton.Get()); }, 60))
+            return "the only egg with the copies to hatch, " + id + ", stands where no tap reaches it (" +
+                   HiddenAt(egg->DragonActorView->SelectButton->gameObject()) + ")";
+        TapButton(egg->DragonActorView->SelectButton.Get(), "egg of " + id, 5);
+        const std::string hatch = "OverlayHatchDragon";
+        Check(FramesUntil([&] { return Open(hatch); }, 120), "the tap on the egg opened no hatch dialog; " + Screen());
+        auto* dialog = dynamic_cast<Cindervale::HatchDragonOverlay*>(Ui()->GetOverlay(hatch));
+        Check(dialog != nullptr && dialog->DragonInstance.Get() == egg.Get(), "the hatch dialog is not the egg's");
+        Check(FramesUntil([&] { return Shows(dialog->HatchButton.Get()); }, 300), "the hatch button never became tappable");
+        TapButton(dialog->HatchButton.Get(), "hatch", 5);
+        Check(card->level() == 1, id + " is at level " + std::to_string(card->level()) + " after its hatch, not 1");
+        TapThroughPresentation();
+        Check(static_cast<bool>(egg), "the hatched dragon is gone from the stage");
+        Check(!egg->IsEgg(), "the hatched dragon is still an egg");
+        Check(static_cast<bool>(egg->PedestalParent), "the hatched dragon has no pedestal");
+        Check(FramesUntil([&] {
+                  return egg && egg->IsOnPedestal &&
+                         Engine::Vector3::Distance(egg->transform()->position(),
+                                                   egg->PedestalParent->transform()->position()) < 0.05f;
+              }, 900),
+              "the hatched dragon never landed on its pedestal; " + Screen());
+        ReadAmounts();
+        return {};
     }
 
     // Taps through whatever a step may bring up on its own: the narrator's lines and a new
@@ -656,11 +729,12 @@ struct DayLoopBot::Impl {
         return true;
     }
 
-    void ClaimEveryGoal() {
+    // The day played on, a claim first, else one move, until `done` holds or every goal is
+    // claimed. The claim that completes the day's goals announces the ascension: counted.
+    template <class F>
+    void PlayOn(F done, bool automate = true) {
         auto stage = Stage();
-        Check(stage && stage->stageData() && stage->stageSavedData(), "no stage with goals");
-        const int required = stage->stageData()->numberOfGoalsRequired();
-        // The claim that completes the day's goals announces the ascension.
+        Check(stage != nullptr, "no current stage");
         auto events = Bridge()->ResolveFromTicwork<Ticwork::IEventManager>();
         Check(events != nullptr, "no framework event bus");
         const auto onAvailable = Engine::MakeDelegate(this, &Impl::OnAscensionAvailableEvent);
@@ -670,11 +744,18 @@ struct DayLoopBot::Impl {
             Ticwork::EventHandler<Ticwork::AscensionAvailableEvent> handler;
             ~Unsubscribe() { events->Unsubscribe<Ticwork::AscensionAvailableEvent>(handler); }
         } unsubscribe{events, onAvailable};
-        for (int round = 0; round < 20'000 && !stage->CanAscend(); ++round) {
+        for (int round = 0; round < 20'000 && !done() && !stage->CanAscend(); ++round) {
             TapThroughInterruptions();
-            if (!ClaimAReadyGoal()) Play();
+            if (!ClaimAReadyGoal()) Play(automate);
         }
         TapThroughInterruptions();
+    }
+
+    void ClaimEveryGoal() {
+        auto stage = Stage();
+        Check(stage && stage->stageData() && stage->stageSavedData(), "no stage with goals");
+        const int required = stage->stageData()->numberOfGoalsRequired();
+        PlayOn([] { return false; });
         Check(stage->CanAscend(), "the goals were never all claimed; " +
                                       std::to_string(stage->stageSavedData()->GetNumberOfCompletedGoals()) + " of " +
                                       std::to_string(required) + "; " + Screen());

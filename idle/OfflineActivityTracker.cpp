@@ -121,6 +121,7 @@ bool OfflineActivityTracker::HasActivityTimestamp() const {
 void OfflineActivityTracker::OnContentInitialized(ContentInitializedEvent& event) {
     _content = event.content();
     _startStamp = 0;
+    _activeBeforeStart = false;
     if (!_timerService)
         return;
     // A content starting for the first time (or again after a session that
@@ -129,7 +130,8 @@ void OfflineActivityTracker::OnContentInitialized(ContentInitializedEvent& event
     const int64_t stamped = ActivityTimestamp();
     if (stamped != 0 && stamped == _timerService->timestamp())
         _startStamp = stamped;
-    if (HasActivityTimestamp()) {
+    _activeBeforeStart = HasActivityTimestamp();
+    if (_activeBeforeStart) {
         const int64_t lastActive = ActivityTimestamp();
         _timerService->SetLastSaveTime(lastActive);
         _timerService->SetTime(lastActive);
@@ -140,7 +142,9 @@ void OfflineActivityTracker::OnContentInitialized(ContentInitializedEvent& event
 
 void OfflineActivityTracker::OnTicworkInitialized(TicworkInitializedEvent& event) {
     (void)event;
-    if (HasActivityTimestamp())
+    // A stamp the start made after the content began (its stage's records, say) is no time
+    // away either: without a last active time from before the start there is nothing to replay.
+    if (_activeBeforeStart && HasActivityTimestamp())
         EvaluateOfflineActivity(false);
 }
 

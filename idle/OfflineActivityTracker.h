@@ -93,6 +93,8 @@ private:
     // The content record's stamp when it was made by the content's own start
     // (first start, or after a session never flushed); 0 otherwise.
     int64_t _startStamp = 0;
+    // Whether the content had a last active time when it started.
+    bool _activeBeforeStart = false;
     bool _loaded = false;
 };
 ENGINE_CLASS(OfflineActivityTracker, IService);

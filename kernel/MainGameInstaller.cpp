@@ -12,6 +12,7 @@
 #include "backend/HalvixClientApiFactory.h"
 #include "backend/PlayerInfo.h"
 #include "backend/TitleInfo.h"
+#include "collection/DragonSlotService.h"
 #include "cutscenes/NISService.h"
 #include "device/AchievementService.h"
 #include "device/AdService.h"
@@ -58,6 +59,8 @@
 #include "stage/AscensionService.h"
 #include "stage/GachaService.h"
 #include "stage/HudGoalService.h"
+#include "store/CindervaleStoreService.h"
+#include "store/StoreApi.h"
 #include "ui/core/NavigationService.h"
 #include "ui/core/ShellOverlays.h"
 #include "ui/core/UICanvas.h"
@@ -222,6 +225,8 @@ void MainGameInstaller::InstallBindings() {
     fromTemplate.template operator()<UI::UICanvas>(_settings->UITemplate, true, false);
     fromTemplate.template operator()<InputService>(_settings->InputServiceTemplate, false, false);
     c.Bind<ResourceService>();
+    // Also under the store-products interface the arcade's stage reads.
+    c.Bind<Services::CindervaleStoreService>(true, true);
     c.Bind<DiscStorageService>();
     fromTemplate.template operator()<::Cindervale::CindervaleGameplayService>(_settings->GameplayServiceTemplate, true,
                                                                              true);
@@ -235,11 +240,13 @@ void MainGameInstaller::InstallBindings() {
     fromTemplate.template operator()<::Cindervale::NISService>(_settings->NISTemplate, true, false);
     fromTemplate.template operator()<::Ticwork::Cindervale::CindervaleAudioService>(_settings->AudioServiceTemplate,
                                                                                     false, true);
+    c.Bind<Metadata::StoreApi>(true);
     c.Bind<Services::CindervaleBackendCloudCodeService>();
     c.Bind<::Cindervale::AscensionService>(true);
     fromTemplate.template operator()<::Cindervale::GachaService>(_settings->GachaServiceTemplate, true, false);
     c.Bind<::Cindervale::GoalService>(true);
     c.Bind<CindervaleAnalyticsService>(true, true);
+    c.Bind<::Ticwork::Cindervale::DragonSlotService>();
     c.Bind<AchievementService>();
     // Also under IRigsService, the key cut-scene actors load their rigs by.
     c.Bind<RigsService>(true);

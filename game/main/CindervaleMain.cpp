@@ -34,11 +34,17 @@
 #include "kernel/Messenger.h"
 #include "kernel/Utilities.h"
 #include "backend/IPlayerInfo.h"
+#include "assets/AudioService.h"
+#include "assets/CindervaleImageService.h"
+#include "assets/ObjectImageMap.h"
 #include "cutscenes/NISService.h"
 #include "device/AchievementService.h"
 #include "device/AnalyticsService.h"
 #include "device/GameNotification.h"
 #include "device/GameNotificationService.h"
+#include "device/VantoraService.h"
+#include "kernel/DiContainer.h"
+#include "store/CindervaleStoreService.h"
 #include "stage/AscensionInstanceParams.h"
 #include "stage/AscensionService.h"
 #include "stage/CindervaleLevelData.h"
@@ -209,22 +215,38 @@ Engine::Task<void> CindervaleMain::LoadContent() {
     std::vector<std::string> currencyAssets{std::string(kCurrencyAssetsBundle)};
     co_await _assetBundleService->LoadBundles(std::move(currencyAssets));
 
-    // The content's services start one after the other and are awaited together.
+    // The content's services start one after the other and are awaited together. The store,
+    // image, audio and platform services have no field of their own here: the kernel container
+    // hands them out.
+    using Brasswick::Core::DiContainer;
     std::shared_ptr<Ticwork::IDependencyContainer> container = dependencyContainer();
     std::vector<Engine::Task<void>> initialisations;
-    if (_discStorageService)
-        initialisations.push_back(_discStorageService->InitializeTicwork(container));
-    if (_backendClientService)
-        initialisations.push_back(_backendClientService->InitializeTicwork(container));
-    if (_goalService)
-        initialisations.push_back(_goalService->InitializeTicwork(container));
-    if (_notificationService)
-        initialisations.push_back(_notificationService->InitializeTicwork(container));
-    if (_analyticsService)
-        initialisations.push_back(_analyticsService->InitializeTicwork(container));
     // The content's cut-scene triggers, which the stage's gameplay then tracks.
     if (NISService* nis = _nisService.Get())
         initialisations.push_back(nis->InitializeTicwork(container));
+    if (auto store = DiContainer::Resolve<Brasswick::Services::CindervaleStoreService>(false))
+        initialisations.push_back(store->InitializeTicwork(container));
+    std::shared_ptr<CindervaleImageService> images = DiContainer::Resolve<CindervaleImageService>(false);
+    if (images)
+        initialisations.push_back(images->InitializeContent(_content));
+    if (_achievementService)
+        initialisations.push_back(_achievementService->InitializeTicwork(container));
+    if (_backendClientService)
+        initialisations.push_back(_backendClientService->InitializeTicwork(container));
+    if (_analyticsService)
+        initialisations.push_back(_analyticsService->InitializeTicwork(container));
+    if (images && images->ActiveObjectImageMap)
+        images->ActiveObjectImageMap->InitializeTicwork(container);
+    if (_goalService)
+        initialisations.push_back(_goalService->InitializeTicwork(container));
+    if (auto vantora = DiContainer::Resolve<Brasswick::Core::VantoraService>(false))
+        initialisations.push_back(vantora->InitializeTicwork(container));
+    if (_discStorageService)
+        initialisations.push_back(_discStorageService->InitializeTicwork(container));
+    if (auto audio = DiContainer::Resolve<Brasswick::Core::AudioService>(false))
+        initialisations.push_back(audio->InitializeTicwork(container));
+    if (_notificationService)
+        initialisations.push_back(_notificationService->InitializeTicwork(container));
     co_await Engine::WhenAll(std::move(initialisations));
     EndBench(kLoadContentBench);
 }

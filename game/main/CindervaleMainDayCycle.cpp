@@ -33,6 +33,7 @@
 #include "idle/IStage.h"
 #include "kernel/CindervaleUserService.h"
 #include "kernel/DateTimeUtility.h"
+#include "kernel/DiContainer.h"
 #include "kernel/DragonUserData.h"
 #include "kernel/IAssetBundleService.h"
 #include "kernel/Messenger.h"
@@ -44,6 +45,7 @@
 #include "stage/DragonInstance.h"
 #include "stage/GachaService.h"
 #include "stage/HudGameplayView.h"
+#include "store/CindervaleStoreService.h"
 #include "stage/IStageChoreography.h"
 #include "stage/StageInstance.h"
 #include "ui/hud/CindervaleUIService.h"
@@ -444,6 +446,9 @@ void CindervaleMain::InitilializeDragonCollection() {
 }
 
 void CindervaleMain::InitializeStore() {
+    // The store's offers follow the stage, whether or not its screen is there.
+    if (auto store = Brasswick::Core::DiContainer::Resolve<Brasswick::Services::CindervaleStoreService>(false))
+        store->Initialize(CurrentStage());
     CindervaleUIService* ui = _uiService.Get();
     auto* view = ui ? dynamic_cast<IStageBoundView*>(ui->GetView(kStoreView)) : nullptr;
     if (view == nullptr) {

@@ -58,10 +58,18 @@ protected:
 TEST_F(AppRun, WindowRunWritesAScreenshotOfTheWindow) {
     if (!OnPath("xvfb-run") || !OnPath("xauth")) GTEST_SKIP() << "xvfb-run is not installed";
     const fs::path shot = _dir / "shot.png";
-    ASSERT_EQ(Run("xvfb-run -a -s '-screen 0 1280x1024x24'",
-                  "--window --seconds 1 " + SaveDirArg() + " --screenshot " + Quoted(shot)),
-              0)
-        << Output();
+    // The first frames show only the clear colour while the boot screen loads; on a loaded
+    // machine that can take longer than a second, so a blank shot is taken again, later.
+    for (const char* seconds : {"1", "4", "16"}) {
+        fs::remove_all(_dir / "save");
+        ASSERT_EQ(Run("xvfb-run -a -s '-screen 0 1280x1024x24'",
+                      std::string("--window --seconds ") + seconds + " " + SaveDirArg() + " --screenshot " +
+                          Quoted(shot)),
+                  0)
+            << Output();
+        const Screenshot early = Screenshot::Load(shot);
+        if (early.w == 0 || early.CountOtherInRows(early.At(0, 0), 0, early.h) > 0) break;
+    }
 
     std::smatch m;
     const std::string log = ReadText(_dir / "save" / "cindervale.log");

@@ -67,6 +67,12 @@ TEST_F(ShippedHatch, TheFirstDaysEggHatchesByTapsAndItsDragonLandsOnItsPedestal)
 
     // The day's intro is skipped from its debug dialog, as a tester would.
     FramesUntil([&] { return ui->GetOverlay(UI::UIService::eBaseOverlayTypes::OverlayFTUESpeechBubble) != nullptr; });
+    auto activeStage = [&] {
+        auto* choreographer = gameplay->Choreographer.Get();
+        return choreographer != nullptr ? dynamic_cast<Cindervale::StageInstance*>(choreographer->ActiveLevel.Get())
+                                        : nullptr;
+    };
+    const Engine::Ref<Cindervale::StageInstance> introStage(activeStage());
     if (ui->GetOverlay(UI::UIService::eBaseOverlayTypes::OverlayFTUESpeechBubble) != nullptr) {
         UI::OverlayBase* debug = ui->ShowOverlay(UI::UIService::eBaseOverlayTypes::OverlayNISDebug);
         ASSERT_NE(debug, nullptr);
@@ -74,11 +80,13 @@ TEST_F(ShippedHatch, TheFirstDaysEggHatchesByTapsAndItsDragonLandsOnItsPedestal)
         ASSERT_NE(skip, nullptr);
         ASSERT_TRUE(skip->GetComponent<Engine::Button>()->Press());
     }
+    // The skipped intro ends by loading the day's own stage in place of the intro's level: its
+    // egg is the one to tap.
     Cindervale::StageInstance* stage = nullptr;
     Cindervale::DragonInstance* egg = nullptr;
     ASSERT_TRUE(FramesUntil([&] {
-        auto* choreographer = gameplay->Choreographer.Get();
-        stage = choreographer != nullptr ? dynamic_cast<Cindervale::StageInstance*>(choreographer->ActiveLevel.Get()) : nullptr;
+        stage = activeStage();
+        if (stage == nullptr || (introStage && stage == introStage.Get())) return false;
         egg = stage != nullptr ? FirstEgg(*stage) : nullptr;
         return egg != nullptr && egg->AllowTap;
     }, 600)) << (stage == nullptr ? "no stage"
@@ -96,11 +104,9 @@ TEST_F(ShippedHatch, TheFirstDaysEggHatchesByTapsAndItsDragonLandsOnItsPedestal)
     ASSERT_TRUE(card->CanUpgrade());
     runtime.Step(33);
 
-    // The egg on the stage: its in-world view's button when it has one, else what that button runs.
-    if (egg->DragonActorView && egg->DragonActorView->SelectButton)
-        ASSERT_TRUE(egg->DragonActorView->SelectButton->Press());
-    else
-        egg->OnDragonSelected();
+    // The egg on the stage, through its in-world view's button.
+    ASSERT_TRUE(egg->DragonActorView && egg->DragonActorView->SelectButton) << "the egg has no in-world view";
+    ASSERT_TRUE(egg->DragonActorView->SelectButton->Press());
     runtime.Step(33);
     auto* hatch = dynamic_cast<Cindervale::HatchDragonOverlay*>(ui->GetOverlay("OverlayHatchDragon"));
     ASSERT_NE(hatch, nullptr) << "the egg's dialog opens";
@@ -108,12 +114,8 @@ TEST_F(ShippedHatch, TheFirstDaysEggHatchesByTapsAndItsDragonLandsOnItsPedestal)
     ASSERT_TRUE(hatch->HatchButton);
     ASSERT_TRUE(hatch->HatchButton->Press()) << "the first egg can hatch";
     runtime.Step(33);
-    // The presentation upgrades the card through the store service; without one bound by the
-    // installer the card stays an egg, and the rest of the hand-back cannot be checked.
-    if (!DiContainer::Resolve<Brasswick::Services::CindervaleStoreService>(false)) {
-        EXPECT_NE(ui->GetOverlay("OverlayNewDragonPresentation"), nullptr);
-        GTEST_SKIP() << "the installer binds no store service, so the hatch does not upgrade the card";
-    }
+    // The presentation upgrades the card through the store service the installer binds.
+    ASSERT_NE(DiContainer::Resolve<Brasswick::Services::CindervaleStoreService>(false), nullptr);
     EXPECT_EQ(card->level(), 1);
 
     // The reveal, then the take-off.

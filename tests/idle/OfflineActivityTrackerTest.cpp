@@ -175,6 +175,18 @@ TEST(OfflineActivityTrackerTest, AContentNeverFlushedStartsAtThePresentWithoutAn
     EXPECT_EQ(world.log->entries, Lines{});
 }
 
+TEST(OfflineActivityTrackerTest, AFlushDuringAFirstStartIsNoTimeAway) {
+    // The stage loads over several frames, so a flush stamps the new content before the
+    // framework is ready; there was no last active time to replay from.
+    const int64_t now = T0 + 3 * HOUR;
+    World world(now, 0);
+    world.StartContent();
+    world.content->record->SetTimeModified(now + 500);
+    world.FrameworkReady();
+    EXPECT_TRUE(world.journal.empty());
+    EXPECT_TRUE(world.engineWarnings.empty());
+}
+
 TEST(OfflineActivityTrackerTest, AResumeCatchesUpTheTimeSinceThePauseFlushBeforeTheClockRuns) {
     const int64_t now = T0 + HOUR;
     World world(now, T0, true);
