@@ -587,8 +587,7 @@ struct DayLoopBot::Impl {
     std::string HatchFirstEgg() {
         PlayOn([] { return HatchableEgg() != nullptr; });
         Engine::Ref<Cindervale::DragonInstance> egg(HatchableEgg());
-        Check(static_cast<bool>(egg), "no egg's card held the copies to hatch it by the day's last goal (" + Eggs() +
-                                          "); " + Screen());
+        if (!egg) return "no egg's card held the copies to hatch it by the day's last goal (" + Eggs() + ")";
         const std::shared_ptr<Ticwork::IUpgradeableCurrency> card = egg->Card();
         const std::string id = card->staticDataId();
         Check(card->level() == 0, id + " is at level " + std::to_string(card->level()) + " before its hatch");

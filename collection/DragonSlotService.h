@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "stage/IDragonSlots.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Task.h"
 #include "engine/core/TypeRegistry.h"
@@ -39,7 +40,7 @@ namespace Ticwork::Cindervale {
 class DragonAttractionEntityPair;
 class ISlot;
 
-class DragonSlotService {
+class DragonSlotService : public ::Cindervale::IDragonSlots {
 public:
     using eAttractionType = ::Cindervale::AttractionData::eAttractionType;
 
@@ -64,7 +65,7 @@ public:
     void FillEmptySlots();
     // Whether the dragon is placed in a slot of the type (the edited state):
     // green for Ascension, royal for every other type.
-    bool IsDragonInSlot(eAttractionType type, const std::string& characterId) const;
+    bool IsDragonInSlot(eAttractionType type, const std::string& characterId) const override;
     // Writes the edited entries of both lists; uploads when anything changed.
     void SaveChanges();
     // The type's entries back to the saved state.
@@ -108,6 +109,6 @@ protected:
     Engine::Ref<::Cindervale::CindervaleGameplayService> _gameplayService;
     std::shared_ptr<Brasswick::Core::Backend::BackendClientService> _backendClientService;
 };
-ENGINE_CLASS(DragonSlotService);
+ENGINE_CLASS(DragonSlotService, ::Cindervale::IDragonSlots);
 
 } // namespace Ticwork::Cindervale

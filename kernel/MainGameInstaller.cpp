@@ -246,7 +246,8 @@ void MainGameInstaller::InstallBindings() {
     fromTemplate.template operator()<::Cindervale::GachaService>(_settings->GachaServiceTemplate, true, false);
     c.Bind<::Cindervale::GoalService>(true);
     c.Bind<CindervaleAnalyticsService>(true, true);
-    c.Bind<::Ticwork::Cindervale::DragonSlotService>();
+    // Also under the slot interface the green nest asks.
+    c.Bind<::Ticwork::Cindervale::DragonSlotService>(true);
     c.Bind<AchievementService>();
     // Also under IRigsService, the key cut-scene actors load their rigs by.
     c.Bind<RigsService>(true);

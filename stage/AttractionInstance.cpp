@@ -29,6 +29,7 @@
 #include "kernel/CategoryEnums.h"
 #include "kernel/CindervaleUserService.h"
 #include "kernel/DiContainer.h"
+#include "stage/IDragonSlots.h"
 #include "kernel/IAssetBundleService.h"
 #include "kernel/Messenger.h"
 #include "kernel/SceneObjectUtility.h"
@@ -600,12 +601,16 @@ void AttractionInstanceAscension::ParentUnit(UnitInstanceBase& unit) {
     if (candidate != nullptr) dragon->transform()->SetParent(candidate->transform(), false);
 
     // Only a dragon of the main world without a slot of this kind is parked out of sight.
-    // Slots come with the dragon collection: until it is there no dragon holds one.
     std::shared_ptr<Ticwork::IContent> content =
         ticworkService ? ticworkService->ResolveFromTicwork<Ticwork::IContent>() : nullptr;
     auto* gameContent = dynamic_cast<Ticwork::Cindervale::CindervaleContent*>(content.get());
     const bool eventWorld = gameContent == nullptr || gameContent->IsEvent();
-    if (eventWorld) candidate = FirstFreePedestal();
+    const auto slots = Brasswick::Core::DiContainer::Instance()
+                           ? Brasswick::Core::DiContainer::Resolve<IDragonSlots>(false)
+                           : nullptr;
+    const auto data = dragon->DragonData();
+    const bool slotted = slots && data && slots->IsDragonInSlot(AttractionType(), data->MetadataId);
+    if (eventWorld || slotted) candidate = FirstFreePedestal();
     if (candidate != nullptr) SeatOn(*candidate, *dragon, false);
 }
 

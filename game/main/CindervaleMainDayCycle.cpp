@@ -46,6 +46,7 @@
 #include "stage/GachaService.h"
 #include "stage/HudGameplayView.h"
 #include "store/CindervaleStoreService.h"
+#include "collection/DragonSlotService.h"
 #include "stage/IStageChoreography.h"
 #include "stage/StageInstance.h"
 #include "ui/hud/CindervaleUIService.h"
@@ -147,6 +148,12 @@ Engine::Task<void> CindervaleMain::LoadStageGameplay(bool fromBoot) {
     }
     if (_ascensionService) _ascensionService->SetStage(stage);
     if (GachaService* gacha = _gachaService.Get()) gacha->SetStage(stage);
+    // The green and royal slots of the stage, filled before its nests seat their dragons.
+    if (auto slots = Brasswick::Core::DiContainer::Resolve<Ticwork::Cindervale::DragonSlotService>(false)) {
+        Engine::Ref<CindervaleMain> self(this);
+        co_await slots->SetStage();
+        if (!self) co_return;
+    }
     CheckSetAssetBundleFlag();
     if (intro)
         co_await SetIntro();

@@ -58,8 +58,8 @@ protected:
 TEST_F(AppRun, WindowRunWritesAScreenshotOfTheWindow) {
     if (!OnPath("xvfb-run") || !OnPath("xauth")) GTEST_SKIP() << "xvfb-run is not installed";
     const fs::path shot = _dir / "shot.png";
-    // The first frames show only the clear colour while the boot screen loads; on a loaded
-    // machine that can take longer than a second, so a blank shot is taken again, later.
+    // The first frames show the clear colour, then the splash, while the boot screen loads; on
+    // a loaded machine that can take longer than a second, so such a shot is taken again, later.
     for (const char* seconds : {"1", "4", "16"}) {
         fs::remove_all(_dir / "save");
         ASSERT_EQ(Run("xvfb-run -a -s '-screen 0 1280x1024x24'",
@@ -68,7 +68,9 @@ TEST_F(AppRun, WindowRunWritesAScreenshotOfTheWindow) {
                   0)
             << Output();
         const Screenshot early = Screenshot::Load(shot);
-        if (early.w == 0 || early.CountOtherInRows(early.At(0, 0), 0, early.h) > 0) break;
+        if (early.w == 0 || (AppTests::ChannelSum(early.At(0, 0)) < 120 &&
+                             early.CountOtherInRows(early.At(0, 0), 0, early.h) > 0))
+            break;
     }
 
     std::smatch m;

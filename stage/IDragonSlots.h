@@ -1,0 +1,18 @@
+#pragma once
+// What a nest asks of the dragon slots: whether a dragon holds a slot of the nest's kind. The
+// slots live with the dragon collection; the stage only knows this interface.
+#include <string>
+
+#include "engine/core/TypeRegistry.h"
+#include "stage/AttractionData.h"
+
+namespace Cindervale {
+
+class IDragonSlots {
+public:
+    virtual ~IDragonSlots() = default;
+    virtual bool IsDragonInSlot(AttractionData::eAttractionType type, const std::string& characterId) const = 0;
+};
+ENGINE_INTERFACE(IDragonSlots);
+
+} // namespace Cindervale
