@@ -58,9 +58,15 @@ protected:
 TEST_F(AppRun, WindowRunWritesAScreenshotOfTheWindow) {
     if (!OnPath("xvfb-run") || !OnPath("xauth")) GTEST_SKIP() << "xvfb-run is not installed";
     const fs::path shot = _dir / "shot.png";
-    // The first frames show the clear colour, then the splash, while the boot screen loads; on
-    // a loaded machine that can take longer than a second, so such a shot is taken again, later.
-    for (const char* seconds : {"1", "4", "16"}) {
+    // The first frames show the clear colour, then the white splash, while the boot screen
+    // loads; on a loaded machine that can take longer than a second, so such a shot is taken
+    // again, later. The boot screen's background is read below its top bar.
+    auto background = [](const Screenshot& image) { return image.At(image.w / 2, image.h / 20); };
+    auto bootScreen = [&](const Screenshot& image) {
+        return image.w > 0 && AppTests::ChannelSum(background(image)) < 400 &&
+               image.CountOtherInRows(background(image), 0, image.h) > 0;
+    };
+    for (const char* seconds : {"1", "3", "6"}) {
         fs::remove_all(_dir / "save");
         ASSERT_EQ(Run("xvfb-run -a -s '-screen 0 1280x1024x24'",
                       std::string("--window --seconds ") + seconds + " " + SaveDirArg() + " --screenshot " +
@@ -68,9 +74,7 @@ TEST_F(AppRun, WindowRunWritesAScreenshotOfTheWindow) {
                   0)
             << Output();
         const Screenshot early = Screenshot::Load(shot);
-        if (early.w == 0 || (AppTests::ChannelSum(early.At(0, 0)) < 120 &&
-                             early.CountOtherInRows(early.At(0, 0), 0, early.h) > 0))
-            break;
+        if (early.w == 0 || bootScreen(early)) break;
     }
 
     std::smatch m;
@@ -82,10 +86,10 @@ TEST_F(AppRun, WindowRunWritesAScreenshotOfTheWindow) {
     const Screenshot image = Screenshot::Load(shot);
     ASSERT_EQ(image.w, w) << IMG_GetError();
     ASSERT_EQ(image.h, h);
-    const uint32_t background = image.At(0, 0);
-    EXPECT_LT(AppTests::ChannelSum(background), 120) << "a dark background";
-    EXPECT_GT(image.CountOtherInRows(background, 0, h / 2), 500) << "the title is drawn in the upper half";
-    EXPECT_GT(image.CountOtherInRows(background, h / 2, h), 500) << "the sprite below it";
+    const uint32_t behind = background(image);
+    EXPECT_LT(AppTests::ChannelSum(behind), 400) << "the boot screen's dark background, not the splash";
+    EXPECT_GT(image.CountOtherInRows(behind, 0, h / 2), 500) << "the title is drawn in the upper half";
+    EXPECT_GT(image.CountOtherInRows(behind, h / 2, h), 500) << "the loading panel below it";
 }
 
 TEST_F(AppRun, HeadlessRunsExitCleanly) {
