@@ -825,10 +825,14 @@ struct DayLoopBot::Impl {
                 Frames(4);
             }
         }
-        Check(completeShows(), "the minigame never closed after " + std::to_string(taps) + " taps on the dragon (eaten: " +
-                                   std::to_string(std::count_if(level->RichesInstances.begin(), level->RichesInstances.end(),
-                                                                [](const auto& r) { return r && r->State == Cindervale::RichesInstance::eState::Complete; })) +
-                                   " of " + std::to_string(level->RichesInstances.size()) + " piles)");
+        const auto eaten = std::count_if(level->RichesInstances.begin(), level->RichesInstances.end(), [](const auto& r) {
+            return r && r->State == Cindervale::RichesInstance::eState::Complete;
+        });
+        const std::string score = std::to_string(taps) + " taps on the dragon (eaten: " + std::to_string(eaten) + " of " +
+                                  std::to_string(level->RichesInstances.size()) + " piles)";
+        Check(completeShows(), "the minigame never closed after " + score);
+        // The taps bite: the first day's riches give way to a player who keeps tapping.
+        Check(eaten > 0, "the minigame closed without a bite after " + score);
         TapButton(view->CompleteButton.Get(), "complete", 5);
         Check(FramesUntil([] { auto user = User(); return user && user->AdvanceDayPending; }, 600),
               "the minigame's score was never granted (no day advance pending)");
@@ -847,11 +851,19 @@ struct DayLoopBot::Impl {
             return Shows(view->NextButton.Get());
         };
         const std::string rewards = "OverlayAscensionRewards";
+        const std::string tapAnywhere = "OverlayFullScreenTransparentButton";
         int shown = 0;
-        for (int64_t played = 0; played < 300'000 && !nextShows(); played += 4 * FrameMs()) {
+        // Next shows with the last reward's dialog; the gacha is through once that is closed.
+        for (int64_t played = 0; played < 300'000 && !(nextShows() && !Open(rewards)); played += 4 * FrameMs()) {
             if (Open(rewards)) {
                 TapThroughRewards(rewards);
                 ++shown;
+                continue;
+            }
+            // The first reward waits for a tap anywhere on the screen.
+            if (Open(tapAnywhere)) {
+                Brasswick::UI::OverlayBase* catcher = Ui()->GetOverlay(tapAnywhere);
+                TapButton(catcher != nullptr ? catcher->GetComponent<Engine::Button>() : nullptr, "the screen", 4);
                 continue;
             }
             Cindervale::DragonInstance* dragon = level->ActiveDragon ? level->ActiveDragon.Get()
@@ -990,7 +1002,11 @@ struct DayLoopBot::Impl {
                                       Ui()->ActivelyEnabledObjects == Brasswick::UI::UIObjectType::All; },
                           1800),
               "the restarted day never gave the HUD over (gameplay state " +
-                  std::to_string(Gameplay() ? static_cast<int>(Gameplay()->GameplayState()) : -1) + "); " + Screen());
+                  std::to_string(Gameplay() ? static_cast<int>(Gameplay()->GameplayState()) : -1) +
+                  (Open("OverlayDisableUIInput") ? ", input still blocked" : "") +
+                  (Panel(kFirstNest) == nullptr ? ", no panel of the first nest" : "") +
+                  (Ui() && Ui()->ActivelyEnabledObjects != Brasswick::UI::UIObjectType::All ? ", HUD partly enabled" : "") +
+                  "); " + Screen());
         Frames(10);
     }
 };

@@ -40,7 +40,7 @@ public:
     // The pan over the dragons that carry gem-bonus modifiers; the reward screen follows it.
     virtual void BeginGemBonusChoreography() = 0;
     // The record every level of the day shares; null when the choreographer keeps none.
-    virtual std::shared_ptr<AscensionInstanceParams> AscensionInitParams() = 0;
+    virtual std::shared_ptr<AscensionInstanceParams> SharedAscensionParams() = 0;
 };
 ENGINE_INTERFACE(IAscensionChoreography);
 

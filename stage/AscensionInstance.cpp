@@ -281,6 +281,11 @@ int AscensionInstance::ActiveRichesPilesRemaining() const {
     return riches != nullptr ? static_cast<int>(riches->Piles.size()) : 0;
 }
 
+bool AscensionInstance::CanBite() const {
+    const DragonInstance* dragon = ActiveDragon.Get();
+    return dragon != nullptr && dragon->IsOnPile && !MinigameComplete;
+}
+
 void AscensionInstance::PerformBite() {
     if (PilesRemaining() < 1) return;
     DragonInstance* dragon = ActiveDragon.Get();

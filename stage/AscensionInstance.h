@@ -19,6 +19,7 @@
 #include "gameplay/LevelInstanceBase.h"
 #include "kernel/InjectAttribute.h"
 #include "stage/AscensionRichesInstance.h"
+#include "stage/IDayPhaseLevels.h"
 #include "ui/widgets/CountDownTimer.h"
 
 namespace Ticwork {
@@ -45,7 +46,8 @@ class TicworkService;
 void InitializeDragonActorAlpha(DragonInstance* dragon);
 
 class AscensionInstance : public Engine::ComponentImpl<AscensionInstance, Brasswick::Core::Objects::LevelInstanceBase>,
-                          public ICutsceneAscensionLevel {
+                          public ICutsceneAscensionLevel,
+                          public IAscensionLevel {
 public:
     static constexpr const char* MinigameStartCountdownName = "MinigameStartCountdownTimer";
     static constexpr const char* AscensionCountdownName = "AscensionTimeRemaining";
@@ -90,7 +92,11 @@ public:
     void FlyZurovIn();
     void AssignActiveDragon() override;
     void OnMinigameStartTimerComplete();
-    void PerformBite();
+    void PerformBite() override;
+    // The choreographer's view of the level: its camera bounds and whether a tap bites now.
+    Engine::Transform* LowerLeftBound() const override { return LowerLeftCameraBound.Get(); }
+    Engine::Transform* UpperRightBound() const override { return UpperRightCameraBound.Get(); }
+    bool CanBite() const override;
     void StartFlyToRiches() override;
     void FlyToRichesComplete() override;
     // The graphs' view of the hop: the active dragon and riches, and the flight of a dragon to
@@ -152,7 +158,7 @@ private:
     Engine::Ref<TicworkService> ticworkService;
     std::shared_ptr<Brasswick::Core::CindervaleAnalyticsService> analyticsService;
 };
-ENGINE_CLASS(AscensionInstance, Brasswick::Core::Objects::LevelInstanceBase, ICutsceneAscensionLevel);
+ENGINE_CLASS(AscensionInstance, Brasswick::Core::Objects::LevelInstanceBase, ICutsceneAscensionLevel, IAscensionLevel);
 ENGINE_COMPONENT(AscensionInstance);
 
 } // namespace Cindervale

@@ -13,7 +13,7 @@ const std::vector<std::shared_ptr<RewardData>>& AscensionInstanceParams::RewardL
 std::shared_ptr<AscensionInstanceParams> AscensionInstanceParams::Active(const Brasswick::Core::GameplayService* gameplay) {
     if (gameplay == nullptr) return nullptr;
     if (auto* choreography = dynamic_cast<IAscensionChoreography*>(gameplay->Choreographer.Get()))
-        if (std::shared_ptr<AscensionInstanceParams> kept = choreography->AscensionInitParams()) return kept;
+        if (std::shared_ptr<AscensionInstanceParams> kept = choreography->SharedAscensionParams()) return kept;
     return std::dynamic_pointer_cast<AscensionInstanceParams>(gameplay->ActiveInitParams);
 }
 

@@ -9,6 +9,7 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "kernel/RewardData.h"
+#include "stage/IDayPhaseLevels.h"
 #include "stage/StageInstanceParams.h"
 
 namespace Brasswick::Core {
@@ -17,7 +18,7 @@ class GameplayService;
 
 namespace Cindervale {
 
-class AscensionInstanceParams : public StageInstanceParams {
+class AscensionInstanceParams : public StageInstanceParams, public IAscensionOutcome {
 public:
     // Null until the ascension's rewards were granted.
     std::optional<std::vector<std::shared_ptr<RewardData>>> Rewards;
@@ -25,7 +26,7 @@ public:
     int32_t PossibleRewardCount = 0;
 
     // Every possible reward group was reached.
-    bool CompletedAllRewards() const {
+    bool CompletedAllRewards() const override {
         return Rewards && static_cast<int32_t>(Rewards->size()) >= PossibleRewardCount;
     }
     // The granted rewards; empty before the grant.
@@ -35,6 +36,6 @@ public:
     // gameplay service's active parameters; null when neither is of this kind.
     static std::shared_ptr<AscensionInstanceParams> Active(const Brasswick::Core::GameplayService* gameplay);
 };
-ENGINE_CLASS(AscensionInstanceParams, StageInstanceParams);
+ENGINE_CLASS(AscensionInstanceParams, StageInstanceParams, IAscensionOutcome);
 
 } // namespace Cindervale

@@ -81,6 +81,14 @@ void RichesInstance::Initialize(const Ticwork::AscensionRewardGroup& group, cons
     if (Pedestal) Pedestal->SetHoverHeight(tuning.YHeightOffPedestalForHoverAscension);
 }
 
+bool RichesInstance::HasActivePile() const { return ActivePileInstance.Get() != nullptr; }
+
+Engine::Vector3 RichesInstance::PilePosition() const {
+    // Once the stack is eaten, where its piles stood.
+    const RichesPileInstance* pile = ActivePileInstance.Get();
+    return pile != nullptr ? pile->transform()->position() : transform()->position();
+}
+
 bool RichesInstance::BiteRiches(float biteStrength) {
     if (!ActivePileInstance) return true;
     bool empty = false;

@@ -15,6 +15,7 @@
 #include "engine/core/Transform.h"
 #include "kernel/BaseBehaviour.h"
 #include "kernel/InjectAttribute.h"
+#include "stage/DragonCollaborators.h"
 #include "stage/PedestalInstance.h"
 
 namespace Ticwork {
@@ -40,7 +41,7 @@ public:
 ENGINE_CLASS(RichesPileInstance, Brasswick::Core::BaseBehaviour);
 ENGINE_COMPONENT(RichesPileInstance);
 
-class RichesInstance : public Engine::ComponentImpl<RichesInstance, Brasswick::Core::BaseBehaviour> {
+class RichesInstance : public Engine::ComponentImpl<RichesInstance, Brasswick::Core::BaseBehaviour>, public IDragonRiches {
 public:
     enum class eState : int32_t { None = -1, Inactive = 0, Active = 1, Complete = 2 };
     static const char* StateName(eState state);
@@ -76,6 +77,12 @@ public:
     bool ProgressFull() const { return CurrNumBites >= MaxNumBites; }
     Engine::GameObject* PileCap() const { return pileCapInstance.Get(); }
 
+    // As the dragon flies to it and its view marks it eaten.
+    PedestalInstance* RichesPedestal() const override { return Pedestal.Get(); }
+    bool HasActivePile() const override;
+    int GroupIndex() const override { return RichesIndex; }
+    Engine::Vector3 PilePosition() const override;
+
     static void DeclareInjectedFields(Brasswick::Core::InjectedFields<RichesInstance>& fields);
 
     ENGINE_JSON_BASE(RichesInstance, Pedestal, PileParent, PileTemplate, PileIncompleteBase, PileCompleteBase, PileCount)
@@ -89,7 +96,7 @@ private:
     Engine::Ref<Engine::GameObject> pileCapInstance;
     std::shared_ptr<Brasswick::Core::Rendering::RenderingService> renderingService;
 };
-ENGINE_CLASS(RichesInstance, Brasswick::Core::BaseBehaviour);
+ENGINE_CLASS(RichesInstance, Brasswick::Core::BaseBehaviour, IDragonRiches);
 ENGINE_COMPONENT(RichesInstance);
 
 } // namespace Cindervale

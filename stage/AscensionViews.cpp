@@ -61,6 +61,12 @@ void AscensionDragonProgressListViewItem::UpdateItem() {
     if (RichesInstance* riches = Riches()) SetState(riches->State);
 }
 
+Brasswick::UI::LaunchAtTargetUIRecipient* AscensionDragonProgressListView::ProgressRecipient(int index) const {
+    if (index < 0 || static_cast<size_t>(index) >= ListItems.size()) return nullptr;
+    const AscensionDragonProgressListViewItem* item = ListItems[static_cast<size_t>(index)].Get();
+    return item != nullptr ? item->LaunchAtTargetUIRecipient.Get() : nullptr;
+}
+
 void AscensionDragonProgressListView::Initialize(const AscensionInstance& level) {
     std::vector<ListObject> objects;
     for (const auto& riches : level.RichesInstances) objects.push_back(ListObject::Box(riches));
@@ -223,6 +229,11 @@ void AscensionRewardView::Initialize() {
 void AscensionRewardView::Activate() {
     Brasswick::Core::DiContainer::ResolveDependencies(this, false);
     ViewBase::Activate();
+    // The screen is kept between days: what the last gacha's end showed is hidden again, so
+    // next shows only once this gacha is through.
+    if (NextButton) NextButton->gameObject()->SetActive(false);
+    if (PrizeCountText) PrizeCountText->gameObject()->SetActive(false);
+    if (GemBonusHolder) GemBonusHolder->SetActive(false);
     std::shared_ptr<Ticwork::ICurrency> hard =
         ticworkService ? ticworkService->GetCurrencyFromTag(CategoryEnums::eTagCategory::shrd_tag_currency_hard) : nullptr;
     if (hard && imageService)

@@ -29,6 +29,7 @@
 #include "kernel/InjectAttribute.h"
 #include "kernel/RewardData.h"
 #include "stage/AscensionRichesInstance.h"
+#include "stage/IDayPhaseLevels.h"
 #include "ui/core/ViewBase.h"
 #include "ui/hud/RewardOverlay.h"
 #include "ui/widgets/ComponentList.h"
@@ -72,14 +73,17 @@ ENGINE_COMPONENT(AscensionDragonProgressListViewItem);
 
 class AscensionDragonProgressListView
     : public Engine::ComponentImpl<AscensionDragonProgressListView,
-                                   Brasswick::UI::ComponentList<AscensionDragonProgressListViewItem>> {
+                                   Brasswick::UI::ComponentList<AscensionDragonProgressListViewItem>>,
+      public IDragonProgressRecipients {
 public:
     // One entry per stack of the level, each showing its stack's state.
     void Initialize(const AscensionInstance& level);
+    // Where the marker of an eaten stack flies: its entry's recipient.
+    Brasswick::UI::LaunchAtTargetUIRecipient* ProgressRecipient(int index) const override;
 
     ENGINE_JSON_BASE(AscensionDragonProgressListView, ListItemTemplate, ListParent)
 };
-ENGINE_CLASS(AscensionDragonProgressListView);
+ENGINE_CLASS(AscensionDragonProgressListView, IDragonProgressRecipients);
 ENGINE_COMPONENT(AscensionDragonProgressListView);
 
 class AscensionView : public Engine::ComponentImpl<AscensionView, Brasswick::UI::ViewBase>, public IAscensionView {
@@ -160,7 +164,8 @@ ENGINE_CLASS(AscensionView, Brasswick::UI::ViewBase, IAscensionView);
 ENGINE_COMPONENT(AscensionView);
 
 class AscensionRewardView : public Engine::ComponentImpl<AscensionRewardView, Brasswick::UI::ViewBase>,
-                            public IAscensionRewardView {
+                            public IAscensionRewardView,
+                            public IGemBonusView {
 public:
     static constexpr const char* PrizeCountTerm = "TXT_PRIZE_COUNT";
     static constexpr const char* HardCurrencyTag = "shrd_tag_currency_hard";
@@ -190,9 +195,10 @@ public:
     void GachaComplete(bool showGemBonus);
     void ShowNextButton() override;
     void ShowGachaRewards(const std::vector<std::shared_ptr<RewardData>>& rewards);
-    void ShowCurrencyRewards();
+    void ShowCurrencyRewards() override;
     void ShowRewardsComplete();
-    void SetGemBonus(double amount);
+    void SetGemBonus(double amount) override;
+    void GemRewardsComplete() override { ShowRewardsComplete(); }
     void IncrementGemBonus(double amount);
 
     static void DeclareInjectedFields(Brasswick::Core::InjectedFields<AscensionRewardView>& fields);
@@ -210,7 +216,7 @@ private:
     std::shared_ptr<CindervaleImageService> imageService;
     Engine::Ref<TicworkService> ticworkService;
 };
-ENGINE_CLASS(AscensionRewardView, Brasswick::UI::ViewBase, IAscensionRewardView);
+ENGINE_CLASS(AscensionRewardView, Brasswick::UI::ViewBase, IAscensionRewardView, IGemBonusView);
 ENGINE_COMPONENT(AscensionRewardView);
 
 } // namespace Cindervale

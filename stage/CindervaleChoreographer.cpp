@@ -140,7 +140,7 @@ void CindervaleChoreographer::OnTeardown() {
 }
 
 std::shared_ptr<GameplayInstanceParams> CindervaleChoreographer::CreateInstanceParams() {
-    AscensionInitParams = std::make_shared<StageInstanceParams>();
+    AscensionInitParams = std::make_shared<AscensionInstanceParams>();
     AscensionInitParams->RoundLength = 999.0f;
     AscensionInitParams->loadFromAssetBundle = true;
     return AscensionInitParams;
@@ -172,7 +172,7 @@ Engine::Task<void> CindervaleChoreographer::SpawnLevel(std::shared_ptr<GameplayI
     if (IAscensionLevel* ascension = AscensionLevel()) {
         const auto units = level->AllSpawnedUnits();
         if (!units.empty() && units.front()) placeCamera(units.front()->transform()->position());
-        bound(ascension->LowerLeftCameraBound(), ascension->UpperRightCameraBound());
+        bound(ascension->LowerLeftBound(), ascension->UpperRightBound());
     } else if (StageInstance* stage = stageInstance.Get()) {
         ActivateDaytime();
         bound(stage->SwampLowerBound.Get(), stage->StageTopUpperBound.Get());
@@ -183,8 +183,8 @@ Engine::Task<void> CindervaleChoreographer::SpawnLevel(std::shared_ptr<GameplayI
                 PlaceCameraTarget({start.x, start.y, target->position().z});
         }
     } else if (IGachaLevel* gacha = GachaLevel()) {
-        placeCamera(gacha->CameraInitialPosition());
-        bound(gacha->LowerLeftCameraBound(), gacha->UpperRightCameraBound());
+        placeCamera(gacha->InitialCameraPosition());
+        bound(gacha->LowerLeftBound(), gacha->UpperRightBound());
     }
     if (camera != nullptr)
         if (Engine::Transform* target = CameraTargetTransform())
@@ -674,8 +674,7 @@ void CindervaleChoreographer::HighlightDragon(DragonInstance* dragon, bool highl
 void CindervaleChoreographer::HighlightDoorOfDoom(bool) {}
 
 int CindervaleChoreographer::AscensionRewardCount() const {
-    auto params = std::dynamic_pointer_cast<AscensionInstanceParams>(AscensionInitParams);
-    return params ? static_cast<int>(params->RewardList().size()) : 0;
+    return AscensionInitParams ? static_cast<int>(AscensionInitParams->RewardList().size()) : 0;
 }
 
 void CindervaleChoreographer::HighlightObject(Engine::GameObject* object, const std::string& promotionLayer,
@@ -760,8 +759,8 @@ Engine::Task<void> CindervaleChoreographer::GemBonusPan(std::vector<Engine::Ref<
     while (true) {
         if (gemDragons.empty()) {
             IGachaLevel* gacha = GachaLevel();
-            if (gacha != nullptr && gacha->UpperRightCameraBound() != nullptr) {
-                FocusOnTransform(gacha->UpperRightCameraBound(), false, false, false, true);
+            if (gacha != nullptr && gacha->UpperRightBound() != nullptr) {
+                FocusOnTransform(gacha->UpperRightBound(), false, false, false, true);
                 co_await Engine::Seconds(GetTimeToMoveTarget());
             }
             break;

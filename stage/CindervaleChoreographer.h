@@ -22,6 +22,9 @@
 #include "gameplay/GameplayCameraBase.h"
 #include "gameplay/GameplayChoreographerBase.h"
 #include "gameplay/PhysicsParticle.h"
+#include "stage/AscensionChoreography.h"
+#include "stage/AscensionInstanceParams.h"
+#include "stage/DragonCollaborators.h"
 #include "stage/IDayPhaseLevels.h"
 #include "stage/IStageChoreography.h"
 #include "stage/LaunchTuningParams.h"
@@ -62,7 +65,9 @@ class TicworkService;
 class CindervaleChoreographer
     : public Engine::ComponentImpl<CindervaleChoreographer, Brasswick::Core::GameplayChoreographerBase>,
       public IStageChoreography,
-      public ICutsceneChoreography {
+      public ICutsceneChoreography,
+      public IAscensionChoreography,
+      public IDragonUpgradeChoreography {
 public:
     static constexpr const char* kDragonLandingCountdownPrefix = "Dragon Landing Input Delay ";
     static constexpr const char* kAttractionUpgradeCountdown = "Attraction Upgrade Countdown";
@@ -81,7 +86,7 @@ public:
     // The flight tunings the dragons fly by, by kind of flight.
     std::vector<std::shared_ptr<LaunchTuningParams>> FlightTuningParams;
     // The one level record of every phase, made by CreateInstanceParams.
-    std::shared_ptr<StageInstanceParams> AscensionInitParams;
+    std::shared_ptr<AscensionInstanceParams> AscensionInitParams;
 
     // Level runner.
     void Initialize() override;
@@ -109,8 +114,8 @@ public:
                           bool applyOffset) override;
     void ResetCameraMoveTarget() override;
     float GetTimeToMoveTarget() const override;
-    void PanCameraToSky();
-    void ActivateNighttime();
+    void PanCameraToSky() override;
+    void ActivateNighttime() override;
     void ActivateDaytime();
     void ShowAttractionUI(bool show) override;
     void HideAllDragons();
@@ -120,6 +125,9 @@ public:
     void SendDragonToPedestal(PendingDragonChoreography request);
     // Brings an upgraded dragon into view above the scrim for the upgrade shot; fire and forget.
     void UpgradeDragon(DragonInstance& dragon);
+    void UpgradeDragon(DragonInstance* dragon) override {
+        if (dragon != nullptr) UpgradeDragon(*dragon);
+    }
     void UpgradeAttraction(AttractionInstance& nest) override;
     void PurchaseAttraction(AttractionInstance& nest) override;
     void AutomateAttraction(AttractionInstance& nest) override;
@@ -138,8 +146,9 @@ public:
     // `promotionLayer` when promoting, else "GameplayUI" or "Gameplay".
     static void SetSortingLayer(Engine::GameObject* object, const std::string& promotionLayer, Engine::Canvas* canvas,
                                 bool promote, bool isGameplayUI);
-    void BeginAscensionGachaChoreography();
-    void BeginGemBonusChoreography();
+    void BeginAscensionGachaChoreography() override;
+    void BeginGemBonusChoreography() override;
+    std::shared_ptr<AscensionInstanceParams> SharedAscensionParams() override { return AscensionInitParams; }
     void OnCurrencyObtained(Ticwork::CurrencyObtainedEvent& event);
 
     // State.
@@ -198,7 +207,7 @@ private:
     Engine::Ref<IGemBonusSource> gemBonusSource;
 };
 ENGINE_CLASS(CindervaleChoreographer, Brasswick::Core::GameplayChoreographerBase, IStageChoreography,
-             ICutsceneChoreography);
+             ICutsceneChoreography, IAscensionChoreography, IDragonUpgradeChoreography);
 ENGINE_COMPONENT(CindervaleChoreographer);
 
 } // namespace Cindervale

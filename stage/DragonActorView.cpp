@@ -145,7 +145,7 @@ void DragonActorView::PileCompleted(IDragonRiches* riches) {
     if (riches == nullptr || ui == nullptr || !AscensionLaunchTemplate) return;
     Brasswick::UI::ViewBase* view = ui->GetView("AscensionView");
     auto* list = view != nullptr ? FindOn<IDragonProgressRecipients>(view->gameObject()) : nullptr;
-    Brasswick::UI::LaunchAtTargetUIRecipient* recipient = list != nullptr ? list->ProgressRecipient(riches->RichesIndex())
+    Brasswick::UI::LaunchAtTargetUIRecipient* recipient = list != nullptr ? list->ProgressRecipient(riches->GroupIndex())
                                                                           : nullptr;
     LaunchAtTargetUIInstance* icon = ui->SpawnLaunchAtTargetUI(recipient, riches->PilePosition(), "", "",
                                                                AscensionLaunchTemplate.Get(), true, true, false);

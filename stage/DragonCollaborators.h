@@ -44,7 +44,7 @@ public:
     // The top pile still to eat; false once the stack is eaten.
     virtual bool HasActivePile() const = 0;
     // The reward group's position.
-    virtual int RichesIndex() const = 0;
+    virtual int GroupIndex() const = 0;
     // Where the stack's pile stands in the world.
     virtual Engine::Vector3 PilePosition() const = 0;
 };

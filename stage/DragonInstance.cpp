@@ -16,15 +16,19 @@
 #include "game/main/TicworkService.h"
 #include "gameplay/GameplayService.h"
 #include "gameplay/GameplayTuning.h"
+#include "gameplay/LaunchAtTargetUIRecipient.h"
 #include "kernel/CategoryEnums.h"
 #include "kernel/DiContainer.h"
 #include "kernel/IAssetBundleService.h"
 #include "kernel/RandomService.h"
 #include "kernel/SceneObjectUtility.h"
+#include "stage/AscensionRichesInstance.h"
 #include "stage/DragonActorView.h"
 #include "stage/DragonData.h"
 #include "stage/DragonSkeletonAnimator.h"
+#include "stage/LaunchAtTargetUIInstance.h"
 #include "ui/hud/CindervaleUIService.h"
+#include "ui/hud/RewardListViewItem.h"
 
 namespace Cindervale {
 
@@ -412,6 +416,32 @@ void DragonInstance::PlayUpgradeBonus() {
 
 void DragonInstance::CompletedPile(IDragonRiches* riches) {
     if (::Cindervale::DragonActorView* view = DragonActorView.Get()) view->PileCompleted(riches);
+}
+
+void DragonInstance::CompletedPile(RichesInstance& riches) { CompletedPile(static_cast<IDragonRiches*>(&riches)); }
+
+void DragonInstance::FlyToRiches(RichesInstance& riches, float, bool, FlightCallback onFlightComplete) {
+    FlyToRiches(static_cast<IDragonRiches*>(&riches), std::move(onFlightComplete));
+}
+
+void DragonInstance::DismissActorView() {
+    if (::Cindervale::DragonActorView* view = DragonActorView.Get()) view->Dismiss();
+}
+
+void DragonInstance::ShowActorViewScrim(const std::string& title, const std::string& message, bool showMessageBox) {
+    if (::Cindervale::DragonActorView* view = DragonActorView.Get()) view->ShowScrim(title, message, showMessageBox);
+}
+
+void DragonInstance::PukeRewardItem(Brasswick::UI::RewardListViewItem& item) {
+    ::Cindervale::DragonActorView* view = DragonActorView.Get();
+    auto* icon = item.GetComponent<LaunchAtTargetUIInstance>();
+    if (view == nullptr || icon == nullptr) {
+        Engine::Log::Error("[DragonInstance][PukeRewardItem] No actor view or launch component for the reward entry");
+        return;
+    }
+    Engine::Transform* above = item.transform()->parent();
+    using Recipient = Brasswick::UI::LaunchAtTargetUIRecipient;
+    view->PukeReward(icon, above != nullptr ? above->gameObject()->GetComponentInParent<Recipient>() : nullptr);
 }
 
 void DragonInstance::SetFacing(eFacing facing) {

@@ -28,6 +28,7 @@
 #include "idle/EventManager.h"
 #include "kernel/RewardBaseData.h"
 #include "stage/ActionEnum.h"
+#include "stage/AscensionChoreography.h"
 #include "stage/DragonCollaborators.h"
 #include "stage/DragonEggInstance.h"
 #include "stage/ICutsceneDragon.h"
@@ -73,7 +74,8 @@ ENGINE_CLASS(DragonActionModule, Brasswick::Core::Gameplay::ActionModuleBase);
 
 class DragonInstance : public Engine::ComponentImpl<DragonInstance, Brasswick::Core::Objects::UnitInstanceBase>,
                        public ICutsceneDragon,
-                       public IDragonIdentity {
+                       public IDragonIdentity,
+                       public IAscensionDragon {
 public:
     using eAction = ActionEnum::eAction;
     using eFacing = ActionEnum::eFacing;
@@ -100,7 +102,7 @@ public:
 
     // Run-time.
     Engine::Ref<PedestalInstance> PedestalParent;
-    std::vector<std::shared_ptr<Brasswick::Core::RewardBaseData>> ActiveRewards;
+    std::vector<std::shared_ptr<RewardData>> ActiveRewards;
     Engine::Ref<::Cindervale::DragonActorView> DragonActorView;
     Engine::Ref<CindervaleNISActorInstance> DragonActor;
     bool CollectRequested = false;
@@ -154,6 +156,9 @@ public:
     // Onto the riches' pedestal (at once when it already stands there).
     void FlyToRiches(IDragonRiches* riches, FlightCallback onFlightComplete);
     void HoverOverPedestal(eFlightType flightType);
+    // The minigame's hop onto a riches stack: the flight between piles has its own tuning, so
+    // the jump height and progress reset the graph hands over are not used.
+    void FlyToRiches(RichesInstance& riches, float jumpHeight, bool resetProgress, FlightCallback onFlightComplete) override;
     void WarpToPedestal() override;
 
     void PlayAnimationFromAction(eAction action, bool forceLoop = false) override;
@@ -166,6 +171,15 @@ public:
     void PickRandomIdleAction() { PickRandomActionFromList(RandomIdleActions()); }
     void PlayUpgradeBonus();
     void CompletedPile(IDragonRiches* riches);
+    void CompletedPile(RichesInstance& riches) override;
+    // The in-world view as the minigame and the gacha level use it; each call checks it is there.
+    bool HasActorView() const override { return DragonActorView.Get() != nullptr; }
+    void DismissActorView() override;
+    void ShowActorViewScrim(const std::string& title, const std::string& message, bool showMessageBox) override;
+    // The entry's own launch component flies from the view to the nearest recipient among the
+    // entry's parents.
+    void PukeRewardItem(Brasswick::UI::RewardListViewItem& item) override;
+    std::vector<std::shared_ptr<RewardData>>& ActiveRewardList() override { return ActiveRewards; }
     void SetFacing(eFacing facing) override;
     // Highlighted (promote) or back to the level's layers.
     void SetSortingLayer(bool promote);
@@ -232,7 +246,8 @@ private:
     Engine::Ref<Brasswick::UI::CindervaleUIService> uiService;
     std::shared_ptr<Brasswick::Core::RandomService> randomService;
 };
-ENGINE_CLASS(DragonInstance, Brasswick::Core::Objects::UnitInstanceBase, ICutsceneDragon, IDragonIdentity);
+ENGINE_CLASS(DragonInstance, Brasswick::Core::Objects::UnitInstanceBase, ICutsceneDragon, IDragonIdentity,
+             IAscensionDragon);
 ENGINE_COMPONENT(DragonInstance);
 
 } // namespace Cindervale

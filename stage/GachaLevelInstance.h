@@ -14,6 +14,7 @@
 #include "gameplay/LevelInstanceBase.h"
 #include "kernel/InjectAttribute.h"
 #include "kernel/RewardData.h"
+#include "stage/IDayPhaseLevels.h"
 
 namespace Brasswick::Core {
 class CindervaleAnalyticsService;
@@ -27,13 +28,21 @@ namespace Cindervale {
 class DragonInstance;
 
 class GachaLevelInstance : public Engine::ComponentImpl<GachaLevelInstance, Brasswick::Core::Objects::LevelInstanceBase>,
-                           public ICutsceneGachaLevel {
+                           public ICutsceneGachaLevel,
+                           public IGachaLevel {
 public:
     Engine::Ref<DragonInstance> ActiveDragon;
     Engine::Ref<Engine::Transform> CameraInitialPosition;
     Engine::Ref<Engine::Transform> LowerLeftCameraBound;
     Engine::Ref<Engine::Transform> UpperRightCameraBound;
     std::vector<Engine::Ref<DragonInstance>> Dragons;
+
+    // Where the choreographer starts the camera and how far it may go.
+    Engine::Vector3 InitialCameraPosition() const override {
+        return CameraInitialPosition ? CameraInitialPosition->position() : Engine::Vector3::zero();
+    }
+    Engine::Transform* LowerLeftBound() const override { return LowerLeftCameraBound.Get(); }
+    Engine::Transform* UpperRightBound() const override { return UpperRightCameraBound.Get(); }
 
     Engine::Task<void> CreateCommanders(std::shared_ptr<Brasswick::Core::Objects::GameplayInstanceParams> initParams) override;
     Engine::Task<Engine::Ref<Brasswick::Core::Objects::CommanderInstanceBase>> CreateCommander(
@@ -70,7 +79,7 @@ private:
     Engine::Ref<Brasswick::UI::CindervaleUIService> uiService;
     std::shared_ptr<Brasswick::Core::CindervaleAnalyticsService> analyticsService;
 };
-ENGINE_CLASS(GachaLevelInstance, Brasswick::Core::Objects::LevelInstanceBase, ICutsceneGachaLevel);
+ENGINE_CLASS(GachaLevelInstance, Brasswick::Core::Objects::LevelInstanceBase, ICutsceneGachaLevel, IGachaLevel);
 ENGINE_COMPONENT(GachaLevelInstance);
 
 } // namespace Cindervale

@@ -207,6 +207,8 @@ double GachaService::GetHardCurrencyBonusForDragon(const std::shared_ptr<Ticwork
     return bonus;
 }
 
+double GachaService::GemBonusOf(const DragonInstance& dragon) const { return GetHardCurrencyBonusForDragon(dragon.Card()); }
+
 bool GachaService::PayHardCurrency(double amount) const {
     std::shared_ptr<Ticwork::ICurrencyManager> currencies =
         ticworkService ? ticworkService->ResolveFromTicwork<Ticwork::ICurrencyManager>() : nullptr;

@@ -25,6 +25,7 @@
 #include "engine/graph/StateMachineGraph.h"
 #include "kernel/BaseBehaviour.h"
 #include "kernel/InjectAttribute.h"
+#include "stage/IDayPhaseLevels.h"
 #include "ui/hud/IAscensionDialogServices.h"
 
 namespace Ticwork {
@@ -52,7 +53,8 @@ class TicworkService;
 
 class GachaService : public Engine::ComponentImpl<GachaService, Brasswick::Core::BaseBehaviour>,
                      public IGachaFlow,
-                     public Brasswick::UI::IHardCurrencyBonus {
+                     public Brasswick::UI::IHardCurrencyBonus,
+                     public IGemBonusSource {
 public:
     static constexpr const char* CameraMovementCountdownName = "Begin camera movement frame delay";
     static constexpr const char* GachaCountdownName = "Begin gacha countdown timer";
@@ -71,6 +73,9 @@ public:
     void PayPendingCurrencyBonus();
     double GetTotalHardCurrencyBonus() const override;
     double GetHardCurrencyBonusForDragon(const std::shared_ptr<Ticwork::IUpgradeableCurrency>& currency) const;
+    // The same, as the choreographer's gem-bonus pan counts them up.
+    double TotalGemBonus() const override { return GetTotalHardCurrencyBonus(); }
+    double GemBonusOf(const DragonInstance& dragon) const override;
     void BeginCameraMovement();
     void OnGachaComplete() override;
     void BeginGemBonus();
@@ -115,7 +120,7 @@ protected:
     std::shared_ptr<Brasswick::Core::ConfigService> configService;
     std::shared_ptr<Brasswick::Core::IAssetBundleService> assetBundleService;
 };
-ENGINE_CLASS(GachaService, Brasswick::Core::BaseBehaviour, IGachaFlow, Brasswick::UI::IHardCurrencyBonus);
+ENGINE_CLASS(GachaService, Brasswick::Core::BaseBehaviour, IGachaFlow, Brasswick::UI::IHardCurrencyBonus, IGemBonusSource);
 ENGINE_COMPONENT(GachaService);
 
 } // namespace Cindervale

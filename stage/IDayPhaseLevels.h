@@ -19,8 +19,8 @@ class DragonInstance;
 class IAscensionLevel {
 public:
     virtual ~IAscensionLevel() = default;
-    virtual Engine::Transform* LowerLeftCameraBound() const = 0;
-    virtual Engine::Transform* UpperRightCameraBound() const = 0;
+    virtual Engine::Transform* LowerLeftBound() const = 0;
+    virtual Engine::Transform* UpperRightBound() const = 0;
     // An active dragon stands on a riches pile and the mini-game is not complete.
     virtual bool CanBite() const = 0;
     virtual void PerformBite() = 0;
@@ -31,9 +31,9 @@ ENGINE_INTERFACE(IAscensionLevel);
 class IGachaLevel {
 public:
     virtual ~IGachaLevel() = default;
-    virtual Engine::Vector3 CameraInitialPosition() const = 0;
-    virtual Engine::Transform* LowerLeftCameraBound() const = 0;
-    virtual Engine::Transform* UpperRightCameraBound() const = 0;
+    virtual Engine::Vector3 InitialCameraPosition() const = 0;
+    virtual Engine::Transform* LowerLeftBound() const = 0;
+    virtual Engine::Transform* UpperRightBound() const = 0;
 };
 ENGINE_INTERFACE(IGachaLevel);
 

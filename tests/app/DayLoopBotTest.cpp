@@ -48,12 +48,12 @@ protected:
     }
 };
 
-TEST_F(DayLoop, TheBotPlaysTheFirstDayByTapsThroughTheAscensionMinigame) {
+TEST_F(DayLoop, TheBotPlaysTheFirstDayByTapsIntoTheSecond) {
     std::vector<std::string> moments;
     App::DayLoopBot::Settings settings;
     settings.onKeyMoment = [&](const std::string& moment) { moments.push_back(moment); };
     App::DayLoopBot bot(settings);
-    const bool passed = bot.Run(App::DayLoopBot::MinigameStep);
+    const bool passed = bot.Run(App::DayLoopBot::DayTwoStep);
     if (!passed && std::getenv("CINDERVALE_BOT_LOG"))
         for (const auto& line : log.Lines()) std::fprintf(stderr, "all: %s\n", line.text.c_str());
     std::string workarounds;
@@ -61,14 +61,15 @@ TEST_F(DayLoop, TheBotPlaysTheFirstDayByTapsThroughTheAscensionMinigame) {
     ASSERT_TRUE(passed) << bot.Failure() << workarounds;
     EXPECT_TRUE(bot.Workarounds().empty()) << workarounds;
     const auto& steps = App::DayLoopBot::Steps();
-    const auto last = std::find(steps.begin(), steps.end(), App::DayLoopBot::MinigameStep);
+    const auto last = std::find(steps.begin(), steps.end(), App::DayLoopBot::DayTwoStep);
     EXPECT_EQ(bot.PassedSteps(), std::vector<std::string>(steps.begin(), last + 1));
-    EXPECT_EQ(moments, (std::vector<std::string>{"first_stage", "goal_claimed", "ascension"}));
-    EXPECT_TRUE(AdvancePending()) << "the minigame's score is granted and the day advance waits for the gacha";
+    EXPECT_EQ(moments, (std::vector<std::string>{"first_stage", "goal_claimed", "ascension", "day_2"}));
+    EXPECT_EQ(DayIndex(), 1);
+    EXPECT_FALSE(AdvancePending()) << "the gacha ended the first day";
 }
 
-// The key moments the app's bot run writes, in order, up to the ascension minigame.
-const char* const kMoments[] = {"01_first_stage.png", "02_goal_claimed.png", "03_ascension.png"};
+// The key moments the app's bot run writes, in order, up to the second day.
+const char* const kMoments[] = {"01_first_stage.png", "02_goal_claimed.png", "03_ascension.png", "04_day_2.png"};
 
 TEST(DayLoopWindow, TheAppsBotRunWritesAScreenshotOfEachKeyMoment) {
     using TestSupport::Quoted;
@@ -87,7 +88,7 @@ TEST(DayLoopWindow, TheAppsBotRunWritesAScreenshotOfEachKeyMoment) {
         << TestSupport::ReadText(dir / "boot.out");
     run("bot", "--bot --screenshots " + Quoted(dir / "shots"));
     const std::string botOut = TestSupport::ReadText(dir / "bot.out");
-    ASSERT_NE(botOut.find(std::string("Bot: ") + App::DayLoopBot::MinigameStep + " passed"), std::string::npos) << botOut;
+    ASSERT_NE(botOut.find(std::string("Bot: ") + App::DayLoopBot::DayTwoStep + " passed"), std::string::npos) << botOut;
 
     const AppTests::Screenshot boot = AppTests::Screenshot::Load(dir / "boot.png");
     ASSERT_GT(boot.w, 0);

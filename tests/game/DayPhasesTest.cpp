@@ -225,7 +225,7 @@ TEST_F(DayPhases, OneGrantedRewardMakesTheDragonFullOnItsOnlyPuke) {
     level->BeginGacha();
     level->AssignActiveDragon();
     ASSERT_NE(level->ActiveDragon.Get(), nullptr);
-    EXPECT_EQ(dynamic_cast<DayDragon*>(level->ActiveDragon.Get())->Rewards.size(), 1u);
+    EXPECT_EQ(dynamic_cast<DayDragon*>(level->ActiveDragon.Get())->ActiveRewards.size(), 1u);
     level->PukeReward();
     EXPECT_EQ(level->ActiveDragon->ActionModuleOfDragon()->ActiveIdle, ActionEnum::eAction::Full);
 }

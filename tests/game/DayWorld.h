@@ -86,9 +86,8 @@ using Brasswick::Core::DiContainer;
 
 // A dragon of the day's levels: hops between riches at once and keeps what its actor view
 // was asked to do.
-class DayDragon : public Engine::ComponentImpl<DayDragon, DragonInstance>, public IAscensionDragon {
+class DayDragon : public Engine::ComponentImpl<DayDragon, DragonInstance> {
 public:
-    std::vector<std::shared_ptr<RewardData>> Rewards;
     bool HasView = true;
     int Hops = 0;
     int ViewDismissals = 0;
@@ -109,11 +108,10 @@ public:
     void DismissActorView() override { ++ViewDismissals; }
     void ShowActorViewScrim(const std::string&, const std::string&, bool) override { ++Scrims; }
     void PukeRewardItem(Brasswick::UI::RewardListViewItem&) override { ++PukedItems; }
-    std::vector<std::shared_ptr<RewardData>>& ActiveRewardList() override { return Rewards; }
 
     ENGINE_JSON_FIELDS(DayDragon, DragonInstance)
 };
-ENGINE_CLASS(DayDragon, DragonInstance, IAscensionDragon);
+ENGINE_CLASS(DayDragon, DragonInstance);
 ENGINE_COMPONENT(DayDragon);
 
 // The game's choreographer as the day's phases use it.
@@ -141,7 +139,7 @@ public:
     void ActivateNighttime() override { Calls.emplace_back("ActivateNighttime"); }
     void BeginAscensionGachaChoreography() override { Calls.emplace_back("BeginAscensionGachaChoreography"); }
     void BeginGemBonusChoreography() override { Calls.emplace_back("BeginGemBonusChoreography"); }
-    std::shared_ptr<AscensionInstanceParams> AscensionInitParams() override { return nullptr; }
+    std::shared_ptr<AscensionInstanceParams> SharedAscensionParams() override { return nullptr; }
 
     // Flights land one frame after they were asked for.
     void UpdateChoreographer() override {

@@ -296,6 +296,27 @@ TEST_F(ScreenWorld, TheRewardScreenCountsItsPrizesAgainstThePossibleGroups) {
     EXPECT_FALSE(view->BeginGemBonusPlayable->IsPlaying());
 }
 
+// The screen is kept from day to day: next stays hidden until this gacha's last reward.
+TEST_F(ScreenWorld, TheRewardScreenShowsNextOnlyOnceItsGachaIsThrough) {
+    auto* view = Screen<AscensionRewardView>("Prefabs/UI/Views/AscensionRewardView");
+    ASSERT_NE(view, nullptr);
+    Engine::GameObject* next = view->NextButton->gameObject();
+    for (int day = 1; day <= 2; ++day) {
+        SCOPED_TRACE("day " + std::to_string(day));
+        view->Activate();
+        Step();
+        EXPECT_FALSE(next->activeInHierarchy()) << "next shows before the rewards";
+        EXPECT_FALSE(view->PrizeCountText->gameObject()->activeSelf());
+        EXPECT_FALSE(view->GemBonusHolder->activeSelf());
+        view->ShowNextButton();
+        for (int frame = 0; frame < 30; ++frame) Step();
+        EXPECT_TRUE(next->activeInHierarchy());
+        view->GachaComplete(true);
+        for (int frame = 0; frame < 30; ++frame) Step();
+        view->DeActivate();
+    }
+}
+
 TEST_F(ScreenWorld, TheAscensionScreenPlaysOneTimelinePerStateAndReportsOnce) {
     auto* view = Screen<AscensionView>("Prefabs/UI/Views/AscensionView");
     ASSERT_NE(view, nullptr);

@@ -86,7 +86,7 @@ class Riches : public Engine::ComponentImpl<Riches>, public Cindervale::IDragonR
 public:
     Cindervale::PedestalInstance* RichesPedestal() const override { return pedestal.Get(); }
     bool HasActivePile() const override { return piles > 0; }
-    int RichesIndex() const override { return index; }
+    int GroupIndex() const override { return index; }
     Engine::Vector3 PilePosition() const override { return transform()->position(); }
 
     Engine::Ref<Cindervale::PedestalInstance> pedestal;

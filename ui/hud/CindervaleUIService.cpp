@@ -439,10 +439,9 @@ void CindervaleUIService::LaunchRewardToRecipient(Engine::Transform* fromTransfo
     if (instance->Launcher)
         instance->Launcher->OnTargetReached.Add(
             Engine::MakeDelegate(instance, &::Cindervale::LaunchAtTargetUIInstance::ReturnToPool));
-    for (int i = 0;; ++i) {
-        Engine::Component* component = instance->gameObject()->GetComponentAt(i);
-        if (component == nullptr) break;
-        if (auto* item = dynamic_cast<IRewardLaunchItem*>(component)) {
+    Engine::GameObject* launched = instance->gameObject();
+    for (int i = 0, n = launched->componentCount(); i < n; ++i) {
+        if (auto* item = dynamic_cast<IRewardLaunchItem*>(launched->GetComponentAt(i))) {
             item->ShowLaunchedReward(rewardData, useBasicTimeline);
             break;
         }
