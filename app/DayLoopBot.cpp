@@ -158,6 +158,13 @@ struct DayLoopBot::Impl {
         CindervaleUIService* ui = Ui();
         return ui != nullptr && ui->CheckOverlay(overlay);
     }
+    // The panel of the current day's first nest (each day has nests of its own).
+    static Cindervale::AttractionListViewItemGameplay* DaysFirstPanel() {
+        auto stage = Stage();
+        if (!stage || stage->generatorEntities().empty() || !stage->generatorEntities().front()->generatorData())
+            return nullptr;
+        return Panel(stage->generatorEntities().front()->generatorData()->id());
+    }
     static std::shared_ptr<Ticwork::IGeneratorEntity> Nest(const std::string& generatorId) {
         auto stage = Stage();
         if (!stage) return nullptr;
@@ -998,13 +1005,16 @@ struct DayLoopBot::Impl {
         clock->Advance(awayMs);
         Boot();
         // The day's start ends in the HUD handed over whole.
-        Check(FramesUntil([] { return !Open("OverlayDisableUIInput") && Panel(kFirstNest) != nullptr && Ui() &&
-                                      Ui()->ActivelyEnabledObjects == Brasswick::UI::UIObjectType::All; },
-                          1800),
+        // Waited for first: the message below reads the screen as the wait left it.
+        const bool handedOver =
+            FramesUntil([] { return !Open("OverlayDisableUIInput") && DaysFirstPanel() != nullptr && Ui() &&
+                                    Ui()->ActivelyEnabledObjects == Brasswick::UI::UIObjectType::All; },
+                        1800);
+        Check(handedOver,
               "the restarted day never gave the HUD over (gameplay state " +
                   std::to_string(Gameplay() ? static_cast<int>(Gameplay()->GameplayState()) : -1) +
                   (Open("OverlayDisableUIInput") ? ", input still blocked" : "") +
-                  (Panel(kFirstNest) == nullptr ? ", no panel of the first nest" : "") +
+                  (DaysFirstPanel() == nullptr ? ", no panel of the day's first nest" : "") +
                   (Ui() && Ui()->ActivelyEnabledObjects != Brasswick::UI::UIObjectType::All ? ", HUD partly enabled" : "") +
                   "); " + Screen());
         Frames(10);

@@ -48,12 +48,12 @@ protected:
     }
 };
 
-TEST_F(DayLoop, TheBotPlaysTheFirstDayByTapsIntoTheSecond) {
+TEST_F(DayLoop, TheBotPlaysTheFirstDayByTapsIntoTheSecondAndComesBackThreeHoursLater) {
     std::vector<std::string> moments;
     App::DayLoopBot::Settings settings;
     settings.onKeyMoment = [&](const std::string& moment) { moments.push_back(moment); };
     App::DayLoopBot bot(settings);
-    const bool passed = bot.Run(App::DayLoopBot::DayTwoStep);
+    const bool passed = bot.Run(App::DayLoopBot::RestartStep);
     if (!passed && std::getenv("CINDERVALE_BOT_LOG"))
         for (const auto& line : log.Lines()) std::fprintf(stderr, "all: %s\n", line.text.c_str());
     std::string workarounds;
@@ -61,11 +61,12 @@ TEST_F(DayLoop, TheBotPlaysTheFirstDayByTapsIntoTheSecond) {
     ASSERT_TRUE(passed) << bot.Failure() << workarounds;
     EXPECT_TRUE(bot.Workarounds().empty()) << workarounds;
     const auto& steps = App::DayLoopBot::Steps();
-    const auto last = std::find(steps.begin(), steps.end(), App::DayLoopBot::DayTwoStep);
+    const auto last = std::find(steps.begin(), steps.end(), App::DayLoopBot::RestartStep);
     EXPECT_EQ(bot.PassedSteps(), std::vector<std::string>(steps.begin(), last + 1));
     EXPECT_EQ(moments, (std::vector<std::string>{"first_stage", "goal_claimed", "ascension", "day_2"}));
     EXPECT_EQ(DayIndex(), 1);
     EXPECT_FALSE(AdvancePending()) << "the gacha ended the first day";
+    // The restart's own checks hold the offline sum of the automated nests to the coin.
 }
 
 // The key moments the app's bot run writes, in order, up to the second day.
@@ -88,7 +89,7 @@ TEST(DayLoopWindow, TheAppsBotRunWritesAScreenshotOfEachKeyMoment) {
         << TestSupport::ReadText(dir / "boot.out");
     run("bot", "--bot --screenshots " + Quoted(dir / "shots"));
     const std::string botOut = TestSupport::ReadText(dir / "bot.out");
-    ASSERT_NE(botOut.find(std::string("Bot: ") + App::DayLoopBot::DayTwoStep + " passed"), std::string::npos) << botOut;
+    ASSERT_NE(botOut.find(std::string("Bot: ") + App::DayLoopBot::RestartStep + " passed"), std::string::npos) << botOut;
 
     const AppTests::Screenshot boot = AppTests::Screenshot::Load(dir / "boot.png");
     ASSERT_GT(boot.w, 0);
