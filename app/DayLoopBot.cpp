@@ -867,8 +867,12 @@ struct DayLoopBot::Impl {
                 ++shown;
                 continue;
             }
-            // The first reward waits for a tap anywhere on the screen.
+            // The first reward waits for a tap anywhere on the screen; a player taps once the
+            // dragon has landed on its pedestal.
             if (Open(tapAnywhere)) {
+                Cindervale::DragonInstance* presenter = level->ActiveDragon.Get();
+                FramesUntil([&] { return presenter == nullptr || !level->ActiveDragon || presenter->IsOnPedestal; },
+                            static_cast<int>(5000 / FrameMs()));
                 Brasswick::UI::OverlayBase* catcher = Ui()->GetOverlay(tapAnywhere);
                 TapButton(catcher != nullptr ? catcher->GetComponent<Engine::Button>() : nullptr, "the screen", 4);
                 continue;
