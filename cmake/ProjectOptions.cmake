@@ -9,6 +9,13 @@ target_compile_options(cindervale_options INTERFACE
   # gigabytes, most of it DWARF.
   $<$<CONFIG:Debug,RelWithDebInfo>:-gz>)
 target_link_options(cindervale_options INTERFACE $<$<CONFIG:Debug,RelWithDebInfo>:-gz>)
+# LLVM's linker where the compiler can use it: the sanitized game library's link takes about
+# 10 GiB with the default linker and about 4 GiB with lld, and a fraction of the time.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-fuse-ld=lld" CINDERVALE_HAVE_LLD)
+if(CINDERVALE_HAVE_LLD)
+  target_link_options(cindervale_options INTERFACE -fuse-ld=lld)
+endif()
 # Warnings fail the build only where asked (the dev preset and CI): another compiler's new
 # warnings must not stop a user's build.
 if(CINDERVALE_WARNINGS_AS_ERRORS)
