@@ -835,8 +835,19 @@ struct DayLoopBot::Impl {
         const auto eaten = std::count_if(level->RichesInstances.begin(), level->RichesInstances.end(), [](const auto& r) {
             return r && r->State == Cindervale::RichesInstance::eState::Complete;
         });
+        // Each stack's live piles and whether it has one to bite, for a minigame that never closes.
+        std::string stacks;
+        for (const auto& riches : level->RichesInstances) {
+            if (!riches) continue;
+            const auto live = std::count_if(riches->Piles.begin(), riches->Piles.end(),
+                                            [](const auto& pile) { return static_cast<bool>(pile); });
+            stacks += " [" + std::to_string(live) + "/" + std::to_string(riches->Piles.size()) + " piles" +
+                      (riches->HasActivePile() ? ", active" : "") + "]";
+        }
         const std::string score = std::to_string(taps) + " taps on the dragon (eaten: " + std::to_string(eaten) + " of " +
-                                  std::to_string(level->RichesInstances.size()) + " piles)";
+                                  std::to_string(level->RichesInstances.size()) + " stacks;" + stacks +
+                                  (level->ActiveDragon && level->ActiveDragon->IsOnPile ? "; the dragon on its stack" : "") +
+                                  ")";
         Check(completeShows(), "the minigame never closed after " + score);
         // The taps bite: the first day's riches give way to a player who keeps tapping.
         Check(eaten > 0, "the minigame closed without a bite after " + score);

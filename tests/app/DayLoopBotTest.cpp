@@ -9,10 +9,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/DayLoopBot.h"
+#include "engine/io/JsonLimits.h"
+#include "engine/platform/AnalyticsSdk.h"
 #include "game/main/TicworkService.h"
 #include "idle/IContent.h"
 #include "idle/IStage.h"
@@ -42,6 +45,16 @@ protected:
         auto* bridge = DiContainer::Resolve<Cindervale::TicworkService>(false).get();
         return bridge ? bridge->CurrentDayIndex() : -1;
     }
+    // The analytics lines the run wrote, oldest first (the rotated files before the current one).
+    static std::vector<Engine::Json::Value> AnalyticsLines() {
+        std::vector<Engine::Json::Value> lines;
+        for (int index = Engine::AnalyticsSdk::KeptFiles - 1; index >= 0; --index) {
+            std::ifstream file(Engine::AnalyticsSdk::Active().FilePath(index));
+            for (std::string line; std::getline(file, line);)
+                if (!line.empty()) lines.push_back(Engine::Json::Value::parse(line));
+        }
+        return lines;
+    }
     static bool AdvancePending() {
         auto users = DiContainer::Resolve<Cindervale::CindervaleUserService>(false);
         return users && users->DragonUserData() && users->DragonUserData()->AdvanceDayPending;
@@ -67,6 +80,31 @@ TEST_F(DayLoop, TheBotPlaysTheFirstDayByTapsIntoTheSecondAndComesBackThreeHoursL
     EXPECT_EQ(DayIndex(), 1);
     EXPECT_FALSE(AdvancePending()) << "the gacha ended the first day";
     // The restart's own checks hold the offline sum of the automated nests to the coin.
+
+    // The day's analytics, in the local file: the soft and hard currency moves with their signed
+    // difference, and the day's end naming the day advanced to.
+    int softLines = 0, hardIn = 0, levelComplete = 0;
+    for (const Engine::Json::Value& line : AnalyticsLines()) {
+        const std::string event = line.value("event", "");
+        const Engine::Json::Value params = line.value("params", Engine::Json::Value::object());
+        SCOPED_TRACE(line.dump());
+        if (event == "softcurrency_in" || event == "softcurrency_out") {
+            ++softLines;
+            EXPECT_EQ(params.value("instanceId", ""), "mg01_currency_soft");
+            EXPECT_EQ(params.value("isEvent", true), false);
+            EXPECT_EQ(params.value("difference", 0.0) < 0, event == "softcurrency_out");
+        } else if (event == "hardcurrency_in") {
+            ++hardIn;
+            EXPECT_EQ(params.value("instanceId", ""), "shrd_currency_hard");
+            EXPECT_GT(params.value("difference", 0.0), 0);
+        } else if (event == "level_complete") {
+            ++levelComplete;
+            EXPECT_EQ(params.value("levelId", ""), "mg01_stage002");
+        }
+    }
+    EXPECT_GT(softLines, 0) << "no soft currency line";
+    EXPECT_GT(hardIn, 0) << "no hard currency line";
+    EXPECT_EQ(levelComplete, 1);
 }
 
 // The key moments the app's bot run writes, in order, up to the second day.
