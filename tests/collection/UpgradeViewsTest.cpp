@@ -8,6 +8,7 @@
 #include <fstream>
 #include <limits>
 
+#include "collection/CanvasMissingResourcesDialog.h"
 #include "collection/DragonCardDetailView.h"
 #include "collection/DragonCardView.h"
 #include "collection/MissingResourcesOverlay.h"
@@ -408,6 +409,49 @@ TEST_F(UpgradeViewsTest, AnExchangeWithoutAFinitePriceIsRefusedWithThePurchaseEr
     EXPECT_EQ(OkTitle(), "TXT_PURCHASE_ERROR");
     EXPECT_EQ(card->level(), 1);
     EXPECT_DOUBLE_EQ(Amount(StoreTest::kHard), 100);
+}
+
+TEST_F(UpgradeViewsTest, ThePlainDialogTradesOnAcceptAndRunsItsCloseCallbackOnce) {
+    using Dialog = Ticwork::Cindervale::CanvasMissingResourcesDialog;
+    auto* root = Engine::GameObject::Create("MissingResources");
+    auto* dialog = root->AddComponent<Dialog>();
+    auto child = [&](const std::string& name) {
+        auto* object = Engine::GameObject::Create(name);
+        object->transform()->SetParent(root->transform(), false);
+        return object;
+    };
+    dialog->_bodyText = Engine::Ref<Engine::Label>(child("Body")->AddComponent<Engine::Label>());
+    dialog->_acceptButton = Engine::Ref<Engine::Button>(child("Accept")->AddComponent<Engine::Button>());
+    dialog->_rejectButton = Engine::Ref<Engine::Button>(child("Reject")->AddComponent<Engine::Button>());
+    const std::vector<Dialog::Exchange> trades{{{StoreTest::kGame, 10}, {StoreTest::kHard, 1}},
+                                               {{StoreTest::kSoft, 3}, {StoreTest::kHard, 1}}};
+    SetWallet(0, 10, 3);
+    int closed = 0;
+
+    dialog->Load(Resolve<Ticwork::IEventManager>(), [&] { ++closed; });
+    dialog->Show("Trade?", trades);
+    EXPECT_TRUE(root->activeSelf());
+    EXPECT_EQ(Text(dialog->_bodyText), "Trade?");
+    ASSERT_TRUE(dialog->_acceptButton->Press());
+    EXPECT_DOUBLE_EQ(Amount(StoreTest::kHard), 2);
+    EXPECT_DOUBLE_EQ(Amount(StoreTest::kGame), 0);
+    EXPECT_DOUBLE_EQ(Amount(StoreTest::kSoft), 0);
+    EXPECT_FALSE(root->activeSelf());
+    EXPECT_EQ(closed, 1);
+
+    // Shown again without a new callback: reject trades nothing and calls nobody.
+    dialog->Show("Again?", trades);
+    ASSERT_TRUE(dialog->_rejectButton->Press());
+    EXPECT_DOUBLE_EQ(Amount(StoreTest::kHard), 2);
+    EXPECT_EQ(closed, 1);
+
+    // Cleared, the callback is forgotten.
+    dialog->Load(Resolve<Ticwork::IEventManager>(), [&] { ++closed; });
+    dialog->Show("Cleared", trades);
+    dialog->Clear();
+    EXPECT_FALSE(root->activeSelf());
+    dialog->Hide();
+    EXPECT_EQ(closed, 1);
 }
 
 } // namespace
