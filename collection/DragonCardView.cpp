@@ -368,7 +368,9 @@ void DragonCardViewItem::OnCurrencyChanged(Ticwork::CurrencyChangedEvent& event)
     std::shared_ptr<Ticwork::ICurrency> changed = event.currency();
     if (!changed) return;
     const bool isCard = _upgradeableCurrency && changed->staticDataId() == _upgradeableCurrency->staticDataId();
-    const bool isSoft = changed->ContainsTag(CategoryEnums::Name(CategoryEnums::eTagCategory::shrd_tag_currency_soft));
+    // Currencies answer no tag queries themselves: the tag service does.
+    const bool isSoft = _tagService && _tagService->ContainsTag(changed->tagDatas(), CategoryEnums::Name(
+                                                                    CategoryEnums::eTagCategory::shrd_tag_currency_soft));
     if (isCard || isSoft) Refresh();
 }
 
