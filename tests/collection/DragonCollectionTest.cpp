@@ -53,14 +53,14 @@ protected:
         CollectionWorld::BindMore();
         const StoreTest::fs::path shipped = TestSupport::SourceDir() / "data" / "Resources";
         for (const char* file : {"Prefabs/UI/Views/DragonCollection.json", "Prefabs/UI/Overlays/OverlayOk.json",
-                                 "Prefabs/UI/Overlays/OverlayYesNo.json"}) {
+                                 "Prefabs/UI/Overlays/OverlayYesNo.json",
+                                 "Prefabs/UI/Overlays/OverlayDragonCardDetails.json"}) {
             const StoreTest::fs::path target = folder / "assets" / "Resources" / file;
             StoreTest::fs::create_directories(target.parent_path());
             StoreTest::fs::copy_file(shipped / file, target, StoreTest::fs::copy_options::overwrite_existing);
         }
-        for (const char* overlay : {"OverlayHatchDragon", "OverlayDragonCardDetails"})
-            std::ofstream(folder / "assets" / "Resources" / "Prefabs/UI/Overlays" / (std::string(overlay) + ".json"))
-                << R"({"components": [{"type": "DragonCardDetailView"}]})";
+        std::ofstream(folder / "assets" / "Resources" / "Prefabs/UI/Overlays/OverlayHatchDragon.json")
+            << R"({"components": [{"type": "DragonCardDetailView"}]})";
         Engine::Resources::SetRoot(folder / "assets");
         Engine::Resources::ClearCache();
         ui = BindDialogs();
@@ -255,6 +255,9 @@ TEST_F(CollectionScreenTest, AnEggIsNoSlotCandidateInEditModeButOpensTheHatchDia
     EXPECT_EQ(OpenDialog(), "OverlayDragonCardDetails");
     Tap(Green(), "b");
     EXPECT_EQ(OpenDialog(), "OverlayDragonCardDetails") << "taps wait while a card's details are open";
+    Press(ui->GetOverlay("OverlayDragonCardDetails")->CloseButton);
+    Step(100);
+    EXPECT_EQ(OpenDialog(), "");
 }
 
 TEST_F(CollectionScreenTest, WithEverySlotFullAnotherCardOpensTheSlotsFullDialogAndASlottedOneLeaves) {
