@@ -22,7 +22,7 @@
 #include "stage/DragonInstance.h"
 #include "stage/StageInstance.h"
 #include "store/CindervaleStoreService.h"
-#include "tests/support/game/ShippedGame.h"
+#include "collection/ShippedFirstDay.h"
 #include "ui/core/ViewBase.h"
 #include "ui/hud/CindervaleUIService.h"
 
@@ -31,19 +31,10 @@ namespace {
 using namespace Brasswick::Core;
 namespace UI = Brasswick::UI;
 
-class ShippedHatch : public TestSupport::ShippedGameTest {
+class ShippedHatch : public CollectionTest::ShippedFirstDay {
 protected:
-    ShippedHatch() : ShippedGameTest("hatch") {}
+    ShippedHatch() : ShippedFirstDay("hatch") {}
 
-    // Steps frames until `done` holds, at most `frames` of them.
-    template <class F>
-    bool FramesUntil(F done, int frames = 300) {
-        for (int frame = 0; frame < frames; ++frame) {
-            if (done()) return true;
-            runtime.Step(33);
-        }
-        return done();
-    }
     // The stage's first egg (a dragon whose card is at level 0), none when the day has none.
     static Cindervale::DragonInstance* FirstEgg(Cindervale::StageInstance& stage) {
         for (const auto& unit : stage.AllSpawnedUnits()) {
@@ -65,34 +56,17 @@ TEST_F(ShippedHatch, TheFirstDaysEggHatchesByTapsAndItsDragonLandsOnItsPedestal)
     ASSERT_NE(gameplay, nullptr);
     ASSERT_TRUE(bridge != nullptr && bridge->cindervaleMainInstance() != nullptr);
 
-    // The day's intro is skipped from its debug dialog, as a tester would.
-    FramesUntil([&] { return ui->GetOverlay(UI::UIService::eBaseOverlayTypes::OverlayFTUESpeechBubble) != nullptr; });
-    auto activeStage = [&] {
-        auto* choreographer = gameplay->Choreographer.Get();
-        return choreographer != nullptr ? dynamic_cast<Cindervale::StageInstance*>(choreographer->ActiveLevel.Get())
-                                        : nullptr;
-    };
-    const Engine::Ref<Cindervale::StageInstance> introStage(activeStage());
-    if (ui->GetOverlay(UI::UIService::eBaseOverlayTypes::OverlayFTUESpeechBubble) != nullptr) {
-        UI::OverlayBase* debug = ui->ShowOverlay(UI::UIService::eBaseOverlayTypes::OverlayNISDebug);
-        ASSERT_NE(debug, nullptr);
-        Engine::Transform* skip = debug->transform()->Find("Skip");
-        ASSERT_NE(skip, nullptr);
-        ASSERT_TRUE(skip->GetComponent<Engine::Button>()->Press());
-    }
-    // The skipped intro ends by loading the day's own stage in place of the intro's level: its
-    // egg is the one to tap.
-    Cindervale::StageInstance* stage = nullptr;
+    // The day's intro is skipped from its debug dialog, as a tester would. The skipped intro
+    // ends by loading the day's own stage in place of the intro's level: its egg is the one to tap.
     Cindervale::DragonInstance* egg = nullptr;
-    ASSERT_TRUE(FramesUntil([&] {
-        stage = activeStage();
-        if (stage == nullptr || (introStage && stage == introStage.Get())) return false;
-        egg = stage != nullptr ? FirstEgg(*stage) : nullptr;
+    Cindervale::StageInstance* stage = SkipIntroUntil([&](Cindervale::StageInstance& day) {
+        egg = FirstEgg(day);
         return egg != nullptr && egg->AllowTap;
-    }, 600)) << (stage == nullptr ? "no stage"
-                 : egg == nullptr ? "the first day has no egg, units: " + std::to_string(stage->AllSpawnedUnits().size())
-                                  : std::string("the egg takes no tap: allow ") + (egg->AllowTap ? "yes" : "no") +
-                                        ", view " + (egg->DragonActorView ? "yes" : "no"));
+    });
+    ASSERT_NE(stage, nullptr) << (egg == nullptr ? std::string("the first day has no egg")
+                                                 : std::string("the egg takes no tap: allow ") +
+                                                       (egg->AllowTap ? "yes" : "no") + ", view " +
+                                                       (egg->DragonActorView ? "yes" : "no"));
     const std::shared_ptr<Ticwork::IUpgradeableCurrency> card = egg->Card();
     ASSERT_EQ(card->level(), 0);
     // A new player owns no card: the day's end gacha or a card reward brings the first ones.

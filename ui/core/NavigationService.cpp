@@ -119,6 +119,10 @@ void NavigationService::OnBackPressed() {
         if (top != nullptr && top->DoesConsumeBackRequest()) top->BackRequested();
         return;
     }
+    // The screen shown may keep the key for itself (it asks the player first); the history
+    // stays as it is, so the next back press still leaves that screen.
+    if (ViewBase* shown = _uiService->ActiveViewPair.second.Get(); shown != nullptr && shown->DoesConsumeBackRequest())
+        return;
     const std::string name = _history.Peek();
     ViewBase* peeked = name.empty() ? nullptr : _uiService->GetView(name);
     const std::string target = _history.Pop();

@@ -5,6 +5,7 @@
 #include "ui/hud/IRewardLaunchItem.h"
 #include "ui/hud/NavigationBars.h"
 
+#include "collection/DragonCollectionView.h"
 #include "game/content/CindervaleDatabaseService.h"
 #include "game/main/CindervaleMain.h"
 #include "game/main/TicworkService.h"
@@ -96,6 +97,7 @@ void CindervaleUIService::AddToDictionary(ViewBase* newView) {
     CheckAddView<::Cindervale::GameplayViewBase>(UIService::Name(eBaseViewTypes::Gameplay), newView);
     CheckAddView<::Cindervale::AscensionView>(Name(eViewTypes::AscensionView), newView);
     CheckAddView<::Cindervale::AscensionRewardView>(Name(eViewTypes::AscensionRewardView), newView);
+    CheckAddView<::Cindervale::DragonCollectionView>(Name(eViewTypes::DragonCollection), newView);
 }
 
 Engine::Task<void> CindervaleUIService::Initialize() {

@@ -1,0 +1,65 @@
+#pragma once
+// The shipped game booted to its first day as a tester reaches it: the day's intro is
+// skipped from its debug dialog, and the day's own stage replaces the intro's level.
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/Button.h"
+#include "gameplay/GameplayService.h"
+#include "kernel/DiContainer.h"
+#include "stage/StageInstance.h"
+#include "tests/support/game/ShippedGame.h"
+#include "ui/core/ViewBase.h"
+#include "ui/hud/CindervaleUIService.h"
+
+namespace CollectionTest {
+
+class ShippedFirstDay : public TestSupport::ShippedGameTest {
+protected:
+    using ShippedGameTest::ShippedGameTest;
+
+    // Steps frames until `done` holds, at most `frames` of them.
+    template <class F>
+    bool FramesUntil(F done, int frames = 300) {
+        for (int frame = 0; frame < frames; ++frame) {
+            if (done()) return true;
+            runtime.Step(33);
+        }
+        return done();
+    }
+    static Brasswick::UI::CindervaleUIService* UI() {
+        return Brasswick::Core::DiContainer::Resolve<Brasswick::UI::CindervaleUIService>(false).get();
+    }
+    // The level the choreographer plays now, when it is a stage.
+    static Cindervale::StageInstance* ActiveStage() {
+        auto* gameplay = Brasswick::Core::DiContainer::Resolve<Brasswick::Core::GameplayService>(false).get();
+        auto* choreographer = gameplay != nullptr ? gameplay->Choreographer.Get() : nullptr;
+        return choreographer != nullptr ? dynamic_cast<Cindervale::StageInstance*>(choreographer->ActiveLevel.Get())
+                                        : nullptr;
+    }
+    // Skips the day's intro from its debug dialog, when it plays, and answers the stage that
+    // comes after it once `ready` holds for it (at most 600 frames); none when it never did.
+    template <class F>
+    Cindervale::StageInstance* SkipIntroUntil(F ready) {
+        using Overlays = Brasswick::UI::UIService::eBaseOverlayTypes;
+        Brasswick::UI::CindervaleUIService* ui = UI();
+        if (ui == nullptr) return nullptr;
+        FramesUntil([&] { return ui->GetOverlay(Overlays::OverlayFTUESpeechBubble) != nullptr; });
+        const Engine::Ref<Cindervale::StageInstance> introStage(ActiveStage());
+        if (ui->GetOverlay(Overlays::OverlayFTUESpeechBubble) != nullptr) {
+            Brasswick::UI::OverlayBase* debug = ui->ShowOverlay(Overlays::OverlayNISDebug);
+            Engine::Transform* skip = debug != nullptr ? debug->transform()->Find("Skip") : nullptr;
+            EXPECT_NE(skip, nullptr) << "the intro's debug dialog has its skip button";
+            if (skip == nullptr || !skip->GetComponent<Engine::Button>()->Press()) return nullptr;
+        }
+        Cindervale::StageInstance* stage = nullptr;
+        const bool came = FramesUntil([&] {
+            stage = ActiveStage();
+            return stage != nullptr && !(introStage && stage == introStage.Get()) && ready(*stage);
+        }, 600);
+        return came ? stage : nullptr;
+    }
+};
+
+} // namespace CollectionTest
