@@ -26,6 +26,7 @@
 #include "stage/HudGameplayView.h"
 #include "stage/CindervaleLevelData.h"
 #include "stage/LaunchAtTargetUIInstance.h"
+#include "store/StoreView.h"
 
 #include "engine/core/Delegate.h"
 #include "engine/core/GameObject.h"
@@ -96,6 +97,7 @@ void CindervaleUIService::AddToDictionary(ViewBase* newView) {
     CheckAddView<::Cindervale::GameplayViewBase>(UIService::Name(eBaseViewTypes::Gameplay), newView);
     CheckAddView<::Cindervale::AscensionView>(Name(eViewTypes::AscensionView), newView);
     CheckAddView<::Cindervale::AscensionRewardView>(Name(eViewTypes::AscensionRewardView), newView);
+    CheckAddView<::Cindervale::StoreView>(UIService::Name(eBaseViewTypes::Store), newView);
 }
 
 Engine::Task<void> CindervaleUIService::Initialize() {
