@@ -148,7 +148,8 @@ void StoreView::Activate() {
 
 Engine::Task<void> StoreView::RunActivation(Engine::Ref<StoreView> self) {
     const int activation = ++self->_activation;
-    co_await self->SetCards();
+    // The day's cards come as their loads answer; the other sections do not wait for them.
+    self->SetCards();
     if (!self || self->_activation != activation) co_return;
     self->SetGachaOffers();
     self->SetPromoBanners();
@@ -412,6 +413,9 @@ void StoreView::PurchaseOffer(Product product) {
 
 Engine::Task<std::optional<StoreView::PurchaseResponse>> StoreView::PurchaseBehindWaiting(
     Engine::Ref<StoreView> self, std::string where, std::function<Engine::Task<PurchaseResponse>()> purchase) {
+    // The dialog that confirmed the purchase finishes closing first.
+    co_await Engine::Frames(1);
+    if (!self) co_return std::nullopt;
     OverlayBase* waiting = ShowOverlayOn(self->_uiService.Get(), UIService::Name(UIService::eBaseOverlayTypes::OverlayWaiting));
     Engine::Ref<OverlayBase> waitingRef(waiting);
     std::optional<PurchaseResponse> response;
@@ -423,6 +427,8 @@ Engine::Task<std::optional<StoreView::PurchaseResponse>> StoreView::PurchaseBehi
         failure = exception.what();
         if (failure.empty()) failure = "unknown error";
     }
+    // The waiting dialog stays at least a frame, and goes after the dialog that started the purchase.
+    co_await Engine::Frames(1);
     if (!self) co_return std::nullopt;
     self->DismissWaiting(waitingRef.Get());
     if (failure.empty()) co_return response;
