@@ -1,5 +1,7 @@
 #include "store/StoreService.h"
 
+#include <cmath>
+
 #include "backend/IPlayerInfo.h"
 #include "backend/api/CloudCodeModels.h"
 #include "engine/core/Log.h"
@@ -70,6 +72,11 @@ Engine::Task<PurchaseResponse> StoreService::PurchaseOffer(std::shared_ptr<IStor
     if (data && data->priceCurrencyCode() == RealMoneyCode) {
         refuse(PurchaseResponse::PurchaseError::PostPurchaseFail,
                "Real-money products cannot be bought in this build");
+        co_return response;
+    }
+    if (data && (!std::isfinite(data->priceValue()) || data->priceValue() < 0)) {
+        // A price that is no amount would take nothing, or pay the player, for the rewards.
+        refuse(PurchaseResponse::PurchaseError::InconsistentProductId, "The product's price is not a valid amount");
         co_return response;
     }
     if (_purchaseInFlight) {

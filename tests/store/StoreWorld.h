@@ -93,6 +93,8 @@ public:
     std::vector<Call> calls;
     std::shared_ptr<PurchaseRewards> answer;
     bool hold = false;
+    // When set, the cloud call throws this message instead of answering.
+    std::optional<std::string> fault;
 
     void Answer(const std::vector<std::tuple<std::string, std::string, int32_t>>& lines) {
         answer = std::make_shared<PurchaseRewards>();
@@ -125,6 +127,7 @@ protected:
     Engine::Task<std::shared_ptr<PurchaseRewards>> RequestPurchaseRewards(std::string contentId,
                                                                          std::string productId) override {
         calls.push_back({contentId, productId});
+        if (fault) throw std::runtime_error(*fault);
         if (!hold) return Engine::Task<std::shared_ptr<PurchaseRewards>>::FromResult(answer);
         _pending = std::make_shared<Engine::TaskCompletionSource<std::shared_ptr<PurchaseRewards>>>();
         return _pending->Task();

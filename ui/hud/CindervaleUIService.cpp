@@ -27,6 +27,7 @@
 #include "stage/HudGameplayView.h"
 #include "stage/CindervaleLevelData.h"
 #include "stage/LaunchAtTargetUIInstance.h"
+#include "store/StoreView.h"
 
 #include "engine/core/Delegate.h"
 #include "engine/core/GameObject.h"
@@ -98,6 +99,7 @@ void CindervaleUIService::AddToDictionary(ViewBase* newView) {
     CheckAddView<::Cindervale::AscensionView>(Name(eViewTypes::AscensionView), newView);
     CheckAddView<::Cindervale::AscensionRewardView>(Name(eViewTypes::AscensionRewardView), newView);
     CheckAddView<::Cindervale::DragonCollectionView>(Name(eViewTypes::DragonCollection), newView);
+    CheckAddView<::Cindervale::StoreView>(UIService::Name(eBaseViewTypes::Store), newView);
 }
 
 Engine::Task<void> CindervaleUIService::Initialize() {

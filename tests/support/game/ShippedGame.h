@@ -67,6 +67,15 @@ protected:
         std::filesystem::remove_all(save, ec);
     }
 
+    // Steps frames until `done` holds, at most `frames` of them; whether it held.
+    template <class F>
+    bool FramesUntil(F done, int frames = 300) {
+        for (int frame = 0; frame < frames; ++frame) {
+            if (done()) return true;
+            runtime.Step(33);
+        }
+        return done();
+    }
     void Frames(int frames, int64_t frameMs = 33) {
         for (int i = 0; i < frames; ++i) runtime.Step(frameMs);
     }
