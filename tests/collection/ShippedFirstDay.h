@@ -19,15 +19,6 @@ class ShippedFirstDay : public TestSupport::ShippedGameTest {
 protected:
     using ShippedGameTest::ShippedGameTest;
 
-    // Steps frames until `done` holds, at most `frames` of them.
-    template <class F>
-    bool FramesUntil(F done, int frames = 300) {
-        for (int frame = 0; frame < frames; ++frame) {
-            if (done()) return true;
-            runtime.Step(33);
-        }
-        return done();
-    }
     static Brasswick::UI::CindervaleUIService* UI() {
         return Brasswick::Core::DiContainer::Resolve<Brasswick::UI::CindervaleUIService>(false).get();
     }

@@ -64,8 +64,8 @@ std::string FamilyOf(std::string_view key) {
 
 TEST(ScriptTermTable, HoldsEveryKeyOnceInByteOrderByFamily) {
     const std::vector<std::string_view> keys = TableKeys();
-    ASSERT_EQ(keys.size(), 1199u);
-    EXPECT_EQ(CINDERVALE_SCRIPT_TERM_COUNT, 1199);
+    ASSERT_EQ(keys.size(), 1210u);
+    EXPECT_EQ(CINDERVALE_SCRIPT_TERM_COUNT, 1210);
     EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end()));
     EXPECT_EQ(std::set<std::string_view>(keys.begin(), keys.end()).size(), keys.size());
 
@@ -73,9 +73,9 @@ TEST(ScriptTermTable, HoldsEveryKeyOnceInByteOrderByFamily) {
     for (std::string_view key : keys)
         ++counts[FamilyOf(key)];
     const std::map<std::string, int> expected = {
-        {"goal kinds", 21},     {"interface texts", 255}, {"dialogue", 303},      {"story", 63},
+        {"goal kinds", 21},     {"interface texts", 265}, {"dialogue", 303},      {"story", 63},
         {"scripts", 146},       {"tutorial", 27},         {"promotions", 95},     {"notifications", 20},
-        {"event texts", 50},    {"main content", 109},    {"event content", 80},  {"shared records", 20},
+        {"event texts", 50},    {"main content", 109},    {"event content", 80},  {"shared records", 21},
         {"spell books", 10},
     };
     EXPECT_EQ(counts, expected);
@@ -178,7 +178,7 @@ TEST_F(ShippedTermsTest, EveryKeyOfTheTextAndRecordFamiliesCodeShowsHasEnglishTe
         ++checked;
         EXPECT_TRUE(HasEnglish(key)) << key;
     }
-    EXPECT_EQ(checked, 21 + 255 + 50 + 20 + 20);
+    EXPECT_EQ(checked, 21 + 265 + 50 + 20 + 21);
     // The goal records' descriptions, looked up by their class names.
     for (std::string_view goal :
          {"AutomateGeneratorTypeGoalData", "AutomateGeneratorsGoalData", "BuyGeneratorTypeGoalData",
