@@ -916,10 +916,12 @@ struct DayLoopBot::Impl {
                           300),
               "the new-day dialog's begin button never became tappable");
         TapButton(dialog->BeginButton.Get(), "begin the day", 5);
-        Check(FramesUntil([] { return !Open("OverlayDisableUIInput") && !Open(CindervaleUIService::Name(
-                                                                             CindervaleUIService::eOverlayTypes::OverlayNewDayStart)); },
-                          1200),
-              "the day did not begin after the new-day dialog");
+        // Waited for first: the message below reads the screen as the wait left it.
+        const bool begun =
+            FramesUntil([] { return !Open("OverlayDisableUIInput") && !Open(CindervaleUIService::Name(
+                                                                         CindervaleUIService::eOverlayTypes::OverlayNewDayStart)); },
+                        1200);
+        Check(begun, "the day did not begin after the new-day dialog; " + Screen());
         Frames(10);
         KeyMoment("day_2");
         ReadAmounts();
