@@ -637,13 +637,14 @@ struct DayLoopBot::Impl {
         TapThroughPresentation();
     }
 
-    // The new dragon's presentation, when a bought nest's egg hatches: the egg hatches, then the
-    // dragon takes off to its nest.
+    // The new dragon's presentation (the legendary one for a legendary card), when an egg
+    // hatches: the egg hatches, then the dragon takes off to its nest.
     void TapThroughPresentation() {
         CindervaleUIService* ui = Ui();
         if (ui == nullptr) return;
-        const std::string presentation =
-            CindervaleUIService::Name(CindervaleUIService::eOverlayTypes::OverlayNewDragonPresentation);
+        using eOverlay = CindervaleUIService::eOverlayTypes;
+        std::string presentation = CindervaleUIService::Name(eOverlay::OverlayNewDragonPresentation);
+        if (!Open(presentation)) presentation = CindervaleUIService::Name(eOverlay::OverlayLegendaryDragonPresentation);
         if (!Open(presentation)) return;
         auto* dialog = dynamic_cast<Cindervale::NewDragonPresentationOverlay*>(ui->GetOverlay(presentation));
         Check(dialog != nullptr, "the new-dragon presentation is of another kind");

@@ -62,7 +62,7 @@ public:
     // Both lists emptied; the records stay.
     void ClearContent();
     // Fills the green, then the royal slots; uploads when either filled one.
-    void FillEmptySlots();
+    void FillEmptySlots() override;
     // Whether the dragon is placed in a slot of the type (the edited state):
     // green for Ascension, royal for every other type.
     bool IsDragonInSlot(eAttractionType type, const std::string& characterId) const override;

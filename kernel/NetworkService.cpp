@@ -397,7 +397,9 @@ Engine::Task<void> NetworkService::RetrieveDB() {
     request.url = "http://" + config->DNSHost + ":" + config->Port + "/" + config->Route;
     request.timeoutSeconds = 1;
     std::shared_ptr<Engine::HttpOperation> operation = Engine::HttpClient::Default().Send(std::move(request));
-    co_await Engine::WaitUntil([operation] { return operation->IsDone(); });
+    // Named, not a temporary inside the co_await: g++ 12 destroys such temporaries twice.
+    Engine::Task<void> answered = Engine::WaitUntil([operation] { return operation->IsDone(); });
+    co_await answered;
     DatabaseFetchComplete = true;
     const Engine::HttpResponse& response = operation->Response();
     if (!response.IsSuccess()) {

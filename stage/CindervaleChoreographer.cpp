@@ -34,9 +34,11 @@
 #include "kernel/UserService.h"
 #include "stage/AscensionInstanceParams.h"
 #include "stage/AttractionInstance.h"
+#include "stage/DragonActorView.h"
 #include "stage/DragonData.h"
 #include "stage/DragonInstance.h"
 #include "stage/IDragonIdentity.h"
+#include "stage/IDragonSlots.h"
 #include "stage/StageInstance.h"
 #include "ui/hud/CindervaleUIService.h"
 
@@ -401,6 +403,47 @@ void CindervaleChoreographer::HideAllDragons() {
 
 // ---- dragon flights --------------------------------------------------------------------
 
+namespace {
+
+std::vector<PendingDragonChoreography> MergeRequestsPerDragon(std::vector<PendingDragonChoreography> requests) {
+    // A dragon asked for twice (a slot change and its day-start flight, say) flies once: a second
+    // flight would replace the first and lose its callbacks, and whoever waits on them with it.
+    // The first request's settings fly; every request's callbacks run, the first request's first.
+    const auto chain = [](PendingDragonChoreography::DragonCallback& first,
+                          PendingDragonChoreography::DragonCallback second) {
+        if (!second) return;
+        if (!first) {
+            first = std::move(second);
+            return;
+        }
+        first = [earlier = std::move(first), later = std::move(second)](DragonInstance& dragon) {
+            Engine::Ref<DragonInstance> alive(&dragon);
+            earlier(dragon);
+            if (alive) later(dragon);
+        };
+    };
+    std::vector<PendingDragonChoreography> merged;
+    for (auto& request : requests) {
+        auto same = std::find_if(merged.begin(), merged.end(), [&](const PendingDragonChoreography& kept) {
+            return kept.DragonInstance.Get() == request.DragonInstance.Get();
+        });
+        if (same == merged.end()) {
+            merged.push_back(std::move(request));
+            continue;
+        }
+        chain(same->OnLanded, std::move(request.OnLanded));
+        chain(same->OnLandingChoreoComplete, std::move(request.OnLandingChoreoComplete));
+    }
+    return merged;
+}
+
+// A newly obtained dragon's in-world view plays its new-egg intro once it stands on its pedestal.
+void PlayNewEggIntro(DragonInstance& dragon) {
+    if (::Cindervale::DragonActorView* view = dragon.DragonActorView.Get()) view->PlayNewEggIntro();
+}
+
+} // namespace
+
 std::shared_ptr<const LaunchTuningParams> CindervaleChoreographer::FlightParams(eFlightType type) const {
     return LaunchTuningParams::Find(FlightTuningParams, type);
 }
@@ -427,7 +470,7 @@ void CindervaleChoreographer::UpdatePendingDragonChoreos() {
     }
     // Requests queued while these are sent come after those still waiting.
     mDragonChoreoStack = std::move(waiting);
-    for (auto& request : ready) SendDragonToPedestal(std::move(request));
+    for (auto& request : MergeRequestsPerDragon(std::move(ready))) SendDragonToPedestal(std::move(request));
 }
 
 void CindervaleChoreographer::SendDragonToPedestal(PendingDragonChoreography request) {
@@ -516,12 +559,16 @@ void CindervaleChoreographer::OnCurrencyObtained(Ticwork::CurrencyObtainedEvent&
     if (!currency || !databaseService) return;
     const std::string dragonId = databaseService->UpgradeableIdFromCurrencyId(currency->staticDataId());
     if (dragonId.empty()) return;
+    // The new card may take an empty slot, which decides the pedestal the dragon flies to.
+    if (Brasswick::Core::DiContainer::Instance())
+        if (const auto slots = Brasswick::Core::DiContainer::Resolve<IDragonSlots>(false)) slots->FillEmptySlots();
     const auto known = databaseService->DragonIdToDragonInstanceMap.find(dragonId);
     if (known != databaseService->DragonIdToDragonInstanceMap.end()) {
         auto* dragon = dynamic_cast<DragonInstance*>(known->second.Get());
         if (dragon != nullptr && stageInstance) {
             PendingDragonChoreography request;
             request.DragonInstance = Engine::Ref<DragonInstance>(dragon);
+            request.OnLanded = PlayNewEggIntro;
             QueuePendingDragonChoreo(std::move(request));
         }
         return;
@@ -566,6 +613,7 @@ Engine::Task<void> CindervaleChoreographer::SpawnObtainedDragon(std::shared_ptr<
     PendingDragonChoreography request;
     request.DragonInstance = dragon;
     request.OverrideCamera = !(dragon->PedestalParent && dragon->PedestalParent->HiddenPedestal);
+    request.OnLanded = PlayNewEggIntro;
     QueuePendingDragonChoreo(std::move(request));
 }
 

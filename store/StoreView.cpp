@@ -440,8 +440,12 @@ Engine::Task<std::optional<StoreView::PurchaseResponse>> StoreView::PurchaseBehi
 }
 
 Engine::Task<void> StoreView::RunPurchaseOffer(Engine::Ref<StoreView> self, Product product) {
-    std::optional<PurchaseResponse> response = co_await PurchaseBehindWaiting(
-        self, "PurchaseOffer", [self, product] { return self->_storeService->PurchaseOffer(product); });
+    // A named step, not a temporary inside the co_await: g++ 12 destroys such temporaries twice,
+    // which released the captured screen reference one time too many.
+    std::function<Engine::Task<PurchaseResponse>()> purchase = [self, product] {
+        return self->_storeService->PurchaseOffer(product);
+    };
+    std::optional<PurchaseResponse> response = co_await PurchaseBehindWaiting(self, "PurchaseOffer", std::move(purchase));
     if (self && response) co_await self->PostPurchase(std::move(*response), product, true, false);
 }
 
@@ -479,7 +483,10 @@ Engine::Task<void> StoreView::ShowRewards(PurchaseResponse response, Product pro
     auto open = std::make_shared<bool>(true);
     overlay->OnDismiss.AddListener([open](OverlayBase&) { *open = false; });
     overlay->PopulateRewards(rewards);
-    if (awaitRewardsComplete) co_await Engine::WaitWhile([open] { return *open; });
+    if (!awaitRewardsComplete) co_return;
+    // Named, as in RunPurchaseOffer.
+    Engine::Task<void> closed = Engine::WaitWhile([open] { return *open; });
+    co_await closed;
 }
 
 void StoreView::FreeGachaStoreListItemSelected(GachaStoreProductViewItem& item) {
@@ -499,8 +506,11 @@ void StoreView::BuyPromo(std::shared_ptr<Ticwork::Cindervale::PromoDeal> deal) {
 }
 
 Engine::Task<void> StoreView::RunBuyPromo(Engine::Ref<StoreView> self, std::shared_ptr<Ticwork::Cindervale::PromoDeal> deal) {
-    std::optional<PurchaseResponse> response = co_await PurchaseBehindWaiting(
-        self, "BuyPromoAsync", [self, deal] { return self->_storeService->PurchasePromo(deal); });
+    // Named, as in RunPurchaseOffer.
+    std::function<Engine::Task<PurchaseResponse>()> purchase = [self, deal] {
+        return self->_storeService->PurchasePromo(deal);
+    };
+    std::optional<PurchaseResponse> response = co_await PurchaseBehindWaiting(self, "BuyPromoAsync", std::move(purchase));
     if (!self || !response) co_return;
     const bool bought = response->Error == Error::None;
     co_await self->PostPurchase(std::move(*response), nullptr, true, true);

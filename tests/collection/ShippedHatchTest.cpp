@@ -22,7 +22,7 @@
 #include "stage/DragonInstance.h"
 #include "stage/StageInstance.h"
 #include "store/CindervaleStoreService.h"
-#include "collection/ShippedFirstDay.h"
+#include "tests/support/game/ShippedFirstDay.h"
 #include "ui/core/ViewBase.h"
 #include "ui/hud/CindervaleUIService.h"
 
@@ -31,7 +31,7 @@ namespace {
 using namespace Brasswick::Core;
 namespace UI = Brasswick::UI;
 
-class ShippedHatch : public CollectionTest::ShippedFirstDay {
+class ShippedHatch : public TestSupport::ShippedFirstDay {
 protected:
     ShippedHatch() : ShippedFirstDay("hatch") {}
 

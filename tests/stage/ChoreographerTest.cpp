@@ -115,7 +115,6 @@ TEST_F(Choreography, TheDayStartFliesThePrimaryThenEachEggWhenTheLastOnesLanding
 
 TEST_F(Choreography, ReadyRequestsStartTogetherTheOlderLastAndAnInactiveNestsRequestWaits) {
     EnterStage();
-    FastFlights();
     SetAmount("coins", 1000);
     for (size_t i = 0; i < 3; ++i) Generator(i)->Buy();
     Step();
@@ -155,6 +154,30 @@ TEST_F(Choreography, ADragonWithoutPedestalIsLoggedAndBothCallbacksRun) {
     Step();
     EXPECT_EQ(calls, (std::vector<std::string>{"landed", "complete"}));
     EXPECT_EQ(log.Count("Unable to find pedestal for hatching dragon " + dragon->gameObject()->name()), 1u);
+}
+
+// A dragon asked for twice in one frame (a slot change and its day-start flight) flies once, and
+// both askers hear of its landing: a second flight would replace the first's callbacks.
+TEST_F(Choreography, TwoRequestsForOneDragonFlyOnceAndBothHearOfTheLanding) {
+    EnterStage();
+    FastFlights();
+    SetAmount("coins", 1000);
+    Generator(1)->Buy();
+    Step();
+    DragonInstance* egg = DragonOf(1);
+    ASSERT_TRUE(egg->IsEgg());
+    std::vector<std::string> calls;
+    for (const std::string asker : {"slot", "day start"}) {
+        PendingDragonChoreography request;
+        request.DragonInstance = Engine::Ref<DragonInstance>(egg);
+        request.OnLanded = [&calls, asker](DragonInstance&) { calls.push_back(asker + " landed"); };
+        request.OnLandingChoreoComplete = [&calls, asker](DragonInstance&) { calls.push_back(asker + " complete"); };
+        Choreographer()->QueuePendingDragonChoreo(std::move(request));
+    }
+    for (int frame = 0; frame < 600 && calls.size() < 4; ++frame) Step();
+    // The newer request is sent first, so its callbacks come first.
+    EXPECT_EQ(calls, (std::vector<std::string>{"day start landed", "slot landed", "day start complete", "slot complete"}));
+    EXPECT_TRUE(egg->IsOnPedestal);
 }
 
 TEST_F(Choreography, ASwipeMovesNothingDuringADialogOrAFocusMoveWhichWaitsInRealTime) {

@@ -12,8 +12,9 @@
 #include "game/main/TicworkService.h"
 #include "kernel/DiContainer.h"
 #include "kernel/MainGameInstaller.h"
+#include "store/CindervaleStoreService.h"
 #include "store/StoreView.h"
-#include "tests/support/game/ShippedGame.h"
+#include "tests/support/game/ShippedFirstDay.h"
 #include "ui/core/ViewBase.h"
 #include "ui/hud/CindervaleUIService.h"
 
@@ -26,9 +27,9 @@ constexpr const char* kPack = "mg01_soft_pack_small";
 constexpr const char* kSoft = "mg01_currency_soft";
 constexpr const char* kHard = "shrd_currency_hard";
 
-class ShippedStore : public TestSupport::ShippedGameTest {
+class ShippedStore : public TestSupport::ShippedFirstDay {
 protected:
-    ShippedStore() : ShippedGameTest("store") {}
+    ShippedStore() : ShippedFirstDay("store") {}
 
     static Engine::Button* ButtonAt(Engine::Component* root, const std::string& path) {
         Engine::Transform* found = root != nullptr ? root->transform()->Find(path) : nullptr;
@@ -44,15 +45,14 @@ TEST_F(ShippedStore, DISABLED_TheBottomBarOpensTheStoreAndAPackBoughtWithYesPays
     ASSERT_NE(ui, nullptr);
     ASSERT_NE(dynamic_cast<Cindervale::StoreView*>(ui->GetView("Store")), nullptr) << "the store screen is registered";
 
-    // The day's intro is skipped from its debug dialog, as a tester would.
-    FramesUntil([&] { return ui->GetOverlay(UI::UIService::eBaseOverlayTypes::OverlayFTUESpeechBubble) != nullptr; });
-    if (ui->GetOverlay(UI::UIService::eBaseOverlayTypes::OverlayFTUESpeechBubble) != nullptr) {
-        UI::OverlayBase* debug = ui->ShowOverlay(UI::UIService::eBaseOverlayTypes::OverlayNISDebug);
-        ASSERT_NE(debug, nullptr);
-        Engine::Button* skip = ButtonAt(debug, "Skip");
-        ASSERT_NE(skip, nullptr);
-        ASSERT_TRUE(skip->Press());
-    }
+    // The day's intro is skipped from its debug dialog, as a tester would; the store's offers
+    // follow the day's own stage, which comes after it.
+    ASSERT_NE(SkipIntroUntil([](Cindervale::StageInstance&) {
+                  auto store = DiContainer::Resolve<Brasswick::Services::CindervaleStoreService>(false);
+                  return store && store->Offers().has_value();
+              }),
+              nullptr)
+        << "the day's stage comes with the store's offers";
     ASSERT_TRUE(FramesUntil([&] { return ui->IsViewActive(UI::UIService::eBaseViewTypes::Gameplay); }, 900))
         << "the stage screen shows";
 

@@ -338,7 +338,7 @@ TEST_F(StoreViewTest, EachProductClassAsksForItsOwnConfirmation) {
     }
 }
 
-TEST_F(StoreViewTest, DISABLED_NotEnoughGemsShowsThePurchaseErrorAndSwitchesTheDragonCameraOff) {
+TEST_F(StoreViewTest, NotEnoughGemsShowsThePurchaseErrorAndSwitchesTheDragonCameraOff) {
     auto* cameraObject = Engine::GameObject::Create("AnimatedDragonCamera");
     auto* camera = cameraObject->AddComponent<Engine::Camera>();
     OpenStore();
@@ -357,7 +357,7 @@ TEST_F(StoreViewTest, DISABLED_NotEnoughGemsShowsThePurchaseErrorAndSwitchesTheD
     Engine::Object::DestroyImmediate(cameraObject);
 }
 
-TEST_F(StoreViewTest, DISABLED_AFailingPurchaseStepShowsTheFailureDialogInsteadOfOnlyALogLine) {
+TEST_F(StoreViewTest, AFailingPurchaseStepShowsTheFailureDialogInsteadOfOnlyALogLine) {
     OpenStore();
     SetAmount(kHard, 20);
     store->fault = "the cloud is down";
@@ -399,7 +399,7 @@ TEST_F(StoreViewTest, APriceThatIsNoAmountIsRefusedWithThePurchaseError) {
     }
 }
 
-TEST_F(StoreViewTest, DISABLED_ABoughtPackShowsItsRewardsWithoutIntro) {
+TEST_F(StoreViewTest, ABoughtPackShowsItsRewardsWithoutIntro) {
     OpenStore();
     SetAmount(kHard, 20);
     store->Answer({{"Currency", kSoft, 500}});

@@ -29,7 +29,7 @@ namespace {
 using namespace Brasswick::UI;
 using Ids = std::vector<std::string>;
 
-class FakeAscension : public IAscensionStart, public IHardCurrencyBonus, public IDragonSlotFiller {
+class FakeAscension : public IAscensionStart, public IHardCurrencyBonus, public ::Cindervale::IDragonSlots {
 public:
     std::vector<std::string> calls;
     double power = 1234.6;
@@ -41,9 +41,10 @@ public:
     void BeginAscension() override { calls.push_back("begin"); }
     double GetTotalHardCurrencyBonus() const override { return bonus; }
     void FillEmptySlots() override { calls.push_back("fill"); }
+    bool IsDragonInSlot(::Cindervale::AttractionData::eAttractionType, const std::string&) const override { return false; }
 };
 ENGINE_CLASS(FakeAscension, Brasswick::UI::IAscensionStart, Brasswick::UI::IHardCurrencyBonus,
-             Brasswick::UI::IDragonSlotFiller);
+             ::Cindervale::IDragonSlots);
 
 // The stage-progress list: marks as booleans.
 class Marks : public Engine::ComponentImpl<Marks>, public IStageProgressMarks {

@@ -5,6 +5,7 @@
 // BeginAscensionOverlay shows the day title, whether the stage may ascend, the goal
 // progress and a preview of the ascension rewards of this day and the next two.
 #include "ui/core/ViewBase.h"
+#include "stage/IDragonSlots.h"
 #include "ui/hud/IAscensionDialogServices.h"
 #include "ui/hud/RewardOverlay.h"
 
@@ -125,7 +126,7 @@ private:
     std::shared_ptr<IHardCurrencyBonus> _gachaService;
     Engine::Ref<::Cindervale::TicworkService> _ticworkService;
     std::shared_ptr<Core::RandomService> _randomService;
-    std::shared_ptr<IDragonSlotFiller> _dragonSlotService;
+    std::shared_ptr<::Cindervale::IDragonSlots> _dragonSlotService;
     std::shared_ptr<::Cindervale::CindervaleDatabaseService> _databaseService;
     std::shared_ptr<Ticwork::IStaticDataManager> _staticDataManager;
     std::shared_ptr<Ticwork::IRewardManager> _rewardManager;

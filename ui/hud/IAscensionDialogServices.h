@@ -25,14 +25,6 @@ public:
 };
 ENGINE_INTERFACE(IHardCurrencyBonus);
 
-class IDragonSlotFiller {
-public:
-    virtual ~IDragonSlotFiller() = default;
-    // Seats a dragon in every empty slot that can take one.
-    virtual void FillEmptySlots() = 0;
-};
-ENGINE_INTERFACE(IDragonSlotFiller);
-
 // One mark per goal the stage requires, complete or not.
 class IStageProgressMarks {
 public:

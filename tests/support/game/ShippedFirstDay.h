@@ -13,9 +13,9 @@
 #include "ui/core/ViewBase.h"
 #include "ui/hud/CindervaleUIService.h"
 
-namespace CollectionTest {
+namespace TestSupport {
 
-class ShippedFirstDay : public TestSupport::ShippedGameTest {
+class ShippedFirstDay : public ShippedGameTest {
 protected:
     using ShippedGameTest::ShippedGameTest;
 
@@ -53,4 +53,4 @@ protected:
     }
 };
 
-} // namespace CollectionTest
+} // namespace TestSupport
