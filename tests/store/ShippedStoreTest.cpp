@@ -53,6 +53,8 @@ TEST_F(ShippedStore, DISABLED_TheBottomBarOpensTheStoreAndAPackBoughtWithYesPays
               }),
               nullptr)
         << "the day's stage comes with the store's offers";
+    ui->DismissOverlay(UI::UIService::eBaseOverlayTypes::OverlayNISDebug);
+    ASSERT_TRUE(FramesUntil([&] { return !ui->CheckOverlay("OverlayDisableUIInput"); }, 600)) << "the day begins";
     ASSERT_TRUE(FramesUntil([&] { return ui->IsViewActive(UI::UIService::eBaseViewTypes::Gameplay); }, 900))
         << "the stage screen shows";
 
