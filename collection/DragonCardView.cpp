@@ -33,6 +33,7 @@
 #include "kernel/SceneObjectUtility.h"
 #include "localization/ScriptLocalization.h"
 #include "stage/CindervaleLevelData.h"
+#include "stage/DragonActorView.h"
 #include "stage/DragonData.h"
 #include "stage/DragonInstance.h"
 #include "stage/StageInstance.h"
@@ -519,6 +520,8 @@ Engine::Task<void> DragonCardViewItem::SpawnGameplayInstance(Engine::Ref<DragonC
     SetActive(item->DragonImage, !item->ShowGameplayInstanceImmediately);
     dragon->ShowModel(true, true);
     if (layer >= 0) Brasswick::Core::SceneObjectUtility::SetTransformLayer(dragon->transform(), layer);
+    if (!item->ShowDragonActorView)
+        if (::Cindervale::DragonActorView* view = dragon->DragonActorView.Get()) SetActive(view->gameObject(), false);
     if (item->OnModelSpawned) item->OnModelSpawned(*item);
     if (item->InitialAction != eAction::None) dragon->PlayAnimationFromAction(item->InitialAction);
 }

@@ -44,19 +44,18 @@ void SetSprite(Engine::Image* image, const CindervaleImageService::Sprite& sprit
     if (image != nullptr && sprite) image->SetSprite(sprite->qualifiedName());
 }
 
-// The price as authored, in its shortest form ("20", "0.99").
-std::string PriceText(float value) {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
-    return std::string(buffer, result.ptr);
-}
-
 template <class T>
 void ResolveSelf(T* self) {
     if (Brasswick::Core::DiContainer::Instance() != nullptr) Brasswick::Core::DiContainer::ResolveDependencies(self, false);
 }
 
 } // namespace
+
+std::string PriceText(float value) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
+    return std::string(buffer, result.ptr);
+}
 
 void SetLabelPair(const Engine::Ref<Engine::Label>& plain, const Engine::Ref<Engine::Label>& rich, const std::string& text) {
     if (Engine::Label* label = plain.Get()) label->SetText(text);

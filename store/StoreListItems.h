@@ -40,6 +40,8 @@ class CindervaleDatabaseService;
 class CindervaleImageService;
 class TicworkService;
 
+// A price as authored, in its shortest form ("20", "0.99").
+std::string PriceText(float value);
 // Shows a value in every label of a plain/rich-text pair that exists.
 void SetLabelPair(const Engine::Ref<Engine::Label>& plain, const Engine::Ref<Engine::Label>& rich,
                   const std::string& text);

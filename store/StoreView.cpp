@@ -187,11 +187,18 @@ void StoreView::SetGachaOffers() {
 void StoreView::SetPromoBanners() {
     _promoBanners.clear();
     if (Ticwork::Cindervale::CindervalePromoService* promos = _promoService.Get())
-        for (const auto& deal : promos->activatedDeals())
+        for (const auto& deal : promos->AllDeals())
             if (deal && deal->isActive() && deal->ProductClass() == ProductClass::InAppPurchase &&
                 std::dynamic_pointer_cast<Ticwork::Cindervale::StoreBannerPromoDeal>(deal))
                 _promoBanners.push_back(deal);
-    if (Engine::RectTransform* banners = _promoBannerView.Get()) SetActive(banners->gameObject(), !_promoBanners.empty());
+    Ticwork::Cindervale::PromoBannerView* banners = _promoBannerView.Get();
+    if (banners == nullptr) return;
+    // The items read their deal as a store product.
+    if (_promoBanners.empty())
+        banners->ClearList(false);
+    else
+        banners->FillList(std::vector<Product>(_promoBanners.begin(), _promoBanners.end()), true, false);
+    SetActive(banners->gameObject(), !_promoBanners.empty());
 }
 
 void StoreView::SetRegularOffers() {
@@ -256,6 +263,10 @@ void StoreView::Subscribe(bool subscribe) {
         if (subscribe) cards->OnListItemSelected = [this](CardStoreViewItem& item) { ShowCardPurchaseOverlay(item); };
         else cards->OnListItemSelected = nullptr;
     }
+    if (Ticwork::Cindervale::PromoBannerView* banners = _promoBannerView.Get()) {
+        if (subscribe) banners->OnListItemSelected = [this](Ticwork::Cindervale::PromoBannerViewItem& item) { BuyPromo(item); };
+        else banners->OnListItemSelected = nullptr;
+    }
 }
 
 void StoreView::UpdateView() {
@@ -272,13 +283,17 @@ void StoreView::UpdateView() {
     _lastRefreshText = text;
     if (GachaStoreProductView* list = _gachaView.Get()) list->UpdateList();
     if (GachaStoreProductView* list = _freeGachaView.Get()) list->UpdateList();
+    if (Ticwork::Cindervale::PromoBannerView* list = _promoBannerView.Get()) list->UpdateList();
 }
 
 void StoreView::DeActivate() {
     ViewBase::DeActivate();
     ++_activation;
     Subscribe(false);
-    if (Engine::RectTransform* banners = _promoBannerView.Get()) SetActive(banners->gameObject(), false);
+    if (Ticwork::Cindervale::PromoBannerView* banners = _promoBannerView.Get()) {
+        banners->ClearList(false);
+        SetActive(banners->gameObject(), false);
+    }
     _promoBanners.clear();
     if (CardStoreView* list = _cardStoreView.Get()) list->ClearList(false);
     if (GachaStoreProductView* list = _gachaView.Get()) list->ClearList(true);
@@ -495,17 +510,20 @@ void StoreView::FreeGachaStoreListItemSelected(GachaStoreProductViewItem& item) 
     SetFreeGachaOffers();
 }
 
-void StoreView::BuyPromo(std::shared_ptr<Ticwork::Cindervale::PromoDeal> deal) {
+void StoreView::BuyPromo(Ticwork::Cindervale::PromoBannerViewItem& item) {
+    std::shared_ptr<Ticwork::Cindervale::PromoDeal> deal = item.PromoDeal();
     if (!deal) return;
     Engine::Ref<StoreView> self(this);
+    Engine::Ref<Ticwork::Cindervale::PromoBannerViewItem> banner(&item);
     ShowProductPurchaseConfirmationPopup(deal, _storeService.get(), _uiService.Get(),
-                                         [self, deal](OverlayBase*) {
-                                             if (self) RunBuyPromo(self, deal);
+                                         [self, banner, deal](OverlayBase*) {
+                                             if (self) RunBuyPromo(self, banner, deal);
                                          },
                                          _imageService.get());
 }
 
-Engine::Task<void> StoreView::RunBuyPromo(Engine::Ref<StoreView> self, std::shared_ptr<Ticwork::Cindervale::PromoDeal> deal) {
+Engine::Task<void> StoreView::RunBuyPromo(Engine::Ref<StoreView> self, Engine::Ref<Ticwork::Cindervale::PromoBannerViewItem> item,
+                                          std::shared_ptr<Ticwork::Cindervale::PromoDeal> deal) {
     // Named, as in RunPurchaseOffer.
     std::function<Engine::Task<PurchaseResponse>()> purchase = [self, deal] {
         return self->_storeService->PurchasePromo(deal);
@@ -513,11 +531,16 @@ Engine::Task<void> StoreView::RunBuyPromo(Engine::Ref<StoreView> self, std::shar
     std::optional<PurchaseResponse> response = co_await PurchaseBehindWaiting(self, "BuyPromoAsync", std::move(purchase));
     if (!self || !response) co_return;
     const bool bought = response->Error == Error::None;
+    // The rewards dialog stays until the player closes it; the banner goes only then.
     co_await self->PostPurchase(std::move(*response), nullptr, true, true);
     if (!self || !bought) co_return;
     Brasswick::Core::Messenger::Broadcast(Brasswick::Core::MessageConstants::eMessageConstant::PromoPurchaseSuccessful);
     deal->Deactivate();
-    self->SetPromoBanners();
+    if (Ticwork::Cindervale::PromoBannerViewItem* banner = item.Get()) {
+        if (Engine::Button* select = banner->SelectionButton.Get()) select->SetInteractable(false);
+        co_await banner->PlayPurchaseSuccess();
+    }
+    if (self) self->SetPromoBanners();
 }
 
 // ---- the day's cards ------------------------------------------------------------

@@ -28,6 +28,7 @@
 #include "store/StoreListItems.h"
 #include "store/StoreProduct.h"
 #include "store/StoreTypes.h"
+#include "store/promotions/PromoBannerView.h"
 #include "ui/core/ViewBase.h"
 #include "ui/widgets/LocalizedText.h"
 
@@ -78,7 +79,7 @@ public:
     // Layout: the scroll's content column and the sections (title object, list).
     Engine::Ref<Engine::RectTransform> _contentColumn;
     // The banner list; hidden while there are no banner deals.
-    Engine::Ref<Engine::RectTransform> _promoBannerView;
+    Engine::Ref<Ticwork::Cindervale::PromoBannerView> _promoBannerView;
     Engine::Ref<Engine::GameObject> _cardTitle;
     Engine::Ref<CardStoreView> _cardStoreView;
     Engine::Ref<Engine::Label> _refreshLabel;
@@ -122,8 +123,9 @@ public:
     void ListItemSelected(StoreProductViewItem& item);
     void FreeGachaStoreListItemSelected(GachaStoreProductViewItem& item);
     void ShowCardPurchaseOverlay(CardStoreViewItem& item);
-    // A banner's deal: no confirmation, then bought behind the waiting dialog.
-    void BuyPromo(std::shared_ptr<Ticwork::Cindervale::PromoDeal> deal);
+    // A banner's deal: no confirmation, then bought behind the waiting dialog; a bought banner
+    // waits for the rewards dialog to close, plays its purchase animation and goes.
+    void BuyPromo(Ticwork::Cindervale::PromoBannerViewItem& item);
 
     void ScrollToTargetSection();
     void SetFreeCollectionHeader();
@@ -149,7 +151,8 @@ private:
     static Engine::Task<std::optional<PurchaseResponse>> PurchaseBehindWaiting(
         Engine::Ref<StoreView> self, std::string where, std::function<Engine::Task<PurchaseResponse>()> purchase);
     static Engine::Task<void> RunPurchaseOffer(Engine::Ref<StoreView> self, Product product);
-    static Engine::Task<void> RunBuyPromo(Engine::Ref<StoreView> self, std::shared_ptr<Ticwork::Cindervale::PromoDeal> deal);
+    static Engine::Task<void> RunBuyPromo(Engine::Ref<StoreView> self, Engine::Ref<Ticwork::Cindervale::PromoBannerViewItem> item,
+                                          std::shared_ptr<Ticwork::Cindervale::PromoDeal> deal);
     Engine::Task<void> SetCards();
     void SetGachaOffers();
     void SetPromoBanners();

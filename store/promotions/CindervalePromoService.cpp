@@ -362,9 +362,18 @@ void CindervalePromoService::OnTogglePromoDeal(TogglePromoDealPlayerEvent& event
 
 void CindervalePromoService::RefreshDealList() {
     Brasswick::UI::UIService* ui = _uiService.Get();
-    Brasswick::UI::ViewBase* gameplay = ui ? ui->GetView(Brasswick::UI::UIService::eBaseViewTypes::Gameplay) : nullptr;
-    if (gameplay == nullptr) return;
-    if (auto* list = gameplay->gameObject()->GetComponentInChildren<IPromoDealList>(true)) list->UpdatePromoDealList();
+    auto* gameplay = dynamic_cast<::Cindervale::CindervaleGameplayView*>(
+        ui ? ui->GetView(Brasswick::UI::UIService::eBaseViewTypes::Gameplay) : nullptr);
+    if (gameplay != nullptr) gameplay->UpdatePromoDealList();
+}
+
+std::vector<::Cindervale::GameplayPromoDeal> CindervalePromoService::GameplayPromoDeals() const {
+    std::vector<::Cindervale::GameplayPromoDeal> deals;
+    deals.reserve(_allDeals.size());
+    for (const auto& deal : _allDeals)
+        deals.push_back({Brasswick::UI::ListObject::Of<PromoDeal>(deal), deal->isActive(), IsBanner(deal),
+                         deal->timeCreated()});
+    return deals;
 }
 
 // ---- dialogs --------------------------------------------------------------------

@@ -26,6 +26,7 @@
 #include "kernel/LifecycleInterfaces.h"
 #include "store/promotions/PromoActivationDataContainerData.h"
 #include "cutscenes/tasks/CutsceneCollaborators.h"
+#include "stage/HudGameplayView.h"
 
 namespace Brasswick::Core {
 class IAssetBundleService;
@@ -64,18 +65,11 @@ public:
 };
 ENGINE_INTERFACE(IPromoDealOverlay);
 
-// The gameplay screen's list of deals.
-class IPromoDealList {
-public:
-    virtual ~IPromoDealList() = default;
-    virtual void UpdatePromoDealList() = 0;
-};
-ENGINE_INTERFACE(IPromoDealList);
-
 class CindervalePromoService : public Engine::ComponentImpl<CindervalePromoService, Brasswick::Core::BaseBehaviour>,
                                public Brasswick::Core::ITickable,
                                public Brasswick::Core::IDisposable,
-                               public ::Cindervale::IActivatedDealPresenter {
+                               public ::Cindervale::IActivatedDealPresenter,
+                               public ::Cindervale::IGameplayPromoDeals {
 public:
     using Trigger = PromoActivationDataContainerData::ActivationDataTrigger;
     using Container = PromoActivationDataContainerData;
@@ -122,6 +116,8 @@ public:
     std::string GetPromoSaveId(const std::string& dealId) const;
 
     const std::vector<std::shared_ptr<PromoDeal>>& AllDeals() const { return _allDeals; }
+    // The deals as the gameplay screen lists them (each a PromoDeal list object), in AllDeals order.
+    std::vector<::Cindervale::GameplayPromoDeal> GameplayPromoDeals() const override;
     const std::map<std::string, std::shared_ptr<const Container>>& stageActivators() const { return _stageActivators; }
     const std::vector<std::shared_ptr<const Container>>& globalActivators() const { return _globalActivators; }
     const std::vector<std::shared_ptr<TrackedTrigger>>& trackedTriggers() const { return _trackedTriggers; }
@@ -174,7 +170,7 @@ private:
     bool _subscribed = false;
 };
 ENGINE_CLASS(CindervalePromoService, Brasswick::Core::BaseBehaviour, Brasswick::Core::ITickable,
-             Brasswick::Core::IDisposable, ::Cindervale::IActivatedDealPresenter);
+             Brasswick::Core::IDisposable, ::Cindervale::IActivatedDealPresenter, ::Cindervale::IGameplayPromoDeals);
 ENGINE_COMPONENT(CindervalePromoService);
 
 } // namespace Ticwork::Cindervale

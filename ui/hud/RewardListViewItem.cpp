@@ -7,7 +7,9 @@
 #include "assets/CindervaleAudioService.h"
 #include "assets/CindervaleImageService.h"
 #include "game/content/CindervaleDatabaseService.h"
+#include "economy/ICharacter.h"
 #include "game/main/TicworkService.h"
+#include "idle/StaticDataManager.h"
 #include "gameplay/RenderingService.h"
 #include "kernel/DiContainer.h"
 #include "kernel/RewardData.h"
@@ -33,7 +35,8 @@ void ShowText(Engine::Label* plain, Engine::Label* rich, const std::string& text
 // ---- RewardListViewItemBase ---------------------------------------------------
 
 void RewardListViewItemBase::DeclareInjectedFields(Core::InjectedFields<RewardListViewItemBase>& fields) {
-    INJECT_PRIVATE_FIELD(fields, RewardListViewItemBase, _imageService);
+    // Not private: every card derives from this class, and each shows its reward's image.
+    INJECT_FIELD(fields, RewardListViewItemBase, _imageService);
 }
 
 const Core::RewardBaseData* RewardListViewItemBase::RewardBaseData() const {
@@ -92,9 +95,29 @@ void DragonRewardListViewItem::ShowReward() {
         Engine::Log::Error("Attempt to display dragon reward but " + record->RewardID + " is not a dragon currency");
         return;
     }
+    if (::Cindervale::DragonCardViewItem* card = DragonCardView.Get()) {
+        auto staticData = _ticworkService ? _ticworkService->ResolveFromTicwork<Ticwork::IStaticDataManager>() : nullptr;
+        std::shared_ptr<Ticwork::ICharacterData> character =
+            staticData ? staticData->GetData<Ticwork::ICharacterData>(dragon->MetadataId) : nullptr;
+        card->DragonData = dragon;
+        card->SetListObject(Brasswick::UI::ListObject::Of<Ticwork::ICharacterData>(character));
+        card->SubscribeToEvents = false;
+        if (ShowDragonImageIfEgg) card->ShowDragonImageIfEgg = true;
+        card->Initialize();
+    }
     if (!ShowRarity)
         for (const Engine::Ref<Engine::Label>& label : RarityTextObjects)
             if (Engine::Label* alive = label.Get()) alive->gameObject()->SetActive(false);
+}
+
+void DragonRewardListViewItem::UpdateItem() {
+    RewardCardItemBase::UpdateItem();
+    if (::Cindervale::DragonCardViewItem* card = DragonCardView.Get()) card->UpdateItem();
+}
+
+void DragonRewardListViewItem::ClearItem() {
+    RewardCardItemBase::ClearItem();
+    if (::Cindervale::DragonCardViewItem* card = DragonCardView.Get()) card->ClearItem();
 }
 
 void DragonRewardListViewItem::FlyDragonToPedestal() {

@@ -6,6 +6,7 @@
 // attraction and currency cards derive from it through RewardCardItemBase.
 #include "ui/widgets/ComponentListItem.h"
 
+#include "collection/DragonCardView.h"
 #include "kernel/InjectAttribute.h"
 #include "kernel/RewardBaseData.h"
 
@@ -127,6 +128,8 @@ using RewardCardItemBase = AscensionRewardListViewItem;
 
 class DragonRewardListViewItem : public Engine::ComponentImpl<DragonRewardListViewItem, RewardCardItemBase> {
 public:
+    // The reward's dragon card; optional.
+    Engine::Ref<::Cindervale::DragonCardViewItem> DragonCardView;
     std::vector<Engine::Ref<Engine::Label>> RarityTextObjects;
     Engine::Ref<Engine::Timeline> RarityPlayable;
     Engine::Ref<Engine::GameObject> NewTag;
@@ -134,12 +137,16 @@ public:
     // Show the dragon's picture even while it is an egg.
     bool ShowDragonImageIfEgg = false;
 
+    // Also shows the dragon on its card (following no events), with the portrait of an egg
+    // when ShowDragonImageIfEgg is set.
     void ShowReward() override;
+    void UpdateItem() override;
+    void ClearItem() override;
     // Sends the won dragon to its pedestal in the stage (only while the stage is playing and
     // the dragon stands elsewhere).
     virtual void FlyDragonToPedestal();
 
-    ENGINE_JSON_FIELDS(DragonRewardListViewItem, RewardCardItemBase, RarityTextObjects, RarityPlayable, NewTag,
+    ENGINE_JSON_FIELDS(DragonRewardListViewItem, RewardCardItemBase, DragonCardView, RarityTextObjects, RarityPlayable, NewTag,
                        ShowRarity, ShowDragonImageIfEgg)
 };
 ENGINE_COMPONENT(DragonRewardListViewItem);

@@ -45,7 +45,8 @@ void SetActive(Engine::GameObject* object, bool active) {
 // ---- CindervaleRewardListView -------------------------------------------------
 
 void CindervaleRewardListView::DeclareInjectedFields(Core::InjectedFields<CindervaleRewardListView>& fields) {
-    INJECT_PRIVATE_FIELD(fields, CindervaleRewardListView, _databaseService);
+    // Not private: lists derived from this one (the deal dialog's) pick their cards by it too.
+    INJECT_FIELD(fields, CindervaleRewardListView, _databaseService);
 }
 
 void CindervaleRewardListView::Awake() {
