@@ -1,5 +1,7 @@
 #include "collection/UpgradeableCurrencyListViewItem.h"
 
+#include "ui/hud/BreadCrumbs.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -104,6 +106,8 @@ void UpgradeableCurrencyListViewItem::Initialize() {
     UpdateUpgradeRequirements();
     UpdateUpgradeButton();
     InitializeModifiers();
+    if (auto* badge = gameObject()->GetComponent<Brasswick::UI::UIBreadCrumbUpgradeableCurrency>())
+        badge->Initialize(_upgradeableCurrency);
 
     if (_eventManager && !_subscribed) {
         _eventManager->Subscribe<Ticwork::CurrencyChangedEvent>(

@@ -58,6 +58,8 @@ public:
 
     // Every member back to its kind's default, except LanguageCode.
     void ResetData();
+    // Writes the store's unsaved changes to its file now (the settings do when they close).
+    bool Save() { return _store->Save(); }
 
     static void DeclareInjectedFields(InjectedFields<DiscStorageService>& fields) {
         INJECT_PRIVATE_FIELD(fields, DiscStorageService, _vantoraService);

@@ -210,7 +210,8 @@ void MainGameInstaller::InstallBindings() {
     _gameStateService = c.Bind<GameStateService>();
     _imageService = c.Bind<::Cindervale::CindervaleImageService>(true, true);
     _userService = c.Bind<::Cindervale::CindervaleUserService>(false, true);
-    _uiService = fromTemplate.template operator()<UI::CindervaleUIService>(_settings->UIServiceTemplate, false, true);
+    // Also under the chest-badge interface the content asks.
+    _uiService = fromTemplate.template operator()<UI::CindervaleUIService>(_settings->UIServiceTemplate, true, true);
     c.Bind<AnalyticsSdkService>();
     _vantoraService = c.Bind<VantoraService>(true);
     _backendClientService = c.Bind<Backend::CindervaleBackendClientService>(true, true);

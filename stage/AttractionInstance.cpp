@@ -1,5 +1,7 @@
 #include "stage/AttractionInstance.h"
 
+#include "ui/hud/BreadCrumbs.h"
+
 #include <algorithm>
 #include <optional>
 
@@ -506,7 +508,10 @@ void AttractionInstance::OnCurrencyChanged(Ticwork::CurrencyChangedEvent& event)
     if (!card || card->level() != 0) return;
     if (!card->CanUpgrade()) TopUpCommonEgg(*common);
 
-    // The dragon-collection badges come with the dragon collection screens.
+    if (Brasswick::UI::CindervaleUIService* ui = uiService.Get())
+        for (Brasswick::UI::UIBreadCrumbDragonCollection* badge :
+             ui->GetBreadcrumbsOfType<Brasswick::UI::UIBreadCrumbDragonCollection>())
+            badge->ShowHatchableEgg();
     if (!userService) return;
     const auto data = common->DragonData();
     if (!data) return;

@@ -1,6 +1,7 @@
 #include "stage/AttractionListViewItem.h"
 
 #include "stage/IAutomationRequirementsDialog.h"
+#include "ui/hud/BreadCrumbs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -285,6 +286,8 @@ void AttractionListViewItemGameplay::Initialize() {
     UpdateButtons();
     EnableComponents();
     Subscribe(true);
+    if (auto* badge = gameObject()->GetComponentInChildren<Brasswick::UI::UIBreadCrumbAutomationRequirements>(true))
+        badge->InitializeTicwork(this);
 }
 
 void AttractionListViewItemGameplay::Subscribe(bool subscribe) {

@@ -312,6 +312,8 @@ void CindervaleMain::ClearContent() {
             Brasswick::Core::DateTimeUtility::ConvertToUnixTime(Brasswick::Core::DateTimeUtility::GetUtcTime()));
     }
     Main::ClearContent();
+    if (Brasswick::UI::CindervaleUIService* ui = _uiService.Get())
+        ui->ClearContent();
     if (_discStorageService)
         _discStorageService->ClearContent();
     if (NISService* nis = _nisService.Get())

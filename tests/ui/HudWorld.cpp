@@ -244,6 +244,12 @@ void World::SetUpStage() {
     Show("Gameplay");
 }
 
+void World::UseShippedEnglish() {
+    auto& texts = Engine::LocalizationManager::Instance();
+    ASSERT_TRUE(texts.LoadFromFolder(TestSupport::SourceDir() / "data/Localization"));
+    ASSERT_TRUE(texts.SetCurrentLanguage("en"));
+}
+
 void World::Show(const std::string& view) {
     ui->ActivateView(view);
     Frames(3);

@@ -91,6 +91,8 @@ protected:
     // The HUD's part of a stage set-up, then the stage screen.
     void SetUpStage();
     void Show(const std::string& view);
+    // The shipped English texts (data/Localization), for tests that read what the screens say.
+    void UseShippedEnglish();
     void Frames(int frames, int64_t ms = 16) { runtime.Frames(frames, ms); }
 
     std::shared_ptr<Ticwork::Cindervale::CindervaleContent> Content() const;

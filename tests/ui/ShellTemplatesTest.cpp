@@ -69,7 +69,10 @@ protected:
                                     "Prefabs/UI/Overlays/OverlayLoadingProgressBar.json",
                                     "Prefabs/UI/Overlays/OverlaySafeArea.json",
                                     "Prefabs/UI/Overlays/OverlayFreemiumBar.json",
-                                    "Prefabs/UI/Overlays/OverlayNavigation.json"}) {
+                                    "Prefabs/UI/Overlays/OverlayNavigation.json",
+                                    // The navigation buttons' badge marks.
+                                    "Prefabs/UI/Badges/BadgeDot.json", "Prefabs/UI/Badges/BadgeRegularEgg.json",
+                                    "Prefabs/UI/Badges/BadgeLegendaryEgg.json"}) {
             const fs::path target = root / "Resources" / shipped;
             fs::create_directories(target.parent_path());
             fs::copy_file(TestSupport::SourceDir() / "data/Resources" / shipped, target);

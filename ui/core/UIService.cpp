@@ -1,6 +1,7 @@
 #include "ui/core/UIService.h"
 
 #include "ui/core/NavigationService.h"
+#include "ui/hud/UIBreadCrumbBase.h"
 
 #include "kernel/Exceptions.h"
 #include "kernel/MessageConstants.h"
@@ -45,6 +46,8 @@ std::string UIService::Name(eBaseOverlayTypes overlay) {
 void UIService::SetDependencies(UICanvas* canvas, NavigationService* navigation) {
     _uiCanvas = canvas;
     _navigationService = navigation;
+    // The back key walks this service's dialogs and screens.
+    if (navigation != nullptr) navigation->SetUIService(this);
 }
 
 int UIService::SortKey(const Engine::Component* component) {
@@ -239,6 +242,38 @@ void UIService::Tick() {
         for (const auto& overlay : overlays)
             if (OverlayBase* o = overlay.Get()) o->UpdateView();
     }
+}
+
+void UIService::RegisterUIBreadCrumb(UIBreadCrumbBase* breadCrumb) {
+    if (breadCrumb == nullptr) return;
+    std::erase_if(_breadcrumbs, [](const auto& entry) { return !entry; });
+    if (std::none_of(_breadcrumbs.begin(), _breadcrumbs.end(), [&](const auto& entry) { return entry.Get() == breadCrumb; }))
+        _breadcrumbs.emplace_back(breadCrumb);
+}
+
+void UIService::UnRegisterUIBreadCrumb(UIBreadCrumbBase* breadCrumb) {
+    std::erase_if(_breadcrumbs, [&](const auto& entry) { return !entry || entry.Get() == breadCrumb; });
+}
+
+std::vector<UIBreadCrumbBase*> UIService::Breadcrumbs() const {
+    std::vector<UIBreadCrumbBase*> live;
+    for (const auto& entry : _breadcrumbs)
+        if (UIBreadCrumbBase* breadCrumb = entry.Get()) live.push_back(breadCrumb);
+    return live;
+}
+
+void UIService::InitializeBreadcrumbs() {
+    // A badge's initialisation may register or drop badges: walk a copy.
+    for (UIBreadCrumbBase* breadCrumb : Breadcrumbs()) {
+        Engine::Ref<UIBreadCrumbBase> alive(breadCrumb);
+        if (alive) alive->Initialize();
+    }
+}
+
+void UIService::CleanupBreadcrumbs() {
+    const std::vector<Engine::Ref<UIBreadCrumbBase>> registered = _breadcrumbs;
+    for (auto it = registered.rbegin(); it != registered.rend(); ++it)
+        if (UIBreadCrumbBase* breadCrumb = it->Get()) breadCrumb->Shutdown();
 }
 
 void UIService::Reset() {

@@ -30,6 +30,7 @@ namespace Brasswick::UI {
 
 class NavigationService;
 struct NavigationRequest;
+class UIBreadCrumbBase;
 
 class UIService : public Core::BaseBehaviour, public Core::IInitializable, public Core::ITickable {
 public:
@@ -59,7 +60,10 @@ public:
     std::vector<Engine::Ref<OverlayBase>> permanentDialogs;
     std::pair<std::string, Engine::Ref<ViewBase>> ActiveViewPair;
 
+    // Also makes this the service the navigation's back key works on.
     void SetDependencies(UICanvas* canvas, NavigationService* navigation);
+    // The navigation the service asks (none before SetDependencies).
+    NavigationService* Navigation() const { return _navigationService; }
 
     // Views.
     void PreLoadViews(const std::optional<std::vector<std::string>>& views = std::nullopt);
@@ -109,10 +113,28 @@ public:
     virtual void LoadPermanentOverlays();
     void DestroyPermanentOverlays();
 
+    // Badges, in registration order, each listed once.
+    void RegisterUIBreadCrumb(UIBreadCrumbBase* breadCrumb);
+    void UnRegisterUIBreadCrumb(UIBreadCrumbBase* breadCrumb);
+    // The live registered badges, in registration order.
+    std::vector<UIBreadCrumbBase*> Breadcrumbs() const;
+    template <class T>
+    std::vector<T*> GetBreadcrumbsOfType() const {
+        std::vector<T*> found;
+        for (UIBreadCrumbBase* breadCrumb : Breadcrumbs())
+            if (T* typed = dynamic_cast<T*>(breadCrumb)) found.push_back(typed);
+        return found;
+    }
+    // Initialize of every live badge, first registered first.
+    void InitializeBreadcrumbs();
+    // Shutdown of every live badge, last registered first (each unregisters itself).
+    void CleanupBreadcrumbs();
+
     // Life cycle.
     Engine::Task<void> Initialize() override;
     void Tick() override;
-    virtual void Cleanup() {}
+    // Shuts the badges down.
+    virtual void Cleanup() { CleanupBreadcrumbs(); }
     virtual void Reset();
 
 protected:
@@ -137,6 +159,7 @@ private:
     std::vector<std::pair<std::string, Engine::Ref<ViewBase>>> _viewDictionary;
     // Every view loaded, registered under a name or not: they all vote on navigation.
     std::vector<Engine::Ref<ViewBase>> _loadedViews;
+    std::vector<Engine::Ref<UIBreadCrumbBase>> _breadcrumbs;
 };
 ENGINE_CLASS(UIService, Core::BaseBehaviour, Core::IInitializable, Core::ITickable);
 

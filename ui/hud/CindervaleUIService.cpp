@@ -217,6 +217,7 @@ void CindervaleUIService::SetStage(std::shared_ptr<Ticwork::IDependencyContainer
         _eventManager->Subscribe<Ticwork::CreateGoalPlayerEvent>(
             Engine::MakeDelegate(this, &CindervaleUIService::OnCreateGoal));
     RegisterListeners();
+    InitializeBreadcrumbs();
     // A new stage load: whatever an earlier build still delivers belongs to the old one.
     const int generation = ++_buildGeneration;
     _buildComplete = false;
@@ -302,7 +303,12 @@ std::optional<Engine::Color> CindervaleUIService::LevelTint(int tintableType) co
 }
 
 void CindervaleUIService::ClearContent() {
+    CleanupBreadcrumbs();
     _stageTrackers.clear();
+}
+
+void CindervaleUIService::CheckTimerTrunk() {
+    if (CindervaleNavigationBar* bar = UIService::GetOverlay<CindervaleNavigationBar>()) bar->CheckTimerTrunk();
 }
 
 void CindervaleUIService::CheckGoalUIActivators() {

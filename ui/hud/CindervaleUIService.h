@@ -4,10 +4,13 @@
 // may show (a set of UIObjectType flags the tutorial narrows and widens: each stage's
 // tracker set names goals whose arrival replaces the set). It keeps the registries of the
 // HUD element markers and of the reward flights' targets, and launches reward icons from a
-// point on the screen to the counter that receives them. Main thread only.
+// point on the screen to the counter that receives them. It starts the badges at every stage
+// set-up and shuts them down when the content goes, and passes the content's timed-chest
+// checks on to the navigation bar's chest badge. Main thread only.
 #include "ui/core/NavigationService.h"
 #include "ui/core/UIService.h"
 #include "ui/hud/DragonCardColorMap.h"
+#include "ui/hud/ITimerTrunkBadge.h"
 #include "ui/hud/UIObjectEnablerTrackerSetData.h"
 #include "ui/hud/UIObjectType.h"
 
@@ -48,7 +51,8 @@ class RewardBaseData;
 
 namespace Brasswick::UI {
 
-class CindervaleUIService : public Engine::ComponentImpl<CindervaleUIService, UIService> {
+class CindervaleUIService : public Engine::ComponentImpl<CindervaleUIService, UIService>,
+                            public ::Cindervale::ITimerTrunkBadge {
 public:
     static void DeclareInjectedFields(Core::InjectedFields<CindervaleUIService>& fields);
 
@@ -135,15 +139,18 @@ public:
     static void EnableDragonCamera(bool enable);
 
     // Stage set-up, in this order when a stage's gameplay loads.
-    // Takes the framework bus of the loaded content, follows goal creation and starts reading
-    // the tracker sets of the content's current stage from the archive.
+    // Takes the framework bus of the loaded content, follows goal creation, initialises every
+    // registered badge and starts reading the tracker sets of the content's current stage
+    // from the archive.
     void SetStage(std::shared_ptr<Ticwork::IDependencyContainer> dependencyContainer);
     // The stage's trackers become the tracked list, now or as soon as the archive has answered
     // (whatever the archive's speed, a stage load sees its own trackers); the safe-area frame
     // takes the level's tint.
     void SetStage(std::shared_ptr<Ticwork::IStage> stage);
-    // The tracker sets are forgotten (the content is going).
+    // The badges are shut down and the tracker sets forgotten (the content is going).
     void ClearContent();
+    // The navigation bar's chest badge looks at the content's chest again (when the bar is open).
+    void CheckTimerTrunk() override;
     // Every active goal of the current stage may set off its tracker.
     void CheckGoalUIActivators();
     void OnCreateGoal(Ticwork::CreateGoalPlayerEvent& createGoalPlayerEvent);
@@ -227,6 +234,6 @@ private:
     bool _goalCheckPending = false;
 };
 ENGINE_COMPONENT(CindervaleUIService);
-ENGINE_CLASS(CindervaleUIService, UIService);
+ENGINE_CLASS(CindervaleUIService, UIService, ::Cindervale::ITimerTrunkBadge);
 
 } // namespace Brasswick::UI

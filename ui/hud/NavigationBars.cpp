@@ -1,5 +1,6 @@
 #include "ui/hud/NavigationBars.h"
 
+
 #include "economy/CurrencyEvents.h"
 #include "economy/ICurrency.h"
 #include "economy/ICurrencyManager.h"
@@ -20,6 +21,8 @@
 #include "kernel/DiContainer.h"
 #include "kernel/MessageConstants.h"
 #include "kernel/Messenger.h"
+#include "progression/rewards/ShowcaseTimerTrunk.h"
+#include "progression/rewards/TimerTrunkEvents.h"
 #include "stage/CindervaleLevelData.h"
 #include "localization/ScriptLocalization.h"
 
@@ -115,6 +118,7 @@ void CindervaleNavigationButton::DeclareInjectedFields(Core::InjectedFields<Cind
 void CindervaleNavigationButton::Awake() {
     Core::BWButtonBase::Awake();
     if (!objectEnabler) objectEnabler = gameObject()->GetComponent<UIObjectEnabler>();
+    if (!breadCrumb) breadCrumb = gameObject()->GetComponent<UIBreadCrumbBase>();
     if (!_listening) {
         Messenger::AddListener<std::string>(kViewActivated,
                                             Engine::MakeDelegate(this, &CindervaleNavigationButton::OnViewActivated));
@@ -134,6 +138,8 @@ void CindervaleNavigationButton::Initialize() {
     Core::DiContainer::ResolveDependencies(this, false);
     if (!objectEnabler) objectEnabler = gameObject()->GetComponent<UIObjectEnabler>();
     if (UIObjectEnabler* enabler = objectEnabler.Get()) enabler->SetType(enabler->ObjectType);
+    if (!breadCrumb) breadCrumb = gameObject()->GetComponent<UIBreadCrumbBase>();
+    if (UIBreadCrumbBase* badge = breadCrumb.Get()) badge->Initialize();
 }
 
 void CindervaleNavigationButton::Clear() {
@@ -248,14 +254,21 @@ void CindervaleNavigationBar::Listen(bool listen) {
                                     listen);
     Messenger::SetListener<>(Message(MessageConstants::eMessageConstant::CustomerThresholdAchieved),
                              Engine::MakeDelegate(this, &CindervaleNavigationBar::OnCustomerThreshold), listen);
+    for (const auto message : {MessageConstants::eMessageConstant::StoreOffersReceived,
+                               MessageConstants::eMessageConstant::TimerTrunkConsumed,
+                               MessageConstants::eMessageConstant::TimerTrunkUnlocked})
+        Messenger::SetListener<>(Message(message), Engine::MakeDelegate(this, &CindervaleNavigationBar::CheckTimerTrunk),
+                                 listen);
 }
 
 void CindervaleNavigationBar::OnCustomerThreshold() { OnUIEnabledObjectsChanged(UIObjectType::All); }
 
 void CindervaleNavigationBar::UnsubscribeEvents() {
-    if (_eventManager)
-        _eventManager->Unsubscribe<Ticwork::ClearContentPlayerEvent>(
-            Engine::MakeDelegate(this, &CindervaleNavigationBar::OnContentEvent));
+    if (!_eventManager) return;
+    _eventManager->Unsubscribe<Ticwork::ClearContentPlayerEvent>(
+        Engine::MakeDelegate(this, &CindervaleNavigationBar::OnContentEvent));
+    _eventManager->Unsubscribe<Ticwork::TimerTrunkAvailableEvent>(
+        Engine::MakeDelegate(this, &CindervaleNavigationBar::OnTimerTrunkAvailable));
 }
 
 void CindervaleNavigationBar::OnTeardown() {
@@ -270,9 +283,14 @@ void CindervaleNavigationBar::Initialize(std::shared_ptr<Ticwork::IContent> cont
     _eventManager = dependencyContainer && dependencyContainer->IsBound<Ticwork::IEventManager>()
                         ? dependencyContainer->Resolve<Ticwork::IEventManager>()
                         : nullptr;
-    if (_eventManager)
+    CheckTimerTrunk();
+    if (_eventManager) {
         _eventManager->Subscribe<Ticwork::ClearContentPlayerEvent>(
             Engine::MakeDelegate(this, &CindervaleNavigationBar::OnContentEvent));
+        _eventManager->Subscribe<Ticwork::TimerTrunkAvailableEvent>(
+            Engine::MakeDelegate(this, &CindervaleNavigationBar::OnTimerTrunkAvailable));
+    }
+    if (Brasswick::UI::AdBoostView* adBoost = AdBoostView.Get()) adBoost->Initialize();
     for (const auto& button : navButtons)
         if (CindervaleNavigationButton* alive = button.Get()) alive->Initialize();
     stage = content ? content->currentStage() : nullptr;
@@ -328,9 +346,27 @@ void CindervaleNavigationBar::Clear() {
     UnsubscribeEvents();
     for (const auto& button : navButtons)
         if (CindervaleNavigationButton* alive = button.Get()) alive->Clear();
+    if (Brasswick::UI::AdBoostView* adBoost = AdBoostView.Get()) adBoost->Clear();
 }
 
-void CindervaleNavigationBar::UpdateView() {}
+void CindervaleNavigationBar::UpdateView() {
+    if (UIBreadCrumbBase* badge = TimerTrunkBreadCrumb.Get()) badge->UpdateBreadCrumb();
+    if (Brasswick::UI::AdBoostView* adBoost = AdBoostView.Get()) adBoost->UpdateItem();
+}
+
+void CindervaleNavigationBar::CheckTimerTrunk() {
+    ::Cindervale::TicworkService* ticwork = ticworkService.Get();
+    const auto content = ticwork != nullptr ? std::dynamic_pointer_cast<Ticwork::Cindervale::CindervaleContent>(
+                                                  ticwork->ResolveFromTicwork<Ticwork::IContent>())
+                                            : nullptr;
+    const auto chest = content ? content->timerTrunk() : nullptr;
+    UIBreadCrumbBase* badge = TimerTrunkBreadCrumb.Get();
+    if (!chest || badge == nullptr) return;
+    if (chest->CanClaim())
+        badge->Notify();
+    else
+        badge->Consume();
+}
 
 void CindervaleNavigationBar::OnViewActivated(std::string viewType) {
     if (viewType == "Gameplay") {

@@ -5,8 +5,10 @@
 // list, a settings button and a header naming the shown screen. Both obey the HUD set of the
 // game UI service and are hidden, never destroyed, when deactivated.
 #include "ui/core/ViewBase.h"
+#include "ui/hud/AdBoostView.h"
 #include "ui/hud/CindervaleUIService.h"
 #include "ui/hud/GoalList.h"
+#include "ui/hud/UIBreadCrumbBase.h"
 #include "ui/hud/UIObjectType.h"
 #include "ui/widgets/BWButtonBase.h"
 #include "ui/widgets/ComponentList.h"
@@ -40,6 +42,7 @@ class IEventManager;
 class IStage;
 class CurrencyChangedEvent;
 class ClearContentPlayerEvent;
+class TimerTrunkAvailableEvent;
 } // namespace Ticwork
 
 namespace Cindervale {
@@ -121,6 +124,8 @@ protected:
 
 private:
     Engine::Ref<UIObjectEnabler> objectEnabler;
+    // The badge on the button's object, when it has one.
+    Engine::Ref<UIBreadCrumbBase> breadCrumb;
     bool _listening = false;
 };
 ENGINE_COMPONENT(CindervaleNavigationButton);
@@ -150,6 +155,9 @@ public:
     Engine::Ref<CindervaleNavigationButton> LeaderBoardButton;
     Engine::Ref<CindervaleNavigationButton> SpellbooksButton;
     Engine::Ref<Engine::Image> BackgroundImage;
+    // The ad-boost widget and the timed chest's badge.
+    Engine::Ref<::Brasswick::UI::AdBoostView> AdBoostView;
+    Engine::Ref<UIBreadCrumbBase> TimerTrunkBreadCrumb;
 
     Engine::Ref<::Cindervale::TicworkService> ticworkService;
     Engine::Ref<::Cindervale::CindervaleGameplayService> gameplayService;
@@ -160,9 +168,13 @@ public:
     void Initialize(std::shared_ptr<Ticwork::IContent> content,
                     std::shared_ptr<Ticwork::IDependencyContainer> dependencyContainer);
     void Clear();
+    // Every frame: the chest badge's update, then the ad-boost widget's.
     void UpdateView() override;
     void OnViewActivated(std::string viewType) override;
     void OnUIEnabledObjectsChanged(int32_t flags);
+    // The chest badge shows while the content's timed chest can be claimed (unchanged
+    // without a chest).
+    void CheckTimerTrunk();
     // Every button takes the shown screen again, so the highlight returns to it.
     void OnNavigationRejected(const std::string& request);
 
@@ -174,7 +186,8 @@ public:
     int currentGoalIndex = 0;
 
     ENGINE_JSON_FIELDS(CindervaleNavigationBar, NavigationBarBase, HomeButton, AttractionsButton, DragonsButton,
-                       StoreButton, LeaderBoardButton, SpellbooksButton, BackgroundImage)
+                       StoreButton, LeaderBoardButton, SpellbooksButton, BackgroundImage, AdBoostView,
+                       TimerTrunkBreadCrumb)
 
 protected:
     void OnTeardown() override;
@@ -187,6 +200,7 @@ private:
     void OnCustomerThreshold();
     void UnsubscribeEvents();
     void OnContentEvent(Ticwork::ClearContentPlayerEvent&) { Clear(); }
+    void OnTimerTrunkAvailable(Ticwork::TimerTrunkAvailableEvent&) { CheckTimerTrunk(); }
     void ReadProgress();
     void ApplyUnlocks(bool fromSetUp);
     bool EventRule() const;
