@@ -1022,12 +1022,29 @@ struct DayLoopBot::Impl {
         Check(clock != nullptr, "the runtime is not stepped");
         clock->Advance(awayMs);
         Boot();
-        // The day's start ends in the HUD handed over whole.
+        // The day's start ends in the HUD handed over whole. Time away that paid shows the
+        // welcome-back dialog first; the bot closes it, as a player who does not watch the
+        // advertisement for the doubling (which grants nothing more).
+        const std::string welcomeBack = "OverlayWelcomeBack";
+        auto hudGivenOver = [] {
+            return !Open("OverlayDisableUIInput") && DaysFirstPanel() != nullptr && Ui() &&
+                   Ui()->ActivelyEnabledObjects == Brasswick::UI::UIObjectType::All;
+        };
+        // Shown on the overlay layer, outside the dialog stack that Open reads.
+        auto welcomeBackShown = [&] {
+            Brasswick::UI::OverlayBase* dialog = Ui() ? Ui()->GetOverlay(welcomeBack) : nullptr;
+            return dialog != nullptr && dialog->gameObject()->activeInHierarchy();
+        };
+        if (FramesUntil([&] { return hudGivenOver() || welcomeBackShown(); }, 1800) && welcomeBackShown()) {
+            Brasswick::UI::OverlayBase* dialog = Ui()->GetOverlay(welcomeBack);
+            Check(dialog != nullptr && dialog->CloseButton, "the welcome-back dialog has no close button");
+            Check(FramesUntil([&] { return Shows(dialog->CloseButton.Get()); }, 300),
+                  "the welcome-back dialog's close button never became tappable");
+            TapButton(dialog->CloseButton.Get(), "close welcome back", 5);
+            Check(FramesUntil([&] { return !welcomeBackShown(); }, 300), "the welcome-back dialog stayed open; " + Screen());
+        }
         // Waited for first: the message below reads the screen as the wait left it.
-        const bool handedOver =
-            FramesUntil([] { return !Open("OverlayDisableUIInput") && DaysFirstPanel() != nullptr && Ui() &&
-                                    Ui()->ActivelyEnabledObjects == Brasswick::UI::UIObjectType::All; },
-                        1800);
+        const bool handedOver = FramesUntil(hudGivenOver, 1800);
         Check(handedOver,
               "the restarted day never gave the HUD over (gameplay state " +
                   std::to_string(Gameplay() ? static_cast<int>(Gameplay()->GameplayState()) : -1) +

@@ -58,6 +58,7 @@
 #include "localization/ScriptLocalization.h"
 #include "stage/AscensionService.h"
 #include "stage/GachaService.h"
+#include "store/promotions/CindervalePromoService.h"
 #include "stage/HudGoalService.h"
 #include "store/CindervaleStoreService.h"
 #include "store/StoreApi.h"
@@ -245,6 +246,9 @@ void MainGameInstaller::InstallBindings() {
     c.Bind<Services::CindervaleBackendCloudCodeService>();
     c.Bind<::Cindervale::AscensionService>(true);
     fromTemplate.template operator()<::Cindervale::GachaService>(_settings->GachaServiceTemplate, true, false);
+    // Also under the deal interfaces the gameplay screen and the cut-scene actions ask.
+    fromTemplate.template operator()<::Ticwork::Cindervale::CindervalePromoService>(_settings->PromoServiceTemplate,
+                                                                                    true, false);
     c.Bind<::Cindervale::GoalService>(true);
     c.Bind<CindervaleAnalyticsService>(true, true);
     // Also under the slot interface the green nest asks.

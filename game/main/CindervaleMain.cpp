@@ -49,6 +49,7 @@
 #include "stage/AscensionService.h"
 #include "stage/CindervaleLevelData.h"
 #include "stage/GachaService.h"
+#include "store/promotions/CindervalePromoService.h"
 #include "stage/HudGoalService.h"
 #include "stage/DragonData.h"
 #include "stage/StageInstanceParams.h"
@@ -79,6 +80,7 @@ void CindervaleMain::DeclareInjectedFields(Brasswick::Core::InjectedFields<Cinde
     fields.Inject("_nisService", &CindervaleMain::_nisService, optional);
     fields.Inject("_ascensionService", &CindervaleMain::_ascensionService, optional);
     fields.Inject("_gachaService", &CindervaleMain::_gachaService, optional);
+    fields.Inject("_promoService", &CindervaleMain::_promoService, optional);
     fields.Inject("_goalService", &CindervaleMain::_goalService, optional);
     fields.Inject("_achievementService", &CindervaleMain::_achievementService, optional);
     fields.Inject("_notificationService", &CindervaleMain::_notificationService, optional);
@@ -226,6 +228,8 @@ Engine::Task<void> CindervaleMain::LoadContent() {
         initialisations.push_back(nis->InitializeTicwork(container));
     if (auto store = DiContainer::Resolve<Brasswick::Services::CindervaleStoreService>(false))
         initialisations.push_back(store->InitializeTicwork(container));
+    if (Ticwork::Cindervale::CindervalePromoService* promos = _promoService.Get())
+        initialisations.push_back(promos->InitializeContent(container));
     std::shared_ptr<CindervaleImageService> images = DiContainer::Resolve<CindervaleImageService>(false);
     if (images)
         initialisations.push_back(images->InitializeContent(_content));
@@ -318,6 +322,8 @@ void CindervaleMain::ClearContent() {
         _discStorageService->ClearContent();
     if (NISService* nis = _nisService.Get())
         nis->ClearContent();
+    if (Ticwork::Cindervale::CindervalePromoService* promos = _promoService.Get())
+        promos->ClearContent();
     if (TicworkService* bridge = _ticworkService.Get())
         bridge->ClearContent();
 }

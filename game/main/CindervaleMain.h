@@ -67,6 +67,7 @@ class IUpgradeableCurrency;
 namespace Ticwork::Cindervale {
 class CindervaleContent;
 class CindervaleEventSettings;
+class CindervalePromoService;
 } // namespace Ticwork::Cindervale
 
 namespace Cindervale {
@@ -309,6 +310,7 @@ protected:
     Engine::Ref<NISService> _nisService;
     std::shared_ptr<AscensionService> _ascensionService;
     Engine::Ref<GachaService> _gachaService;
+    Engine::Ref<Ticwork::Cindervale::CindervalePromoService> _promoService;
     std::shared_ptr<GoalService> _goalService;
     std::shared_ptr<Brasswick::Core::AchievementService> _achievementService;
     std::shared_ptr<Brasswick::Core::CindervaleGameNotificationService> _notificationService;

@@ -44,6 +44,7 @@
 #include "stage/AscensionViews.h"
 #include "stage/DragonInstance.h"
 #include "stage/GachaService.h"
+#include "store/promotions/CindervalePromoService.h"
 #include "stage/HudGameplayView.h"
 #include "store/CindervaleStoreService.h"
 #include "collection/DragonSlotService.h"
@@ -148,6 +149,7 @@ Engine::Task<void> CindervaleMain::LoadStageGameplay(bool fromBoot) {
     }
     if (_ascensionService) _ascensionService->SetStage(stage);
     if (GachaService* gacha = _gachaService.Get()) gacha->SetStage(stage);
+    if (Ticwork::Cindervale::CindervalePromoService* promos = _promoService.Get()) promos->SetStage(stage);
     // The green and royal slots of the stage, filled before its nests seat their dragons.
     if (auto slots = Brasswick::Core::DiContainer::Resolve<Ticwork::Cindervale::DragonSlotService>(false)) {
         Engine::Ref<CindervaleMain> self(this);

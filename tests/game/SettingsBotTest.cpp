@@ -23,7 +23,7 @@
 #include "kernel/DiContainer.h"
 #include "kernel/DiscStorageService.h"
 #include "kernel/MainGameInstaller.h"
-#include "tests/collection/ShippedFirstDay.h"
+#include "tests/support/game/ShippedFirstDay.h"
 #include "ui/core/NavigationService.h"
 #include "ui/hud/AdBoostView.h"
 #include "ui/hud/NavigationBars.h"
@@ -35,7 +35,7 @@ namespace {
 using namespace Brasswick::Core;
 namespace UI = Brasswick::UI;
 
-class SettingsBot : public CollectionTest::ShippedFirstDay {
+class SettingsBot : public TestSupport::ShippedFirstDay {
 protected:
     SettingsBot() : ShippedFirstDay("settings-bot") {}
 

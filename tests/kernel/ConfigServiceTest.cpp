@@ -76,12 +76,15 @@ TEST_F(ConfigServiceTest, ShippedGameplayAssetsHoldExactlyTheClassDefaults) {
     ASSERT_TRUE(service.GameplayConfig && service.GameplayConfigBase);
 
     // The files are the defaults written down, except the two authored curves (a new asset has
-    // none); drifting from the class is a data fault.
+    // none) and the egg's drop height, tuned to the sample stage (16 units high: from the
+    // class's 400 an egg fell for half a minute); any other drift from the class is a data fault.
     Engine::Json::Value config = Engine::Json::ToJson(*service.GameplayConfig);
     Engine::Json::Value configBase = Engine::Json::ToJson(*service.GameplayConfigBase);
     config["CameraDecelerationCurve"] = Engine::Json::ToJson(Engine::AnimationCurve());
     configBase["AspectRatioToOrthoSizeCurve"] = Engine::Json::ToJson(Engine::AnimationCurve());
-    EXPECT_EQ(config, Engine::Json::ToJson(GameplayConfig()));
+    Engine::Json::Value expected = Engine::Json::ToJson(GameplayConfig());
+    expected["HeightOffPedestalForHatchSpawn"] = 10.0;
+    EXPECT_EQ(config, expected);
     EXPECT_EQ(configBase, Engine::Json::ToJson(GameplayConfigBase()));
     // A portrait phone (9:16) sees about 8 units up and down; the camera never stops short of its target.
     EXPECT_NEAR(service.GameplayConfigBase->AspectRatioToOrthoSizeCurve.Evaluate(0.5625f), 8.0f, 0.05f);

@@ -1,7 +1,8 @@
 // The shipped game's store by taps, as a player uses it: the game boots from the splash scene
 // on the backend simulator and the packed archives, the first day's intro is skipped, the
-// bottom bar's store button opens the store, and the sample soft-currency pack is bought with
-// yes: the rewards dialog shows and the soft currency rises by the pack's amount.
+// top bar's soft-currency counter opens the store (the bottom bar's store button comes on day 3),
+// and the sample soft-currency pack is bought with yes: the rewards dialog shows and the soft
+// currency rises by the pack's amount.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,6 +18,8 @@
 #include "tests/support/game/ShippedFirstDay.h"
 #include "ui/core/ViewBase.h"
 #include "ui/hud/CindervaleUIService.h"
+#include "ui/hud/NavigationBars.h"
+#include "ui/hud/UIObjectType.h"
 
 namespace {
 
@@ -37,7 +40,7 @@ protected:
     }
 };
 
-TEST_F(ShippedStore, DISABLED_TheBottomBarOpensTheStoreAndAPackBoughtWithYesPaysItsSoftCurrency) {
+TEST_F(ShippedStore, TheSoftCurrencyCounterOpensTheStoreAndAPackBoughtWithYesPaysItsSoftCurrency) {
     MainGameInstaller* installer = BootToEnd(10);
     ASSERT_NE(installer, nullptr);
     ASSERT_TRUE(installer->Startup().IsCompletedSuccessfully());
@@ -66,14 +69,23 @@ TEST_F(ShippedStore, DISABLED_TheBottomBarOpensTheStoreAndAPackBoughtWithYesPays
     const double softBefore = wallet->GetCurrencyAmount(kSoft);
     const double hardBefore = wallet->GetCurrencyAmount(kHard);
 
-    // The bar's store button (its unlock comes on day 4; the first day's bar is shown as that unlock shows it).
-    UI::OverlayBase* bar = ui->GetOverlay("OverlayNavigation");
+    // The top bar's soft-currency counter opens the store on its packs once the HUD allows the
+    // store, as the first day's automation goal does (set here at once).
+    ui->CheckEnableUIObjects(UI::UIObjectType::All);
+    UI::OverlayBase* bar = ui->GetOverlay("OverlayFreemiumBar");
     ASSERT_NE(bar, nullptr);
-    Engine::Button* storeButton = ButtonAt(bar, "Store");
-    ASSERT_NE(storeButton, nullptr);
-    if (!storeButton->gameObject()->activeSelf()) storeButton->gameObject()->SetActive(true);
-    ASSERT_TRUE(storeButton->Press());
+    UI::CurrencyListViewItem* softCounter = nullptr;
+    for (UI::CurrencyListViewItem* item : bar->gameObject()->GetComponentsInChildren<UI::CurrencyListViewItem>())
+        if (item->Currency() && item->Currency()->staticDataId() == kSoft) softCounter = item;
+    ASSERT_NE(softCounter, nullptr) << "the top bar counts the soft currency";
+    Engine::Button* counterButton = softCounter->GetComponent<Engine::Button>();
+    ASSERT_NE(counterButton, nullptr);
+    ASSERT_TRUE(counterButton->Press());
     ASSERT_TRUE(FramesUntil([&] { return ui->IsViewActive(UI::UIService::eBaseViewTypes::Store); })) << "the store opens";
+    auto* store = dynamic_cast<Cindervale::StoreView*>(ui->GetView("Store"));
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->ScrollTargetProductClass, Cindervale::StoreView::ProductClass::None)
+        << "the packs' target is cleared once the store centred them";
 
     // The pack's item, named after the product, then yes.
     Engine::GameObject* pack = nullptr;

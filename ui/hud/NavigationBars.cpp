@@ -24,6 +24,8 @@
 #include "progression/rewards/ShowcaseTimerTrunk.h"
 #include "progression/rewards/TimerTrunkEvents.h"
 #include "stage/CindervaleLevelData.h"
+#include "store/StoreProduct.h"
+#include "store/StoreView.h"
 #include "localization/ScriptLocalization.h"
 
 #include "engine/core/Delegate.h"
@@ -445,6 +447,22 @@ void CurrencyListViewItem::InitializeFreemiumCurrency() {
             ::Cindervale::CindervaleDatabaseService::GetTargetTypeFromCurrency(currency)));
     if (auto* enabler = gameObject()->GetComponentInChildren<UIObjectEnabler>(true))
         enabler->SetType(UIObjectEnabler::GetObjectTypeFromCurrency(currency->staticDataId()));
+    _productClass = static_cast<int32_t>(Ticwork::Cindervale::StoreProduct::GetProductClassFromCurrency(currency));
+    if (auto* button = GetComponent<Engine::Button>()) {
+        button->onClick.RemoveListener(Engine::MakeDelegate(this, &CurrencyListViewItem::GoToStoreSection));
+        button->onClick.AddListener(Engine::MakeDelegate(this, &CurrencyListViewItem::GoToStoreSection));
+    }
+}
+
+void CurrencyListViewItem::GoToStoreSection() {
+    using ProductClasses = Ticwork::Cindervale::StoreProduct::ProductClasses;
+    CindervaleUIService* ui = uiService.Get();
+    if (_productClass == static_cast<int32_t>(ProductClasses::None) || ui == nullptr ||
+        !ui->CanEnableObject(UIObjectType::StoreBtn))
+        return;
+    if (auto* store = dynamic_cast<::Cindervale::StoreView*>(ui->GetView("Store")))
+        store->ScrollTargetProductClass = static_cast<ProductClasses>(_productClass);
+    ui->UIService::ActivateView(UIService::eBaseViewTypes::Store);
 }
 
 void CurrencyListViewItem::UpdateText() {

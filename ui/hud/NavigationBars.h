@@ -238,6 +238,11 @@ public:
     void OnCurrencyChanged(Ticwork::CurrencyChangedEvent& changed);
     std::string FormatDouble(double value, bool roundDown) const;
     std::shared_ptr<Ticwork::ICurrency> Currency() const;
+    // The item's tap: the store opens on the section that sells the currency, while the HUD
+    // allows the store (nothing for a currency no store section sells).
+    void GoToStoreSection();
+    // The store section of the bound currency (a StoreProduct product class; -1: none).
+    int32_t ProductClass() const { return _productClass; }
 
     ENGINE_JSON_FIELDS(CurrencyListViewItem, ComponentListItem, CurrencyTextNumeric, CurrencyText, CurrencyRichText,
                        CurrencyImage, FormatToTicworkDouble)
@@ -248,6 +253,7 @@ private:
     void Shutdown();
     std::shared_ptr<Ticwork::IEventManager> _eventManager;
     std::shared_ptr<Ticwork::ICurrency> _subscribedCurrency;
+    int32_t _productClass = -1;
 };
 ENGINE_COMPONENT(CurrencyListViewItem);
 ENGINE_CLASS(CurrencyListViewItem);
