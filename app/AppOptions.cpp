@@ -45,6 +45,7 @@ std::string AppUsage() {
            "  --screenshot FILE  write the last frame to a PNG file at exit (window only)\n"
            "  --bot              play day 1 into day 2 with the day-loop bot, then exit (0: every step passed)\n"
            "  --screenshots DIR  with --bot, a PNG of each key moment in DIR (window only)\n"
+           "  --bot-snapshot FILE  with --bot, play on into day 3 and write the saved progress to FILE\n"
            "  --demo             start the engine demo scene\n"
            "  --cutscene NAME    preview the cut-scene graph NAME over the sample content\n"
            "  --tap X,Y@SECONDS  tap window pixel X,Y (y down) SECONDS after start; may repeat\n"
@@ -107,6 +108,8 @@ AppOptionsResult ParseAppOptions(int argc, const char* const* argv) {
             flag(o.bot);
         } else if (name == "--screenshots") {
             folder(o.screenshotsDir);
+        } else if (name == "--bot-snapshot") {
+            folder(o.botSnapshot);
         } else if (name == "--demo") {
             flag(o.demo);
         } else if (name == "--cutscene") {
@@ -139,6 +142,10 @@ AppOptionsResult ParseAppOptions(int argc, const char* const* argv) {
     }
     if (!o.screenshotsDir.empty() && !o.bot) {
         result.error = "--screenshots needs --bot";
+        return result;
+    }
+    if (!o.botSnapshot.empty() && !o.bot) {
+        result.error = "--bot-snapshot needs --bot";
         return result;
     }
     if (o.bot && (o.demo || !o.cutscene.empty())) {

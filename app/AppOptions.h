@@ -38,6 +38,9 @@ struct AppOptions {
     bool bot = false;
     // The folder the bot writes a PNG into at each key moment (window only); empty: none.
     std::string screenshotsDir;
+    // With the bot: after its steps it plays day 2 into day 3 and writes the simulated backend's
+    // user data there to this file, in the form of the snapshots in Resources/UserData; empty: none.
+    std::string botSnapshot;
     // Start the engine demo scene instead of the title screen.
     bool demo = false;
     // Preview this cut-scene graph (an asset of "nis_activation") instead of starting the game.

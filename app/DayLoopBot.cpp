@@ -308,7 +308,10 @@ struct DayLoopBot::Impl {
             if (std::fabs(centre.y - middle.y) > before) direction = -direction;
         }
         Engine::GameObject* top = Engine::EventSystem::RaycastTopmost(centre);
-        Check(lands(), "a tap on the " + what + " button lands on " + (top ? Path(top) : std::string("nothing")));
+        Engine::Camera* seeing = Engine::Camera::main();
+        Check(lands(), "a tap on the " + what + " button lands on " + (top ? Path(top) : std::string("nothing")) +
+                           " (the button at " + Number(centre.x) + "," + Number(centre.y) + " px; the camera at " +
+                           (seeing ? Number(seeing->transform()->position().y) : std::string("-")) + ")");
         Engine::UiInput::Tap(centre);
         Frames(after);
     }
@@ -904,11 +907,15 @@ struct DayLoopBot::Impl {
         TapButton(view->NextButton.Get(), "next", 5);
     }
 
-    void BeginDayTwo() {
+    void BeginDayTwo() { BeginNextDay("mg01_stage002", 1, "day_2"); }
+
+    // The new-day dialog of the day after the gacha, its stage and index checked, then begun.
+    void BeginNextDay(const std::string& stageId, int dayIndex, const std::string& moment) {
         const std::string newDay = CindervaleUIService::Name(CindervaleUIService::eOverlayTypes::OverlayNewDayStart);
         Check(FramesUntil([&] { return Open(newDay); }, 1200), "the new-day dialog never opened; " + Screen());
-        Check(StageId() == "mg01_stage002", "the stage is \"" + StageId() + "\", not mg01_stage002");
-        Check(Bridge()->CurrentDayIndex() == 1, "day index " + std::to_string(Bridge()->CurrentDayIndex()) + ", not 1");
+        Check(StageId() == stageId, "the stage is \"" + StageId() + "\", not " + stageId);
+        Check(Bridge()->CurrentDayIndex() == dayIndex,
+              "day index " + std::to_string(Bridge()->CurrentDayIndex()) + ", not " + std::to_string(dayIndex));
         auto user = User();
         Check(user && !user->AdvanceDayPending, "the day advance is still pending");
         auto* dialog = dynamic_cast<Brasswick::UI::NewDayOverlay*>(Ui()->GetOverlay(newDay));
@@ -924,8 +931,19 @@ struct DayLoopBot::Impl {
                         1200);
         Check(begun, "the day did not begin after the new-day dialog; " + Screen());
         Frames(10);
-        KeyMoment("day_2");
+        if (!moment.empty()) KeyMoment(moment);
         ReadAmounts();
+    }
+
+    void PlayOnToNextDay() {
+        const int dayIndex = Bridge()->CurrentDayIndex();
+        ClaimEveryGoal();
+        Ascend();
+        PlayMinigame();
+        PlayGacha();
+        char stageId[32];
+        std::snprintf(stageId, sizeof stageId, "mg01_stage%03d", dayIndex + 2);
+        BeginNextDay(stageId, dayIndex + 1, "");
     }
 
     // ---- quit and come back --------------------------------------------------------------
@@ -1114,6 +1132,22 @@ bool DayLoopBot::Run(const std::string& last) {
         if (step == last) break;
     }
     return true;
+}
+
+bool DayLoopBot::PlayOnToNextDay() {
+    if (!_failedStep.empty()) return false;
+    Cindervale::TicworkService* bridge = Impl::Bridge();
+    const std::string step = "day " + std::to_string(bridge != nullptr ? bridge->CurrentDayIndex() + 2 : 0);
+    try {
+        _impl->PlayOnToNextDay();
+        return true;
+    } catch (const StepFailed& failed) {
+        _failure = step + ": " + failed.message;
+    } catch (const std::exception& e) {
+        _failure = step + ": " + e.what();
+    }
+    _failedStep = step;
+    return false;
 }
 
 bool DayLoopBot::RestartAfter(int64_t awayMs) {

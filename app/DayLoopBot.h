@@ -79,6 +79,10 @@ public:
     // does not come up.
     bool RestartAfter(int64_t awayMs);
 
+    // After the steps: the day the game shows is played as the first one was (its goals
+    // claimed, the ascension, the minigame, the gacha) into the next day, begun through its
+    // new-day dialog. False (with Failure()) at the first check that fails.
+    bool PlayOnToNextDay();
     // The amounts of the content's currencies after the last step that read them.
     const std::map<std::string, double>& Amounts() const { return _amounts; }
 

@@ -2,11 +2,14 @@
 // headless), starts the scene and runs the frame loop until quit.
 #include "app/AppOptions.h"
 #include "app/DayLoopBot.h"
+#include "backend/SimulatedUserProgress.h"
 #include "cutscenes/NISPreviewInstaller.h"
 #include "samples/DemoScene.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
+#include "engine/io/Files.h"
+#include "engine/io/JsonLimits.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Preferences.h"
 #include "engine/assets/DataAsset.h"
@@ -29,6 +32,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -116,6 +120,25 @@ void StartCutscenePreview(const RunContext& context) {
     Engine::SceneManager::LoadScene("NISPreview");
 }
 
+// The bot plays day 2 into day 3, quits (the simulated backend keeps what the game sent) and
+// starts again; the simulated account's user data are then written to `path` as a snapshot.
+bool WriteDayThreeSnapshot(DayLoopBot& bot, const std::string& path) {
+    if (!bot.PlayOnToNextDay() || !bot.RestartAfter(0)) {
+        std::printf("Bot failed at %s\n", bot.Failure().c_str());
+        return false;
+    }
+    const std::map<std::string, std::string> progress =
+        Brasswick::Core::Halvix::SimulatedUserProgress::Load(Engine::Preferences::Default(), "");
+    std::string error;
+    if (progress.empty() || !Engine::Files::WriteAllTextAtomic(path, Engine::Json::Value(progress).dump(2) + "\n", &error)) {
+        std::fprintf(stderr, "Bot: the snapshot %s was not written: %s\n", path.c_str(),
+                     progress.empty() ? "the simulated account holds nothing" : error.c_str());
+        return false;
+    }
+    std::printf("Bot: day 3 written to %s (%zu keys)\n", path.c_str(), progress.size());
+    return true;
+}
+
 // The day-loop bot on the stepped clock: each step's outcome on stdout, a PNG of each key moment
 // in the screenshots folder (window only). Answers the exit code: 0 when every step passed.
 int RunBot(const RunContext& context) {
@@ -153,6 +176,7 @@ int RunBot(const RunContext& context) {
         return 1;
     }
     std::printf("Bot: every step passed\n");
+    if (!options.botSnapshot.empty() && !WriteDayThreeSnapshot(bot, options.botSnapshot)) return 1;
     return shotsWritten ? 0 : 1;
 }
 

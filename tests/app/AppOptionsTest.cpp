@@ -56,6 +56,11 @@ TEST(AppOptions, ValidCommandLinesParse) {
              o.bot = true;
              o.screenshotsDir = "shots";
          })},
+        {"bot writing the third day's snapshot", {"--bot", "--bot-snapshot", "MidgameDay3.json"},
+         With([](App::AppOptions& o) {
+             o.bot = true;
+             o.botSnapshot = "MidgameDay3.json";
+         })},
         {"profile", {"--profile", "other"}, With([](App::AppOptions& o) { o.profile = "other"; })},
         {"cut-scene preview", {"--cutscene", "D1_NIS_01"}, With([](App::AppOptions& o) { o.cutscene = "D1_NIS_01"; })},
         {"simulated videos", {"--ad-outcome", "abandoned", "--ad-seconds=2.5"}, With([](App::AppOptions& o) {
@@ -123,6 +128,7 @@ TEST(AppOptions, BadCommandLinesNameTheirFault) {
         {{"--bot", "--screenshots"}, "--screenshots needs a value"},
         {{"--bot", "--screenshots="}, "--screenshots needs a non-empty value"},
         {{"--screenshots", "shots"}, "--screenshots needs --bot"},
+        {{"--bot-snapshot", "day3.json"}, "--bot-snapshot needs --bot"},
         {{"--bot", "--demo"}, "--bot plays the game: not with --demo or --cutscene"},
         {{"--cutscene", "D1_NIS_01", "--bot"}, "--bot plays the game: not with --demo or --cutscene"},
         // The first fault is the one reported.
@@ -142,7 +148,7 @@ TEST(AppOptions, UsageListsEveryOption) {
     const std::string usage = App::AppUsage();
     for (const char* option : {"--help", "--version", "--headless", "--window", "--seconds", "--data-dir",
                                "--save-dir", "--screenshot", "--demo", "--tap", "--profile", "--ad-outcome",
-                               "--ad-seconds", "--cutscene", "--bot", "--screenshots"}) {
+                               "--ad-seconds", "--cutscene", "--bot", "--screenshots", "--bot-snapshot"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }
