@@ -295,12 +295,13 @@ struct DayLoopBot::Impl {
         // stage from the middle of the screen.
         // The stage follows the finger; should it move the other way, the next swipe turns round.
         float direction = 1.0f;
-        for (int swipe = 0; swipe < 4 && !lands() && !InOverlay(*button); ++swipe) {
+        for (int swipe = 0; swipe < 6 && !lands() && !InOverlay(*button); ++swipe) {
             Engine::Camera* camera = Engine::Camera::main();
             if (camera == nullptr) break;
             const Engine::Vector2 middle{camera->pixelWidth() / 2, camera->pixelHeight() / 2};
             const float before = std::fabs(centre.y - middle.y);
-            Engine::UiInput::Drag(middle, {middle.x, middle.y + direction * (middle.y - centre.y)}, 10);
+            // Slowly, so the stage does not slide on after the finger lifts.
+            Engine::UiInput::Drag(middle, {middle.x, middle.y + direction * (middle.y - centre.y)}, 45);
             FramesUntil([] { return Engine::UiInput::PendingDrags() == 0; }, 60);
             Frames(static_cast<int>(1500 / FrameMs()));
             Check(Engine::UiInput::ScreenCenterOf(dynamic_cast<const Engine::RectTransform*>(button->transform()), centre),

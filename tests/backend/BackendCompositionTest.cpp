@@ -12,6 +12,7 @@
 #include "kernel/DragonUserData.h"
 #include "tests/support/game/InMemoryAssetBundleService.h"
 
+#include <algorithm>
 #include <fstream>
 
 namespace {
@@ -151,9 +152,16 @@ TEST_F(BackendCompositionTest, TheShippedSnapshotSeedsASimulatedStart) {
     runtime.Step();
     auto login = installer.service->Login();
     ASSERT_TRUE(login.IsCompletedSuccessfully());
+    // The snapshot is the day-loop bot's save on the third day: every record under the
+    // content's saved-id prefix, the content's own record on the third stage.
     const auto keys = installer.service->UserDataKeys();
-    EXPECT_EQ(keys, (std::vector<std::string>{"UserData", "mg01_mg01_currency_game", "mg01_mg01_currency_soft",
-                                              "mg01_shrd_currency_hard"}));
+    ASSERT_FALSE(keys.empty());
+    EXPECT_EQ(keys.front(), "UserData");
+    for (const char* key : {"mg01_content", "mg01_content_mg01_currency_game", "mg01_content_mg01_currency_soft",
+                            "mg01_content_shrd_currency_hard", "mg01_content_mg01_stage003"})
+        EXPECT_NE(std::find(keys.begin(), keys.end(), key), keys.end()) << key;
+    for (const auto& key : keys)
+        EXPECT_TRUE(key == "UserData" || key == "user_saved_data" || key.starts_with("mg01_content")) << key;
     // Each value is a record the game reads back.
     for (const auto& key : keys) {
         SCOPED_TRACE(key);
@@ -161,12 +169,13 @@ TEST_F(BackendCompositionTest, TheShippedSnapshotSeedsASimulatedStart) {
         ASSERT_TRUE(parsed.ok) << parsed.error;
         EXPECT_TRUE(parsed.value.is_object());
     }
+    auto content = Engine::Json::ParseLimited(installer.service->GetUserData("mg01_content", false));
+    EXPECT_EQ(content.value.value("_currentStageId", ""), "mg01_stage003");
     Cindervale::DragonUserData user;
     auto read = user.Populate(Engine::Json::ParseLimited(installer.service->GetUserData("UserData", false)).value);
     EXPECT_TRUE(read.ok) << read.error;
     EXPECT_TRUE(user.AcceptedTermsAndPrivacy);
-    EXPECT_EQ(user.LockState, 2);
-    EXPECT_EQ(user.CompletedFTUESteps.size(), 6u);
+    EXPECT_FALSE(user.AdvanceDayPending);
 }
 
 } // namespace

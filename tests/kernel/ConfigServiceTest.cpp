@@ -76,14 +76,18 @@ TEST_F(ConfigServiceTest, ShippedGameplayAssetsHoldExactlyTheClassDefaults) {
     ASSERT_TRUE(service.GameplayConfig && service.GameplayConfigBase);
 
     // The files are the defaults written down, except the two authored curves (a new asset has
-    // none) and the egg's drop height, tuned to the sample stage (16 units high: from the
-    // class's 400 an egg fell for half a minute); any other drift from the class is a data fault.
+    // none) and two values tuned to the sample stage, which is 16 units high on 960 pixels: the
+    // egg's drop height (from the class's 400 an egg fell for half a minute) and the swipe's
+    // units a pixel (with the class's 0.001 a swipe across the screen scrolled half a unit, so
+    // the lowest nest stayed under the bottom bar; now the stage follows the finger); any other
+    // drift from the class is a data fault.
     Engine::Json::Value config = Engine::Json::ToJson(*service.GameplayConfig);
     Engine::Json::Value configBase = Engine::Json::ToJson(*service.GameplayConfigBase);
     config["CameraDecelerationCurve"] = Engine::Json::ToJson(Engine::AnimationCurve());
     configBase["AspectRatioToOrthoSizeCurve"] = Engine::Json::ToJson(Engine::AnimationCurve());
     Engine::Json::Value expected = Engine::Json::ToJson(GameplayConfig());
     expected["HeightOffPedestalForHatchSpawn"] = 10.0;
+    expected["InputCameraDamping"] = static_cast<double>(0.0167f);
     EXPECT_EQ(config, expected);
     EXPECT_EQ(configBase, Engine::Json::ToJson(GameplayConfigBase()));
     // A portrait phone (9:16) sees about 8 units up and down; the camera never stops short of its target.
