@@ -117,6 +117,15 @@ void SkeletonAnimatorBase::SetupBoneFollower(const std::string& boneName, Engine
 void SkeletonAnimatorBase::InitializeAlpha() {
     if (!SkeletonAnimationInstance) return;
     SkeletonAnimationInstance->skeleton().SetAlpha(0);
+    // A disabled component runs no routine (and is not drawn): the restore waits for it.
+    _alphaRestorePending = !isActiveAndEnabled();
+    if (!_alphaRestorePending) StartRoutine(RestoreAlpha());
+}
+
+void SkeletonAnimatorBase::OnEnable() {
+    UnitAnimatorBase::OnEnable();
+    if (!_alphaRestorePending) return;
+    _alphaRestorePending = false;
     StartRoutine(RestoreAlpha());
 }
 

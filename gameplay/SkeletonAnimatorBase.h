@@ -76,7 +76,8 @@ public:
     void SetFacing(eFacing facing);
     bool FacingBackwards() const;
     void SetupBoneFollower(const std::string& boneName, Engine::Transform* boneParent);
-    // Skeleton alpha 0 now, 1 after the ends of two frames.
+    // Skeleton alpha 0 now, 1 after the ends of two frames; for an animator that is not
+    // enabled, the two frames count from its enabling.
     void InitializeAlpha();
     eActorState GetActiveActorState() const;
     const AnimationParameters* ActiveAnimationParams() const { return _activeAnimationParams.get(); }
@@ -93,6 +94,7 @@ public:
     void OnTeardown() override;
 
 protected:
+    void OnEnable() override;
     virtual void SkeletonAnimationState_Start(Engine::TrackEntry& entry);
     virtual void SkeletonAnimationState_End(Engine::TrackEntry& entry);
     virtual void SkeletonAnimationState_Complete(Engine::TrackEntry& entry);
@@ -105,6 +107,7 @@ private:
     std::shared_ptr<AnimationParameters> _activeAnimationParams;
     float _queuedFreezeTime = -1;
     bool _forceInterrupt = false;
+    bool _alphaRestorePending = false;
     std::shared_ptr<Rendering::RenderingService> _renderingService;
     Engine::AnimationState* _subscribed = nullptr;
 };

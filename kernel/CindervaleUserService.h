@@ -2,6 +2,7 @@
 // The game's user service: the record is a DragonUserData, whose lists are
 // ensured after loading and creating.
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,9 @@ public:
     // Dragons whose introduction was queued since the service was created;
     // never saved.
     std::vector<std::string> ViewedDragonIntros;
+    // Nests whose first egg was topped up to hatchable since the service was created (once a
+    // run of the game); never saved.
+    std::set<std::string> ToppedUpEggNests;
 
     std::shared_ptr<Brasswick::Core::UserBaseData> DeserializeData(const std::string& userDataString) override;
     void InitializeUser() override;

@@ -64,15 +64,7 @@ eParticleType LandingEffectFor(const PedestalInstance& pedestal) {
                                                      : eParticleType::Skeleton_SceneObject_VFXTrail_Entrance_Right;
 }
 
-// The generator instance ids of the nests whose first egg was topped up since the app started.
-std::set<std::string>& ToppedUpNests() {
-    static std::set<std::string> nests;
-    return nests;
-}
-
 } // namespace
-
-void AttractionInstance::ForgetEggTopUps() { ToppedUpNests().clear(); }
 
 void AttractionInstance::DeclareInjectedFields(Brasswick::Core::InjectedFields<AttractionInstance>& fields) {
     // Not private: the green-dragon nest and the lagoon read them too.
@@ -536,14 +528,14 @@ void AttractionInstance::TopUpCommonEgg(DragonInstance& common) {
     const auto generator = Generator();
     if (!card || !generator || !_currencyManager) return;
     const std::string nest = generator->instanceId();
-    if (ToppedUpNests().count(nest) != 0) return;
+    if (userService && userService->ToppedUpEggNests.count(nest) != 0) return;
     const std::vector<Ticwork::UpgradeRequirement>* requirements = card->GetNextUpgradeRequirement();
     if (requirements == nullptr) return;
     const std::string cardId = card->staticDataId();
     const auto own = std::find_if(requirements->begin(), requirements->end(),
                                   [&](const Ticwork::UpgradeRequirement& r) { return r.requirementId() == cardId; });
     if (own == requirements->end()) return;
-    ToppedUpNests().insert(nest);
+    if (userService) userService->ToppedUpEggNests.insert(nest);
     // Only what the first upgrade still lacks: the cards held already count.
     const double lacking = std::max(0.0, own->requiredAmount() - _currencyManager->GetCurrencyAmount(cardId));
     if (lacking <= 0.0) return;

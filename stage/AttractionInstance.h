@@ -144,9 +144,6 @@ public:
     // Ends the subscriptions of the nest and of its panel; also on destruction.
     void Cleanup();
 
-    // The nests whose first egg was topped up to hatchable in this run of the app.
-    static void ForgetEggTopUps();
-
     static void DeclareInjectedFields(Brasswick::Core::InjectedFields<AttractionInstance>& fields);
 
     ENGINE_JSON_FIELDS(AttractionInstance, Brasswick::Core::Objects::CommanderInstanceBase, Pedestals,

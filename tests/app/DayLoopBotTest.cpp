@@ -17,6 +17,7 @@
 #include "engine/io/JsonLimits.h"
 #include "engine/platform/AnalyticsSdk.h"
 #include "game/main/TicworkService.h"
+#include "stage/StageInstance.h"
 #include "idle/IContent.h"
 #include "idle/IStage.h"
 #include "kernel/CindervaleUserService.h"
@@ -105,6 +106,35 @@ TEST_F(DayLoop, TheBotPlaysTheFirstDayByTapsIntoTheSecondAndComesBackThreeHoursL
     EXPECT_GT(softLines, 0) << "no soft currency line";
     EXPECT_GT(hardIn, 0) << "no hard currency line";
     EXPECT_EQ(levelComplete, 1);
+}
+
+// A quit between the minigame's rewards and the gacha's end: the rewards are granted and the
+// day's end is pending in the save. The next start carries the advance out in its stage load,
+// so it comes up on day 2 with the advance done once (one day end reported, one stage shown).
+TEST_F(DayLoop, AQuitBetweenTheAscensionRewardsAndTheGachaEndRestartsOnTheSecondDay) {
+    App::DayLoopBot bot;
+    ASSERT_TRUE(bot.Run(App::DayLoopBot::MinigameStep)) << bot.Failure();
+    ASSERT_EQ(DayIndex(), 0);
+    ASSERT_TRUE(AdvancePending()) << "the minigame's rewards leave the day's end pending";
+    const double gemsBefore = bot.Amounts().at("shrd_currency_hard");
+
+    ASSERT_TRUE(bot.RestartAfter(60'000)) << bot.Failure();
+    EXPECT_EQ(StageId(), "mg01_stage002");
+    EXPECT_EQ(DayIndex(), 1);
+    EXPECT_FALSE(AdvancePending());
+    EXPECT_GE(bot.Amounts().at("shrd_currency_hard"), gemsBefore) << "nothing the first day earned is lost";
+    EXPECT_EQ(Engine::GameObject::FindObjectsOfType<Cindervale::StageInstance>().size(), 1u) << "one stage shows";
+    int levelComplete = 0;
+    for (const Engine::Json::Value& line : AnalyticsLines())
+        if (line.value("event", "") == "level_complete") {
+            ++levelComplete;
+            EXPECT_EQ(line.value("params", Engine::Json::Value::object()).value("levelId", ""), "mg01_stage002");
+        }
+    EXPECT_EQ(levelComplete, 1) << "the first day ended once";
+
+    // The second day plays on from there as from a gacha's end.
+    EXPECT_TRUE(bot.PlayOnToNextDay()) << bot.Failure();
+    EXPECT_EQ(StageId(), "mg01_stage003");
 }
 
 // The key moments the app's bot run writes, in order, up to the second day.

@@ -307,6 +307,17 @@ TEST_F(Animation, InitializeAlphaHidesTheSkeletonForTwoFrames) {
     EXPECT_FLOAT_EQ(skeleton->skeleton().color().a, 0);
     Step(20);
     EXPECT_FLOAT_EQ(skeleton->skeleton().color().a, 1);
+
+    // Asked while its object is hidden, the skeleton shows two frames after the object does.
+    animator->gameObject()->SetActive(false);
+    animator->InitializeAlpha();
+    for (int i = 0; i < 3; ++i) Step(20);
+    EXPECT_FLOAT_EQ(skeleton->skeleton().color().a, 0);
+    animator->gameObject()->SetActive(true);
+    Step(20);
+    EXPECT_FLOAT_EQ(skeleton->skeleton().color().a, 0);
+    Step(20);
+    EXPECT_FLOAT_EQ(skeleton->skeleton().color().a, 1);
 }
 
 TEST_F(Animation, ABoneFollowerHoldsAPropOnTheNamedBone) {

@@ -92,7 +92,6 @@ protected:
         Engine::Resources::SetRoot(TestSupport::SourceDir() / "data");
         Engine::Resources::ClearCache();
         Engine::Template::ClearCache();
-        Cindervale::AttractionInstance::ForgetEggTopUps();
         folder = FrameworkSceneSupport::MakeTempFolder("stage-world");
 
         installer = Engine::GameObject::Create("Installer");
@@ -147,7 +146,6 @@ protected:
         Engine::Resources::ClearCache();
         Engine::Resources::SetRoot({});
         Engine::Time::SetTimeScale(1.0f);
-        Cindervale::AttractionInstance::ForgetEggTopUps();
         std::error_code ignored;
         fs::remove_all(folder, ignored);
     }

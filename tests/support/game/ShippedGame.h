@@ -12,6 +12,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneLoader.h"
+#include "engine/assets/DataAsset.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Template.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Preferences.h"
@@ -58,7 +61,12 @@ protected:
         if (HasFailure())
             for (const auto& line : log.Lines())
                 if (line.level >= Engine::LogLevel::Warning) std::fprintf(stderr, "log: %s\n", line.text.c_str());
+        // The game quits as the app does at its exit, and what it held in memory goes with it:
+        // the next test of the process boots on the data as shipped.
+        Engine::Runtime::Instance().Shutdown();
         Engine::Template::ClearCache();
+        Engine::DataAsset::ClearCache();
+        Engine::Resources::ClearCache();
         Brasswick::Core::Messenger::Cleanup();
         if (_englishTexts) Engine::LocalizationManager::Instance().Clear();
         Engine::Paths::SetShippedFilesPath({});
