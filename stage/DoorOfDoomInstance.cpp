@@ -123,7 +123,8 @@ void DoorOfDoomInstance::SetAnimation(StateType type) {
 }
 
 void DoorOfDoomInstance::OnButtonClicked() {
-    if (!selection.IsCompleted()) return;
+    // A tap while the last one is still being answered (its reveal playing) is not taken.
+    if (selection.IsValid() && !selection.IsCompleted()) return;
     selection = DoorSelected();
 }
 

@@ -85,7 +85,7 @@ Engine::Task<void> ValhallaInstance::PlayCameraPan(eState state) {
     co_await Engine::Seconds(shot ? shot->Duration : 0.0f);
     if (self && view) view->SetState(state);
     // Without a screen there is no exit to wait for.
-    co_await Engine::WaitUntil([self, view] { return !self || !view || view->UserExitSelected; });
+    while (self && view && !view->UserExitSelected) co_await Engine::NextFrame();
 
     if (gameplay) {
         gameplay->EndCinematicCamera();

@@ -92,6 +92,8 @@ protected:
 };
 
 TEST_F(DoorWorld, LevelCreatedAgainKeepsOneDoorAndOneHiddenReveal) {
+    for (const char* path : {"Prefabs/Gameplay/Stage/DoorOfDoom", "Prefabs/Gameplay/Stage/Valhalla"})
+        ASSERT_NE(Engine::Template::Load(path), nullptr) << path << "\n" << ::testing::PrintToString(log.lines);
     EnterStage();
     DoorOfDoomInstance* door = Door();
     ValhallaInstance* valhalla = Valhalla();
@@ -128,7 +130,7 @@ TEST_F(NoDoorWorld, StageWithoutTheTemplatesHasNoDoorAndHighlightsNothing) {
     EXPECT_EQ(Level()->DoorOfDoom(), nullptr);
     EXPECT_EQ(Level()->Valhalla(), nullptr);
     Choreographer()->HighlightDoorOfDoom(true);
-    EXPECT_FALSE(Shown(Choreographer()->UpgradeOverlay.Get()));
+    EXPECT_FALSE(Choreographer()->UpgradeOverlay->activeInHierarchy());
 }
 
 TEST_F(DoorWorld, NewRecordShowsThreeLocksAndEachStateIsSavedWithItsIdleLoop) {
