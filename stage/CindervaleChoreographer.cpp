@@ -719,7 +719,15 @@ void CindervaleChoreographer::HighlightDragon(DragonInstance* dragon, bool highl
     if (dragon != nullptr) HighlightDragon(*dragon, highlight);
 }
 
-void CindervaleChoreographer::HighlightDoorOfDoom(bool) {}
+void CindervaleChoreographer::HighlightDoorOfDoom(bool highlight) {
+    StageInstance* stage = stageInstance.Get();
+    if (stage == nullptr || !stage->DoorOfDoomInstance) return;
+    stage->DoorOfDoomInstance->SetSortingLayer(highlight);
+    if (highlight)
+        ShowScrim(false);
+    else
+        HideScrim();
+}
 
 int CindervaleChoreographer::AscensionRewardCount() const {
     return AscensionInitParams ? static_cast<int>(AscensionInitParams->RewardList().size()) : 0;

@@ -132,8 +132,7 @@ public:
     void PurchaseAttraction(AttractionInstance& nest) override;
     void AutomateAttraction(AttractionInstance& nest) override;
     void HighlightDragon(DragonInstance& dragon, bool highlight);
-    // The graphs' highlights: a missing dragon is skipped; the stage has no door of doom yet,
-    // so its highlight does nothing.
+    // The graphs' highlights: a missing dragon is skipped, and so is the door of a stage without one.
     void HighlightDragon(DragonInstance* dragon, bool highlight) override;
     void HighlightDoorOfDoom(bool highlight) override;
     void HighlightObject(Engine::GameObject* object, const std::string& promotionLayer, Engine::Canvas* canvas,

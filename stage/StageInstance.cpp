@@ -62,6 +62,32 @@ IStageChoreography* StageInstance::Choreography() const {
 
 // ---- layout ----------------------------------------------------------------------------
 
+Engine::Task<void> StageInstance::CreateLevel(std::shared_ptr<GameplayInstanceParams> initParams) {
+    Engine::Ref<StageInstance> self(this);
+    co_await LevelInstanceBase::CreateLevel(std::move(initParams));
+    if (!self) co_return;
+    co_await CreateDoorOfDoom();
+    if (!self) co_return;
+    CreateValhalla();
+}
+
+// The door and the resting realm live as long as the level scene: a level created again keeps them.
+Engine::Task<void> StageInstance::CreateDoorOfDoom() {
+    if (DoorOfDoomInstance || !DoorOfDoomTemplate || !DoorOfDoomParent) co_return;
+    DoorOfDoomInstance = Engine::Ref<Cindervale::DoorOfDoomInstance>(
+        Engine::GameObject::Instantiate(*DoorOfDoomTemplate, DoorOfDoomParent.Get(), false));
+    if (DoorOfDoomInstance) co_await DoorOfDoomInstance->Initialize();
+}
+
+void StageInstance::CreateValhalla() {
+    if (ValhallaInstance || !ValhallaTemplate || !ValhallaParent) return;
+    ValhallaInstance = Engine::Ref<Cindervale::ValhallaInstance>(
+        Engine::GameObject::Instantiate(*ValhallaTemplate, ValhallaParent.Get(), false));
+    if (!ValhallaInstance) return;
+    ValhallaInstance->Initialize();
+    ValhallaInstance->gameObject()->SetActive(false);
+}
+
 Engine::Task<void> StageInstance::CreateCommanders(std::shared_ptr<GameplayInstanceParams> initParams) {
     Commanders.clear();
     const auto& tuning = Brasswick::Core::GameplayTuning::Config();

@@ -17,6 +17,8 @@
 #include "cutscenes/tasks/CutsceneCollaborators.h"
 #include "gameplay/LevelInstanceBase.h"
 #include "stage/AttractionInstance.h"
+#include "stage/DoorOfDoomInstance.h"
+#include "stage/ValhallaInstance.h"
 #include "stage/IDayIntro.h"
 
 namespace Brasswick::Core {
@@ -51,12 +53,20 @@ public:
     // Templates of the special nests; the regular nest is the base's CommanderTemplate.
     Engine::Ref<AttractionInstanceAscension> AscensionTemplate;
     Engine::Ref<AttractionInstanceLagoon> LagoonTemplate;
+    Engine::Ref<Cindervale::DoorOfDoomInstance> DoorOfDoomTemplate;
+    Engine::Ref<Cindervale::ValhallaInstance> ValhallaTemplate;
     // Scene objects.
     Engine::Ref<Engine::GameObject> DummyCommanderBackground;
     Engine::Ref<Engine::GameObject> StageTopObject;
     Engine::Ref<Engine::GameObject> RiverBottomLeft;
     Engine::Ref<Engine::GameObject> RiverBottomRight;
+    Engine::Ref<Engine::Transform> DoorOfDoomParent;
+    Engine::Ref<Engine::Transform> ValhallaParent;
+    // Created once per level scene, when their template and parent are set; null until then.
+    Engine::Ref<Cindervale::DoorOfDoomInstance> DoorOfDoomInstance;
+    Engine::Ref<Cindervale::ValhallaInstance> ValhallaInstance;
 
+    Engine::Task<void> CreateLevel(std::shared_ptr<Brasswick::Core::Objects::GameplayInstanceParams> initParams) override;
     void ClearAll() override;
     void PlayLevelComplete() override;
     Engine::Task<void> CreateCommanders(std::shared_ptr<Brasswick::Core::Objects::GameplayInstanceParams> initParams) override;
@@ -85,9 +95,9 @@ public:
     void BeginDay(std::function<void()> onIntroComplete) override;
     std::string InstanceId() const override { return gameObject() ? gameObject()->name() : std::string(); }
 
-    // The stage's door, resting realm and visitors, as the graphs reach them: none yet.
-    IDoorOfDoom* DoorOfDoom() override { return nullptr; }
-    IValhalla* Valhalla() override { return nullptr; }
+    // The stage's door, resting realm and visitors, as the graphs reach them.
+    IDoorOfDoom* DoorOfDoom() override { return DoorOfDoomInstance.Get(); }
+    IValhalla* Valhalla() override { return ValhallaInstance.Get(); }
     IRecurringVisitor* TradeVisitor() override { return nullptr; }
     IRecurringVisitor* AdRewardVisitor() override { return nullptr; }
 
@@ -96,7 +106,8 @@ public:
     ENGINE_JSON_FIELDS(StageInstance, Brasswick::Core::Objects::LevelInstanceBase, LowerBound, MainAreaUpperBound,
                        StageTopUpperBound, SwampLowerBound, CommanderSpawnStart, LagoonCommanderSpawn,
                        IntroCameraStart, AscensionTemplate, LagoonTemplate, DummyCommanderBackground,
-                       StageTopObject, RiverBottomLeft, RiverBottomRight)
+                       StageTopObject, RiverBottomLeft, RiverBottomRight, DoorOfDoomTemplate, ValhallaTemplate,
+                       DoorOfDoomParent, ValhallaParent)
 
 protected:
     void Awake() override;
@@ -110,6 +121,8 @@ private:
     void IntroComplete();
     void FocusCamera(Engine::Transform* target, bool warp);
     void ShowIntroBlock();
+    Engine::Task<void> CreateDoorOfDoom();
+    void CreateValhalla();
 
     std::vector<Engine::Ref<AttractionInstance>> attractions;
     std::vector<Engine::Ref<DragonInstance>> newEggsToDisplay;
