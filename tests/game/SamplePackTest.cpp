@@ -37,6 +37,7 @@
 #include "kernel/KernelServicesTestSupport.h"
 #include "kernel/MainGameInstaller.h"
 #include "kernel/Messenger.h"
+#include "stage/StageInstance.h"
 #include "tests/support/engine/TestPaths.h"
 #include "tests/support/game/ShippedGame.h"
 #include "ui/core/UIService.h"
@@ -159,6 +160,13 @@ TEST_F(SamplePack, BootsWithoutErrorsOrWarningsIntoTheFirstDayWithItsStartingAmo
         EXPECT_FALSE(nest->IsAutomated()) << nests.back();
     }
     EXPECT_EQ(nests, (std::vector<std::string>{"mg01_generator01", "mg01_generator02", "mg01_generator03"}));
+
+    // The day's level holds its story objects: the door of doom and the resting realm, hidden.
+    auto* level = Engine::GameObject::FindObjectOfType<Cindervale::StageInstance>();
+    ASSERT_NE(level, nullptr);
+    EXPECT_NE(level->DoorOfDoom(), nullptr) << "the day's stage has its door";
+    ASSERT_NE(level->ValhallaInstance.Get(), nullptr);
+    EXPECT_FALSE(level->ValhallaInstance->gameObject()->activeSelf()) << "the resting realm waits for its reveal";
 
     auto currencies = bridge->ResolveFromTicwork<Ticwork::ICurrencyManager>();
     ASSERT_NE(currencies, nullptr);
