@@ -180,10 +180,10 @@ void AttractionListViewItemUI::SetIncomeText() {
     if (!Attraction) return;
     const float seconds = Ticwork::TimerUtil::MillisecondsToSeconds(Attraction->duration());
     SetLabel(CollectionDurationText, Engine::TextFormat::Format("{0:0.0}s", {static_cast<double>(seconds)}));
-    SetLabel(CollectionAmountText, Ticwork::NumberFormatter::FormatDouble(Attraction->payout(), true));
+    SetLabel(CollectionAmountText, Ticwork::Tools::Common::NumberFormatter::FormatDouble(Attraction->payout(), true));
     SetLabel(AutomatedCollectionPerSec,
              Attraction->IsAutomated()
-                 ? Ticwork::NumberFormatter::FormatDouble(Attraction->payoutCurrencyPerMillisecond() * 1000.0, true) + "/s"
+                 ? Ticwork::Tools::Common::NumberFormatter::FormatDouble(Attraction->payoutCurrencyPerMillisecond() * 1000.0, true) + "/s"
                  : std::string("N/A"));
 }
 
