@@ -111,9 +111,9 @@ void AttractionListViewItemUI::Initialize() {
     UpdateNotAvailableToday();
     UpdateNotOpened();
 
-    if (_foundData && AttractionInstanceTemplate && AttractionInstanceParent && !AttractionModelInstance &&
-        gameObject()->activeInHierarchy())
-        StartRoutine(SpawnPreview(Engine::Ref<AttractionListViewItemUI>(this)));
+    // The spawn starts with the first update (a card filled while its screen is hidden waits for it).
+    _previewWanted = _foundData && AttractionInstanceTemplate && AttractionInstanceParent && !AttractionModelInstance;
+    StartPreviewSpawn();
 
     if (SubscribeToEvents) Subscribe(true);
 
@@ -288,6 +288,12 @@ Engine::Task<void> AttractionListViewItemUI::SpawnPreview(Engine::Ref<Attraction
     card->FitModelCamera();
 }
 
+void AttractionListViewItemUI::StartPreviewSpawn() {
+    if (!_previewWanted || !gameObject()->activeInHierarchy()) return;
+    _previewWanted = false;
+    StartRoutine(SpawnPreview(Engine::Ref<AttractionListViewItemUI>(this)));
+}
+
 void AttractionListViewItemUI::FitModelCamera() {
     Engine::Camera* camera = ModelCamera.Get();
     auto* area = dynamic_cast<Engine::RectTransform*>(AttractionInstanceParent.Get());
@@ -303,6 +309,7 @@ void AttractionListViewItemUI::FitModelCamera() {
 
 void AttractionListViewItemUI::UpdateItem() {
     AttractionListViewItemBase::UpdateItem();
+    StartPreviewSpawn();
     if (AttractionInstance* preview = AttractionModelInstance.Get()) preview->UpdateCommander();
     FitModelCamera();
     UpgradeableCurrencyListViewItem* item = UpgradeableItem.Get();
@@ -367,6 +374,7 @@ void AttractionListViewItemUI::ShowDetails() {
 }
 
 void AttractionListViewItemUI::DestroyPreview() {
+    _previewWanted = false;
     AttractionInstance* preview = AttractionModelInstance.Get();
     AttractionModelInstance = {};
     if (preview == nullptr) return;

@@ -102,6 +102,7 @@ private:
     std::vector<std::string> DragonIds() const;
     void Subscribe(bool subscribe);
     void RemoveLanguageListener();
+    void StartPreviewSpawn();
     static Engine::Task<void> SpawnPreview(Engine::Ref<AttractionListViewItemUI> self);
     void DestroyPreview();
 
@@ -112,7 +113,7 @@ private:
     bool _showUpgradeObjects = false;
     bool _showUpgradeObjectsKnown = false;
     Engine::DelegateToken _languageListener = 0;
-    bool _detailsBound = false;
+    bool _previewWanted = false;
 };
 ENGINE_CLASS(AttractionListViewItemUI, AttractionListViewItemBase);
 ENGINE_COMPONENT(AttractionListViewItemUI);
