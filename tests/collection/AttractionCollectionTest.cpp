@@ -76,8 +76,22 @@ class AttractionCollection : public World {
 protected:
     void SetUp() override {
         World::SetUp();
+        // The content archive again, with the extended database and the stage world's records.
+        auto level = Take<Cindervale::CindervaleLevelData>("Level_mg01");
+        std::vector<std::pair<std::string, std::shared_ptr<Cindervale::AttractionData>>> nests;
+        std::vector<std::pair<std::string, std::shared_ptr<Cindervale::DragonData>>> dragonRecords;
+        for (int i = 0; i < 3; ++i) {
+            const std::string nest = std::string("Attraction_") + kGenerators[i];
+            const std::string dragon = std::string("Dragon_") + kDragons[i];
+            nests.emplace_back(nest, Take<Cindervale::AttractionData>(nest));
+            dragonRecords.emplace_back(dragon, Take<Cindervale::DragonData>(dragon));
+        }
+        bundles->RemoveBundle("mg01_content");
         bundles->AddAsset("mg01_content", "ContentDatabase",
                           Ticwork::EntitiesDatabase::FromText(ExtendedDatabase(), "mg01_content"));
+        bundles->AddAsset("mg01_content", "Level_mg01", level);
+        for (const auto& [name, record] : nests) bundles->AddAsset("mg01_content", name, record);
+        for (const auto& [name, record] : dragonRecords) bundles->AddAsset("mg01_content", name, record);
         const std::vector<std::pair<int, std::vector<std::string>>> extra = {
             {4, {"mg01_character04", "mg01_character05"}}, {5, {"mg01_character06"}}};
         for (const auto& [n, dragons] : extra) {
@@ -104,6 +118,15 @@ protected:
     void TearDown() override {
         Engine::LocalizationManager::Instance().Clear();
         World::TearDown();
+    }
+
+    template <class T>
+    std::shared_ptr<T> Take(const std::string& name) {
+        auto fetch = bundles->GetAsset<T>("mg01_content", name, true);
+        EXPECT_TRUE(fetch.IsCompletedSuccessfully()) << name;
+        auto record = fetch.IsCompletedSuccessfully() ? fetch.Result() : nullptr;
+        EXPECT_NE(record, nullptr) << name;
+        return record;
     }
 
     // The stage entered with nest 4's card obtained, and the screen set up and shown.
@@ -191,15 +214,19 @@ TEST_F(AttractionCollection, OnlyOffStagePreviewsRegisterListenersAndTheCameraFo
         ASSERT_NE(card->AttractionModelInstance->AttractionParams(), nullptr);
         EXPECT_EQ(card->AttractionModelInstance->AttractionParams()->RegisterListeners, !onStage);
     }
-    // The preview camera's viewport is its area's screen rectangle, and its drawing is cut to it.
-    AttractionListViewItemUI* card = CardOf("mg01_generator04");
+    // The preview camera's viewport is its area's screen rectangle (the top card's, on screen),
+    // and its drawing is cut to it.
+    AttractionListViewItemUI* card = CardOf("mg01_generator01");
     auto* area = dynamic_cast<Engine::RectTransform*>(card->AttractionInstanceParent.Get());
     ASSERT_NE(area, nullptr);
     Engine::Camera* camera = card->ModelCamera.Get();
     ASSERT_NE(camera, nullptr);
     const Engine::Rect screenRect = area->GetScreenRect();
     const Engine::Rect pixels = camera->pixelRect();
+    ASSERT_GT(screenRect.height, 0.0f);
     EXPECT_NEAR(pixels.x, screenRect.x, 1.0f);
+    EXPECT_NEAR(pixels.y, screenRect.y, 1.0f);
+    EXPECT_NEAR(pixels.width, screenRect.width, 1.0f);
     EXPECT_NEAR(pixels.height, screenRect.height, 1.0f);
     Engine::HeadlessRenderer device;
     device.SetRecording(true);
