@@ -386,8 +386,11 @@ void AttractionListViewItemUI::Cleanup() {
     AttractionListViewItemBase::Cleanup();
     Subscribe(false);
     DestroyPreview();
-    if (UpgradeableCurrencyListViewItem* item = UpgradeableItem.Get()) item->ClearItem();
-    if (DragonCardView* list = DragonList.Get()) list->ClearList(true);
+    // Being destroyed, the dragon cards go with the card: they cannot move into the pool.
+    if (!_destroying) {
+        if (UpgradeableCurrencyListViewItem* item = UpgradeableItem.Get()) item->ClearItem();
+        if (DragonCardView* list = DragonList.Get()) list->ClearList(true);
+    }
     RemoveLanguageListener();
 }
 
@@ -397,6 +400,7 @@ void AttractionListViewItemUI::ClearItem() {
 }
 
 void AttractionListViewItemUI::OnDestroy() {
+    _destroying = true;
     AttractionListViewItemBase::OnDestroy();
     Cleanup();
 }

@@ -114,6 +114,7 @@ private:
     bool _showUpgradeObjectsKnown = false;
     Engine::DelegateToken _languageListener = 0;
     bool _previewWanted = false;
+    bool _destroying = false;
 };
 ENGINE_CLASS(AttractionListViewItemUI, AttractionListViewItemBase);
 ENGINE_COMPONENT(AttractionListViewItemUI);
