@@ -23,23 +23,16 @@ namespace {
 
 using namespace Brasswick::Core;
 
-class ShippedAttractionCollection : public TestSupport::ShippedFirstDay {
+class ShippedAttractionCollection : public ShippedCollectionSupport::ShippedDay {
 protected:
-    ShippedAttractionCollection() : ShippedFirstDay("attraction-collection") {}
+    ShippedAttractionCollection() : ShippedDay("attraction-collection") {}
 
     static bool Tap(Engine::Transform* root, const std::string& name) { return ShippedCollectionSupport::Tap(root, name); }
 };
 
 TEST_F(ShippedAttractionCollection, TheBottomBarOpensTheNestsWithTheDaysNestsActive) {
-    MainGameInstaller* installer = BootToEnd(10);
-    ASSERT_NE(installer, nullptr);
-    ASSERT_TRUE(installer->Startup().IsCompletedSuccessfully());
-    Brasswick::UI::CindervaleUIService* ui = UI();
-    ASSERT_NE(ui, nullptr);
-    ASSERT_NE(SkipIntroUntil([](Cindervale::StageInstance&) { return true; }), nullptr);
-    ui->DismissOverlay(Brasswick::UI::UIService::eBaseOverlayTypes::OverlayNISDebug);
-    ASSERT_TRUE(FramesUntil([&] { return !ui->CheckOverlay("OverlayDisableUIInput"); }, 600));
-    Frames(30);
+    Brasswick::UI::CindervaleUIService* ui = PlayFirstDay();
+    ASSERT_NE(ui, nullptr) << "the first day is played";
     for (const char* day : {"mg01_stage002", "mg01_stage003", "mg01_stage004", "mg01_stage005"})
         ASSERT_TRUE(AdvanceDay(day)) << day;
     ASSERT_TRUE(FramesUntil([&] { return ShippedCollectionSupport::BeginDayStep(*ui); }, 1200));

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "engine/ui/Button.h"
+#include "kernel/MainGameInstaller.h"
 #include "kernel/SceneObjectUtility.h"
+#include "tests/support/game/ShippedFirstDay.h"
 #include "ui/hud/CindervaleUIService.h"
 
 namespace ShippedCollectionSupport {
@@ -27,5 +29,24 @@ inline bool BeginDayStep(Brasswick::UI::CindervaleUIService& ui) {
             if (auto* button = begin->GetComponent<Engine::Button>()) button->Press();
     return !ui.AnyActiveOverlays();
 }
+
+// The shipped game booted and its first day's intro skipped, the HUD handed over.
+class ShippedDay : public TestSupport::ShippedFirstDay {
+protected:
+    using ShippedFirstDay::ShippedFirstDay;
+
+    // The UI service once the first day is playable; null (with a failure) when the boot fails.
+    Brasswick::UI::CindervaleUIService* PlayFirstDay() {
+        Brasswick::Core::MainGameInstaller* installer = BootToEnd(10);
+        EXPECT_NE(installer, nullptr);
+        if (installer == nullptr || !installer->Startup().IsCompletedSuccessfully()) return nullptr;
+        Brasswick::UI::CindervaleUIService* ui = UI();
+        if (ui == nullptr || SkipIntroUntil([](Cindervale::StageInstance&) { return true; }) == nullptr) return nullptr;
+        ui->DismissOverlay(Brasswick::UI::UIService::eBaseOverlayTypes::OverlayNISDebug);
+        if (!FramesUntil([&] { return !ui->CheckOverlay("OverlayDisableUIInput"); }, 600)) return nullptr;
+        Frames(30);
+        return ui;
+    }
+};
 
 } // namespace ShippedCollectionSupport

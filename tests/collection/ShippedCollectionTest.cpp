@@ -30,9 +30,9 @@ using namespace Brasswick::Core;
 using Ticwork::Cindervale::DragonSlotService;
 using eType = Cindervale::AttractionData::eAttractionType;
 
-class ShippedCollection : public TestSupport::ShippedFirstDay {
+class ShippedCollection : public ShippedCollectionSupport::ShippedDay {
 protected:
-    ShippedCollection() : ShippedFirstDay("collection") {}
+    ShippedCollection() : ShippedDay("collection") {}
 
     static bool Tap(Engine::Transform* root, const std::string& name) { return ShippedCollectionSupport::Tap(root, name); }
     // The saved dragon of each green slot, in list order.
@@ -44,16 +44,8 @@ protected:
 };
 
 TEST_F(ShippedCollection, TheBottomBarOpensTheCollectionWhereEditTapsAndSaveSlotADragon) {
-    MainGameInstaller* installer = BootToEnd(10);
-    ASSERT_NE(installer, nullptr);
-    ASSERT_TRUE(installer->Startup().IsCompletedSuccessfully());
-    Brasswick::UI::CindervaleUIService* ui = UI();
-    ASSERT_NE(ui, nullptr);
-    // The first day, once its intro is skipped, hands the HUD over; then the day ends.
-    ASSERT_NE(SkipIntroUntil([](Cindervale::StageInstance&) { return true; }), nullptr);
-    ui->DismissOverlay(Brasswick::UI::UIService::eBaseOverlayTypes::OverlayNISDebug);
-    ASSERT_TRUE(FramesUntil([&] { return !ui->CheckOverlay("OverlayDisableUIInput"); }, 600));
-    Frames(30);
+    Brasswick::UI::CindervaleUIService* ui = PlayFirstDay();
+    ASSERT_NE(ui, nullptr) << "the first day is played";
     ASSERT_TRUE(AdvanceDay("mg01_stage002"));
     ASSERT_TRUE(AdvanceDay("mg01_stage003"));
     auto slots = DiContainer::Resolve<DragonSlotService>(false);
