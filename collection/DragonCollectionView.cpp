@@ -3,6 +3,7 @@
 #include <exception>
 #include <unordered_map>
 
+#include "collection/CollectionLayout.h"
 #include "collection/DragonAttractionEntityPair.h"
 #include "collection/HatchOverlaySupport.h"
 #include "economy/CurrencyEvents.h"
@@ -209,24 +210,10 @@ void DragonCollectionView::CheckEnableCardViewHeaderPair(DragonCardShelf& shelf,
 
 void DragonCollectionView::RefreshLayout() {
     if (!gameObject()->activeInHierarchy()) return;
-    StartRoutine(RefreshLayoutRoutine(Engine::Ref<DragonCollectionView>(this)));
-}
-
-Engine::Task<void> DragonCollectionView::RefreshLayoutRoutine(Engine::Ref<DragonCollectionView> self) {
-    std::vector<Engine::Task<void>> refreshes;
-    if (DragonCollectionView* view = self.Get())
-        for (const auto& entry : view->mDragonCardShelves)
-            if (DragonCardShelf* shelf = entry.Get())
-                if (Brasswick::UI::LayoutGroupRefresher* refresher = shelf->LayoutRefresher.Get())
-                    refreshes.push_back(refresher->ForceRefresh());
-    for (auto& refresh : refreshes) co_await refresh;
-    DragonCollectionView* view = self.Get();
-    Engine::LayoutGroup* content = view ? view->ContentContainer.Get() : nullptr;
-    if (content == nullptr) co_return;
-    content->CalculateLayoutInputHorizontal();
-    content->CalculateLayoutInputVertical();
-    content->SetLayoutHorizontal();
-    content->SetLayoutVertical();
+    std::vector<Engine::Ref<Brasswick::UI::LayoutGroupRefresher>> sections;
+    for (const auto& entry : mDragonCardShelves)
+        if (DragonCardShelf* shelf = entry.Get()) sections.push_back(shelf->LayoutRefresher);
+    StartRoutine(CollectionLayout::RefreshSectionsThenContent(std::move(sections), ContentContainer));
 }
 
 void DragonCollectionView::Activate() {

@@ -108,7 +108,6 @@ private:
     bool StopForUnsavedEdits();
     void OnShelfEditModeToggled(DragonCardShelf& shelf, bool editActive);
     void RefreshLayout();
-    static Engine::Task<void> RefreshLayoutRoutine(Engine::Ref<DragonCollectionView> self);
     static Engine::Task<void> ShelfEditRoutine(Engine::Ref<DragonCollectionView> self, Engine::Ref<DragonCardShelf> shelf);
     bool IsEventContent() const;
 

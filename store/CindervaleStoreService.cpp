@@ -261,9 +261,13 @@ void CindervaleStoreService::UpgradeCurrency(std::shared_ptr<Ticwork::IUpgradeab
     UI::UIService* ui = _uiService.Get();
     UI::OverlayBase* overlay =
         ui ? ui->ShowOverlay(OverlayMissingResources, "", "", {}, false, false, UI::UILayer::eUILayer::Overlay) : nullptr;
-    if (overlay == nullptr) return;
-    if (auto* dialog = overlay->gameObject()->GetComponent<IMissingResourcesOverlay>())
-        dialog->Initialize(std::move(upgradeableCurrency), std::move(onUpgradeComplete));
+    auto* dialog = overlay ? overlay->gameObject()->GetComponent<IMissingResourcesOverlay>() : nullptr;
+    // Without the dialog nothing would ever end the wait: the caller is told at once.
+    if (dialog == nullptr) {
+        if (onUpgradeComplete) onUpgradeComplete();
+        return;
+    }
+    dialog->Initialize(std::move(upgradeableCurrency), std::move(onUpgradeComplete));
 }
 
 // ---- card store -------------------------------------------------------------------

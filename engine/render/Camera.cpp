@@ -126,6 +126,13 @@ void Camera::SetRect(const Rect& normalized) {
     _rectHeight = normalized.height;
 }
 
+void Camera::SetScreenRect(const Rect& screenPixels) {
+    const Vector2 screen = ScreenSize();
+    if (screen.x <= 0 || screen.y <= 0) return;
+    SetRect({screenPixels.x / screen.x, screenPixels.y / screen.y, screenPixels.width / screen.x,
+             screenPixels.height / screen.y});
+}
+
 float Camera::aspect() const {
     if (_aspectOverride > 0) return _aspectOverride;
     const Rect r = pixelRect();
@@ -225,8 +232,13 @@ float Camera::PixelsPerUnit() const {
 void Camera::Render(RenderDevice& renderer) const {
     const Vector2 screen = ScreenSize();
     const Rect px = pixelRect();
+    const bool fullScreen = px.x <= 0 && px.y <= 0 && px.width >= screen.x && px.height >= screen.y;
+    // A camera with a smaller viewport draws nothing outside it.
+    std::optional<ScreenRect> viewport;
+    if (!fullScreen) viewport = ScreenRect{px.x, screen.y - px.yMax(), px.width, px.height};
+    ClipScope clip(renderer, viewport);
     if (_clearFlags == CameraClearFlags::SolidColor) {
-        if (px.x <= 0 && px.y <= 0 && px.width >= screen.x && px.height >= screen.y) {
+        if (fullScreen) {
             renderer.Clear(ToRgba(backgroundColor));
         } else {
             renderer.FillRect(ScreenRect{px.x, screen.y - px.yMax(), px.width, px.height}, ToRgba(backgroundColor));

@@ -75,6 +75,8 @@ public:
 
     Rect rect() const { return {_rectX, _rectY, _rectWidth, _rectHeight}; }
     void SetRect(const Rect& normalized);
+    // The viewport from a rectangle in screen pixels (y up), e.g. a UI element's GetScreenRect.
+    void SetScreenRect(const Rect& screenPixels);
     // The rect in screen pixels (y up).
     Rect pixelRect() const;
     float pixelWidth() const { return pixelRect().width; }

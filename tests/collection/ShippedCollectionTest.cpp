@@ -12,6 +12,7 @@
 
 #include "collection/DragonCollectionView.h"
 #include "collection/DragonSlotService.h"
+#include "tests/collection/ShippedCollectionSupport.h"
 #include "tests/support/game/ShippedFirstDay.h"
 #include "collection/SlotData.h"
 #include "economy/ICurrencyManager.h"
@@ -29,17 +30,11 @@ using namespace Brasswick::Core;
 using Ticwork::Cindervale::DragonSlotService;
 using eType = Cindervale::AttractionData::eAttractionType;
 
-class ShippedCollection : public TestSupport::ShippedFirstDay {
+class ShippedCollection : public ShippedCollectionSupport::ShippedDay {
 protected:
-    ShippedCollection() : ShippedFirstDay("collection") {}
+    ShippedCollection() : ShippedDay("collection") {}
 
-    // Presses the button on the object of that name below `root`.
-    static bool Tap(Engine::Transform* root, const std::string& name) {
-        Engine::Transform* found = root ? SceneObjectUtility::FindDeepChild(root, name) : nullptr;
-        Engine::Button* button = found ? found->GetComponent<Engine::Button>() : nullptr;
-        EXPECT_NE(button, nullptr) << name;
-        return button != nullptr && button->Press();
-    }
+    static bool Tap(Engine::Transform* root, const std::string& name) { return ShippedCollectionSupport::Tap(root, name); }
     // The saved dragon of each green slot, in list order.
     static std::vector<std::string> GreenSaved(const DragonSlotService& slots) {
         std::vector<std::string> ids;
@@ -49,16 +44,8 @@ protected:
 };
 
 TEST_F(ShippedCollection, TheBottomBarOpensTheCollectionWhereEditTapsAndSaveSlotADragon) {
-    MainGameInstaller* installer = BootToEnd(10);
-    ASSERT_NE(installer, nullptr);
-    ASSERT_TRUE(installer->Startup().IsCompletedSuccessfully());
-    Brasswick::UI::CindervaleUIService* ui = UI();
-    ASSERT_NE(ui, nullptr);
-    // The first day, once its intro is skipped, hands the HUD over; then the day ends.
-    ASSERT_NE(SkipIntroUntil([](Cindervale::StageInstance&) { return true; }), nullptr);
-    ui->DismissOverlay(Brasswick::UI::UIService::eBaseOverlayTypes::OverlayNISDebug);
-    ASSERT_TRUE(FramesUntil([&] { return !ui->CheckOverlay("OverlayDisableUIInput"); }, 600));
-    Frames(30);
+    Brasswick::UI::CindervaleUIService* ui = PlayFirstDay();
+    ASSERT_NE(ui, nullptr) << "the first day is played";
     ASSERT_TRUE(AdvanceDay("mg01_stage002"));
     ASSERT_TRUE(AdvanceDay("mg01_stage003"));
     auto slots = DiContainer::Resolve<DragonSlotService>(false);
@@ -89,12 +76,7 @@ TEST_F(ShippedCollection, TheBottomBarOpensTheCollectionWhereEditTapsAndSaveSlot
     ASSERT_FALSE(arriving.empty()) << "one green dragon waits without a slot";
 
     // The day begins from its dialog, as a player does, and nothing else is open.
-    ASSERT_TRUE(FramesUntil([&] {
-        if (Brasswick::UI::OverlayBase* day = ui->GetOverlay("OverlayNewDayStart"))
-            if (Engine::Transform* begin = SceneObjectUtility::FindDeepChild(day->transform(), "Begin"))
-                if (auto* button = begin->GetComponent<Engine::Button>()) button->Press();
-        return !ui->AnyActiveOverlays();
-    }, 1200)) << "open: " << (ui->ActiveDialogs.empty() || !ui->ActiveDialogs.back() ? std::string("?")
+    ASSERT_TRUE(FramesUntil([&] { return ShippedCollectionSupport::BeginDayStep(*ui); }, 1200)) << "open: " << (ui->ActiveDialogs.empty() || !ui->ActiveDialogs.back() ? std::string("?")
                                                                                   : ui->ActiveDialogs.back()->gameObject()->name());
 
     // The bottom bar's Dragons button.

@@ -5,6 +5,7 @@
 #include "ui/hud/IRewardLaunchItem.h"
 #include "ui/hud/NavigationBars.h"
 
+#include "collection/AttractionCollectionView.h"
 #include "collection/DragonCollectionView.h"
 #include "game/content/CindervaleDatabaseService.h"
 #include "game/main/CindervaleMain.h"
@@ -98,6 +99,7 @@ void CindervaleUIService::AddToDictionary(ViewBase* newView) {
     CheckAddView<::Cindervale::GameplayViewBase>(UIService::Name(eBaseViewTypes::Gameplay), newView);
     CheckAddView<::Cindervale::AscensionView>(Name(eViewTypes::AscensionView), newView);
     CheckAddView<::Cindervale::AscensionRewardView>(Name(eViewTypes::AscensionRewardView), newView);
+    CheckAddView<::Cindervale::AttractionCollectionView>(Name(eViewTypes::AttractionCollection), newView);
     CheckAddView<::Cindervale::DragonCollectionView>(Name(eViewTypes::DragonCollection), newView);
     CheckAddView<::Cindervale::StoreView>(UIService::Name(eBaseViewTypes::Store), newView);
 }
