@@ -16,8 +16,10 @@
 #include "engine/core/Ref.h"
 #include "cutscenes/tasks/CutsceneCollaborators.h"
 #include "gameplay/LevelInstanceBase.h"
+#include "stage/AdRewardInstance.h"
 #include "stage/AttractionInstance.h"
 #include "stage/IDayIntro.h"
+#include "stage/TradeInstance.h"
 
 namespace Brasswick::Core {
 class UserService;
@@ -56,6 +58,13 @@ public:
     Engine::Ref<Engine::GameObject> StageTopObject;
     Engine::Ref<Engine::GameObject> RiverBottomLeft;
     Engine::Ref<Engine::GameObject> RiverBottomRight;
+    // The stage's recurring visitors: the merchant and the advertising-reward visitor.
+    Engine::Ref<Cindervale::TradeInstance> TradeTemplate;
+    Engine::Ref<Cindervale::AdRewardInstance> AdRewardTemplate;
+    Engine::Ref<Cindervale::TradeInstance> TradeInstance;
+    Engine::Ref<Cindervale::AdRewardInstance> AdRewardInstance;
+
+    Engine::Task<void> CreateLevel(std::shared_ptr<Brasswick::Core::Objects::GameplayInstanceParams> initParams) override;
 
     void ClearAll() override;
     void PlayLevelComplete() override;
@@ -88,15 +97,15 @@ public:
     // The stage's door, resting realm and visitors, as the graphs reach them: none yet.
     IDoorOfDoom* DoorOfDoom() override { return nullptr; }
     IValhalla* Valhalla() override { return nullptr; }
-    IRecurringVisitor* TradeVisitor() override { return nullptr; }
-    IRecurringVisitor* AdRewardVisitor() override { return nullptr; }
+    IRecurringVisitor* TradeVisitor() override;
+    IRecurringVisitor* AdRewardVisitor() override;
 
     static void DeclareInjectedFields(Brasswick::Core::InjectedFields<StageInstance>& fields);
 
     ENGINE_JSON_FIELDS(StageInstance, Brasswick::Core::Objects::LevelInstanceBase, LowerBound, MainAreaUpperBound,
                        StageTopUpperBound, SwampLowerBound, CommanderSpawnStart, LagoonCommanderSpawn,
                        IntroCameraStart, AscensionTemplate, LagoonTemplate, DummyCommanderBackground,
-                       StageTopObject, RiverBottomLeft, RiverBottomRight)
+                       StageTopObject, RiverBottomLeft, RiverBottomRight, TradeTemplate, AdRewardTemplate)
 
 protected:
     void Awake() override;
@@ -110,6 +119,10 @@ private:
     void IntroComplete();
     void FocusCamera(Engine::Transform* target, bool warp);
     void ShowIntroBlock();
+    void CreateTradeInstance();
+    void CreateAdInstance();
+    // The first regular nest on that side, or null.
+    AttractionInstance* GetFirstSidedAttraction(bool left) const;
 
     std::vector<Engine::Ref<AttractionInstance>> attractions;
     std::vector<Engine::Ref<DragonInstance>> newEggsToDisplay;
