@@ -213,6 +213,18 @@ void CindervaleAnalyticsService::LogAscensionRewardEnd() { Engine::AnalyticsSdk:
 
 void CindervaleAnalyticsService::LogAscensionGemEnd() { Engine::AnalyticsSdk::Active().RecordEvent("ascension_gem_end"); }
 
+void CindervaleAnalyticsService::LogTradeConfirm(const std::string& tradeId) {
+    Parameters parameters = Parameters::object();
+    parameters["tradeId"] = tradeId;
+    Engine::AnalyticsSdk::Active().RecordEvent("trade_confirm", parameters);
+}
+
+void CindervaleAnalyticsService::LogTradeCancel(const std::string& tradeId) {
+    Parameters parameters = Parameters::object();
+    parameters["tradeId"] = tradeId;
+    Engine::AnalyticsSdk::Active().RecordEvent("trade_cancel", parameters);
+}
+
 bool CindervaleAnalyticsService::ContextKnown() const { return !_content.expired() && !_main.expired(); }
 
 void CindervaleAnalyticsService::LogPurchase(const std::string& productId) {

@@ -112,8 +112,8 @@ public:
     void LogCharacterLevel(const std::string&, int32_t) {}
     void LogNestLevel(const std::string&, int32_t) {}
     void LogNestOpened(const std::string&) {}
-    void LogTradeConfirm(const std::string&) {}
-    void LogTradeCancel(const std::string&) {}
+    void LogTradeConfirm(const std::string& tradeId);
+    void LogTradeCancel(const std::string& tradeId);
     void LogAscensionEntry(const std::string&, double) {}
     void LogAscensionBegin(const std::string&) {}
     void LogAscensionPileComplete(const std::string&, double, const std::string&) {}

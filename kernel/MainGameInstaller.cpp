@@ -59,6 +59,7 @@
 #include "stage/AscensionService.h"
 #include "stage/GachaService.h"
 #include "store/promotions/CindervalePromoService.h"
+#include "game/content/CindervaleTradeService.h"
 #include "stage/HudGoalService.h"
 #include "store/CindervaleStoreService.h"
 #include "store/StoreApi.h"
@@ -251,6 +252,7 @@ void MainGameInstaller::InstallBindings() {
                                                                                     true, false);
     c.Bind<::Cindervale::GoalService>(true);
     c.Bind<CindervaleAnalyticsService>(true, true);
+    c.Bind<::Ticwork::Cindervale::CindervaleTradeService>();
     // Also under the slot interface the green nest asks.
     c.Bind<::Ticwork::Cindervale::DragonSlotService>(true);
     c.Bind<AchievementService>();

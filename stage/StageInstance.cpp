@@ -11,12 +11,16 @@
 #include "game/main/TicworkService.h"
 #include "gameplay/GameplayService.h"
 #include "gameplay/GameplayTuning.h"
+#include "game/content/CindervaleContent.h"
+#include "idle/IContent.h"
 #include "kernel/DiContainer.h"
 #include "kernel/SceneObjectUtility.h"
 #include "kernel/UserService.h"
 #include "stage/DragonData.h"
+#include "stage/AdRewardInstance.h"
 #include "stage/DragonInstance.h"
 #include "stage/IStageChoreography.h"
+#include "stage/TradeInstance.h"
 #include "ui/hud/CindervaleUIService.h"
 #include "ui/hud/UIObjectType.h"
 
@@ -66,6 +70,8 @@ Engine::Task<void> StageInstance::CreateLevel(std::shared_ptr<GameplayInstancePa
     Engine::Ref<StageInstance> self(this);
     co_await LevelInstanceBase::CreateLevel(std::move(initParams));
     if (!self) co_return;
+    CreateTradeInstance();
+    CreateAdInstance();
     co_await CreateDoorOfDoom();
     if (!self) co_return;
     CreateValhalla();
@@ -196,7 +202,58 @@ AttractionInstanceLagoon* StageInstance::LagoonAttraction() const {
     return nullptr;
 }
 
-void StageInstance::ClearAll() { LevelInstanceBase::ClearAll(); }
+void StageInstance::ClearAll() {
+    LevelInstanceBase::ClearAll();
+    if (TradeInstance) TradeInstance->Cleanup();
+    if (AdRewardInstance) AdRewardInstance->Cleanup();
+}
+
+// ---- visitors --------------------------------------------------------------------------
+
+AttractionInstance* StageInstance::GetFirstSidedAttraction(bool left) const {
+    for (const auto& commander : Commanders) {
+        auto* nest = dynamic_cast<AttractionInstance*>(commander.Get());
+        if (nest != nullptr && nest->AttractionType() == eAttractionType::Regular && nest->IsLeft() == left) return nest;
+    }
+    return nullptr;
+}
+
+namespace {
+
+// Event worlds have their visitors from the first day; the main world from the tuned day on.
+bool VisitorsAllowed(TicworkService* bridge, int32_t minDayIndex) {
+    auto content = std::dynamic_pointer_cast<Ticwork::Cindervale::CindervaleContent>(
+        bridge != nullptr ? bridge->ResolveFromTicwork<Ticwork::IContent>() : nullptr);
+    if (!content) return false;
+    return bridge->IsEventContent() || content->absoluteStageIndex() >= minDayIndex;
+}
+
+} // namespace
+
+void StageInstance::CreateTradeInstance() {
+    if (!TradeTemplate || !VisitorsAllowed(ticworkService.Get(), Brasswick::Core::GameplayTuning::Config().MinDayIndexForTrades))
+        return;
+    AttractionInstance* nest = GetFirstSidedAttraction(true);
+    if (nest == nullptr) return;
+    Engine::Transform* parent = nest->TradeParent ? nest->TradeParent.Get() : nest->transform();
+    TradeInstance = Engine::Ref<Cindervale::TradeInstance>(Engine::GameObject::Instantiate(*TradeTemplate, parent, false));
+    if (TradeInstance) TradeInstance->Initialize();
+}
+
+void StageInstance::CreateAdInstance() {
+    if (!AdRewardTemplate ||
+        !VisitorsAllowed(ticworkService.Get(), Brasswick::Core::GameplayTuning::Config().MinDayIndexForAdRewards))
+        return;
+    AttractionInstance* nest = GetFirstSidedAttraction(false);
+    if (nest == nullptr) return;
+    Engine::Transform* parent = nest->AdParent ? nest->AdParent.Get() : nest->transform();
+    AdRewardInstance =
+        Engine::Ref<Cindervale::AdRewardInstance>(Engine::GameObject::Instantiate(*AdRewardTemplate, parent, false));
+    if (AdRewardInstance) AdRewardInstance->Initialize();
+}
+
+IRecurringVisitor* StageInstance::TradeVisitor() { return TradeInstance.Get(); }
+IRecurringVisitor* StageInstance::AdRewardVisitor() { return AdRewardInstance.Get(); }
 
 void StageInstance::PlayLevelComplete() {
     LevelInstanceBase::PlayLevelComplete();

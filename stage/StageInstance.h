@@ -16,10 +16,12 @@
 #include "engine/core/Ref.h"
 #include "cutscenes/tasks/CutsceneCollaborators.h"
 #include "gameplay/LevelInstanceBase.h"
+#include "stage/AdRewardInstance.h"
 #include "stage/AttractionInstance.h"
 #include "stage/DoorOfDoomInstance.h"
 #include "stage/ValhallaInstance.h"
 #include "stage/IDayIntro.h"
+#include "stage/TradeInstance.h"
 
 namespace Brasswick::Core {
 class UserService;
@@ -65,6 +67,11 @@ public:
     // Created once per level scene, when their template and parent are set; null until then.
     Engine::Ref<Cindervale::DoorOfDoomInstance> DoorOfDoomInstance;
     Engine::Ref<Cindervale::ValhallaInstance> ValhallaInstance;
+    // The stage's recurring visitors: the merchant and the advertising-reward visitor.
+    Engine::Ref<Cindervale::TradeInstance> TradeTemplate;
+    Engine::Ref<Cindervale::AdRewardInstance> AdRewardTemplate;
+    Engine::Ref<Cindervale::TradeInstance> TradeInstance;
+    Engine::Ref<Cindervale::AdRewardInstance> AdRewardInstance;
 
     Engine::Task<void> CreateLevel(std::shared_ptr<Brasswick::Core::Objects::GameplayInstanceParams> initParams) override;
     void ClearAll() override;
@@ -98,8 +105,8 @@ public:
     // The stage's door, resting realm and visitors, as the graphs reach them.
     IDoorOfDoom* DoorOfDoom() override { return DoorOfDoomInstance.Get(); }
     IValhalla* Valhalla() override { return ValhallaInstance.Get(); }
-    IRecurringVisitor* TradeVisitor() override { return nullptr; }
-    IRecurringVisitor* AdRewardVisitor() override { return nullptr; }
+    IRecurringVisitor* TradeVisitor() override;
+    IRecurringVisitor* AdRewardVisitor() override;
 
     static void DeclareInjectedFields(Brasswick::Core::InjectedFields<StageInstance>& fields);
 
@@ -107,7 +114,7 @@ public:
                        StageTopUpperBound, SwampLowerBound, CommanderSpawnStart, LagoonCommanderSpawn,
                        IntroCameraStart, AscensionTemplate, LagoonTemplate, DummyCommanderBackground,
                        StageTopObject, RiverBottomLeft, RiverBottomRight, DoorOfDoomTemplate, ValhallaTemplate,
-                       DoorOfDoomParent, ValhallaParent)
+                       DoorOfDoomParent, ValhallaParent, TradeTemplate, AdRewardTemplate)
 
 protected:
     void Awake() override;
@@ -123,6 +130,10 @@ private:
     void ShowIntroBlock();
     Engine::Task<void> CreateDoorOfDoom();
     void CreateValhalla();
+    void CreateTradeInstance();
+    void CreateAdInstance();
+    // The first regular nest on that side, or null.
+    AttractionInstance* GetFirstSidedAttraction(bool left) const;
 
     std::vector<Engine::Ref<AttractionInstance>> attractions;
     std::vector<Engine::Ref<DragonInstance>> newEggsToDisplay;

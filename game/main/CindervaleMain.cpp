@@ -50,6 +50,7 @@
 #include "stage/CindervaleLevelData.h"
 #include "stage/GachaService.h"
 #include "store/promotions/CindervalePromoService.h"
+#include "game/content/CindervaleTradeService.h"
 #include "stage/HudGoalService.h"
 #include "stage/DragonData.h"
 #include "stage/StageInstanceParams.h"
@@ -81,6 +82,7 @@ void CindervaleMain::DeclareInjectedFields(Brasswick::Core::InjectedFields<Cinde
     fields.Inject("_ascensionService", &CindervaleMain::_ascensionService, optional);
     fields.Inject("_gachaService", &CindervaleMain::_gachaService, optional);
     fields.Inject("_promoService", &CindervaleMain::_promoService, optional);
+    fields.Inject("_tradeService", &CindervaleMain::_tradeService, optional);
     fields.Inject("_goalService", &CindervaleMain::_goalService, optional);
     fields.Inject("_achievementService", &CindervaleMain::_achievementService, optional);
     fields.Inject("_notificationService", &CindervaleMain::_notificationService, optional);
@@ -230,6 +232,9 @@ Engine::Task<void> CindervaleMain::LoadContent() {
         initialisations.push_back(store->InitializeTicwork(container));
     if (Ticwork::Cindervale::CindervalePromoService* promos = _promoService.Get())
         initialisations.push_back(promos->InitializeContent(container));
+    // The merchant's trades and their rates.
+    if (_tradeService)
+        initialisations.push_back(_tradeService->InitializeContent(container));
     std::shared_ptr<CindervaleImageService> images = DiContainer::Resolve<CindervaleImageService>(false);
     if (images)
         initialisations.push_back(images->InitializeContent(_content));

@@ -68,6 +68,7 @@ namespace Ticwork::Cindervale {
 class CindervaleContent;
 class CindervaleEventSettings;
 class CindervalePromoService;
+class CindervaleTradeService;
 } // namespace Ticwork::Cindervale
 
 namespace Cindervale {
@@ -311,6 +312,7 @@ protected:
     std::shared_ptr<AscensionService> _ascensionService;
     Engine::Ref<GachaService> _gachaService;
     Engine::Ref<Ticwork::Cindervale::CindervalePromoService> _promoService;
+    std::shared_ptr<Ticwork::Cindervale::CindervaleTradeService> _tradeService;
     std::shared_ptr<GoalService> _goalService;
     std::shared_ptr<Brasswick::Core::AchievementService> _achievementService;
     std::shared_ptr<Brasswick::Core::CindervaleGameNotificationService> _notificationService;
