@@ -228,9 +228,20 @@ bool VisitorsAllowed(TicworkService* bridge, int32_t minDayIndex) {
     return bridge->IsEventContent() || content->absoluteStageIndex() >= minDayIndex;
 }
 
+// A level built again (the next day) keeps its nests: the visitor of the day before leaves
+// the clock and the stage, so a stage never holds two of one visitor.
+template <class T>
+void RemoveVisitor(Engine::Ref<T>& visitor) {
+    if (!visitor) return;
+    visitor->Cleanup();
+    Engine::Object::Destroy(visitor->gameObject());
+    visitor = {};
+}
+
 } // namespace
 
 void StageInstance::CreateTradeInstance() {
+    RemoveVisitor(TradeInstance);
     if (!TradeTemplate || !VisitorsAllowed(ticworkService.Get(), Brasswick::Core::GameplayTuning::Config().MinDayIndexForTrades))
         return;
     AttractionInstance* nest = GetFirstSidedAttraction(true);
@@ -241,6 +252,7 @@ void StageInstance::CreateTradeInstance() {
 }
 
 void StageInstance::CreateAdInstance() {
+    RemoveVisitor(AdRewardInstance);
     if (!AdRewardTemplate ||
         !VisitorsAllowed(ticworkService.Get(), Brasswick::Core::GameplayTuning::Config().MinDayIndexForAdRewards))
         return;

@@ -15,7 +15,6 @@
 #include "idle/IStage.h"
 #include "kernel/MainGameInstaller.h"
 #include "kernel/SceneObjectUtility.h"
-#include "tests/collection/ShippedCollectionSupport.h"
 #include "tests/support/game/ShippedFirstDay.h"
 #include "ui/hud/NavigationBars.h"
 
@@ -23,11 +22,11 @@ namespace {
 
 using namespace Brasswick::Core;
 
-class ShippedAttractionCollection : public ShippedCollectionSupport::ShippedDay {
+class ShippedAttractionCollection : public TestSupport::ShippedDay {
 protected:
     ShippedAttractionCollection() : ShippedDay("attraction-collection") {}
 
-    static bool Tap(Engine::Transform* root, const std::string& name) { return ShippedCollectionSupport::Tap(root, name); }
+    static bool Tap(Engine::Transform* root, const std::string& name) { return TestSupport::Tap(root, name); }
 };
 
 TEST_F(ShippedAttractionCollection, TheBottomBarOpensTheNestsWithTheDaysNestsActive) {
@@ -35,7 +34,7 @@ TEST_F(ShippedAttractionCollection, TheBottomBarOpensTheNestsWithTheDaysNestsAct
     ASSERT_NE(ui, nullptr) << "the first day is played";
     for (const char* day : {"mg01_stage002", "mg01_stage003", "mg01_stage004", "mg01_stage005"})
         ASSERT_TRUE(AdvanceDay(day)) << day;
-    ASSERT_TRUE(FramesUntil([&] { return ShippedCollectionSupport::BeginDayStep(*ui); }, 1200));
+    ASSERT_TRUE(FramesUntil([&] { return TestSupport::BeginDayStep(*ui); }, 1200));
 
     auto* bar = ui->GetOverlay<Brasswick::UI::CindervaleNavigationBar>();
     ASSERT_NE(bar, nullptr);

@@ -12,7 +12,6 @@
 
 #include "collection/DragonCollectionView.h"
 #include "collection/DragonSlotService.h"
-#include "tests/collection/ShippedCollectionSupport.h"
 #include "tests/support/game/ShippedFirstDay.h"
 #include "collection/SlotData.h"
 #include "economy/ICurrencyManager.h"
@@ -30,11 +29,11 @@ using namespace Brasswick::Core;
 using Ticwork::Cindervale::DragonSlotService;
 using eType = Cindervale::AttractionData::eAttractionType;
 
-class ShippedCollection : public ShippedCollectionSupport::ShippedDay {
+class ShippedCollection : public TestSupport::ShippedDay {
 protected:
     ShippedCollection() : ShippedDay("collection") {}
 
-    static bool Tap(Engine::Transform* root, const std::string& name) { return ShippedCollectionSupport::Tap(root, name); }
+    static bool Tap(Engine::Transform* root, const std::string& name) { return TestSupport::Tap(root, name); }
     // The saved dragon of each green slot, in list order.
     static std::vector<std::string> GreenSaved(const DragonSlotService& slots) {
         std::vector<std::string> ids;
@@ -76,7 +75,7 @@ TEST_F(ShippedCollection, TheBottomBarOpensTheCollectionWhereEditTapsAndSaveSlot
     ASSERT_FALSE(arriving.empty()) << "one green dragon waits without a slot";
 
     // The day begins from its dialog, as a player does, and nothing else is open.
-    ASSERT_TRUE(FramesUntil([&] { return ShippedCollectionSupport::BeginDayStep(*ui); }, 1200)) << "open: " << (ui->ActiveDialogs.empty() || !ui->ActiveDialogs.back() ? std::string("?")
+    ASSERT_TRUE(FramesUntil([&] { return TestSupport::BeginDayStep(*ui); }, 1200)) << "open: " << (ui->ActiveDialogs.empty() || !ui->ActiveDialogs.back() ? std::string("?")
                                                                                   : ui->ActiveDialogs.back()->gameObject()->name());
 
     // The bottom bar's Dragons button.

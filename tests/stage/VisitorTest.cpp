@@ -59,7 +59,8 @@ protected:
 
     // The test content with two trades: 50 coins for leaves and 1 leaf for coins (coins
     // are worth 1, leaves 10, at a rate of 1), and the visitors' records.
-    void AddTradeContent(bool adRecord = true) {
+    // An event content has its visitors from its first day, whatever the main world's gates.
+    void AddTradeContent(bool adRecord = true, bool eventContent = false) {
         // The archive answers the first asset of a name: this database goes before the stock one.
         bundles->RemoveBundle("mg01_content");
         auto json = Engine::Json::Value::parse(
@@ -73,6 +74,7 @@ protected:
                 data["_tagIds"] = Engine::Json::Value::array({"shrd_tag_currency_soft"});
             }
         }
+        if (eventContent) json["_contentData"]["type"] = "CindervaleEventContentDataAsset";
         json["_exchangeRateData"] = Engine::Json::Value::array(
             {{{"type", "ExchangeRateDataAsset"}, {"_data", {{"_id", "rate"}, {"_multiplier", 1}}}}});
         auto trade = [](const char* id, const char* in, const char* out, double amount) {
@@ -204,6 +206,7 @@ struct GateCase {
     int minAds;
     bool merchant;
     bool adVisitor;
+    bool eventContent = false;
 };
 
 class VisitorGates : public Visitors, public ::testing::WithParamInterface<GateCase> {};
@@ -211,7 +214,9 @@ class VisitorGates : public Visitors, public ::testing::WithParamInterface<GateC
 TEST_P(VisitorGates, TheDayIndexGatesEachVisitorOntoItsSideOfTheFirstNests) {
     tuning->MinDayIndexForTrades = GetParam().minTrades;
     tuning->MinDayIndexForAdRewards = GetParam().minAds;
+    if (GetParam().eventContent) AddTradeContent(true, true);
     StartDay();
+    ASSERT_EQ(bridge->IsEventContent(), GetParam().eventContent);
     ASSERT_EQ(Merchant() != nullptr, GetParam().merchant);
     ASSERT_EQ(AdVisitor() != nullptr, GetParam().adVisitor);
     auto firstOn = [&](bool left) -> Cindervale::AttractionInstance* {
@@ -228,10 +233,31 @@ TEST_P(VisitorGates, TheDayIndexGatesEachVisitorOntoItsSideOfTheFirstNests) {
 }
 
 // Day index 0 of the test content stands for the main world's days: a tuned minimum of 1 is
-// "not yet", 0 is "from today".
+// "not yet", 0 is "from today". An event content brings both on its day 0 past any gate.
 INSTANTIATE_TEST_SUITE_P(Days, VisitorGates,
                          ::testing::Values(GateCase{1, 0, false, true}, GateCase{0, 0, true, true},
-                                           GateCase{1, 1, false, false}));
+                                           GateCase{1, 1, false, false}, GateCase{5, 5, true, true, true}));
+
+TEST_F(Visitors, ALevelBuiltAgainHoldsOneOfEachVisitorAndTheNewOnesCome) {
+    StartDay();
+    ASSERT_NE(Merchant(), nullptr);
+    ASSERT_NE(AdVisitor(), nullptr);
+    const Engine::Ref<TradeInstance> before(Merchant());
+    Engine::Task<void> again = Level()->CreateLevel(gameplay->ActiveInitParams);
+    Finish(again);
+    Step();
+    ASSERT_NE(Merchant(), nullptr);
+    EXPECT_FALSE(before) << "the merchant of the level's first build is gone";
+    EXPECT_EQ(Engine::GameObject::FindObjectsOfType<TradeInstance>().size(), 1u);
+    EXPECT_EQ(Engine::GameObject::FindObjectsOfType<AdRewardInstance>().size(), 1u);
+    // The new visitors come on the clock.
+    SetAmount("coins", 500);
+    SetAmount("leaves", 20);
+    StartDayAgain();
+    Step(static_cast<int>(std::max(kTradeEvery, kAdEvery) / kFrameMs) + 10);
+    EXPECT_TRUE(Merchant()->Active);
+    EXPECT_TRUE(AdVisitor()->Active);
+}
 
 TEST_F(Visitors, ClearingTheStageTakesTheVisitorsOffTheClockAndTheBus) {
     StartDay();
