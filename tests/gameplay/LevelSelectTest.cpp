@@ -5,6 +5,8 @@
 #include "LevelSelectWorld.h"
 
 #include "engine/ui/UiInput.h"
+#include "store/StoreService.h"
+#include "tests/support/engine/XvfbSupport.h"
 
 namespace GameplayTest {
 namespace {
@@ -12,6 +14,29 @@ namespace {
 using Gameplay::LevelSelectViewBase;
 
 class LevelSelectTest : public LevelSelectWorld {};
+
+// The store service with nothing to do after a purchase.
+class PlainStore : public Brasswick::Core::Store::StoreService {
+public:
+    Engine::Task<Brasswick::Core::Store::PostPurchaseResponse> PostPurchase(
+        std::shared_ptr<Brasswick::Core::Store::IStoreProduct>) override {
+        co_return Brasswick::Core::Store::PostPurchaseResponse{};
+    }
+};
+
+TEST(LevelProducts, TheStoreSellsEachSampleLevelUnderTheLevelsOwnGuid) {
+    TestSupport::DataRoot data;
+    PlainStore store;
+    for (const auto& product : Engine::DataAsset::LoadAll<::Cindervale::LevelProductDataBase>("ArcadeLevels/Products"))
+        store.Levels.push_back(std::make_shared<::Cindervale::LevelProductDataBase>(*product));
+    // A product that names no level sells nothing.
+    store.Levels.push_back(std::make_shared<::Cindervale::LevelProductDataBase>());
+    std::vector<std::pair<std::string, int>> sold;
+    for (const auto& product : store.LevelProducts()) sold.emplace_back(product.dataGUID, product.collectablePrice);
+    EXPECT_EQ(sold, (std::vector<std::pair<std::string, int>>{{"a1c0e000-0000-4000-8000-000000000001", 0},
+                                                              {"a1c0e000-0000-4000-8000-000000000002", 200},
+                                                              {"a1c0e000-0000-4000-8000-000000000003", 500}}));
+}
 
 TEST_F(LevelSelectTest, CardsFollowTheDisplayIndexTiesKeepTableOrderAndShowNameAndPicture) {
     auto level = [](const char* name, int index, const char* image) {
