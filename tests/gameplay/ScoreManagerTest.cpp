@@ -100,6 +100,16 @@ TEST_F(ScoreKeeperTest, TwoRunsAddUpTotalsAndKeepEachBestApart) {
     EXPECT_TRUE(Scores().CommanderScores.empty());
 }
 
+TEST_F(ScoreKeeperTest, AStoredScoreDropsItsFraction) {
+    DescribeLevel(true);
+    // 10.26 s x 80 = 820.8: stored as 820, not rounded up.
+    Run(10.26f, 0);
+    EXPECT_EQ(storage->GetIntValue(ePlayerPref::TotalScore), 820);
+    ASSERT_EQ(users->UserData->LevelCompletionData.size(), 1u);
+    EXPECT_FLOAT_EQ(users->UserData->LevelCompletionData[0]->Score, 820.0f);
+    EXPECT_FLOAT_EQ(users->UserData->LevelCompletionData[0]->Duration, 10.26f);
+}
+
 TEST_F(ScoreKeeperTest, ScoresCountPerCommanderAndTheLevelCompleteFigures) {
     DescribeLevel(true);
     gameplay->ActiveInitParams->LevelData->ScoreMultiplier = 2.0f;
