@@ -18,6 +18,7 @@
 #include "gameplay/GameplayCameraBase.h"
 #include "gameplay/GameplayInstanceParams.h"
 #include "gameplay/LevelInstanceBase.h"
+#include "gameplay/ScoreManagerBase.h"
 #include "kernel/BaseBehaviour.h"
 #include "kernel/CameraService.h"
 #include "kernel/InjectAttribute.h"
@@ -60,6 +61,12 @@ public:
     virtual void DestroyLevel();
 
     void FixedUpdateChoreographer();
+    // The arcade score keeper, created by Initialize (null before): reset with
+    // every spawned level, written for the user commander and cleared when the
+    // level ends. Units report collectables and hits to it.
+    ScoreManagerBase* ScoreManager() const { return scoreManager.get(); }
+    // The first commander of the running level steered by the user, or null.
+    Objects::CommanderInstanceBase* UserCommander() const;
     // The gameplay camera's engine camera while that camera component is enabled, else the cut-scene camera's.
     Engine::Camera* ActiveCamera() const;
 
@@ -92,6 +99,8 @@ protected:
     void EndEvent();
     void ApplyTimeScale(float value);
 
+    // Shared by a copied template until the copy's Initialize makes its own.
+    std::shared_ptr<ScoreManagerBase> scoreManager;
     std::deque<std::shared_ptr<ChoreographyEvent>> choreographyEvents;
     std::shared_ptr<ChoreographyEvent> activeEvent;
 
