@@ -12,8 +12,9 @@ void ProjectileInstanceBase::DeclareInjectedFields(InjectedFields<ProjectileInst
 }
 
 void ProjectileInstanceBase::Awake() {
-    if (DiContainer::Instance() != nullptr) Utilities::ResolveDependencies(this, true);
+    // The body first: a failed injection (logged) must not leave the projectile without one.
     if (!RigidBody) RigidBody = Engine::Ref<Engine::Rigidbody2D>(GetComponentInChildren<Engine::Rigidbody2D>());
+    if (DiContainer::Instance() != nullptr) Utilities::ResolveDependencies(this, true);
 }
 
 Engine::Vector3 ProjectileInstanceBase::LaunchDirection(const Engine::Vector3& rawInputCoordinates) const {

@@ -95,7 +95,7 @@ void ReactColliderBase::ResolveCollisions() {
         if (reaction->OtherCollider) ResolveAttack(*reaction);
         else if (reaction->PropInstance) ResolveProp(*reaction);
         if (reaction->CollisionActive) continue;
-        if (UnitInstance && UnitInstance->ActiveCollision == reaction) UnitInstance->ActiveCollision = nullptr;
+        if (UnitInstance) UnitInstance->ActiveCollision = nullptr;
         auto it = std::find(activeReactions.begin(), activeReactions.end(), reaction);
         if (it != activeReactions.end()) activeReactions.erase(it);
     }
