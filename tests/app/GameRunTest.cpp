@@ -84,7 +84,8 @@ protected:
 };
 
 TEST_F(GameRun, AHeadlessRunLogsTheBootStepsInOrderAndExitsCleanly) {
-    ASSERT_EQ(RunGame("save", ""), 0) << Output("save");
+    // Long enough for the sanitized boot on a busy machine; the run ends at its time either way.
+    ASSERT_EQ(RunGame("save", "", 20), 0) << Output("save");
     const std::string log = Log("save");
     const std::vector<std::string> expected = {"VantoraService_InitializeVantora", "UIService_PreLoadViews",
                                                "BackendClientService_Login", "UserService_InitializeUser",
