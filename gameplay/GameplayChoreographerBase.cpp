@@ -1,5 +1,8 @@
 #include "gameplay/GameplayChoreographerBase.h"
 
+#include "gameplay/CollectableInstanceBase.h"
+#include "gameplay/UnitInstanceBase.h"
+
 #include <vector>
 
 #include "device/IInterstitialPreload.h"
@@ -265,6 +268,25 @@ void GameplayChoreographerBase::RetryLevel() {
     CreateCountdownTimer("Level Reset cooldown", PropReconstrainDuration, [self, params]() {
         if (self) (void)self->BeginChoreography(params);
     }, true);
+}
+
+void GameplayChoreographerBase::ScoreUpdated(Gameplay::CollectableInstanceBase& collectable,
+                                             Objects::UnitInstanceBase& scorer) {
+    if (scoreManager) scoreManager->RegisterScore(scorer.Commander.Get(), collectable.Value);
+}
+
+void GameplayChoreographerBase::DamageApplied(const Engine::Vector3& position, int amount,
+                                              Objects::UnitInstanceBase& recipient, Objects::UnitInstanceBase* attacker) {
+    (void)position;
+    (void)amount;
+    if (recipient.HealthCurrent <= 0) OnAllUnitsDestroyed(recipient.Commander.Get());
+    if (scoreManager && attacker != nullptr) scoreManager->DamageApplied(attacker->Commander.Get());
+}
+
+void GameplayChoreographerBase::OnAllUnitsDestroyed(Objects::CommanderInstanceBase* commander) {
+    (void)commander;
+    if (gameplayService) gameplayService->SetGameplayState(eGameplayState::End);
+    if (ActiveLevel) ActiveLevel->PlayLevelComplete();
 }
 
 void GameplayChoreographerBase::LevelComplete() {

@@ -25,6 +25,12 @@
 #include "ui/widgets/CountDownTimer.h"
 
 namespace Brasswick::Core {
+namespace Objects {
+class UnitInstanceBase;
+}
+namespace Gameplay {
+class CollectableInstanceBase;
+}
 
 class GameplayService;
 class GameStateService;
@@ -54,6 +60,8 @@ public:
     virtual void UpdateChoreographer();
     virtual void LateUpdateChoreographer();
     virtual void UpdateInput() {}
+    // Arcade levels: a unit picked a collectable up; its value scores for the unit's commander.
+    virtual void ScoreUpdated(Gameplay::CollectableInstanceBase& collectable, Objects::UnitInstanceBase& scorer);
     virtual void ActivateCamera(CameraService::eCameraType cameraType) { (void)cameraType; }
     virtual void ResetCinematicCameraToGameplayCamera();
     virtual void ShowMainMenu();
@@ -87,6 +95,12 @@ public:
     void RetryLevel();
     // Plays the level's level-complete step, then ends the level after the tuning's between-level time.
     void LevelComplete();
+    // Arcade levels: a unit took a hit. A recipient left without health ends the level for its
+    // commander; the hit then scores a point for the attacker's commander.
+    void DamageApplied(const Engine::Vector3& position, int amount, Objects::UnitInstanceBase& recipient,
+                       Objects::UnitInstanceBase* attacker);
+    // The commander has no unit left: gameplay ends and the level plays its completion step.
+    void OnAllUnitsDestroyed(Objects::CommanderInstanceBase* commander);
 
     static void DeclareInjectedFields(InjectedFields<GameplayChoreographerBase>& fields);
 

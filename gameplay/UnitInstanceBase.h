@@ -27,7 +27,7 @@
 namespace Brasswick::Core {
 class GameplayService;
 class DatabaseService;
-class ScoreManagerBase;
+class GameplayChoreographerBase;
 namespace Rendering {
 class RenderingService;
 }
@@ -120,8 +120,8 @@ protected:
     bool ModuleMayAct() const;
     // The parts not set on the template, from the active descendants.
     void FindParts();
-    // The running choreographer's score keeper; null outside a level.
-    ScoreManagerBase* Scores() const;
+    // The running level's choreographer; null outside gameplay.
+    GameplayChoreographerBase* Choreographer() const;
 
     // Refilled every frame for the module.
     Gameplay::ActionModuleBase::ActionModuleUpdateParams actionUpdateParams;

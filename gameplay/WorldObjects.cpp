@@ -376,19 +376,19 @@ void UnitInstanceBase::UpdateUnit(const std::vector<Engine::Ref<UnitInstanceBase
     if (UnitRenderer) UnitRenderer->UpdateRendering();
 }
 
-ScoreManagerBase* UnitInstanceBase::Scores() const {
-    return gameplayService && gameplayService->Choreographer ? gameplayService->Choreographer->ScoreManager() : nullptr;
+GameplayChoreographerBase* UnitInstanceBase::Choreographer() const {
+    return gameplayService ? gameplayService->Choreographer.Get() : nullptr;
 }
 
 void UnitInstanceBase::ApplyDamage(const Engine::Vector3& collisionPoint, int damageOutput, UnitInstanceBase* attacker) {
-    (void)collisionPoint;
     HealthCurrent = std::max(0, HealthCurrent - damageOutput);
-    // A hit dealt is a point for the attacker's side.
-    if (ScoreManagerBase* scores = Scores(); scores && attacker) scores->DamageApplied(attacker->Commander.Get());
+    // The choreographer ends the level for a unit left without health and scores the hit.
+    if (GameplayChoreographerBase* choreographer = Choreographer())
+        choreographer->DamageApplied(collisionPoint, damageOutput, *this, attacker);
 }
 
 void UnitInstanceBase::OnCollectableAcquired(Gameplay::CollectableInstanceBase& collectable, bool isCombo) {
-    if (ScoreManagerBase* scores = Scores()) scores->RegisterScore(Commander.Get(), collectable.Value);
+    if (GameplayChoreographerBase* choreographer = Choreographer()) choreographer->ScoreUpdated(collectable, *this);
     if (auto* voice = dynamic_cast<::Cindervale::DragonUnitAudio*>(UnitAudio.Get()))
         voice->PlayVocalClip(::Cindervale::DragonUnitAudio::eSFX::CollectAttraction, 0, isCombo ? ComboPitchAddition : 0.0f,
                              ::Cindervale::DragonUnitAudio::eAudioSourceIndex::Dummy);

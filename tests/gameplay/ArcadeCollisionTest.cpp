@@ -64,8 +64,10 @@ TEST_F(ArcadeWorld, APropContactReactsOnceHoweverLongItLastsAndEndsWithTheContac
     EXPECT_EQ(hits, 1);
 }
 
-TEST_F(ArcadeWorld, AnAttackDamagesOnEveryResolvedFrameAndScoresForTheAttacker) {
+TEST_F(ArcadeWorld, AnAttackDamagesOnEveryResolvedFrameScoresForTheAttackerAndALethalHitEndsTheLevel) {
     EnterArcade();
+    // Enough health to take a hit on every frame below.
+    victim->HealthCurrent = 1000000;
     attacker->ActionModule->OpponentReactionType = Cindervale::ActionEnum::eReaction::Hit;
     // Only the attacker's claw reaches the victim's body.
     victim->transform()->Find("Claw")->gameObject()->SetActive(false);
@@ -85,14 +87,18 @@ TEST_F(ArcadeWorld, AnAttackDamagesOnEveryResolvedFrameAndScoresForTheAttacker) 
     EXPECT_EQ(reaction->ActiveFrames, frames + 6);
     EXPECT_EQ(Score(*attacker), points + 6) << "a point for the attacker's commander on every frame";
     EXPECT_GE(hits, 1);
-    EXPECT_EQ(victim->HealthCurrent, 0);
+    EXPECT_GT(victim->HealthCurrent, 0);
     EXPECT_EQ(victim->ActiveCollision, reaction);
 
-    // Outside Active nothing is resolved.
-    gameplay->SetGameplayState(GameplayService::eGameplayState::End);
+    // A hit that leaves the victim without health ends gameplay, and outside Active nothing
+    // is resolved: the hit is the last one scored.
+    victim->HealthCurrent = 1;
+    Step(1);
+    EXPECT_EQ(victim->HealthCurrent, 0);
+    EXPECT_EQ(gameplay->GameplayState(), GameplayService::eGameplayState::End);
     Step(3);
-    EXPECT_EQ(reaction->ActiveFrames, frames + 6);
-    EXPECT_EQ(Score(*attacker), points + 6);
+    EXPECT_EQ(reaction->ActiveFrames, frames + 7);
+    EXPECT_EQ(Score(*attacker), points + 7);
 
     // A level reset drops the reactions.
     Level()->CollisionManager->ResetCollisions();
