@@ -1,5 +1,8 @@
 #include "gameplay/GameplayChoreographerBase.h"
 
+#include "gameplay/CollectableInstanceBase.h"
+#include "gameplay/UnitInstanceBase.h"
+
 #include <vector>
 
 #include "device/IInterstitialPreload.h"
@@ -32,6 +35,8 @@ void GameplayChoreographerBase::DeclareInjectedFields(InjectedFields<GameplayCho
 
 void GameplayChoreographerBase::Initialize() {
     if (DiContainer::Instance() != nullptr) Utilities::ResolveDependencies(this, false);
+    scoreManager = std::make_shared<ScoreManagerBase>();
+    scoreManager->Initialize();
     if (GameplayCamera) GameplayCamera->Initialize();
     if (NISCamera) NISCamera->Initialize();
     ActivateCamera(CameraService::eCameraType::Gameplay);
@@ -57,6 +62,7 @@ Engine::Task<void> GameplayChoreographerBase::BeginChoreography(std::shared_ptr<
                                           Localization::ScriptLocalization::Get("TXT_LOADING"));
         co_await Engine::EndOfFrame();
     }
+    if (scoreManager) scoreManager->Reset(ActiveLevel.Get());
     ActivateCamera(CameraService::eCameraType::Gameplay);
     // The opening shot: its animation, shake and zoom only, no shot timer.
     const std::shared_ptr<ChoreographyEvent> opening = ActiveLevel ? ActiveLevel->CameraInitParams : nullptr;
@@ -85,7 +91,19 @@ void GameplayChoreographerBase::EndChoreography(bool showMainMenu) {
     SetTimeScale(1.0f, 0.0f);
     if (NISCamera && NISCamera->Camera) NISCamera->Camera->SetEnabled(false);
     if (showMainMenu) ShowMainMenu();
+    if (scoreManager)
+        if (Objects::CommanderInstanceBase* user = UserCommander()) scoreManager->WriteScoreToDisc(user);
     DestroyLevel();
+    if (scoreManager) scoreManager->Shutdown();
+}
+
+Objects::CommanderInstanceBase* GameplayChoreographerBase::UserCommander() const {
+    if (!ActiveLevel) return nullptr;
+    for (const auto& commander : ActiveLevel->Commanders)
+        if (commander && commander->InstanceParams &&
+            commander->InstanceParams->ControlType == Objects::eControlType::User)
+            return commander.Get();
+    return nullptr;
 }
 
 void GameplayChoreographerBase::UpdateChoreographer() {
@@ -133,6 +151,7 @@ void GameplayChoreographerBase::ShowMainMenu() {
 
 void GameplayChoreographerBase::CompleteLevel() {
     if (gameplayService) gameplayService->SetGameplayState(eGameplayState::End);
+    if (scoreManager) scoreManager->CalculateLevelComplete();
 }
 
 void GameplayChoreographerBase::DestroyLevel() {
@@ -249,6 +268,25 @@ void GameplayChoreographerBase::RetryLevel() {
     CreateCountdownTimer("Level Reset cooldown", PropReconstrainDuration, [self, params]() {
         if (self) (void)self->BeginChoreography(params);
     }, true);
+}
+
+void GameplayChoreographerBase::ScoreUpdated(Gameplay::CollectableInstanceBase& collectable,
+                                             Objects::UnitInstanceBase& scorer) {
+    if (scoreManager) scoreManager->RegisterScore(scorer.Commander.Get(), collectable.Value);
+}
+
+void GameplayChoreographerBase::DamageApplied(const Engine::Vector3& position, int amount,
+                                              Objects::UnitInstanceBase& recipient, Objects::UnitInstanceBase* attacker) {
+    (void)position;
+    (void)amount;
+    if (recipient.HealthCurrent <= 0) OnAllUnitsDestroyed(recipient.Commander.Get());
+    if (scoreManager && attacker != nullptr) scoreManager->DamageApplied(attacker->Commander.Get());
+}
+
+void GameplayChoreographerBase::OnAllUnitsDestroyed(Objects::CommanderInstanceBase* commander) {
+    (void)commander;
+    if (gameplayService) gameplayService->SetGameplayState(eGameplayState::End);
+    if (ActiveLevel) ActiveLevel->PlayLevelComplete();
 }
 
 void GameplayChoreographerBase::LevelComplete() {

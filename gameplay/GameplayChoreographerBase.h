@@ -18,12 +18,19 @@
 #include "gameplay/GameplayCameraBase.h"
 #include "gameplay/GameplayInstanceParams.h"
 #include "gameplay/LevelInstanceBase.h"
+#include "gameplay/ScoreManagerBase.h"
 #include "kernel/BaseBehaviour.h"
 #include "kernel/CameraService.h"
 #include "kernel/InjectAttribute.h"
 #include "ui/widgets/CountDownTimer.h"
 
 namespace Brasswick::Core {
+namespace Objects {
+class UnitInstanceBase;
+}
+namespace Gameplay {
+class CollectableInstanceBase;
+}
 
 class GameplayService;
 class GameStateService;
@@ -53,6 +60,8 @@ public:
     virtual void UpdateChoreographer();
     virtual void LateUpdateChoreographer();
     virtual void UpdateInput() {}
+    // Arcade levels: a unit picked a collectable up; its value scores for the unit's commander.
+    virtual void ScoreUpdated(Gameplay::CollectableInstanceBase& collectable, Objects::UnitInstanceBase& scorer);
     virtual void ActivateCamera(CameraService::eCameraType cameraType) { (void)cameraType; }
     virtual void ResetCinematicCameraToGameplayCamera();
     virtual void ShowMainMenu();
@@ -60,6 +69,12 @@ public:
     virtual void DestroyLevel();
 
     void FixedUpdateChoreographer();
+    // The arcade score keeper, created by Initialize (null before): reset with
+    // every spawned level, written for the user commander and cleared when the
+    // level ends. Units report collectables and hits to it.
+    ScoreManagerBase* ScoreManager() const { return scoreManager.get(); }
+    // The first commander of the running level steered by the user, or null.
+    Objects::CommanderInstanceBase* UserCommander() const;
     // The gameplay camera's engine camera while that camera component is enabled, else the cut-scene camera's.
     Engine::Camera* ActiveCamera() const;
 
@@ -80,6 +95,12 @@ public:
     void RetryLevel();
     // Plays the level's level-complete step, then ends the level after the tuning's between-level time.
     void LevelComplete();
+    // Arcade levels: a unit took a hit. A recipient left without health ends the level for its
+    // commander; the hit then scores a point for the attacker's commander.
+    void DamageApplied(const Engine::Vector3& position, int amount, Objects::UnitInstanceBase& recipient,
+                       Objects::UnitInstanceBase* attacker);
+    // The commander has no unit left: gameplay ends and the level plays its completion step.
+    void OnAllUnitsDestroyed(Objects::CommanderInstanceBase* commander);
 
     static void DeclareInjectedFields(InjectedFields<GameplayChoreographerBase>& fields);
 
@@ -92,6 +113,8 @@ protected:
     void EndEvent();
     void ApplyTimeScale(float value);
 
+    // Shared by a copied template until the copy's Initialize makes its own.
+    std::shared_ptr<ScoreManagerBase> scoreManager;
     std::deque<std::shared_ptr<ChoreographyEvent>> choreographyEvents;
     std::shared_ptr<ChoreographyEvent> activeEvent;
 

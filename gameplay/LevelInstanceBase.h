@@ -10,6 +10,8 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Task.h"
 #include "gameplay/ChoreographyEvent.h"
+#include "gameplay/CollectableManager.h"
+#include "gameplay/CollisionResolutionManager.h"
 #include "gameplay/CommanderInstanceBase.h"
 #include "gameplay/GameplayInstanceParams.h"
 #include "kernel/BaseBehaviour.h"
@@ -31,6 +33,9 @@ public:
     Engine::Ref<Engine::Transform> CommanderParent;
     Engine::Ref<Engine::Transform> TimerParent;
     std::shared_ptr<LevelBaseData> LevelData;
+    // Arcade levels' managers, set in the scene; most levels have neither.
+    Engine::Ref<Gameplay::CollisionResolutionManager> CollisionManager;
+    Engine::Ref<Gameplay::CollectableManager> CollectableManager;
     // The level's opening camera shot.
     std::shared_ptr<ChoreographyEvent> CameraInitParams = std::make_shared<ChoreographyEvent>();
     // Seconds spent in gameplay state Active since creation.
@@ -43,7 +48,8 @@ public:
     virtual void UpdateLevel();
     virtual void FixedUpdateLevel();
     virtual void ClearAll();
-    virtual void PlayLevelComplete() {}
+    // The collisions are reset for the completion animation.
+    virtual void PlayLevelComplete();
     virtual Engine::Task<void> CreateCommanders(std::shared_ptr<GameplayInstanceParams> initParams);
     // The new commander, or null without a commander template.
     virtual Engine::Task<Engine::Ref<CommanderInstanceBase>> CreateCommander(
@@ -65,7 +71,8 @@ public:
 
     static void DeclareInjectedFields(InjectedFields<LevelInstanceBase>& fields);
 
-    ENGINE_JSON_BASE(LevelInstanceBase, CommanderTemplate, CommanderParent, TimerParent, CameraInitParams)
+    ENGINE_JSON_BASE(LevelInstanceBase, CommanderTemplate, CommanderParent, TimerParent, CollisionManager,
+                     CollectableManager, CameraInitParams)
 
 protected:
     void Awake() override;

@@ -27,6 +27,14 @@
 namespace Brasswick::Core {
 class GameplayService;
 class DatabaseService;
+class GameplayChoreographerBase;
+namespace Rendering {
+class RenderingService;
+}
+namespace Gameplay {
+class CollectableInstanceBase;
+struct ColliderReaction;
+} // namespace Gameplay
 } // namespace Brasswick::Core
 
 namespace Brasswick::Core::Objects {
@@ -54,6 +62,10 @@ public:
     Engine::Ref<Gameplay::UnitMovementBase> UnitMovement;
     // Made by SetupActionModule for the control type; none for None.
     std::shared_ptr<Gameplay::ActionModuleBase> ActionModule;
+    // The collision being resolved (arcade levels); none between collisions.
+    std::shared_ptr<Gameplay::ColliderReaction> ActiveCollision;
+    static constexpr float CrashParticleLifetime = 5.0f;
+    static constexpr float ComboPitchAddition = 0.05f;
 
     // A new unit from `unitTemplate` with its spawn parameters and model. The
     // control type is accepted for the callers' sake and not used.
@@ -82,6 +94,17 @@ public:
 
     Engine::Task<void> CreateProps(std::vector<std::string> propIds);
 
+    // The arcade levels' hooks, from the collision and collectable managers.
+    // Health falls by the damage (not below 0); the attacker's commander scores a point.
+    virtual void ApplyDamage(const Engine::Vector3& collisionPoint, int damageOutput, UnitInstanceBase* attacker);
+    // The collectable's points go to this unit's commander; the pick-up sound, higher for a combo.
+    virtual void OnCollectableAcquired(Gameplay::CollectableInstanceBase& collectable, bool isCombo);
+    // A crash: the crash effect at the active collision, all health lost, and the body falls
+    // on at the movement's velocity with its height held.
+    virtual void CollidedWithProp();
+    // No active collision; the body is held in place.
+    virtual void ResetCollisions();
+
     // Both the tuning asset's base speed times the unit data's multiplier.
     float MaxSpeed() const;
     float MinSpeed() const { return MaxSpeed(); }
@@ -97,12 +120,15 @@ protected:
     bool ModuleMayAct() const;
     // The parts not set on the template, from the active descendants.
     void FindParts();
+    // The running level's choreographer; null outside gameplay.
+    GameplayChoreographerBase* Choreographer() const;
 
     // Refilled every frame for the module.
     Gameplay::ActionModuleBase::ActionModuleUpdateParams actionUpdateParams;
     Engine::Ref<GameplayService> gameplayService;
     std::shared_ptr<IAssetBundleService> assetBundleService;
     std::shared_ptr<DatabaseService> databaseService;
+    std::shared_ptr<Rendering::RenderingService> renderingService;
 };
 ENGINE_CLASS(UnitInstanceBase, ObjectInstance, Gameplay::IActionUnit);
 ENGINE_COMPONENT(UnitInstanceBase);

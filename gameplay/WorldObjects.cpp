@@ -10,6 +10,10 @@
 #include "gameplay/ActionModuleCPU.h"
 #include "gameplay/ActionModuleNetwork.h"
 #include "gameplay/ActionModuleUser.h"
+#include "gameplay/CollectableInstanceBase.h"
+#include "gameplay/CollectableManager.h"
+#include "gameplay/CollisionResolutionManager.h"
+#include "gameplay/RenderingService.h"
 #include "gameplay/GameplayService.h"
 #include "gameplay/GameplayTuning.h"
 #include "gameplay/LevelInstanceBase.h"
@@ -20,6 +24,7 @@
 #include "kernel/SceneObjectUtility.h"
 #include "kernel/Utilities.h"
 #include "localization/ScriptLocalization.h"
+#include "stage/DragonUnitAudio.h"
 
 namespace Brasswick::Core::Objects {
 
@@ -52,6 +57,11 @@ Engine::Task<void> LevelInstanceBase::CreateLevel(std::shared_ptr<GameplayInstan
     ClearAll();
     LevelData = initParams ? initParams->LevelData : nullptr;
     co_await CreateCommanders(initParams);
+    if (CollisionManager) {
+        // The units exist now: their colliders are among the scene's.
+        CollisionManager->Initialize();
+        CollisionManager->ResetCollisions();
+    }
     ActiveDuration = 0.0f;
 }
 
@@ -85,7 +95,10 @@ Engine::Task<Engine::Ref<CommanderInstanceBase>> LevelInstanceBase::CreateComman
 void LevelInstanceBase::UpdateLevel() {
     for (const auto& commander : std::vector(Commanders))
         if (commander) commander->UpdateCommander();
-    if (gameplayService && gameplayService->IsActive()) ActiveDuration += Engine::Time::deltaTime();
+    if (gameplayService && gameplayService->IsActive()) {
+        ActiveDuration += Engine::Time::deltaTime();
+        if (CollisionManager) CollisionManager->UpdateReactions();
+    }
     for (const auto& layer : std::vector(parallaxObjects))
         if (layer) layer->UpdateObject();
 }
@@ -102,6 +115,7 @@ void LevelInstanceBase::FixedUpdateLevel() {
 }
 
 void LevelInstanceBase::ClearAll() {
+    if (CollisionManager) CollisionManager->ResetCollisions();
     for (const auto& commander : std::vector(Commanders))
         if (commander) commander->DestoryUnits();
 }
@@ -125,7 +139,12 @@ void LevelInstanceBase::ResetLevel(std::shared_ptr<GameplayInstanceParams> initP
     LevelData = initParams ? initParams->LevelData : nullptr;
 }
 
+void LevelInstanceBase::PlayLevelComplete() {
+    if (CollisionManager) CollisionManager->ResetCollisions();
+}
+
 void LevelInstanceBase::ResetLeveComplete() {
+    if (CollectableManager) CollectableManager->ResetLevel();
     if (gameplayService && gameplayService->IsLevelComplete()) ++LevelIndex;
 }
 
@@ -221,6 +240,7 @@ void UnitInstanceBase::DeclareInjectedFields(InjectedFields<UnitInstanceBase>& f
     fields.Inject("gameplayService", &UnitInstanceBase::gameplayService, {.optional = true});
     fields.Inject("assetBundleService", &UnitInstanceBase::assetBundleService, {.optional = true});
     fields.Inject("databaseService", &UnitInstanceBase::databaseService, {.optional = true});
+    fields.Inject("renderingService", &UnitInstanceBase::renderingService, {.optional = true});
 }
 
 void UnitInstanceBase::Awake() {
@@ -354,6 +374,42 @@ void UnitInstanceBase::UpdateUnit(const std::vector<Engine::Ref<UnitInstanceBase
         UnitAnimator->SetState(ActionModule ? ActionModule->RequestedAction : Gameplay::ActionModuleBase::eAction::None);
     if (UnitAudio) UnitAudio->UpdateAudio();
     if (UnitRenderer) UnitRenderer->UpdateRendering();
+}
+
+GameplayChoreographerBase* UnitInstanceBase::Choreographer() const {
+    return gameplayService ? gameplayService->Choreographer.Get() : nullptr;
+}
+
+void UnitInstanceBase::ApplyDamage(const Engine::Vector3& collisionPoint, int damageOutput, UnitInstanceBase* attacker) {
+    HealthCurrent = std::max(0, HealthCurrent - damageOutput);
+    // The choreographer ends the level for a unit left without health and scores the hit.
+    if (GameplayChoreographerBase* choreographer = Choreographer())
+        choreographer->DamageApplied(collisionPoint, damageOutput, *this, attacker);
+}
+
+void UnitInstanceBase::OnCollectableAcquired(Gameplay::CollectableInstanceBase& collectable, bool isCombo) {
+    if (GameplayChoreographerBase* choreographer = Choreographer()) choreographer->ScoreUpdated(collectable, *this);
+    if (auto* voice = dynamic_cast<::Cindervale::DragonUnitAudio*>(UnitAudio.Get()))
+        voice->PlayVocalClip(::Cindervale::DragonUnitAudio::eSFX::CollectAttraction, 0, isCombo ? ComboPitchAddition : 0.0f,
+                             ::Cindervale::DragonUnitAudio::eAudioSourceIndex::Dummy);
+}
+
+void UnitInstanceBase::CollidedWithProp() {
+    const Engine::Vector3 point = ActiveCollision ? ActiveCollision->CollisionPoint : transform()->position();
+    if (renderingService)
+        renderingService->RequestSpawnParticle(point, Rendering::RenderingService::eParticleType::LowPolyCrashFX,
+                                               CrashParticleLifetime, nullptr);
+    ApplyDamage(point, HealthCurrent, this);
+    if (UnitMovement && UnitMovement->RigidBody) {
+        Engine::Rigidbody2D& body = *UnitMovement->RigidBody;
+        body.SetFreeze(false, true, false);
+        body.SetVelocity(UnitMovement->CurrentVelocity);
+    }
+}
+
+void UnitInstanceBase::ResetCollisions() {
+    ActiveCollision = nullptr;
+    if (UnitMovement && UnitMovement->RigidBody) UnitMovement->RigidBody->SetFreeze(true, true, true);
 }
 
 float UnitInstanceBase::MaxSpeed() const {

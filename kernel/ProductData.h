@@ -4,6 +4,9 @@
 
 #include "engine/io/JsonRecord.h"
 #include "engine/core/TypeRegistry.h"
+#include <memory>
+
+#include "kernel/DataReference.h"
 #include "kernel/ObjectData.h"
 
 namespace Cindervale {
@@ -17,17 +20,21 @@ public:
 ENGINE_CLASS(ProductData, Brasswick::Core::ObjectData);
 ENGINE_DATA_ASSET(ProductData);
 
-// Store entries of a level and of a unit.
+// Store entries of a level and of a unit: the data asset each unlocks, by GUID.
 class LevelProductDataBase : public ProductData {
 public:
-    ENGINE_JSON_FIELDS(LevelProductDataBase, ProductData)
+    std::shared_ptr<Brasswick::Core::DataReference> LevelData;
+
+    ENGINE_JSON_FIELDS(LevelProductDataBase, ProductData, LevelData)
 };
 ENGINE_CLASS(LevelProductDataBase, ProductData);
 ENGINE_DATA_ASSET(LevelProductDataBase);
 
 class UnitProductDataBase : public ProductData {
 public:
-    ENGINE_JSON_FIELDS(UnitProductDataBase, ProductData)
+    std::shared_ptr<Brasswick::Core::DataReference> UnitData;
+
+    ENGINE_JSON_FIELDS(UnitProductDataBase, ProductData, UnitData)
 };
 ENGINE_CLASS(UnitProductDataBase, ProductData);
 ENGINE_DATA_ASSET(UnitProductDataBase);

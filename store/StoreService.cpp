@@ -106,15 +106,16 @@ Engine::Task<PurchaseResponse> StoreService::PurchaseOffer(std::shared_ptr<IStor
 
 std::vector<IArcadeStoreProducts::Product> StoreService::UnitProducts() const {
     std::vector<Product> products;
+    // A product names what it sells; one that names nothing sells nothing.
     for (const auto& unit : Units)
-        if (unit) products.push_back({unit->GUID, unit->CollectablePrice});
+        if (unit && unit->UnitData) products.push_back({unit->UnitData->ReferenceGUID, unit->CollectablePrice});
     return products;
 }
 
 std::vector<IArcadeStoreProducts::Product> StoreService::LevelProducts() const {
     std::vector<Product> products;
     for (const auto& level : Levels)
-        if (level) products.push_back({level->GUID, level->CollectablePrice});
+        if (level && level->LevelData) products.push_back({level->LevelData->ReferenceGUID, level->CollectablePrice});
     return products;
 }
 

@@ -29,7 +29,55 @@ bool BoxBox(const Rect& a, const Rect& b) {
     return a.xMin() <= b.xMax() && b.xMin() <= a.xMax() && a.yMin() <= b.yMax() && b.yMin() <= a.yMax();
 }
 
+Vector2 UnitOr(const Vector2& v, const Vector2& fallback) {
+    const float m = v.magnitude();
+    return m > 1e-6f ? v / m : fallback;
+}
+
+// A circle (centre c, radius r) against a box: the point on the box nearest the centre and
+// the normal from the box toward the circle. A centre inside the box leaves by the nearest side.
+ContactPoint2D CircleOnBox(const Vector2& c, float r, const Rect& box) {
+    (void)r;
+    const Vector2 nearest{std::clamp(c.x, box.xMin(), box.xMax()), std::clamp(c.y, box.yMin(), box.yMax())};
+    if (nearest.x != c.x || nearest.y != c.y) return {nearest, UnitOr(c - nearest, {0, 1})};
+    const float left = c.x - box.xMin(), right = box.xMax() - c.x, down = c.y - box.yMin(), up = box.yMax() - c.y;
+    const float least = std::min({left, right, down, up});
+    if (least == up) return {{c.x, box.yMax()}, {0, 1}};
+    if (least == down) return {{c.x, box.yMin()}, {0, -1}};
+    if (least == right) return {{box.xMax(), c.y}, {1, 0}};
+    return {{box.xMin(), c.y}, {-1, 0}};
+}
+
+// Box `self` against box `other`: the middle of their overlap, the normal along the axis of
+// least overlap.
+ContactPoint2D BoxOnBox(const Rect& self, const Rect& other) {
+    const float x0 = std::max(self.xMin(), other.xMin()), x1 = std::min(self.xMax(), other.xMax());
+    const float y0 = std::max(self.yMin(), other.yMin()), y1 = std::min(self.yMax(), other.yMax());
+    const Vector2 point{(x0 + x1) / 2, (y0 + y1) / 2};
+    const Vector2 apart = self.center() - other.center();
+    if (x1 - x0 < y1 - y0) return {point, {apart.x < 0 ? -1.0f : 1.0f, 0}};
+    return {point, {0, apart.y < 0 ? -1.0f : 1.0f}};
+}
+
 } // namespace
+
+ContactPoint2D Collider2D::ContactWith(const Collider2D& other) const {
+    const auto* selfCircle = dynamic_cast<const CircleCollider2D*>(this);
+    const auto* otherCircle = dynamic_cast<const CircleCollider2D*>(&other);
+    if (selfCircle && otherCircle) {
+        const Vector2 normal = UnitOr(selfCircle->worldCenter() - otherCircle->worldCenter(), {0, 1});
+        return {otherCircle->worldCenter() + normal * otherCircle->worldRadius(), normal};
+    }
+    if (selfCircle) return CircleOnBox(selfCircle->worldCenter(), selfCircle->worldRadius(), other.bounds());
+    if (otherCircle) {
+        ContactPoint2D seen = CircleOnBox(otherCircle->worldCenter(), otherCircle->worldRadius(), bounds());
+        // The circle's nearest point on this box; the other circle touches it there.
+        seen.point = otherCircle->worldCenter() - seen.normal * otherCircle->worldRadius();
+        seen.normal = seen.normal * -1.0f;
+        return seen;
+    }
+    return BoxOnBox(bounds(), other.bounds());
+}
 
 Collider2D::Collider2D(const Collider2D& other)
     : Component(other),

@@ -16,6 +16,14 @@ class Rigidbody2D;
 
 class Collider2D;
 
+// Where a contact began, seen from one of its two colliders: the first point of touch (on
+// the other collider's surface) and the unit normal pointing from the other collider
+// toward this one (the way this one would be pushed out).
+struct ContactPoint2D {
+    Vector2 point;
+    Vector2 normal{0, 1};
+};
+
 // Components on a collider's object (or its body's) that want its contacts.
 class IContactListener2D {
 public:
@@ -31,8 +39,8 @@ public:
     bool _isTrigger = false;
     ENGINE_JSON_BASE(Collider2D, _offsetX, _offsetY, _isTrigger)
 
-    // self, other
-    LocalEvent<void(Collider2D&, Collider2D&)> contactBegan;
+    // self, other, and for a begin the first contact as seen from self
+    LocalEvent<void(Collider2D&, Collider2D&, const ContactPoint2D&)> contactBegan;
     LocalEvent<void(Collider2D&, Collider2D&)> contactEnded;
 
     Vector2 offset() const { return {_offsetX, _offsetY}; }
@@ -50,6 +58,9 @@ public:
     virtual bool Overlaps(const Collider2D& other) const = 0;
     // World-space bounding box.
     virtual Rect bounds() const = 0;
+    // The contact this collider makes with `other` as they touch now (see ContactPoint2D).
+    // Circles and boxes are exact; any other shape is taken as its bounding box.
+    ContactPoint2D ContactWith(const Collider2D& other) const;
 
     void OnEnable() override;
     void OnDisable() override;

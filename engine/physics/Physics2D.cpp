@@ -48,7 +48,8 @@ bool IsPair(const Contact& c, const Collider2D* a, const Collider2D* b) {
 // The collider's own event, then listeners on its object and on its body's object.
 void Notify(Collider2D& self, Collider2D& other, bool begin) {
     Ref<Collider2D> guardSelf(&self), guardOther(&other);
-    (begin ? self.contactBegan : self.contactEnded)(self, other);
+    if (begin) self.contactBegan(self, other, self.ContactWith(other));
+    else self.contactEnded(self, other);
     if (!guardSelf || !guardOther) return;
     std::vector<GameObject*> objects{self.gameObject()};
     if (Rigidbody2D* body = self.attachedRigidbody())

@@ -9,6 +9,8 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Math.h"
 
+#include <concepts>
+
 namespace Engine {
 
 enum class RigidbodyType2D { Dynamic = 0, Kinematic = 1, Static = 2 };
@@ -50,6 +52,13 @@ public:
     void SetRotation(float degrees);
     const Vector2& velocity() const { return _velocity; }
     void SetVelocity(const Vector2& velocity);
+    // A 3D velocity in the plane: its x and y (z, out of the plane, is dropped). A template so
+    // that a braced {x, y} still means the 2D form.
+    template <class V>
+        requires std::same_as<V, Vector3>
+    void SetVelocity(const V& velocity) {
+        SetVelocity(Vector2(velocity));
+    }
     // Degrees per second.
     float angularVelocity() const { return _angularVelocity; }
     void SetAngularVelocity(float degreesPerSecond) { _angularVelocity = degreesPerSecond; }
@@ -57,6 +66,12 @@ public:
     // Force: applied over the next fixed step. Impulse: changes the velocity now.
     void AddForce(const Vector2& force, ForceMode2D mode = ForceMode2D::Force);
     void AddTorque(float torque, ForceMode2D mode = ForceMode2D::Force);
+    // A 3D torque: only its z, the turn about the plane's normal, acts on a 2D body.
+    template <class V>
+        requires std::same_as<V, Vector3>
+    void AddTorque(const V& torque, ForceMode2D mode = ForceMode2D::Force) {
+        AddTorque(torque.z, mode);
+    }
     // Kinematic bodies: arrive at `position` in the next fixed step (velocity unchanged).
     void MovePosition(const Vector2& position);
 

@@ -221,7 +221,9 @@ void ScrollRect::CenterOn(RectTransform* item, float seconds, Delegate<void()> o
     _centerTo = _centerFrom + ViewToContentParent(Masked(delta));
     if (!(seconds > 0) || !isActiveAndEnabled()) {
         SetContentPosition(_centerTo);
+        _centerArrived = true;
         if (onComplete) onComplete();
+        _centerArrived = false;
         return;
     }
     _centering = true;
@@ -249,7 +251,11 @@ void ScrollRect::Update() {
     const float t = arrived ? 1.0f : static_cast<float>(_centerElapsed / _centerDuration);
     const float eased = 1 - (1 - t) * (1 - t) * (1 - t);
     SetContentPosition(arrived ? _centerTo : Vector2::LerpUnclamped(_centerFrom, _centerTo, eased));
-    if (arrived && _centering) FinishCentering();
+    if (arrived && _centering) {
+        _centerArrived = true;
+        FinishCentering();
+        _centerArrived = false;
+    }
 }
 
 RectTransform* ScrollRect::NearestItem() const {
@@ -333,7 +339,12 @@ void ScrollRect::LateUpdate() {
     if (_snapToItems && _settlePending && !_bouncing[0] && !_bouncing[1] && _velocity.magnitude() < SnapSpeed) {
         _settlePending = false;
         _velocity = Vector2::zero();
-        if (RectTransform* item = NearestItem()) CenterOn(item, _snapDuration);
+        if (RectTransform* item = NearestItem()) {
+            Ref<RectTransform> snapped(item);
+            CenterOn(item, _snapDuration, [this, snapped]() {
+                if (_centerArrived && snapped) onSnapped.Invoke(snapped.Get());
+            });
+        }
     }
 }
 

@@ -15,6 +15,9 @@
 // Normalized position is 0..1 per axis: x 0 shows the left edge, y 0 the
 // bottom edge (1 the top). Content smaller than the viewport sits by its pivot.
 //
+// onSnapped tells which item a snap centred, once it has arrived there (a snap
+// cut short by a drag or another centring tells nothing).
+//
 // CenterOn scrolls an item of the content to the viewport's centre (as far as
 // the edges allow) over a time on the unscaled stepped clock, eased out.
 // Every CenterOn calls back exactly once: when it arrives, or at once when it
@@ -48,6 +51,8 @@ public:
     ScrollRect(const ScrollRect& other);
 
     LocalEvent<void(Vector2)> onValueChanged;
+    // Not copied with the component: its listeners belong to the original.
+    LocalEvent<void(RectTransform*)> onSnapped;
 
     RectTransform* content() const { return _content.Get(); }
     void SetContent(RectTransform* content) { _content = content; }
@@ -149,6 +154,8 @@ private:
     bool _settlePending = false;
 
     bool _centering = false;
+    // Set while the callback of a centring that arrived runs.
+    bool _centerArrived = false;
     Vector2 _centerFrom;
     Vector2 _centerTo;
     double _centerElapsed = 0;

@@ -187,7 +187,7 @@ TEST_F(PhysicsTest, ContactsBeginAndEndAsABodyFallsThroughAStaticCollider) {
     circle->SetRadius(0.25f);
     auto* ballProbe = ball->gameObject()->AddComponent<ContactProbe>();
     int began = 0, ended = 0;
-    circle->contactBegan += [&](Collider2D&, Collider2D&) { ++began; };
+    circle->contactBegan += [&](Collider2D&, Collider2D&, const ContactPoint2D&) { ++began; };
     circle->contactEnded += [&](Collider2D&, Collider2D&) { ++ended; };
 
     // Find the step where the bottom of the ball (y - 0.25) first reaches the ledge top (0.1).
@@ -232,6 +232,62 @@ TEST_F(PhysicsTest, DisablingAColliderEndsItsContacts) {
     EXPECT_FALSE(Physics2D::AreTouching(*playerBox, *coinCircle));
     FixedSteps(1);
     EXPECT_EQ(probe->journal.size(), 2u);
+}
+
+// Where contacts begin: the first point of touch and the normal toward the collider that hears it.
+TEST_F(PhysicsTest, AContactBeginCarriesItsFirstPointAndNormalToEachSide) {
+    Physics2D::SetGravity({0, 0});
+    struct Case {
+        const char* what;
+        bool moverIsCircle;
+        bool restIsCircle;
+        Vector2 moverAt;
+        Vector2 point;        // seen by the mover
+        Vector2 moverNormal;  // from the resting collider toward the mover
+    };
+    const Case cases[] = {
+        {"circle falls on a box top", true, false, {0.2f, 0.7f}, {0.2f, 0.5f}, {0, 1}},
+        {"circle meets a circle from the right", true, true, {0.85f, 0}, {0.5f, 0}, {1, 0}},
+        {"box meets a box from the left", false, false, {-0.9f, 0.1f}, {-0.45f, 0.05f}, {-1, 0}},
+        {"box lands on a circle", false, true, {0, 0.9f}, {0, 0.5f}, {0, 1}},
+    };
+    for (const Case& c : cases) {
+        GameObject* rest = GameObject::Create("Rest");
+        Collider2D* restCollider = c.restIsCircle ? static_cast<Collider2D*>(rest->AddComponent<CircleCollider2D>())
+                                                  : rest->AddComponent<BoxCollider2D>();
+        Rigidbody2D* mover = Body("Mover", c.moverAt);
+        Collider2D* moverCollider = c.moverIsCircle ? static_cast<Collider2D*>(mover->gameObject()->AddComponent<CircleCollider2D>())
+                                                    : mover->gameObject()->AddComponent<BoxCollider2D>();
+        if (c.moverIsCircle) static_cast<CircleCollider2D*>(moverCollider)->SetRadius(0.4f);
+        std::vector<ContactPoint2D> moverSaw, restSaw;
+        moverCollider->contactBegan += [&](Collider2D&, Collider2D&, const ContactPoint2D& p) { moverSaw.push_back(p); };
+        restCollider->contactBegan += [&](Collider2D&, Collider2D&, const ContactPoint2D& p) { restSaw.push_back(p); };
+        FixedSteps(2);
+        ASSERT_EQ(moverSaw.size(), 1u) << c.what;
+        ASSERT_EQ(restSaw.size(), 1u) << c.what;
+        EXPECT_NEAR(moverSaw[0].point.x, c.point.x, 1e-4f) << c.what;
+        EXPECT_NEAR(moverSaw[0].point.y, c.point.y, 1e-4f) << c.what;
+        EXPECT_NEAR(moverSaw[0].normal.x, c.moverNormal.x, 1e-4f) << c.what;
+        EXPECT_NEAR(moverSaw[0].normal.y, c.moverNormal.y, 1e-4f) << c.what;
+        EXPECT_NEAR(restSaw[0].normal.x, -c.moverNormal.x, 1e-4f) << c.what << ": the other side's normal is reversed";
+        EXPECT_NEAR(restSaw[0].normal.y, -c.moverNormal.y, 1e-4f) << c.what;
+        Object::DestroyImmediate(rest);
+        Object::DestroyImmediate(mover->gameObject());
+    }
+}
+
+TEST_F(PhysicsTest, ABodyTakesTheZOfA3DTorqueAndTheXYOfA3DVelocity) {
+    Physics2D::SetGravity({0, 0});
+    Rigidbody2D* body = Body("Spinner", {0, 0});
+    body->SetAngularDamping(0);
+    body->AddTorque(Vector3(7, 8, 3), ForceMode2D::Impulse);
+    EXPECT_FLOAT_EQ(body->angularVelocity(), 3);
+    body->SetVelocity(Vector3(1, 2, 9));
+    EXPECT_FLOAT_EQ(body->velocity().x, 1);
+    EXPECT_FLOAT_EQ(body->velocity().y, 2);
+    FixedSteps(1);
+    EXPECT_NEAR(body->position().x, Time::fixedDeltaTime(), 1e-5f);
+    EXPECT_NEAR(body->rotation(), 3 * Time::fixedDeltaTime(), 1e-4f);
 }
 
 } // namespace

@@ -181,10 +181,15 @@ TEST_P(SnapTest, SettlesWithTheNearestItemInTheMiddle) {
     const SnapCase& c = GetParam();
     scroll->SetSnapToItems(true);
     scroll->SetInertia(c.inertia);
+    std::vector<std::string> snapped;
+    scroll->onSnapped.AddListener([&](RectTransform* item) { snapped.push_back(item->name()); });
     DragAndRelease(c.fromY, c.toY, c.frames);
     const float released = Scrolled();
     RunUntilStill();
     const float rest = Scrolled();
+    // Told once, on arrival, naming the centred item.
+    ASSERT_EQ(snapped.size(), 1u);
+    EXPECT_EQ(snapped[0], "Item" + std::to_string(std::lround((rest + 50) / 100)));
     // Item i is centred when 50 + 100 i - scrolled = 100 (the view's middle, from the top).
     const float nearestItemCentre = std::round((released + 50) / 100) * 100 - 50;
     if (!c.inertia) {
@@ -194,6 +199,21 @@ TEST_P(SnapTest, SettlesWithTheNearestItemInTheMiddle) {
     if (c.inertia) {
         EXPECT_GT(rest, released + 50) << "coasted first, then settled";
     }
+}
+
+TEST_F(ScrollInertiaTest, ASnapCutShortByADragTellsNothing) {
+    scroll->SetSnapToItems(true);
+    scroll->SetInertia(false);
+    scroll->SetSnapDuration(1.0f);
+    int snapped = 0;
+    scroll->onSnapped.AddListener([&](RectTransform*) { ++snapped; });
+    DragAndRelease(30, 170, 20);
+    Step();
+    ASSERT_TRUE(scroll->isCentering());
+    // A new drag takes over before the snap arrives; its own snap is the one told.
+    DragAndRelease(30, 90, 10);
+    RunUntilStill();
+    EXPECT_EQ(snapped, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SnapTest,

@@ -10,6 +10,7 @@
 #include "game/content/CindervaleDatabaseService.h"
 #include "game/main/CindervaleMain.h"
 #include "game/main/TicworkService.h"
+#include "gameplay/LevelSelectViewBase.h"
 #include "idle/DependencyContainer.h"
 #include "idle/EventManager.h"
 #include "idle/IContent.h"
@@ -102,6 +103,7 @@ void CindervaleUIService::AddToDictionary(ViewBase* newView) {
     CheckAddView<::Cindervale::AttractionCollectionView>(Name(eViewTypes::AttractionCollection), newView);
     CheckAddView<::Cindervale::DragonCollectionView>(Name(eViewTypes::DragonCollection), newView);
     CheckAddView<::Cindervale::StoreView>(UIService::Name(eBaseViewTypes::Store), newView);
+    CheckAddView<Brasswick::Core::Gameplay::LevelSelectViewBase>(UIService::Name(eBaseViewTypes::Levels), newView);
 }
 
 Engine::Task<void> CindervaleUIService::Initialize() {
