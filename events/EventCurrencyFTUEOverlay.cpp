@@ -10,6 +10,8 @@
 #include "engine/text/TextFormat.h"
 #include "game/main/TicworkService.h"
 #include "kernel/DiContainer.h"
+#include "kernel/MessageConstants.h"
+#include "kernel/Messenger.h"
 
 namespace Cindervale {
 
@@ -66,6 +68,10 @@ void EventCurrencyFTUEOverlay::DismissSelected() {
         if (EventCurrencyFTUEOverlay* overlay = self.Get()) overlay->FinishClosing();
     });
     director->Play();
+    // Told as every closing dialog is.
+    Brasswick::Core::Messenger::Broadcast<Brasswick::UI::OverlayBase*>(
+        Brasswick::Core::MessageConstants::Name(Brasswick::Core::MessageConstants::eMessageConstant::OverlayDismissed),
+        this);
 }
 
 void EventCurrencyFTUEOverlay::FinishClosing() {
