@@ -1,34 +1,33 @@
 #pragma once
-// One live event of the backend's schedule as the game pairs it with its
-// event settings: the server's id, its start and end (milliseconds since
-// 1970), whether the player joined, the last progress value the server holds
-// and its kind. The live-event service builds it from the server model.
-#include <cstdint>
+// A server event as the game reads it: the base info plus the event's game
+// data, a JSON object whose "eventId" names the event settings that run it.
+// Game data that cannot be read names no settings, so the event is never paired.
 #include <string>
 
+#include "engine/io/JsonRecord.h"
 #include "engine/core/TypeRegistry.h"
+#include "events/LiveEventInfo.h"
 
 namespace Cindervale {
 
-class CindervaleLiveEventInfo {
+class CindervaleLiveEventInfo : public Brasswick::Core::LiveEvents::LiveEventInfo {
 public:
-    enum class eEventType : int32_t { Regular = 0, LeaderBoard = 1 };
+    class GameData {
+    public:
+        std::string eventId;
+        ENGINE_JSON_BASE(GameData, eventId)
+    };
 
-    std::string ServerEventId;
-    std::string EventSettingsId;
-    int64_t StartTimeStamp = 0;
-    int64_t EndTimeStamp = 0;
-    bool Joined = false;
-    double Value = 0;
-    eEventType EventType = eEventType::Regular;
+    // Stores the record, then reads its game data.
+    void Initialize(std::shared_ptr<Model> model) override;
 
-    // The end lies before now.
-    bool HasEnded(int64_t now) const { return now > EndTimeStamp; }
-    // Started by now and not ended.
-    bool IsInProgress(int64_t now) const { return now >= StartTimeStamp && !HasEnded(now); }
-    bool IsRegularEvent() const { return EventType == eEventType::Regular; }
-    bool IsLeaderBoardEvent() const { return EventType == eEventType::LeaderBoard; }
+    const std::string& EventSettingsId() const { return _gameData.eventId; }
+    // At least the tuning's expiry seconds have passed since the end.
+    bool HasExpired() const;
+
+private:
+    GameData _gameData;
 };
-ENGINE_CLASS(CindervaleLiveEventInfo);
+ENGINE_CLASS(CindervaleLiveEventInfo, Brasswick::Core::LiveEvents::LiveEventInfo);
 
 } // namespace Cindervale

@@ -10,6 +10,7 @@
 #include "backend/CindervaleBackendClientService.h"
 #include "backend/CindervaleBackendCloudCodeService.h"
 #include "backend/HalvixClientApiFactory.h"
+#include "backend/HalvixClientApiSimulator.h"
 #include "backend/PlayerInfo.h"
 #include "backend/TitleInfo.h"
 #include "collection/DragonSlotService.h"
@@ -30,6 +31,8 @@
 #include "engine/render/Camera.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/LocalNotifications.h"
+#include "events/CindervaleLiveEventService.h"
+#include "events/SimulatedEventRewards.h"
 #include "game/content/CindervaleDatabaseService.h"
 #include "game/main/TicworkService.h"
 #include "gameplay/GameplayService.h"
@@ -203,7 +206,7 @@ void MainGameInstaller::InstallBindings() {
     c.Bind<Backend::PlayerInfo>(true);
     c.Bind<Backend::TitleInfo>();
     c.Bind<BuildInfo>();
-    Halvix::HalvixClientApiFactory::Bind(c);
+    std::shared_ptr<Halvix::IHalvixClientApi> api = Halvix::HalvixClientApiFactory::Bind(c);
     _systemService = c.Bind<SystemService>();
     _crashLogService = c.Bind<CrashLogService>();
     _networkService = c.Bind<NetworkService>();
@@ -251,6 +254,12 @@ void MainGameInstaller::InstallBindings() {
     fromTemplate.template operator()<::Ticwork::Cindervale::CindervalePromoService>(_settings->PromoServiceTemplate,
                                                                                     true, false);
     c.Bind<::Cindervale::GoalService>(true);
+    // Also under the interfaces the event settings and the gameplay screen ask.
+    std::shared_ptr<::Cindervale::CindervaleLiveEventService> liveEvents =
+        c.Bind<::Cindervale::CindervaleLiveEventService>(true);
+    // The built-in backend computes an event's end rewards itself.
+    if (auto simulator = std::dynamic_pointer_cast<Halvix::HalvixClientApiSimulator>(api))
+        ::Cindervale::SimulatedEventRewards::Register(simulator->CloudFunctions(), liveEvents);
     c.Bind<CindervaleAnalyticsService>(true, true);
     c.Bind<::Ticwork::Cindervale::CindervaleTradeService>();
     // Also under the slot interface the green nest asks.

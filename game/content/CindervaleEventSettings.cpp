@@ -146,7 +146,7 @@ bool CindervaleEventSettings::HasStarted() const { return _saved && _saved->time
 
 bool CindervaleEventSettings::isActive() const { return _eventInfo && _eventInfo->IsInProgress(Now()); }
 
-Engine::Task<void> CindervaleEventSettings::Initialize(std::optional<::Cindervale::CindervaleLiveEventInfo> eventInfo) {
+Engine::Task<void> CindervaleEventSettings::Initialize(std::shared_ptr<::Cindervale::CindervaleLiveEventInfo> eventInfo) {
     std::shared_ptr<IEntityController> keep = weak_from_this().lock();
     _eventInfo = std::move(eventInfo);
     const std::string id = staticDataId();
@@ -337,7 +337,7 @@ void CindervaleEventSettings::InitializeProgress() {
         _progress = 0;
         return;
     }
-    _progress = _saved && _saved->progress() > 0 ? _saved->progress() : _eventInfo->Value;
+    _progress = _saved && _saved->progress() > 0 ? _saved->progress() : _eventInfo->Value();
 }
 
 void CindervaleEventSettings::OnCurrencyChanged(CurrencyChangedEvent& event) {

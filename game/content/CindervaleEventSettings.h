@@ -154,17 +154,18 @@ public:
     explicit CindervaleEventSettings(CindervaleEventSettingsParameters parameters);
     ~CindervaleEventSettings() override;
 
-    const std::optional<::Cindervale::CindervaleLiveEventInfo>& EventInfo() const { return _eventInfo; }
-    bool HasServerData() const { return _eventInfo.has_value(); }
-    std::string ServerId() const { return _eventInfo ? _eventInfo->ServerEventId : std::string(); }
-    int64_t StartTimestamp() const { return _eventInfo ? _eventInfo->StartTimeStamp : -1; }
-    int64_t EndTimestamp() const { return _eventInfo ? _eventInfo->EndTimeStamp : -1; }
-    int64_t Duration() const { return _eventInfo ? _eventInfo->EndTimeStamp - _eventInfo->StartTimeStamp : 0; }
+    // The live-event service's info: it sees the server's reply to a join.
+    const std::shared_ptr<::Cindervale::CindervaleLiveEventInfo>& EventInfo() const { return _eventInfo; }
+    bool HasServerData() const { return _eventInfo != nullptr; }
+    std::string ServerId() const { return _eventInfo ? _eventInfo->ServerEventId() : std::string(); }
+    int64_t StartTimestamp() const { return _eventInfo ? _eventInfo->StartTimeStamp() : -1; }
+    int64_t EndTimestamp() const { return _eventInfo ? _eventInfo->EndTimeStamp() : -1; }
+    int64_t Duration() const { return _eventInfo ? _eventInfo->EndTimeStamp() - _eventInfo->StartTimeStamp() : 0; }
     int64_t TimeUntilStart() const { return StartTimestamp() - Now(); }
     int64_t TimeRemaining() const { return EndTimestamp() - Now(); }
     bool IsComingSoon() const { return TimeUntilStart() >= 0; }
     bool HasStarted() const;
-    bool HasJoined() const { return _eventInfo && _eventInfo->Joined; }
+    bool HasJoined() const { return _eventInfo && _eventInfo->Joined(); }
     bool HasEnded() const { return _eventInfo && _eventInfo->HasEnded(Now()); }
     bool IsRegularEvent() const { return _eventInfo && _eventInfo->IsRegularEvent(); }
     bool IsLeaderBoardEvent() const { return _eventInfo && _eventInfo->IsLeaderBoardEvent(); }
@@ -202,7 +203,7 @@ public:
     // Pairs the server event (none: unpaired): loads the prize table of a
     // leaderboard event, prepares the milestone rewards (once per entity),
     // then sets the timers. Not awaited by its callers.
-    Engine::Task<void> Initialize(std::optional<::Cindervale::CindervaleLiveEventInfo> eventInfo);
+    Engine::Task<void> Initialize(std::shared_ptr<::Cindervale::CindervaleLiveEventInfo> eventInfo);
     void Reset();
     bool IsMilestoneComplete(const std::string& milestoneId) const;
     bool AnyMilestonesComplete() const;
@@ -252,7 +253,7 @@ private:
     std::map<std::string, std::shared_ptr<CurrencyRewardData>> _rewardDataMap;
     bool _rewardsInitialized = false;
     std::shared_ptr<LeaderBoardRewards> _leaderBoardRewards;
-    std::optional<::Cindervale::CindervaleLiveEventInfo> _eventInfo;
+    std::shared_ptr<::Cindervale::CindervaleLiveEventInfo> _eventInfo;
     std::shared_ptr<ITimerSubscription> _subscription;
     double _progress = 0;
     std::shared_ptr<ICurrency> _targetCurrency;

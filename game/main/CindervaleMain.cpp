@@ -8,6 +8,7 @@
 #include "engine/core/Awaiters.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
+#include "events/CindervaleLiveEventService.h"
 #include "economy/ICharacter.h"
 #include "economy/ICurrencyManager.h"
 #include "economy/IModifier.h"
@@ -256,6 +257,8 @@ Engine::Task<void> CindervaleMain::LoadContent() {
         initialisations.push_back(audio->InitializeTicwork(container));
     if (_notificationService)
         initialisations.push_back(_notificationService->InitializeTicwork(container));
+    if (auto liveEvents = DiContainer::Resolve<CindervaleLiveEventService>(false))
+        initialisations.push_back(liveEvents->InitializeContent(_content, container));
     co_await Engine::WhenAll(std::move(initialisations));
     EndBench(kLoadContentBench);
 }
@@ -331,6 +334,8 @@ void CindervaleMain::ClearContent() {
         promos->ClearContent();
     if (TicworkService* bridge = _ticworkService.Get())
         bridge->ClearContent();
+    if (auto liveEvents = Brasswick::Core::DiContainer::Resolve<CindervaleLiveEventService>(false))
+        liveEvents->ClearContent();
 }
 
 void CindervaleMain::Cleanup() {

@@ -15,6 +15,7 @@
 #include "device/GameNotificationService.h"
 #include "economy/IProjection.h"
 #include "engine/core/Awaiters.h"
+#include "events/CindervaleLiveEventService.h"
 #include "engine/core/Cancellation.h"
 #include "engine/core/Log.h"
 #include "game/content/CindervaleContent.h"
@@ -134,6 +135,8 @@ Engine::Task<void> CindervaleMain::LoadStageGameplay(bool fromBoot) {
         eventBundle = _eventSettings->cindervaleEventSettingsData()->levelData();
     std::vector<Engine::Task<void>> loads;
     if (_databaseService && _content) loads.push_back(_databaseService->Load(_content->instanceId(), eventBundle));
+    if (auto liveEvents = Brasswick::Core::DiContainer::Resolve<CindervaleLiveEventService>(false))
+        loads.push_back(liveEvents->InitializeEventMap());
     co_await Engine::WhenAll(std::move(loads));
 
     const bool eventContent = _eventSettings != nullptr || (content && content->IsEvent());

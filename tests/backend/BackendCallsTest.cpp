@@ -32,12 +32,6 @@ bool Contains(const Value& actual, const Value& expected) {
 
 class BackendCallsTest : public BackendServiceFixture {
 public:
-    void LogIn(const std::string& payload = "null") {
-        router.Succeed("LoginWithCustomID", LoginData(payload));
-        auto login = service->Login();
-        Finish(login);
-        ASSERT_TRUE(login.IsCompletedSuccessfully());
-    }
     // Runs the call to its end; what `describe` says of its result ("" when it failed).
     template <class T, class Describe>
     std::string Outcome(const Engine::Task<T>& task, Describe describe) {

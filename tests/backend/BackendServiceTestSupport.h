@@ -258,6 +258,15 @@ public:
                (newlyCreated ? "true" : "false") + R"(,"InfoResultPayload":)" + payloadJson + "}";
     }
 
+    // A successful login (with the payload JSON, "null" for none).
+    void LogIn(const std::string& payload = "null") {
+        router.Succeed("LoginWithCustomID", LoginData(payload));
+        auto login = service->Login();
+        Finish(login);
+        ASSERT_TRUE(login.IsCompletedSuccessfully());
+        ASSERT_TRUE(player->IsLogged());
+    }
+
     // Runs the task to its end on the stepped runtime.
     template <class T>
     void Finish(const Engine::Task<T>& task) {

@@ -16,13 +16,6 @@ namespace Models = Brasswick::Services::Models;
 
 class GameBackendClientTest : public BackendServiceFixture {
 public:
-    void LogIn() {
-        router.Succeed("LoginWithCustomID", LoginData("null"));
-        auto login = service->Login();
-        Finish(login);
-        ASSERT_TRUE(login.IsCompletedSuccessfully());
-        ASSERT_TRUE(player->IsLogged());
-    }
     // Any call the endpoint set answers with `code`; what the caller got.
     Engine::Task<std::shared_ptr<Brasswick::Core::Halvix::Client::Models::GetTimeResult>> CallAnswering(int code) {
         router.Fail("GetTime", code, "code " + std::to_string(code));

@@ -27,6 +27,7 @@
 #include "kernel/GameplayConfig.h"
 #include "kernel/Messenger.h"
 #include "progression/ProgressionTestSupport.h"
+#include "support/game/ContentParameters.h"
 
 namespace {
 
@@ -124,15 +125,7 @@ protected:
                                                    "}";
     }
     void Start() {
-        CindervaleContentParameters parameters;
-        parameters.instanceId = data->id();
-        parameters.contentData = data;
-        parameters.contentSavedData = world.savedDataManager->GetSavedData<IContentSavedData>(data->id(), data);
-        parameters.eventManager = world.events;
-        parameters.entityCache = world.entityCache;
-        parameters.timerService = world.timerService;
-        parameters.loaderService = world.loader;
-        parameters.staticDataManager = world.store;
+        CindervaleContentParameters parameters = TestSupport::ContentParameters(world, data);
         parameters.storeCardDatas = storeCards;
         content = std::make_shared<CindervaleContent>(std::move(parameters));
         content->Initialize();

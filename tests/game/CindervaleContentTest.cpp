@@ -20,6 +20,7 @@
 #include "kernel/DiContainer.h"
 #include "kernel/Messenger.h"
 #include "progression/ProgressionTestSupport.h"
+#include "support/game/ContentParameters.h"
 #include "progression/events/Milestone.h"
 #include "progression/events/MilestoneData.h"
 
@@ -95,15 +96,7 @@ void AddGamePools(World& world) {
 
 template <class Content, class Data>
 std::shared_ptr<Content> MakeContent(World& world, const std::shared_ptr<Data>& data) {
-    CindervaleContentParameters parameters;
-    parameters.instanceId = data->id();
-    parameters.contentData = data;
-    parameters.contentSavedData = world.savedDataManager->GetSavedData<IContentSavedData>(data->id(), data);
-    parameters.eventManager = world.events;
-    parameters.entityCache = world.entityCache;
-    parameters.timerService = world.timerService;
-    parameters.loaderService = world.loader;
-    parameters.staticDataManager = world.store;
+    CindervaleContentParameters parameters = TestSupport::ContentParameters(world, data);
     if constexpr (std::is_same_v<Content, CindervaleContent>) {
         return std::make_shared<CindervaleContent>(std::move(parameters));
     } else {
@@ -229,19 +222,10 @@ struct EventWorld {
         auto data = std::make_shared<CindervaleEventContentData>(
             "ev_content", std::vector<std::string>{"ev_s0"}, std::vector<CurrencyAmount>{}, "", "", "",
             std::vector<std::string>{}, std::vector<std::string>{"m1", "m2", "m3"}, std::vector<std::string>{});
-        CindervaleEventContentParameters parameters;
-        parameters.contentParameters.instanceId = data->id();
-        parameters.contentParameters.contentData = data;
-        parameters.contentParameters.contentSavedData =
-            world.savedDataManager->GetSavedData<IContentSavedData>(data->id(), data);
-        parameters.contentParameters.eventManager = world.events;
-        parameters.contentParameters.entityCache = world.entityCache;
-        parameters.contentParameters.timerService = world.timerService;
-        parameters.eventContentParameters.eventContentData = data;
+        CindervaleEventContentParameters parameters =
+            TestSupport::EventContentParameters(world, data, withSettings ? settings : nullptr);
         parameters.eventContentParameters.eventContentSavedData =
             std::dynamic_pointer_cast<IEventContentSavedData>(parameters.contentParameters.contentSavedData);
-        if (withSettings)
-            parameters.eventContentParameters.eventSettings = settings;
         parameters.eventContentParameters.milestones =
             world.loader->LoadAllEntities<IMilestone, IMilestoneData>({"m1", "m2", "m3"}).Result();
         content = std::make_shared<CindervaleEventContent>(std::move(parameters));

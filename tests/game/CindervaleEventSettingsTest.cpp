@@ -15,6 +15,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "events/CindervaleLiveEventInfo.h"
+#include "support/game/LiveEventInfos.h"
 #include "events/ICindervaleLiveEventService.h"
 #include "game/content/CindervaleEventContent.h"
 #include "game/content/CindervaleEventSettings.h"
@@ -23,6 +24,7 @@
 #include "kernel/KernelServicesTestSupport.h"
 #include "kernel/Messenger.h"
 #include "progression/ProgressionTestSupport.h"
+#include "support/game/ContentParameters.h"
 #include "progression/rewards/CurrencyReward.h"
 
 namespace {
@@ -106,18 +108,11 @@ protected:
         Brasswick::Core::Messenger::Cleanup();
     }
 
-    static ::Cindervale::CindervaleLiveEventInfo Server(int64_t start, int64_t end, bool joined = true,
-                                                         double value = 0) {
-        ::Cindervale::CindervaleLiveEventInfo info;
-        info.ServerEventId = "srv_7";
-        info.EventSettingsId = "halloween";
-        info.StartTimeStamp = start;
-        info.EndTimeStamp = end;
-        info.Joined = joined;
-        info.Value = value;
-        return info;
+    static std::shared_ptr<::Cindervale::CindervaleLiveEventInfo> Server(int64_t start, int64_t end,
+                                                                         bool joined = true, double value = 0) {
+        return ::Cindervale::Testing::LiveEventInfo("srv_7", "halloween", start, end, joined, value);
     }
-    void Pair(const ::Cindervale::CindervaleLiveEventInfo& info) {
+    void Pair(const std::shared_ptr<::Cindervale::CindervaleLiveEventInfo>& info) {
         auto paired = settings->Initialize(info);
         ASSERT_TRUE(paired.IsCompletedSuccessfully());
     }
@@ -131,17 +126,8 @@ protected:
         auto worldData = std::make_shared<Ticwork::Cindervale::CindervaleEventContentData>(
             "ev_halloween", std::vector<std::string>{"ev_s0"}, std::vector<CurrencyAmount>{}, "", "", "",
             std::vector<std::string>{}, std::vector<std::string>{}, std::vector<std::string>{});
-        Ticwork::Cindervale::CindervaleEventContentParameters parameters;
-        parameters.contentParameters.instanceId = worldData->id();
-        parameters.contentParameters.contentData = worldData;
-        parameters.contentParameters.contentSavedData =
-            world.savedDataManager->GetSavedData<IContentSavedData>(worldData->id(), worldData);
-        parameters.contentParameters.eventManager = world.events;
-        parameters.contentParameters.entityCache = world.entityCache;
-        parameters.contentParameters.timerService = world.timerService;
-        parameters.eventContentParameters.eventContentData = worldData;
-        parameters.eventContentParameters.eventSettings = settings;
-        eventWorld = std::make_shared<CindervaleEventContent>(std::move(parameters));
+        eventWorld =
+            std::make_shared<CindervaleEventContent>(TestSupport::EventContentParameters(world, worldData, settings));
         auto initialised = world.events->Get<ContentInitializedEvent>();
         initialised->SetContent(eventWorld);
         world.events->Dispatch(initialised);

@@ -24,6 +24,7 @@
 #include "engine/text/Localization.h"
 #include "engine/ui/Label.h"
 #include "events/CindervaleLiveEventInfo.h"
+#include "support/game/LiveEventInfos.h"
 #include "events/ICindervaleLiveEventService.h"
 #include "game/content/CindervaleEventSettings.h"
 #include "kernel/DiContainer.h"
@@ -140,13 +141,8 @@ protected:
         settings = std::dynamic_pointer_cast<CindervaleEventSettings>(load.Result());
         ASSERT_NE(settings, nullptr);
 
-        ::Cindervale::CindervaleLiveEventInfo info;
-        info.ServerEventId = "srv_7";
-        info.EventSettingsId = "halloween";
-        info.StartTimeStamp = Now() - 2 * HOUR;
-        info.EndTimeStamp = Now() - MINUTE;
-        info.Joined = true;
-        auto paired = settings->Initialize(info);
+        auto paired = settings->Initialize(
+            ::Cindervale::Testing::LiveEventInfo("srv_7", "halloween", Now() - 2 * HOUR, Now() - MINUTE, true));
         ASSERT_TRUE(paired.IsCompletedSuccessfully());
         ASSERT_TRUE(settings->CanClaimRewards("mg01_content"));
     }

@@ -315,7 +315,7 @@ bool CindervaleNavigationBar::EventRule() const {
     ::Cindervale::CindervaleMain* main = ticwork != nullptr ? ticwork->cindervaleMainInstance() : nullptr;
     const auto& settings = main != nullptr ? main->EventSettings() : nullptr;
     if (!settings || !settings->EventInfo()) return false;
-    return EventRuleHolds(settings->IsLeaderBoardEvent(), settings->EventInfo()->EventSettingsId, settings->Progress());
+    return EventRuleHolds(settings->IsLeaderBoardEvent(), settings->EventInfo()->EventSettingsId(), settings->Progress());
 }
 
 void CindervaleNavigationBar::ApplyUnlocks(bool fromSetUp) {

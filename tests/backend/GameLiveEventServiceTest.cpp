@@ -1,0 +1,229 @@
+// The game's live-event service on a scripted backend and a framework world:
+// which server event each settings runs, the HUD's lists on the clock, the
+// countdown text, the 30-second report only in an event world, and the
+// progress record a report sends.
+#include "BackendServiceTestSupport.h"
+
+#include "economy/CurrencyEvents.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Label.h"
+#include "events/CindervaleLiveEventService.h"
+#include "game/content/CindervaleContent.h"
+#include "game/content/CindervaleEventContent.h"
+#include "game/content/CindervaleEventSettings.h"
+#include "idle/IContent.h"
+#include "progression/ProgressionTestSupport.h"
+#include "support/game/ContentParameters.h"
+
+namespace {
+
+using namespace BackendTesting;
+using namespace ProgressionTestSupport;
+using namespace Ticwork;
+using Ticwork::Cindervale::CindervaleContent;
+using Ticwork::Cindervale::CindervaleContentData;
+using Ticwork::Cindervale::CindervaleContentParameters;
+using Ticwork::Cindervale::CindervaleEventContent;
+using Ticwork::Cindervale::CindervaleEventContentData;
+using Ticwork::Cindervale::CindervaleEventContentParameters;
+using Ticwork::Cindervale::CindervaleEventContentService;
+using Ticwork::Cindervale::CindervaleEventSettings;
+using Ticwork::Cindervale::CindervaleEventSettingsData;
+
+constexpr int64_t MINUTE = 60 * 1000;
+constexpr int64_t HOUR = 60 * MINUTE;
+
+class GameLiveEventServiceTest : public BackendServiceFixture {
+public:
+    void SetUp() override {
+        LogIn();
+        // The trusted clock as the backend would set it: 2026-01-01.
+        Brasswick::Core::DateTimeUtility::SetUtcTime(int64_t{1767225600});
+
+        installer = Engine::GameObject::Create("Installer");
+        installer->AddComponent<Brasswick::Core::DiContainer>()->Bind<Brasswick::Core::ConfigService>();
+        AddEventSettingsPools(world);
+        ContentEventPools::AddEventsToPools(*world.pools, world.rewardManager, world.wallet, world.events);
+        world.pools->AddEventToPool<CurrencyChangedEvent>();
+        world.AddCurrencies({{"gold"}});
+        for (const char* id : {"halloween", "winter"}) {
+            auto data = std::make_shared<CindervaleEventSettingsData>(
+                id, std::string("ev_") + id, "mg01_content", std::vector<MilestoneRewardPair>{}, 3 * 3600.0f, "",
+                "TXT_TITLE", "TXT_BODY");
+            data->SetGameCurrencyId("gold");
+            world.AddRecords<IEventSettingsData>({data});
+        }
+        eventContents = std::make_shared<CindervaleEventContentService>(world.events, world.entityCache, world.loader,
+                                                                        nullptr, world.timerService,
+                                                                        world.engineEvents);
+        world.container->Bind<IEventContentService>(eventContents);
+        world.SetContent("mg01_content");
+        liveEvents->SetBackendClientService(service);
+    }
+    void TearDown() override {
+        liveEvents->ClearContent();
+        for (const auto& settings : liveEvents->Events()) settings->Cleanup(world.entityCache);
+        if (Engine::GameObject* alive = installer.Get()) Engine::Object::DestroyImmediate(alive);
+        Brasswick::Core::Messenger::Cleanup();
+    }
+
+    int64_t Now() const { return world.timerService->timestamp(); }
+    static std::string Event(const std::string& id, const std::string& gameData, int64_t startMs, int64_t endMs,
+                             bool joined = true) {
+        using Brasswick::Core::Halvix::Common::HalvixDateTime;
+        Engine::Json::Value event{{"EventId", id},
+                                  {"GameData", gameData},
+                                  {"Start", HalvixDateTime::FromUnixMs(startMs).ToString()},
+                                  {"End", HalvixDateTime::FromUnixMs(endMs).ToString()},
+                                  {"Joined", joined}};
+        return event.dump();
+    }
+    static std::string Shown(int64_t ms) {
+        return Brasswick::Core::DateTimeUtility::GetTwoValueTime(Engine::TimeSpan::FromMilliseconds(ms), " ");
+    }
+    static std::string Names(const std::string& settingsId) { return R"({"eventId":")" + settingsId + R"("})"; }
+    void Schedule(const std::vector<std::string>& events) {
+        std::string list;
+        for (const auto& event : events) list += (list.empty() ? "" : ",") + event;
+        router.Succeed("GetLiveEvents", R"({"Events":[)" + list + "]}");
+    }
+
+    std::shared_ptr<IContent> MainContent() {
+        auto data = std::make_shared<CindervaleContentData>("mg01_content", std::vector<std::string>{"s0"},
+                                                            std::vector<CurrencyAmount>{}, "", "", "",
+                                                            std::vector<std::string>{}, std::vector<std::string>{});
+        return std::make_shared<CindervaleContent>(TestSupport::ContentParameters(world, data));
+    }
+    std::shared_ptr<IContent> EventWorld(const std::shared_ptr<CindervaleEventSettings>& settings) {
+        auto data = std::make_shared<CindervaleEventContentData>(
+            "ev_halloween", std::vector<std::string>{"ev_s0"}, std::vector<CurrencyAmount>{}, "", "", "",
+            std::vector<std::string>{}, std::vector<std::string>{}, std::vector<std::string>{});
+        return std::make_shared<CindervaleEventContent>(TestSupport::EventContentParameters(world, data, settings));
+    }
+    void Enter(std::shared_ptr<IContent> content) {
+        liveEvents->ClearContent();
+        auto hooked = liveEvents->InitializeContent(std::move(content), world.container);
+        ASSERT_TRUE(hooked.IsCompletedSuccessfully());
+    }
+    // The refresh of a login, run to its end (the ready step waits for a content).
+    void Refresh() {
+        auto refresh = liveEvents->Refresh();
+        Finish(refresh);
+        ASSERT_TRUE(refresh.IsCompletedSuccessfully());
+    }
+    void Advance(int64_t ms) {
+        for (int64_t done = 0; done < ms; done += 100) runtime.Step();
+    }
+    World world;
+    Engine::Ref<Engine::GameObject> installer;
+    std::shared_ptr<CindervaleEventContentService> eventContents;
+    std::shared_ptr<::Cindervale::CindervaleLiveEventService> liveEvents =
+        std::make_shared<::Cindervale::CindervaleLiveEventService>();
+};
+
+std::vector<std::string> ServerIds(const ::Cindervale::CindervaleLiveEventService::SettingsList& list) {
+    std::vector<std::string> ids;
+    for (const auto& settings : list) ids.push_back(settings->staticDataId() + ":" + settings->ServerId());
+    return ids;
+}
+
+TEST_F(GameLiveEventServiceTest, EachSettingsRunsTheFirstOfItsEventsToEndAndUnreadableGameDataPairsNothing) {
+    Enter(MainContent());
+    Schedule({Event("late", Names("halloween"), Now() - HOUR, Now() + 5 * HOUR),
+              Event("early", Names("halloween"), Now() - HOUR, Now() + 2 * HOUR),
+              Event("broken", R"({"eventId")", Now() - HOUR, Now() + HOUR),
+              Event("unknown", Names("spring"), Now() - HOUR, Now() + HOUR),
+              Event("cold", Names("winter"), Now() - HOUR, Now() + 3 * HOUR)});
+    Refresh();
+    EXPECT_EQ(ServerIds(liveEvents->Events()), (std::vector<std::string>{"halloween:early", "winter:cold"}));
+    EXPECT_EQ(liveEvents->GetLiveEventInfo("")->ServerEventId(), "broken");
+    EXPECT_EQ(liveEvents->GetLiveEventInfo("winter")->ServerEventId(), "cold");
+}
+
+TEST_F(GameLiveEventServiceTest, PairingWaitsForAContent) {
+    Schedule({Event("early", Names("halloween"), Now() - HOUR, Now() + 2 * HOUR)});
+    auto refresh = liveEvents->Refresh();
+    for (int frame = 0; frame < 10; ++frame) runtime.Step();
+    EXPECT_FALSE(refresh.IsCompleted());
+    EXPECT_TRUE(liveEvents->Events().empty());
+    Enter(MainContent());
+    Finish(refresh);
+    EXPECT_EQ(ServerIds(liveEvents->Events()), std::vector<std::string>{"halloween:early"});
+}
+
+TEST_F(GameLiveEventServiceTest, AnEventStartingNowIsComingSoonAndActiveOneMillisecondLater) {
+    Enter(MainContent());
+    const int64_t start = Now() + MINUTE;
+    Schedule({Event("early", Names("halloween"), start, start + HOUR)});
+    Refresh();
+    Engine::Runtime::Instance().Step(start - Now());
+    ASSERT_EQ(Now(), start);
+    EXPECT_EQ(liveEvents->GetComingSoonEvents().size(), 1u);
+    EXPECT_TRUE(liveEvents->GetActiveEvents().empty());
+    Engine::Runtime::Instance().Step(1);
+    EXPECT_TRUE(liveEvents->GetComingSoonEvents().empty());
+    ASSERT_EQ(liveEvents->ActiveEvents().size(), 1u);
+    EXPECT_EQ(liveEvents->ActiveEvents().front().InstanceId, "halloween");
+}
+
+TEST_F(GameLiveEventServiceTest, AnEndedJoinedEventIsListedOnlyInItsClaimContent) {
+    Enter(MainContent());
+    Schedule({Event("early", Names("halloween"), Now() - 2 * HOUR, Now() - MINUTE),
+              Event("missed", Names("winter"), Now() - 2 * HOUR, Now() - MINUTE, false)});
+    Refresh();
+    ASSERT_EQ(liveEvents->Events().size(), 2u);
+    EXPECT_EQ(ServerIds(liveEvents->GetCompletedEvents()), std::vector<std::string>{"halloween:early"});
+    EXPECT_EQ(ServerIds(liveEvents->GetRelevantEvents()), std::vector<std::string>{"halloween:early"});
+    EXPECT_TRUE(liveEvents->GetActiveEvents().empty());
+    EXPECT_TRUE(liveEvents->GetComingSoonEvents().empty());
+
+    Enter(EventWorld(liveEvents->Events().front()));
+    EXPECT_TRUE(liveEvents->GetCompletedEvents().empty());
+    EXPECT_TRUE(liveEvents->GetActiveEvents().empty());
+    EXPECT_TRUE(liveEvents->GetComingSoonEvents().empty());
+}
+
+TEST_F(GameLiveEventServiceTest, TheCountdownShowsTheTimeToTheStartThenToTheEndThenNothing) {
+    Enter(MainContent());
+    const int64_t start = Now() + 3 * HOUR;
+    Schedule({Event("early", Names("halloween"), start, start + HOUR)});
+    Refresh();
+    Engine::Runtime::Instance().Step(start - 2 * HOUR - Now());
+    auto settings = liveEvents->Events().front();
+    Engine::GameObject* holder = Engine::GameObject::Create("Time");
+    auto* label = holder->AddComponent<Engine::Label>();
+    holder->SetActive(false);
+    ::Cindervale::CindervaleLiveEventService::UpdateTimeText(label, settings);
+    EXPECT_EQ(label->text(), Shown(2 * HOUR));
+    EXPECT_TRUE(holder->activeSelf());
+    Engine::Runtime::Instance().Step(2 * HOUR + 30 * MINUTE);
+    ::Cindervale::CindervaleLiveEventService::UpdateTimeText(label, settings);
+    EXPECT_EQ(label->text(), Shown(30 * MINUTE));
+    Engine::Runtime::Instance().Step(30 * MINUTE);
+    ::Cindervale::CindervaleLiveEventService::UpdateTimeText(label, settings);
+    EXPECT_EQ(label->text(), "");
+    Engine::Object::DestroyImmediate(holder);
+}
+
+TEST_F(GameLiveEventServiceTest, AReportSendsTheProgressRecordAndTheTimerRunsOnlyInAnEventWorld) {
+    Enter(MainContent());
+    Schedule({Event("early", Names("halloween"), Now() - HOUR, Now() + 2 * HOUR)});
+    Refresh();
+    EXPECT_FALSE(world.timerService->IsSubscribed(liveEvents.get()));
+
+    auto report = liveEvents->UpdateProgress("early", 150.0, 100.0, 0.25, 0, 0.0);
+    Finish(report);
+    const auto sent = router.Sent("UpdateLiveEventProgress");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(BodyJson(sent[0])["Value"], 150.0);
+    EXPECT_EQ(BodyJson(sent[0])["ExtraData"],
+              R"({"Progress":100.0,"PayoutPerMillisecond":0.25,"AdBonusEndTime":0,"AdBonusValue":0.0})");
+
+    Enter(EventWorld(liveEvents->Events().front()));
+    EXPECT_TRUE(world.timerService->IsSubscribed(liveEvents.get()));
+    EXPECT_EQ(liveEvents->timerSubscription()->duration(), 30000);
+    Enter(MainContent());
+    EXPECT_FALSE(world.timerService->IsSubscribed(liveEvents.get()));
+}
+
+} // namespace
