@@ -34,6 +34,7 @@
 #include "progression/rewards/CurrencyReward.h"
 #include "support/game/FrameworkEventPools.h"
 #include "support/game/IdOnlyContent.h"
+#include "support/game/LiveEventInfos.h"
 #include "tests/support/engine/TestPaths.h"
 #include "ui/core/UIService.h"
 #include "ui/hud/CindervaleUIService.h"
@@ -118,13 +119,8 @@ protected:
 
     // Pairs the settings with a joined server event from start to end.
     void Pair(int64_t start, int64_t end) {
-        ::Cindervale::CindervaleLiveEventInfo info;
-        info.ServerEventId = "srv_7";
-        info.EventSettingsId = "halloween";
-        info.StartTimeStamp = start;
-        info.EndTimeStamp = end;
-        info.Joined = true;
-        ASSERT_TRUE(settings->Initialize(info).IsCompletedSuccessfully());
+        ASSERT_TRUE(settings->Initialize(::Cindervale::Testing::LiveEventInfo("srv_7", "halloween", start, end, true))
+                        .IsCompletedSuccessfully());
     }
     int64_t Now() const { return world.timerService->timestamp(); }
     static void Run(int64_t ms, int64_t step = 100) { Engine::Runtime::Instance().RunFor(ms, step); }
