@@ -15,6 +15,7 @@
 
 #include "economy/Boost.h"
 #include "tests/support/game/FrameworkEventPools.h"
+#include "tests/support/game/IdOnlyContent.h"
 #include "economy/BoostData.h"
 #include "economy/BoostEvents.h"
 #include "economy/BoostSavedData.h"
@@ -95,35 +96,16 @@ private:
 ENGINE_CLASS(ContentRecord, BaseSavedData, IContentSavedData);
 
 // A content that is only its saved record.
-class StandInContent : public IContent, public ILastActiveContent {
+class StandInContent : public IdOnlyContent, public ILastActiveContent {
 public:
-    explicit StandInContent(std::shared_ptr<ContentRecord> record) : record(std::move(record)) {}
+    explicit StandInContent(std::shared_ptr<ContentRecord> record) : IdOnlyContent("content"), record(std::move(record)) {}
 
-    std::string staticDataId() const override { return "content"; }
-    std::string instanceId() const override { return "content"; }
-    void Cleanup(const std::shared_ptr<IEntityCache>&) override {}
-    std::shared_ptr<IContentData> contentData() const override { return nullptr; }
     std::shared_ptr<IContentSavedData> contentSavedData() const override { return record; }
-    std::shared_ptr<IStage> currentStage() const override { return nullptr; }
-    const std::vector<std::shared_ptr<ICollectorEntity>>& collectorEntities() const override { return _collectors; }
-    std::string nextStageId() const override { return {}; }
-    std::string currentStageId() const override { return {}; }
-    int32_t currentStageIndex() const override { return -1; }
-    void Initialize() override {}
-    void BeginStage(std::shared_ptr<IStage>) override {}
-    void EndStage() override {}
-    void BeginAscension() override {}
-    void EndAscension(double) override {}
-    void AdvanceStage() override {}
-    void Ascend() override {}
     std::shared_ptr<ISavedData> lastActiveSavedData() const override { return record; }
 
     std::shared_ptr<ContentRecord> record;
-
-private:
-    std::vector<std::shared_ptr<ICollectorEntity>> _collectors;
 };
-ENGINE_CLASS(StandInContent, IContent, ILastActiveContent);
+ENGINE_CLASS(StandInContent, IdOnlyContent, ILastActiveContent);
 
 class World;
 

@@ -619,6 +619,10 @@ void CindervaleFreemiumBar::SetupStage() {
         progress->Initialize(_content, _eventManager);
         progress->gameObject()->SetActive(!IsEventWorld());
     }
+    if (::Cindervale::MilestoneProgressView* milestones = MilestoneProgressView.Get()) {
+        milestones->Initialize(_content, _eventManager);
+        milestones->gameObject()->SetActive(IsEventWorld());
+    }
     PopulateCurrencyViews();
     PopulateGoalViews();
     if (CindervaleUIService* ui = uiService.Get()) OnUIEnabledObjectsChanged(ui->ActivelyEnabledObjects);
@@ -672,6 +676,7 @@ void CindervaleFreemiumBar::Clear() {
     if (::Brasswick::UI::CurrencyListView* list = CurrencyListView.Get()) list->ClearList(true);
     if (::Brasswick::UI::GoalListView* goals = GoalListView.Get()) goals->Clear();
     if (::Cindervale::StageProgressView* progress = StageProgressView.Get()) progress->Clear();
+    if (::Cindervale::MilestoneProgressView* milestones = MilestoneProgressView.Get()) milestones->Clear();
 }
 
 void CindervaleFreemiumBar::UpdateView() {

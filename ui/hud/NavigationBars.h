@@ -15,6 +15,7 @@
 #include "ui/widgets/ComponentListItem.h"
 #include "ui/widgets/NumericText.h"
 
+#include "events/MilestoneProgressView.h"
 #include "stage/HudStageProgressView.h"
 
 #include "kernel/InjectAttribute.h"
@@ -291,6 +292,8 @@ public:
     Engine::Ref<::Brasswick::UI::GoalListView> GoalListView;
     Engine::Ref<::Brasswick::UI::CurrencyListView> CurrencyListView;
     Engine::Ref<::Cindervale::StageProgressView> StageProgressView;
+    // The live event's progress: set up at every stage set-up, shown only in an event's world.
+    Engine::Ref<::Cindervale::MilestoneProgressView> MilestoneProgressView;
     Engine::Ref<Engine::GameObject> PageHeaderView;
     Engine::Ref<Engine::Label> PageHeaderText;
     Engine::Ref<Engine::GameObject> SettingsButton;
@@ -318,7 +321,7 @@ public:
     bool GameplayActive() const { return gameplayActive; }
 
     ENGINE_JSON_FIELDS(CindervaleFreemiumBar, NavigationBarBase, GoalListView, CurrencyListView, StageProgressView,
-                       PageHeaderView,
+                       MilestoneProgressView, PageHeaderView,
                        PageHeaderText, SettingsButton, BackgroundColorImages, ForegroundColorImages)
 
 protected:
