@@ -319,7 +319,7 @@ protected:
             return nullptr;
         auto settings = std::dynamic_pointer_cast<Ticwork::Cindervale::CindervaleEventSettings>(loading.Result().front());
         if (settings) {
-            auto pairing = settings->Initialize(std::nullopt);
+            auto pairing = settings->Initialize(nullptr);
             if (!FramesUntil([&] { return pairing.IsCompleted(); })) return nullptr;
         }
         return settings;
