@@ -450,6 +450,12 @@ Engine::Task<void> CindervaleEventSettings::ClaimRewardsAsync() {
 void CindervaleEventSettings::Cleanup(const std::shared_ptr<IEntityCache>& entityCache) {
     EventSettings::Cleanup(entityCache);
     UnsubscribeContentHandlers();
+    // The live-event service keeps its paired settings: held back, it and the kernel services
+    // here would keep one another (and the framework behind the settings) alive past the end.
+    _liveEventService.reset();
+    _cloudCodeService.reset();
+    _analyticsService.reset();
+    _backendClientService.reset();
 }
 
 TICWORK_STATIC_DATA_ASSET(CindervaleEventSettingsDataAsset);

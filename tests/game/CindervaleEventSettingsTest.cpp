@@ -300,4 +300,14 @@ TEST_F(CindervaleEventSettingsTest, TheRecordLoadsTheCoinsPresentationThroughThe
     second->Cleanup(world.entityCache);
 }
 
+TEST_F(CindervaleEventSettingsTest, ACleanedUpEntityLetsGoOfTheKernelsLiveEventService) {
+    Make();
+    // The service keeps the settings it paired; the settings must not keep it past their
+    // clean-up at the framework's end, or the two keep each other alive.
+    const std::weak_ptr<RecordingLiveEvents> service = liveEvents;
+    const long held = service.use_count();
+    settings->Cleanup(world.entityCache);
+    EXPECT_EQ(service.use_count(), held - 1);
+}
+
 } // namespace

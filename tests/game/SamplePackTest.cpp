@@ -30,7 +30,10 @@
 #include "game/content/CindervaleEventContent.h"
 #include "game/content/CindervaleEventSettings.h"
 #include "game/content/CurrencyAssetData.h"
+#include "events/CindervaleLiveEventInfo.h"
+#include "events/CindervaleLiveEventService.h"
 #include "game/main/CindervaleMain.h"
+#include "stage/EventMap.h"
 #include "game/main/TicworkService.h"
 #include "idle/EntitiesDatabase.h"
 #include "idle/EntitiesDatabaseValidator.h"
@@ -292,45 +295,47 @@ TEST(SamplePackSchedule, TheBuiltInBackendRunsTheSampleEventForADayFromFiveMinut
         EXPECT_EQ(event.Start.ToUnixMs(), firstLogin + 300 * 1000);
         EXPECT_EQ(event.End.ToUnixMs(), event.Start.ToUnixMs() + 24LL * 60 * 60 * 1000);
         // The game data names the settings that run it, and those settings exist.
-        const nlohmann::json gameData = nlohmann::json::parse(event.GameData.value_or(""), nullptr, false);
-        ASSERT_TRUE(gameData.is_object()) << event.GameData.value_or("");
-        EXPECT_EQ(gameData.value("eventId", ""), kEventSettingsId);
+        ::Cindervale::CindervaleLiveEventInfo info;
+        info.Initialize(events[0]);
+        EXPECT_EQ(info.EventSettingsId(), kEventSettingsId) << event.GameData.value_or("");
         std::set<std::string> known;
         for (const auto& settings : ShippedEventSettings()) known.insert(settings->id());
-        EXPECT_TRUE(known.count(gameData.value("eventId", ""))) << "the global database holds the settings";
+        EXPECT_TRUE(known.count(info.EventSettingsId())) << "the global database holds the settings";
     }
     Engine::Clock::SetSource(nullptr);
     fs::remove_all(folder);
 }
 
-// The sample event's world entered from the main world as the live-event service enters it:
-// its settings loaded in the main world, then the world loaded with them as the current event.
+// The sample event as the game runs it: the schedule's event paired with its settings once
+// the main world is loaded, its world entered through the live-event service.
 class SampleEvent : public ShippedContentTest {
 protected:
     SampleEvent() : ShippedContentTest("sample-event", true) {}
 
-    std::shared_ptr<Ticwork::Cindervale::CindervaleEventSettings> LoadSettings() {
-        ::Cindervale::TicworkService* bridge = Bridge();
-        auto service = std::dynamic_pointer_cast<Ticwork::Cindervale::CindervaleEventContentService>(
-            bridge ? bridge->ResolveFromTicwork<Ticwork::IEventContentService>() : nullptr);
+    static std::shared_ptr<::Cindervale::CindervaleLiveEventService> LiveEvents() {
+        return DiContainer::Resolve<::Cindervale::CindervaleLiveEventService>(false);
+    }
+    // The settings the service paired with the sample event; none when it paired none.
+    std::shared_ptr<Ticwork::Cindervale::CindervaleEventSettings> PairedSampleEvent() {
+        auto service = LiveEvents();
         if (!service) return nullptr;
-        auto loading = service->LoadEntities({kEventSettingsId});
-        if (!FramesUntil([&] { return loading.IsCompleted(); }) || loading.IsFaulted() || loading.Result().size() != 1)
-            return nullptr;
-        auto settings = std::dynamic_pointer_cast<Ticwork::Cindervale::CindervaleEventSettings>(loading.Result().front());
-        if (settings) {
-            auto pairing = settings->Initialize(nullptr);
-            if (!FramesUntil([&] { return pairing.IsCompleted(); })) return nullptr;
-        }
-        return settings;
+        FramesUntil([&] { return !service->Events().empty(); });
+        for (const auto& settings : service->Events())
+            if (settings && settings->staticDataId() == kEventSettingsId) return settings;
+        return nullptr;
     }
 };
 
 TEST_F(SampleEvent, ItsSettingsLoadInTheMainWorldWithAGemRewardForEveryMilestone) {
     ASSERT_NE(BootToEnd(10), nullptr);
     ASSERT_EQ(Content() ? Content()->staticDataId() : "", "mg01_content");
-    const auto settings = LoadSettings();
-    ASSERT_NE(settings, nullptr);
+    // Paired in the main world with the schedule's event, which starts five minutes on.
+    const auto settings = PairedSampleEvent();
+    ASSERT_NE(settings, nullptr) << "the sample event is paired";
+    ASSERT_NE(settings->EventInfo(), nullptr);
+    EXPECT_EQ(settings->ServerId(), "ember_rush_0");
+    EXPECT_TRUE(settings->IsComingSoon());
+    EXPECT_EQ(settings->Duration(), 24LL * 60 * 60 * 1000);
     const auto& data = settings->cindervaleEventSettingsData();
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->eventContentId(), kEventContentId);
@@ -361,21 +366,40 @@ TEST_F(SampleEvent, ItsSettingsLoadInTheMainWorldWithAGemRewardForEveryMilestone
         << "the views put the event coins' name in place of the tag";
     ASSERT_NE(settings->CurrencyAssetData(), nullptr) << data->currencyAssetName();
     EXPECT_EQ(settings->CurrencyAssetData()->GameCurrencyName(), "EVENT COINS");
+
+    // The event map shows the same loading overlay on the way into the event's level and
+    // back to the main world.
+    const auto& map = LiveEvents()->GetEventMap();
+    ASSERT_NE(map, nullptr) << "the archive event_maps was read";
+    for (const std::string& key : {data->levelData(), std::string("mg01_content")}) {
+        const std::string overlay = map->GetLoadingOverlayName(key);
+        EXPECT_EQ(overlay, "OverlayLoading") << key;
+        EXPECT_NE(Engine::Template::Load(std::string(UIService::OverlaysFolder) + overlay), nullptr) << overlay;
+    }
+    EXPECT_EQ(map->DefaultLoadingOverlay, "OverlayLoading");
     EXPECT_EQ(ProblemsFromTheArchivesOn(), std::vector<std::string>{});
 }
 
 TEST_F(SampleEvent, ItsWorldLoadsLikeADayAndItsCoinsCompleteTheMilestonesInTurn) {
     ASSERT_NE(BootToEnd(10), nullptr);
-    const auto settings = LoadSettings();
+    const auto settings = PairedSampleEvent();
     ASSERT_NE(settings, nullptr);
+    // Five minutes on the event starts; the player enters its world from the main world.
+    Frames(310, 1000);
+    ASSERT_TRUE(settings->isActive());
+    EXPECT_EQ(LiveEvents()->GetActiveEvents(), (std::vector<std::shared_ptr<Ticwork::Cindervale::CindervaleEventSettings>>{settings}));
     const size_t switchStart = log.Lines().size();
-    auto entering = Bridge()->LoadGamePlay(false, kEventContentId, settings);
-    ASSERT_TRUE(FramesUntil([&] { return entering.IsCompleted(); }, 600));
-    ASSERT_FALSE(entering.IsFaulted());
+    LiveEvents()->LoadContent(kEventContentId, kEventSettingsId);
+    std::shared_ptr<Ticwork::Cindervale::CindervaleEventContent> world;
+    ASSERT_TRUE(FramesUntil(
+        [&] {
+            world = std::dynamic_pointer_cast<Ticwork::Cindervale::CindervaleEventContent>(Content());
+            return world && world->currentStage() && Engine::GameObject::FindObjectOfType<Cindervale::StageInstance>();
+        },
+        600))
+        << "an event world";
     Frames(10);
-
-    auto world = std::dynamic_pointer_cast<Ticwork::Cindervale::CindervaleEventContent>(Content());
-    ASSERT_NE(world, nullptr) << "an event world";
+    EXPECT_TRUE(settings->HasJoined()) << "the first entry joins the event";
     EXPECT_EQ(world->staticDataId(), kEventContentId);
     EXPECT_EQ(world->eventSettings(), settings);
     const auto day = world->currentStage();
