@@ -25,6 +25,7 @@ std::shared_ptr<IHalvixClientApi> HalvixClientApiFactory::Bind(DiContainer& cont
     if (!SimulatedUserProgress::SimulationMode()) {
         Engine::Log::Info("[HalvixClientApiFactory] The backend settings ask for the simulator: playing offline");
         SimulatedUserProgress::SetSimulationMode(true);
+        SimulatedUserProgress::SetOfflineBySettings(true);
     }
     return container.Bind<HalvixClientApiSimulator>(true);
 }

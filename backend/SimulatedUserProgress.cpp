@@ -8,6 +8,7 @@ namespace Brasswick::Core::Halvix {
 
 void SimulatedUserProgress::Reset() {
     _simulationMode = false;
+    _offlineBySettings = false;
     _savedUserPrefix.clear();
 }
 

@@ -15,9 +15,13 @@ class SimulatedUserProgress {
 public:
     static bool SimulationMode() { return _simulationMode; }
     static void SetSimulationMode(bool value) { _simulationMode = value; }
+    // Set with the flag when the backend settings, not the debug launcher, chose the
+    // simulator: the game is played offline as a player would play it.
+    static bool OfflineBySettings() { return _offlineBySettings; }
+    static void SetOfflineBySettings(bool value) { _offlineBySettings = value; }
     static const std::string& SavedUserPrefix() { return _savedUserPrefix; }
     static void SetSavedUserPrefix(std::string prefix) { _savedUserPrefix = std::move(prefix); }
-    // Flag off, prefix empty.
+    // Flags off, prefix empty.
     static void Reset();
 
     static std::string EntryName(std::string_view prefix);
@@ -36,6 +40,7 @@ public:
 
 private:
     static inline bool _simulationMode = false;
+    static inline bool _offlineBySettings = false;
     static inline std::string _savedUserPrefix;
 };
 

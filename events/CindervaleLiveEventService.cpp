@@ -392,6 +392,9 @@ Engine::Task<void> CindervaleLiveEventService::ClaimEventRewardsAsync(
         co_return;
     }
     _claiming = true;
+    // The claim may outlive its caller's frame (a rewards dialog left open at the app's end):
+    // the service stays while the claim's frame, and the mark it clears, exist.
+    const std::shared_ptr<CindervaleLiveEventService> self = shared_from_this();
     struct ClaimDone {
         bool& claiming;
         ~ClaimDone() { claiming = false; }

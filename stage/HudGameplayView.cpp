@@ -10,6 +10,7 @@
 #include "game/main/CindervaleMain.h"
 #include "game/main/TicworkService.h"
 #include "gameplay/GameplayService.h"
+#include "backend/SimulatedUserProgress.h"
 #include "gameplay/GameplayTuning.h"
 #include "idle/ClearContentPlayerEvent.h"
 #include "idle/DependencyContainer.h"
@@ -214,7 +215,11 @@ void CindervaleGameplayView::UpdatePromoDealList() {
 }
 
 void CindervaleGameplayView::UpdateEventList() {
-    if (Brasswick::Core::GameplayService::SimulationMode()) return;
+    // The debug launcher's simulation shows no events; the built-in backend chosen by the
+    // settings serves them like the real one.
+    if (Brasswick::Core::GameplayService::SimulationMode() &&
+        !Brasswick::Core::Halvix::SimulatedUserProgress::OfflineBySettings())
+        return;
     auto content = std::dynamic_pointer_cast<Ticwork::Cindervale::CindervaleContent>(CurrentGameContent());
     const auto& tuning = Brasswick::Core::GameplayTuning::Config();
     if (!content || (!content->IsEvent() && content->absoluteStageIndex() < tuning.MinDayIndexForEvents)) return;

@@ -10,6 +10,11 @@
 
 #include "economy/ICurrencyManager.h"
 #include "events/CindervaleLiveEventService.h"
+#include "events/EventListView.h"
+#include "events/EventRewardOverlay.h"
+#include "events/MilestoneProgressView.h"
+#include "stage/HudGameplayView.h"
+#include "ui/hud/NavigationBars.h"
 #include "game/content/CindervaleEventSettings.h"
 #include "kernel/CindervaleUserService.h"
 #include "kernel/ConfigService.h"
@@ -56,7 +61,96 @@ protected:
         tuned->MinDayIndexForEvents = 0;
         config->GameplayConfig = tuned;
     }
+    // The gameplay screen's button of the sample event, after the screen refilled its list.
+    static Cindervale::EventListViewItem* EventButton() {
+        auto* list = Engine::GameObject::FindObjectOfType<Cindervale::EventListView>(true);
+        if (list == nullptr) return nullptr;
+        for (const auto& item : list->ListItems)
+            if (Cindervale::EventListViewItem* button = item.Get();
+                button != nullptr && button->Event() && button->Event()->staticDataId() == kSettingsId)
+                return button;
+        return nullptr;
+    }
+    static std::string Caption(Cindervale::EventListViewItem& button) {
+        return button.Text ? button.Text->text() : std::string("<no caption>");
+    }
+    static bool Visible(const Engine::Ref<Engine::Button>& button) {
+        return button && button->gameObject()->activeInHierarchy();
+    }
 };
+
+TEST_F(ShippedLiveEvent, TheSampleEventIsPlayedByTaps) {
+    Brasswick::UI::CindervaleUIService* ui = PlayFirstDay();
+    ASSERT_NE(ui, nullptr);
+    ListEventsFromTheFirstDay();
+    ASSERT_TRUE(FramesUntil([] { return Paired() != nullptr; }, 600));
+    const std::shared_ptr<Settings> settings = Paired();
+    auto* gameplay = dynamic_cast<Cindervale::CindervaleGameplayView*>(
+        ui->GetView(Brasswick::UI::UIService::eBaseViewTypes::Gameplay));
+    ASSERT_NE(gameplay, nullptr);
+    // The whole HUD, as the first day's last unlock leaves it (the event buttons show with the top bar).
+    ui->CheckEnableUIObjects(-1);
+    // The screen lists events from the lowered day on at its next refill.
+    gameplay->UpdateEventList();
+    ASSERT_TRUE(FramesUntil([] { return EventButton() != nullptr && Caption(*EventButton()) == "TXT_EVENT_COMINGSOON"; }))
+        << "the coming event has its button";
+
+    // Coming soon: the dialog opens without a start button; a second tap opens nothing more.
+    ASSERT_TRUE(EventButton()->Button->Press());
+    ASSERT_TRUE(FramesUntil([&] { return ui->GetOverlay("OverlayEventRewards") != nullptr; }));
+    auto* dialog = dynamic_cast<Cindervale::EventRewardOverlay*>(ui->GetOverlay("OverlayEventRewards"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(Visible(dialog->StartButton));
+    EventButton()->Button->Press();
+    EXPECT_FALSE(ui->CheckOverlay("OverlayEventComplete"));
+    dialog->DismissSelected();
+    ASSERT_TRUE(FramesUntil([&] { return !ui->CheckOverlay("OverlayEventRewards"); }));
+
+    // Its start refills the list; the button then reads as a running event.
+    Frames(static_cast<int>(settings->TimeUntilStart() / 1000) + 2, 1000);
+    ASSERT_TRUE(FramesUntil([] { return EventButton() != nullptr && Caption(*EventButton()) == "TXT_EVENT"; }))
+        << "the started event's button";
+    ASSERT_TRUE(EventButton()->Button->Press());
+    ASSERT_TRUE(FramesUntil([&] { return ui->GetOverlay("OverlayEventRewards") != nullptr; }));
+    dialog = dynamic_cast<Cindervale::EventRewardOverlay*>(ui->GetOverlay("OverlayEventRewards"));
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(Visible(dialog->StartButton));
+
+    // Start enters the event's world, where the top bar shows the milestone bar.
+    ASSERT_TRUE(dialog->StartButton->Press());
+    ASSERT_TRUE(FramesUntil([] { return ContentId() == kWorldId && StageId() != "<none>"; }, 1200));
+    ASSERT_TRUE(FramesUntil(
+        [] {
+            auto* bar = Engine::GameObject::FindObjectOfType<Brasswick::UI::CindervaleFreemiumBar>();
+            return bar != nullptr && bar->MilestoneProgressView &&
+                   bar->MilestoneProgressView->gameObject()->activeInHierarchy();
+        },
+        300))
+        << "the milestone bar shows in the event world";
+    Bridge()->ResolveFromTicwork<Ticwork::ICurrencyManager>()->AddCurrencyAmount("ev01_currency_game", 150);
+
+    // After the end, back in the main world, the button offers the claim; the claim shows the rewards.
+    Frames(static_cast<int>(settings->TimeRemaining() / 60000) + 2, 60000);
+    ASSERT_TRUE(FramesUntil([] { return ContentId() == "mg01_content"; }, 1200));
+    gameplay = dynamic_cast<Cindervale::CindervaleGameplayView*>(
+        ui->GetView(Brasswick::UI::UIService::eBaseViewTypes::Gameplay));
+    ASSERT_NE(gameplay, nullptr);
+    ASSERT_TRUE(FramesUntil(
+        [&] {
+            if (EventButton() == nullptr) gameplay->UpdateEventList();
+            return EventButton() != nullptr && Caption(*EventButton()) == "TXT_EVENT_FINISHED";
+        },
+        600))
+        << "the ended event's button offers its claim";
+    ASSERT_TRUE(EventButton()->Button->Press());
+    ASSERT_TRUE(FramesUntil([&] { return ui->GetOverlay("OverlayEventComplete") != nullptr; }));
+    dialog = dynamic_cast<Cindervale::EventRewardOverlay*>(ui->GetOverlay("OverlayEventComplete"));
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->ClaimButton && dialog->ClaimButton->Press());
+    ASSERT_TRUE(FramesUntil([&] { return ui->GetOverlay(Brasswick::UI::RewardOverlay::kOverlayRewards) != nullptr; },
+                            600))
+        << "the claim shows the rewards";
+}
 
 TEST_F(ShippedLiveEvent, TheSampleEventRunsFromComingSoonToItsClaim) {
     Brasswick::UI::CindervaleUIService* ui = PlayFirstDay();
