@@ -69,9 +69,13 @@ Engine::Task<std::shared_ptr<IEntityController>> CindervaleEventSettingsData::Cr
     std::shared_ptr<IEventSettingsData> self = SharedAs<IEventSettingsData>();
     if (Brasswick::Core::DiContainer::Instance())
         Brasswick::Core::Utilities::ResolveDependencies(this, false);
+    // Not kept by the record: the static data outlives the kernel's services, and a kept
+    // archive service would hold them, and through them the framework, past the app's end.
+    const std::shared_ptr<Brasswick::Core::IAssetBundleService> assetBundleService = std::move(_assetBundleService);
+    _assetBundleService.reset();
     std::shared_ptr<CurrencyAssetData> currencyAsset;
-    if (_assetBundleService && !_currencyAssetName.empty())
-        currencyAsset = co_await _assetBundleService->GetAsset<CurrencyAssetData>(
+    if (assetBundleService && !_currencyAssetName.empty())
+        currencyAsset = co_await assetBundleService->GetAsset<CurrencyAssetData>(
             kCurrencyAssetsBundle, _currencyAssetName, true);
     CindervaleEventSettingsParameters parameters;
     parameters.instanceId = id();
@@ -446,6 +450,12 @@ Engine::Task<void> CindervaleEventSettings::ClaimRewardsAsync() {
 void CindervaleEventSettings::Cleanup(const std::shared_ptr<IEntityCache>& entityCache) {
     EventSettings::Cleanup(entityCache);
     UnsubscribeContentHandlers();
+    // The live-event service keeps its paired settings: held back, it and the kernel services
+    // here would keep one another (and the framework behind the settings) alive past the end.
+    _liveEventService.reset();
+    _cloudCodeService.reset();
+    _analyticsService.reset();
+    _backendClientService.reset();
 }
 
 TICWORK_STATIC_DATA_ASSET(CindervaleEventSettingsDataAsset);

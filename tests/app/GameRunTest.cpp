@@ -101,7 +101,7 @@ TEST_F(GameRun, AHeadlessRunLogsTheBootStepsInOrderAndExitsCleanly) {
     // Offline, the built-in simulator lists the live event its schedule holds.
     const std::vector<std::string> events = Lines(log, "[HalvixClientApiSimulator] Live event ");
     ASSERT_EQ(events.size(), 1u) << log;
-    EXPECT_NE(events[0].find("\"Fire Festival\""), std::string::npos) << events[0];
+    EXPECT_NE(events[0].find("\"Ember Rush\" (settings ev01_settings)"), std::string::npos) << events[0];
 }
 
 TEST_F(GameRun, EachProfileKeepsItsOwnPreferences) {

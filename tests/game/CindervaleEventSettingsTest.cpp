@@ -19,6 +19,7 @@
 #include "events/ICindervaleLiveEventService.h"
 #include "game/content/CindervaleEventContent.h"
 #include "game/content/CindervaleEventSettings.h"
+#include "game/content/CurrencyAssetData.h"
 #include "idle/ContentInitializedEvent.h"
 #include "kernel/DiContainer.h"
 #include "kernel/KernelServicesTestSupport.h"
@@ -26,6 +27,7 @@
 #include "progression/ProgressionTestSupport.h"
 #include "support/game/ContentParameters.h"
 #include "progression/rewards/CurrencyReward.h"
+#include "tests/support/game/InMemoryAssetBundleService.h"
 
 namespace {
 
@@ -274,6 +276,38 @@ TEST_F(CindervaleEventSettingsTest, MilestoneRewardsAndTheTopPrizeAreTheCurrency
     EXPECT_EQ(log.Count(Engine::LogLevel::Log, "Milestone [m2] reward [r2] is of type ["), 1);
     // No leaderboard table for a regular event.
     EXPECT_EQ(settings->leaderBoardRewards(), nullptr);
+}
+
+TEST_F(CindervaleEventSettingsTest, TheRecordLoadsTheCoinsPresentationThroughTheKernelAndKeepsNoHoldOnIt) {
+    Make();
+    // The record is static data: it lives as long as the framework and must not keep a
+    // kernel service alive past the kernel (which would keep the framework alive in turn).
+    auto bundles = kernel->Bind<Brasswick::Core::InMemoryAssetBundleService>(true);
+    auto coins = std::make_shared<Ticwork::Cindervale::CurrencyAssetData>();
+    coins->GameCurrencyLocId = "TXT_EVENT_CURRENCY_COIN";
+    bundles->AddAsset("currency_assets", "halloween_coins", coins);
+    data->SetCurrencyAssetName("halloween_coins");
+    const long held = std::weak_ptr<Brasswick::Core::InMemoryAssetBundleService>(bundles).use_count();
+    std::shared_ptr<CindervaleEventSettings> second;
+    {
+        auto made = data->CreateEntity(world.container);
+        ASSERT_TRUE(made.IsCompletedSuccessfully());
+        second = std::dynamic_pointer_cast<CindervaleEventSettings>(made.Result());
+    }
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->CurrencyAssetData(), coins);
+    EXPECT_EQ(std::weak_ptr<Brasswick::Core::InMemoryAssetBundleService>(bundles).use_count(), held);
+    second->Cleanup(world.entityCache);
+}
+
+TEST_F(CindervaleEventSettingsTest, ACleanedUpEntityLetsGoOfTheKernelsLiveEventService) {
+    Make();
+    // The service keeps the settings it paired; the settings must not keep it past their
+    // clean-up at the framework's end, or the two keep each other alive.
+    const std::weak_ptr<RecordingLiveEvents> service = liveEvents;
+    const long held = service.use_count();
+    settings->Cleanup(world.entityCache);
+    EXPECT_EQ(service.use_count(), held - 1);
 }
 
 } // namespace

@@ -34,71 +34,63 @@ TEST_F(ArcadeWorld, ContactsBeforeGameplayIsActiveAndWithTheUnitsOwnCollidersMak
     EXPECT_TRUE(VictimReacts().ActiveReactions().empty());
 }
 
-TEST_F(ArcadeWorld, APropContactReactsOnceHoweverLongItLastsAndEndsWithTheContact) {
+TEST_F(ArcadeWorld, APropContactCrashesTheUnitOnceAndTheCrashEndsTheLevel) {
     EnterArcade();
     const int ownScore = Score(*victim);
-    // The body touches both parts of the rock: one prop, one reaction.
+    // The reaction as the contact made it (the level's end drops it in the same frame).
+    std::shared_ptr<Gameplay::ColliderReaction> made;
+    VictimReacts().Collider->contactBegan.AddListener(
+        [&](Engine::Collider2D&, Engine::Collider2D&, const Engine::ContactPoint2D&) {
+            if (!made && !VictimReacts().ActiveReactions().empty()) made = VictimReacts().ActiveReactions().back();
+        });
+    // The body touches both parts of the rock: one prop, one crash.
     Place(*victim, {0, 4.55f});
     Step(1);
-    ASSERT_EQ(VictimReacts().ActiveReactions().size(), 1u);
-    const auto reaction = VictimReacts().ActiveReactions().front();
-    EXPECT_EQ(reaction->PropInstance->name(), "Rock");
-    EXPECT_EQ(reaction->OtherCollider.Get(), nullptr);
-    EXPECT_NEAR(reaction->CollisionNormal.y, -1, 1e-4f) << "the rock pushes the unit down";
-    EXPECT_NEAR(reaction->LandingNormalVsUpDot, -1, 1e-4f);
-    EXPECT_NEAR(reaction->CollisionPoint.y, 5.025f, 1e-3f) << "the first part touched, the top";
-
-    Step(10);
-    EXPECT_EQ(VictimReacts().ActiveReactions().size(), 1u);
-    EXPECT_GE(reaction->ActiveFrames, 10);
     EXPECT_EQ(hits, 1) << "the hit reaction plays on the first resolved frame only";
     EXPECT_EQ(InfoCount("Collided With Prop Rock"), 1u);
     EXPECT_EQ(victim->HealthCurrent, 0) << "the crash takes all health";
     EXPECT_EQ(Score(*victim), ownScore + 1) << "one crash, one damage report";
-    EXPECT_EQ(victim->ActiveCollision, reaction);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->PropInstance->name(), "Rock");
+    EXPECT_EQ(made->OtherCollider.Get(), nullptr);
+    EXPECT_NEAR(made->CollisionNormal.y, -1, 1e-4f) << "the rock pushes the unit down";
+    EXPECT_NEAR(made->LandingNormalVsUpDot, -1, 1e-4f);
+    EXPECT_NEAR(made->CollisionPoint.y, 5.025f, 1e-3f) << "the first part touched, the top";
+    EXPECT_EQ(gameplay->GameplayState(), GameplayService::eGameplayState::End)
+        << "the unit has no health left: the level ends";
 
-    Place(*victim, {0, 0});
-    Step(2);
-    EXPECT_TRUE(VictimReacts().ActiveReactions().empty());
-    EXPECT_EQ(victim->ActiveCollision, nullptr);
+    // However long the contact lasts, nothing more is resolved.
+    Step(10);
     EXPECT_EQ(hits, 1);
+    EXPECT_EQ(InfoCount("Collided With Prop Rock"), 1u);
+    EXPECT_EQ(Score(*victim), ownScore + 1);
 }
 
-TEST_F(ArcadeWorld, AnAttackDamagesOnEveryResolvedFrameScoresForTheAttackerAndALethalHitEndsTheLevel) {
+TEST_F(ArcadeWorld, AnAttackDamagesScoresForTheAttackerAndItsCrashEndsTheLevel) {
     EnterArcade();
-    // Enough health to take a hit on every frame below.
     victim->HealthCurrent = 1000000;
     attacker->ActionModule->OpponentReactionType = Cindervale::ActionEnum::eReaction::Hit;
     // Only the attacker's claw reaches the victim's body.
     victim->transform()->Find("Claw")->gameObject()->SetActive(false);
     attacker->transform()->SetLocalScale({-1, 1, 1});
+    const int attackerScore = Score(*attacker);
+    const int victimScore = Score(*victim);
     Place(*attacker, {1.05f, 0});
     Step(1);
-    ASSERT_EQ(VictimReacts().ActiveReactions().size(), 1u);
-    const auto reaction = VictimReacts().ActiveReactions().front();
-    EXPECT_EQ(reaction->OtherCollider->UnitInstance.Get(), attacker);
+    EXPECT_GE(hits, 1) << "the attacker's reaction type plays";
+    EXPECT_EQ(Score(*attacker), attackerScore + 1) << "the hit is a point for the attacker's commander";
+    // The attack crashes the unit: the crash takes what health the hit left, a damage of its own.
+    EXPECT_EQ(victim->HealthCurrent, 0);
+    EXPECT_EQ(Score(*victim), victimScore + 1);
     EXPECT_TRUE(attacker->GetComponentInChildren<ReactColliderBase>()->ActiveReactions().empty())
         << "the attacker's body touches nothing of the victim";
-    const int frames = reaction->ActiveFrames;
-    const int points = Score(*attacker);
-    EXPECT_EQ(points, frames);
+    EXPECT_EQ(gameplay->GameplayState(), GameplayService::eGameplayState::End)
+        << "the unit has no health left: the level ends";
 
-    Step(6);
-    EXPECT_EQ(reaction->ActiveFrames, frames + 6);
-    EXPECT_EQ(Score(*attacker), points + 6) << "a point for the attacker's commander on every frame";
-    EXPECT_GE(hits, 1);
-    EXPECT_GT(victim->HealthCurrent, 0);
-    EXPECT_EQ(victim->ActiveCollision, reaction);
-
-    // A hit that leaves the victim without health ends gameplay, and outside Active nothing
-    // is resolved: the hit is the last one scored.
-    victim->HealthCurrent = 1;
-    Step(1);
-    EXPECT_EQ(victim->HealthCurrent, 0);
-    EXPECT_EQ(gameplay->GameplayState(), GameplayService::eGameplayState::End);
-    Step(3);
-    EXPECT_EQ(reaction->ActiveFrames, frames + 7);
-    EXPECT_EQ(Score(*attacker), points + 7);
+    // Outside Active nothing is resolved however long the contact lasts.
+    Step(5);
+    EXPECT_EQ(Score(*attacker), attackerScore + 1);
+    EXPECT_EQ(Score(*victim), victimScore + 1);
 
     // A level reset drops the reactions.
     Level()->CollisionManager->ResetCollisions();
