@@ -16,7 +16,6 @@
 #include "kernel/DiContainer.h"
 #include "kernel/DragonUserData.h"
 #include "kernel/GameplayConfig.h"
-#include "localization/ScriptLocalization.h"
 #include "tests/support/game/ShippedFirstDay.h"
 #include "ui/hud/RewardOverlay.h"
 
@@ -101,17 +100,17 @@ TEST_F(ShippedLiveEvent, TheSampleEventRunsFromComingSoonToItsClaim) {
     EXPECT_EQ(std::count(user->EventLoadFtueShown.begin(), user->EventLoadFtueShown.end(), kWorldId), 0);
     ASSERT_TRUE(FramesUntil([&] { return Lists(service->GetCompletedEvents()); }, 300));
 
-    // The claim shows the backend's rewards under the event's title, then the event is gone.
+    // The claim grants and shows what the backend computed (the first milestone's gems), then
+    // the event is gone.
+    auto mainCurrencies = Bridge()->ResolveFromTicwork<Ticwork::ICurrencyManager>();
+    ASSERT_NE(mainCurrencies, nullptr);
+    const double gems = mainCurrencies->GetCurrencyAmount("shrd_currency_hard");
     settings->ClaimRewardsAsync();
     ASSERT_TRUE(FramesUntil([&] { return ui->GetOverlay(Brasswick::UI::RewardOverlay::kOverlayRewards) != nullptr; },
                             600))
         << "the rewards are shown";
     Brasswick::UI::OverlayBase* rewards = ui->GetOverlay(Brasswick::UI::RewardOverlay::kOverlayRewards);
-    const std::string title = Brasswick::Core::Localization::ScriptLocalization::Get(
-        settings->cindervaleEventSettingsData()->title(), true);
-    if (Engine::Label* label = rewards->TitleRichText.Get()) {
-        EXPECT_EQ(label->text(), title);
-    }
+    EXPECT_EQ(mainCurrencies->GetCurrencyAmount("shrd_currency_hard"), gems + 10);
     EXPECT_FALSE(ui->CheckOverlay("OverlayWaiting"));
     rewards->DismissSelected();
     ASSERT_TRUE(FramesUntil([] { return Paired() == nullptr; }, 600)) << "the claimed event is no longer paired";
