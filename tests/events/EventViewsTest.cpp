@@ -25,6 +25,7 @@
 #include "game/main/TicworkService.h"
 #include "idle/StageEvents.h"
 #include "kernel/CindervaleUserService.h"
+#include "kernel/DateTimeUtility.h"
 #include "kernel/DiContainer.h"
 #include "kernel/KernelServicesTestSupport.h"
 #include "kernel/Messenger.h"
@@ -126,6 +127,9 @@ protected:
     static void Run(int64_t ms, int64_t step = 100) { Engine::Runtime::Instance().RunFor(ms, step); }
     bool Open(const std::string& name) const { return ui->CheckOverlay(name); }
     static std::string Text(const Engine::Ref<Engine::Label>& label) { return label ? label->text() : "<none>"; }
+    static std::string TimeText(int64_t ms) {
+        return Brasswick::Core::DateTimeUtility::GetTwoValueTime(Engine::TimeSpan::FromMilliseconds(ms), " ");
+    }
     static bool Shown(const Engine::Component* component) {
         return component != nullptr && component->gameObject()->activeSelf();
     }
@@ -210,6 +214,7 @@ TEST_F(EventViewsTest, AnEventButtonFollowsTheClockFromComingSoonToActiveToClaim
     EXPECT_EQ(Text(event->Text), ScriptLocalization::Get("TXT_EVENT_COMINGSOON"));
     EXPECT_FALSE(Shown(event->StarBurst));
     EXPECT_TRUE(Shown(event->TimeText.Get()));
+    EXPECT_EQ(Text(event->TimeText), TimeText(250)) << "counting down to the start";
 
     // The start passes at 750 ms; the button changes at the tick after it.
     Run(300);
@@ -218,6 +223,7 @@ TEST_F(EventViewsTest, AnEventButtonFollowsTheClockFromComingSoonToActiveToClaim
     EXPECT_EQ(Text(event->Text), ScriptLocalization::Get("TXT_EVENT"));
     EXPECT_TRUE(Shown(event->StarBurst));
     EXPECT_FALSE(Shown(event->ClaimRewardsText.Get()));
+    EXPECT_EQ(Text(event->TimeText), TimeText(HOUR - 250)) << "counting down to the end";
 
     // Ended, joined, and the player is in the claim content: claimable.
     Run(HOUR + MINUTE, MINUTE);
