@@ -331,6 +331,11 @@ std::vector<GameplayLiveEvent> CindervaleLiveEventService::ComingSoonEvents() co
 }
 std::vector<GameplayLiveEvent> CindervaleLiveEventService::ActiveEvents() const { return ForHud(GetActiveEvents()); }
 
+std::shared_ptr<CindervaleLiveEventInfo> CindervaleLiveEventService::LiveEventFor(const std::string& eventId) const {
+    auto found = LiveEvents()->find(eventId);
+    return found != LiveEvents()->end() ? found->second : nullptr;
+}
+
 std::shared_ptr<CindervaleLiveEventInfo> CindervaleLiveEventService::GetLiveEventInfo(
     const std::string& eventSettingsId) const {
     for (const auto& info : LiveEventsInListOrder())
@@ -359,6 +364,10 @@ void CindervaleLiveEventService::UpdateTimeText(Engine::Label* label, const std:
 Engine::Task<void> CindervaleLiveEventService::UpdateProgress(std::string eventId, double finalValue,
                                                               double currentValue, double payoutPerMillisecond,
                                                               int64_t adBonusEndTime, double adBonusValue) {
+    // A join the backend refused at the world's entry is asked again before each report.
+    if (std::shared_ptr<CindervaleLiveEventInfo> info = LiveEvents() ? LiveEventFor(eventId) : nullptr;
+        info && !info->Joined())
+        co_await JoinEvent(eventId);
     Brasswick::UI::LeaderBoard::LiveEventLeaderBoardExtraData record;
     record.Progress = currentValue;
     record.PayoutPerMillisecond = payoutPerMillisecond;

@@ -147,6 +147,8 @@ private:
     void OnEventEnded(Ticwork::EventEndedEvent& endedEvent);
     void UpdateEventList() const;
     std::shared_ptr<Settings> FindPaired(const std::string& settingsId) const;
+    // The info of a server event id; none when the dictionary has none (nothing logged).
+    std::shared_ptr<CindervaleLiveEventInfo> LiveEventFor(const std::string& eventId) const;
     std::string CurrentContentId() const;
     bool IsEventWorld() const;
     void SubscribeBus();

@@ -7,6 +7,7 @@
 #include "economy/CurrencyEvents.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Label.h"
+#include "backend/CloudFunctionModels.h"
 #include "events/CindervaleLiveEventService.h"
 #include "game/content/CindervaleContent.h"
 #include "game/content/CindervaleEventContent.h"
@@ -224,6 +225,50 @@ TEST_F(GameLiveEventServiceTest, AReportSendsTheProgressRecordAndTheTimerRunsOnl
     EXPECT_EQ(liveEvents->timerSubscription()->duration(), 30000);
     Enter(MainContent());
     EXPECT_FALSE(world.timerService->IsSubscribed(liveEvents.get()));
+}
+
+TEST_F(GameLiveEventServiceTest, AReportJoinsFirstWhenTheJoinWasRefused) {
+    Enter(MainContent());
+    Schedule({Event("early", Names("halloween"), Now() - HOUR, Now() + 2 * HOUR, false)});
+    Refresh();
+    router.Succeed("JoinLiveEvent", R"({"Event":{"EventId":"early","Joined":true}})");
+    auto report = liveEvents->UpdateProgress("early", 10.0, 10.0, 0, 0, 0);
+    Finish(report);
+    const std::vector<std::string> sent = router.SentEndpoints();
+    ASSERT_GE(sent.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(sent.end() - 2, sent.end()),
+              (std::vector<std::string>{"JoinLiveEvent", "UpdateLiveEventProgress"}));
+    EXPECT_TRUE(liveEvents->Events().front()->HasJoined());
+    auto again = liveEvents->UpdateProgress("early", 20.0, 20.0, 0, 0, 0);
+    Finish(again);
+    EXPECT_EQ(router.Sent("JoinLiveEvent").size(), 1u) << "a joined event is not joined again";
+}
+
+TEST_F(GameLiveEventServiceTest, AClaimWithoutAnAnswerFinishesNothingAndARefusedFinishIsRetriedAtTheNextPairing) {
+    Enter(MainContent());
+    Schedule({Event("early", Names("halloween"), Now() - 2 * HOUR, Now() - MINUTE)});
+    Refresh();
+    const auto settings = liveEvents->Events().front();
+
+    auto unanswered = liveEvents->ClaimEventRewardsAsync(settings, nullptr);
+    Finish(unanswered);
+    EXPECT_TRUE(router.Sent("FinishLiveEvent").empty());
+
+    // The settings' claim marks the rewards claimed before the service is told.
+    settings->cindervaleEventSettingsSavedData()->SetRewardsClaimed();
+    auto answer = std::make_shared<Brasswick::Services::Models::CalculateEventRewardsResponse>();
+    router.Fail("FinishLiveEvent", 1001, "refused");
+    auto refused = liveEvents->ClaimEventRewardsAsync(settings, answer);
+    Finish(refused);
+    EXPECT_EQ(router.Sent("FinishLiveEvent").size(), 1u);
+    EXPECT_EQ(ServerIds(liveEvents->Events()), std::vector<std::string>{"halloween:early"}) << "nothing tidied up";
+    EXPECT_TRUE(settings->cindervaleEventSettingsSavedData()->areRewardsClaimed());
+
+    router.Succeed("FinishLiveEvent", "{}");
+    Refresh();
+    EXPECT_EQ(router.Sent("FinishLiveEvent").size(), 2u) << "the next pairing finishes it";
+    EXPECT_TRUE(liveEvents->Events().empty()) << "finished, the event is no longer paired";
+    EXPECT_FALSE(settings->cindervaleEventSettingsSavedData()->areRewardsClaimed()) << "the settings were reset";
 }
 
 } // namespace
