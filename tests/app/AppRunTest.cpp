@@ -62,11 +62,14 @@ TEST_F(AppRun, WindowRunWritesAScreenshotOfTheWindow) {
     // loads; on a loaded machine that can take longer than a second, so such a shot is taken
     // again, later. The boot screen's background is read below its top bar.
     auto background = [](const Screenshot& image) { return image.At(image.w / 2, image.h / 20); };
+    // A frame caught while the boot screen is still being laid out can show its dark background
+    // with only part of it drawn: a shot counts once both the title and the panel are there.
     auto bootScreen = [&](const Screenshot& image) {
         return image.w > 0 && AppTests::ChannelSum(background(image)) < 400 &&
-               image.CountOtherInRows(background(image), 0, image.h) > 0;
+               image.CountOtherInRows(background(image), 0, image.h / 2) > 500 &&
+               image.CountOtherInRows(background(image), image.h / 2, image.h) > 500;
     };
-    for (const char* seconds : {"1", "3", "6"}) {
+    for (const char* seconds : {"1", "3", "6", "10"}) {
         fs::remove_all(_dir / "save");
         ASSERT_EQ(Run("xvfb-run -a -s '-screen 0 1280x1024x24'",
                       std::string("--window --seconds ") + seconds + " " + SaveDirArg() + " --screenshot " +
