@@ -418,7 +418,8 @@ Engine::Task<BackendClientService::LeaderBoard> BackendClientService::GetLeaderB
     auto request = std::make_shared<GetLeaderBoardAroundPlayerRequest>();
     request->StatisticName = std::move(statisticName);
     request->MaxResultsCount = maxResults;
-    request->PlayerId = std::move(playerId);
+    // No id: the board around the logged-in player.
+    if (!playerId.empty()) request->PlayerId = std::move(playerId);
     std::shared_ptr<GetLeaderBoardAroundPlayerResult> result = co_await _clientApi->GetLeaderBoardAroundPlayer(request);
     if (!Succeeded(result)) co_return std::nullopt;
     co_return result->Leaderboard;
@@ -453,7 +454,8 @@ Engine::Task<BackendClientService::LiveEventLeaderBoard> BackendClientService::G
     auto request = std::make_shared<GetLiveEventLeaderBoardAroundPlayerRequest>();
     request->LiveEventId = std::move(liveEventId);
     request->MaxResultsCount = maxResults;
-    request->PlayerId = std::move(playerId);
+    // No id: the board around the logged-in player.
+    if (!playerId.empty()) request->PlayerId = std::move(playerId);
     std::shared_ptr<GetLiveEventLeaderBoardResult> result =
         co_await _clientApi->GetLiveEventLeaderBoardAroundPlayer(request);
     if (!Succeeded(result)) co_return std::nullopt;

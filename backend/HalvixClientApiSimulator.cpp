@@ -1,5 +1,8 @@
 #include "backend/HalvixClientApiSimulator.h"
 
+#include "backend/SimulatedRivals.h"
+#include "events/leaderboard/LeaderBoardProgress.h"
+
 #include "assets/AssetBundleLoader.h"
 #include "engine/assets/ArchivePacker.h"
 #include "engine/assets/Resources.h"
@@ -114,7 +117,7 @@ HalvixClientApiSimulator::HalvixClientApiSimulator(Engine::Preferences& prefs, s
                                                    std::shared_ptr<const SimulatedBackendData> data)
     : _prefs(prefs), _prefix(std::move(prefix)), _userDataDict(SimulatedUserProgress::Load(prefs, _prefix)),
       _data(std::move(data)), _statistics(LoadState("statistics")), _liveEvents(LoadState("live_events")),
-      _compensations(LoadState("compensations")) {}
+      _compensations(LoadState("compensations")), _rivals(std::make_shared<SimulatedRivals>()) {}
 
 std::filesystem::path HalvixClientApiSimulator::ShippedArchiveFolder() const {
     if (_shippedArchiveFolder) return *_shippedArchiveFolder;
@@ -658,8 +661,13 @@ std::vector<HalvixClientApiSimulator::BoardRow> HalvixClientApiSimulator::Statis
 }
 
 std::optional<std::vector<HalvixClientApiSimulator::BoardRow>> HalvixClientApiSimulator::LiveEventBoard(
-    const std::string& liveEventId) {
-    if (!FindOccurrence(liveEventId)) return std::nullopt;
+    const std::string& liveEventId, std::optional<int64_t> atMs) {
+    const auto found = FindOccurrence(liveEventId);
+    if (!found) return std::nullopt;
+    std::shared_ptr<LiveEventModel> model = Occurrence(*found->first, found->second);
+    if (!model) return std::nullopt;
+    const SimulatedOccurrence occurrence{*found->first, liveEventId, model->Start.ToUnixMs(), model->End.ToUnixMs(),
+                                         atMs.value_or(Engine::Clock::UtcNowMs())};
     std::vector<BoardRow> rows;
     if (_liveEvents.contains("events") && _liveEvents["events"].contains(liveEventId)) {
         const Engine::Json::Value& state = _liveEvents["events"][liveEventId];
@@ -676,11 +684,29 @@ std::optional<std::vector<HalvixClientApiSimulator::BoardRow>> HalvixClientApiSi
         }
     }
     if (_rivals)
-        for (auto& rival : _rivals->LiveEventRivals(liveEventId))
+        for (auto& rival : _rivals->LiveEventRivals(occurrence))
             rows.push_back({std::move(rival.playerId), std::move(rival.displayName), rival.value,
                             std::move(rival.extraData), rival.lastUpdateMs});
     RankRows(rows);
     return rows;
+}
+
+std::optional<int32_t> HalvixClientApiSimulator::FinalLiveEventPosition(const std::string& liveEventId) {
+    const auto found = FindOccurrence(liveEventId);
+    std::shared_ptr<LiveEventModel> model = found ? Occurrence(*found->first, found->second) : nullptr;
+    if (!model) return std::nullopt;
+    const int64_t endMs = model->End.ToUnixMs();
+    std::optional<std::vector<BoardRow>> rows = LiveEventBoard(liveEventId, endMs);
+    if (!rows) return std::nullopt;
+    for (BoardRow& row : *rows)
+        row.value = LeaderBoard::LeaderBoardProgress::Extrapolate(row.extraData.value_or(std::string()), row.value,
+                                                                  row.lastUpdateMs, endMs, endMs);
+    std::sort(rows->begin(), rows->end(), [](const BoardRow& a, const BoardRow& b) {
+        return a.value != b.value ? a.value > b.value : a.playerId < b.playerId;
+    });
+    const std::optional<std::size_t> row = RowOf(*rows, std::nullopt);
+    if (!row) return std::nullopt;
+    return static_cast<int32_t>(*row + 1);
 }
 
 Engine::Task<std::shared_ptr<GetLeaderBoardResult>> HalvixClientApiSimulator::GetLeaderBoard(

@@ -56,9 +56,13 @@ public:
     const std::map<std::string, std::string>& UserDataDict() const { return _userDataDict; }
     const std::string& Prefix() const { return _prefix; }
 
-    // The other players of every leaderboard; none (the default): the player alone.
+    // The other players of every leaderboard; SimulatedRivals unless set, none: the player alone.
     void SetRivalSource(std::shared_ptr<ISimulatedRivalSource> source) { _rivals = std::move(source); }
     const std::shared_ptr<ISimulatedRivalSource>& RivalSource() const { return _rivals; }
+    // The player's rank (from 1) on an event's board at its end: every row's
+    // progress carried on to the end from its last upload, ties by player id.
+    // None when there is no such event or the player never joined it.
+    std::optional<int32_t> FinalLiveEventPosition(const std::string& liveEventId);
     // The functions ExecuteCloudCode runs, by name.
     SimulatedCloudFunctions& CloudFunctions() { return _cloudFunctions; }
     // The folder of packed archives the content-file list names; the shipped
@@ -99,7 +103,9 @@ private:
     // Ranked: highest value first, the player ahead of rivals of the same value.
     std::vector<BoardRow> StatisticBoard(const std::string& statisticName);
     // None when the schedule holds no such occurrence; the player is on it once joined.
-    std::optional<std::vector<BoardRow>> LiveEventBoard(const std::string& liveEventId);
+    // The rivals as they stand at `atMs` (the clock's now unless given).
+    std::optional<std::vector<BoardRow>> LiveEventBoard(const std::string& liveEventId,
+                                                        std::optional<int64_t> atMs = std::nullopt);
     void LogSchedule();
     void Save(std::string_view what, const Engine::Json::Value& state);
     Engine::Json::Value LoadState(std::string_view what) const;

@@ -20,13 +20,26 @@ struct SimulatedRival {
     int64_t lastUpdateMs = 0;
 };
 
+class SimulatedLiveEvent;
+
+// One occurrence of a scheduled live event, as the board is asked for it.
+struct SimulatedOccurrence {
+    const SimulatedLiveEvent& event;
+    // The server event id, "<schedule id>_<n>".
+    std::string id;
+    int64_t startMs = 0;
+    int64_t endMs = 0;
+    // The simulator's clock when the board is asked (the event's end for final ranks).
+    int64_t nowMs = 0;
+};
+
 class ISimulatedRivalSource {
 public:
     virtual ~ISimulatedRivalSource() = default;
     // The rivals on the leaderboard of a player statistic, in any order.
     virtual std::vector<SimulatedRival> StatisticRivals(const std::string& statisticName) = 0;
-    // The rivals on the leaderboard of one live-event occurrence ("<id>_<n>"), in any order.
-    virtual std::vector<SimulatedRival> LiveEventRivals(const std::string& liveEventId) = 0;
+    // The rivals on the leaderboard of one live-event occurrence, as they stand at its `nowMs`, in any order.
+    virtual std::vector<SimulatedRival> LiveEventRivals(const SimulatedOccurrence& occurrence) = 0;
 };
 ENGINE_CLASS(ISimulatedRivalSource);
 

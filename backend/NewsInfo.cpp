@@ -1,9 +1,6 @@
 #include "backend/NewsInfo.h"
 
-#include "engine/core/Awaiters.h"
-#include "engine/core/Log.h"
-#include "engine/net/Http.h"
-#include "engine/platform/Application.h"
+#include "backend/RemoteImage.h"
 
 namespace Brasswick::Core::Backend {
 
@@ -17,47 +14,9 @@ std::shared_ptr<NewsInfo> NewsInfo::FromModel(const Halvix::Client::Models::Titl
     return news;
 }
 
-namespace {
-
-void LogImageError(const std::string& error, const std::string& url) {
-    Engine::Log::Error("Error in getting the remote image. error: " + error + ", url:" + url);
-}
-
-} // namespace
-
 Engine::Task<std::optional<Engine::Sprite>> NewsInfo::GetImageSprite() {
     if (ImageSprite) co_return ImageSprite;
-    const std::string url = ImageUrl;
-    // Pictures come from the backend's own https addresses, nothing else.
-    std::string why;
-    if (!Engine::Application::IsOpenableUrl(url, &why)) {
-        LogImageError(why, url);
-        co_return ImageSprite;
-    }
-    Engine::HttpRequest request;
-    request.url = url;
-    request.timeoutSeconds = IMAGE_TIMEOUT_SECONDS;
-    request.maxResponseBytes = MAX_IMAGE_BYTES;
-    std::shared_ptr<Engine::HttpOperation> download = Engine::HttpClient::Default().Send(std::move(request));
-    Engine::Task<void> done = Engine::WaitUntil([download] { return download->IsDone(); });
-    co_await done;
-    const Engine::HttpResponse response = download->Response();
-    download.reset();
-    if (!response.IsSuccess() || !response.body) {
-        const std::string error = response.error != Engine::HttpNetworkError::None
-                                      ? std::string(Engine::HttpNetworkErrorName(response.error)) + " " + response.errorText
-                                      : "HTTP " + std::to_string(response.status);
-        LogImageError(error, url);
-        co_return ImageSprite;
-    }
-    const std::string name = SPRITE_PREFIX + Id;
-    std::string error;
-    if (!Engine::SpriteRegistry::AddSpriteFromPng(name, *response.body, &error)) {
-        LogImageError(error, url);
-        co_return ImageSprite;
-    }
-    ImageSprite = Engine::SpriteRegistry::Find(name);
-    if (ImageSprite) ImageSprite->pivot = {0.0f, 0.0f};
+    ImageSprite = co_await RemoteImage::Download(ImageUrl, SPRITE_PREFIX + Id);
     co_return ImageSprite;
 }
 

@@ -29,8 +29,6 @@ public:
     std::optional<Engine::Sprite> ImageSprite;
 
     static constexpr const char* SPRITE_PREFIX = "news_";
-    static constexpr std::size_t MAX_IMAGE_BYTES = 8u * 1024u * 1024u;
-    static constexpr double IMAGE_TIMEOUT_SECONDS = 30;
 
     // Id from NewsId; title, body, image address and creation time copied; the
     // item's timestamp is not kept.

@@ -15,7 +15,8 @@
 // A live event starts at `startUtc`, or `startAfterFirstLoginSeconds` after
 // the account's first login when `startUtc` is empty; occurrence n (from 0)
 // starts n * repeatDays later (repeatDays 0: once) and is the server event
-// "<id>_<n>".
+// "<id>_<n>". A leaderboard event's `rivals` say who else is on its board
+// (SimulatedRivals).
 #include "backend/api/ClientModels.h"
 #include "backend/api/admin/StatisticAggregationMethod.h"
 #include "engine/assets/DataAsset.h"
@@ -27,6 +28,19 @@
 #include <vector>
 
 namespace Brasswick::Core::Halvix {
+
+// The other players of a simulated leaderboard event: their number is drawn
+// between `minCount` and `maxCount`, each one's payout per millisecond between
+// `minPayoutPerMillisecond` and `maxPayoutPerMillisecond`.
+class SimulatedRivalRange {
+public:
+    int32_t minCount = 20;
+    int32_t maxCount = 30;
+    double minPayoutPerMillisecond = 0;
+    double maxPayoutPerMillisecond = 0;
+    ENGINE_JSON_BASE(SimulatedRivalRange, minCount, maxCount, minPayoutPerMillisecond, maxPayoutPerMillisecond)
+};
+ENGINE_CLASS(SimulatedRivalRange);
 
 class SimulatedLiveEvent {
 public:
@@ -40,8 +54,10 @@ public:
     int64_t startAfterFirstLoginSeconds = 0;
     double durationDays = 0;
     double repeatDays = 0;
+    // Leaderboard events (type 1) only; a top payout of 0: no rivals.
+    SimulatedRivalRange rivals;
     ENGINE_JSON_BASE(SimulatedLiveEvent, id, name, eventSettingsId, type, statisticName, group, startUtc,
-                     startAfterFirstLoginSeconds, durationDays, repeatDays)
+                     startAfterFirstLoginSeconds, durationDays, repeatDays, rivals)
 };
 ENGINE_CLASS(SimulatedLiveEvent);
 

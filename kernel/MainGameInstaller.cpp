@@ -33,6 +33,8 @@
 #include "engine/platform/LocalNotifications.h"
 #include "events/CindervaleLiveEventService.h"
 #include "events/SimulatedEventRewards.h"
+#include "events/leaderboard/LeaderBoardApi.h"
+#include "events/leaderboard/LeaderBoardService.h"
 #include "game/content/CindervaleDatabaseService.h"
 #include "game/main/TicworkService.h"
 #include "gameplay/GameplayService.h"
@@ -220,6 +222,9 @@ void MainGameInstaller::InstallBindings() {
     c.Bind<AnalyticsSdkService>();
     _vantoraService = c.Bind<VantoraService>(true);
     _backendClientService = c.Bind<Backend::CindervaleBackendClientService>(true, true);
+    c.Bind<Backend::LeaderBoardApi>(true);
+    // Also under the stage-statistic interface the game content sends the day reached by.
+    c.Bind<Services::CindervaleLeaderBoardService>(true);
     _ticworkService =
         fromTemplate.template operator()<::Cindervale::TicworkService>(_settings->TicworkServiceTemplate, false, false);
     _databaseService = c.Bind<::Cindervale::CindervaleDatabaseService>(false, true);
@@ -259,7 +264,7 @@ void MainGameInstaller::InstallBindings() {
         c.Bind<::Cindervale::CindervaleLiveEventService>(true);
     // The built-in backend computes an event's end rewards itself.
     if (auto simulator = std::dynamic_pointer_cast<Halvix::HalvixClientApiSimulator>(api))
-        ::Cindervale::SimulatedEventRewards::Register(simulator->CloudFunctions(), liveEvents);
+        ::Cindervale::SimulatedEventRewards::Register(simulator, liveEvents);
     c.Bind<CindervaleAnalyticsService>(true, true);
     c.Bind<::Ticwork::Cindervale::CindervaleTradeService>();
     // Also under the slot interface the green nest asks.

@@ -28,7 +28,9 @@ constexpr int64_t kStartMs = 1767225600000; // 2026-01-01T00:00:00Z
 class TableRivals : public ISimulatedRivalSource {
 public:
     std::vector<SimulatedRival> StatisticRivals(const std::string& name) override { return statistics[name]; }
-    std::vector<SimulatedRival> LiveEventRivals(const std::string& id) override { return events[id]; }
+    std::vector<SimulatedRival> LiveEventRivals(const SimulatedOccurrence& occurrence) override {
+        return events[occurrence.id];
+    }
     std::map<std::string, std::vector<SimulatedRival>> statistics;
     std::map<std::string, std::vector<SimulatedRival>> events;
 };

@@ -1,0 +1,96 @@
+#include "events/leaderboard/LeaderBoardApi.h"
+
+#include <stdexcept>
+
+namespace Brasswick::Core::Backend {
+
+using LeaderBoard::LeaderBoardEntries;
+using LeaderBoard::LeaderBoardEntryInfo;
+using LeaderBoard::LiveEventLeaderBoardEntries;
+using LeaderBoard::LiveEventLeaderBoardEntryInfo;
+using LeaderBoard::StatisticInfo;
+using LeaderBoard::StatisticInfos;
+
+void LeaderBoardApi::DeclareInjectedFields(Engine::InjectedFields<LeaderBoardApi>& fields) {
+    fields.Inject("BackendClientService", &LeaderBoardApi::_backendClientService, {.optional = true});
+}
+
+BackendClientService& LeaderBoardApi::Client() const {
+    if (!_backendClientService) throw std::runtime_error("[LeaderBoardApi] No backend client service is bound");
+    return *_backendClientService;
+}
+
+LeaderBoardEntries LeaderBoardApi::ParseLeaderBoard(const Rows& rows) {
+    LeaderBoardEntries entries;
+    if (!rows) return entries;
+    entries.reserve(rows->size());
+    for (const auto& row : *rows)
+        if (row) entries.push_back(std::make_shared<LeaderBoardEntryInfo>(*row));
+    return entries;
+}
+
+LiveEventLeaderBoardEntries LeaderBoardApi::ParseLiveEventLeaderBoard(const LiveEventRows& rows) {
+    LiveEventLeaderBoardEntries entries;
+    if (!rows) return entries;
+    entries.reserve(rows->size());
+    for (const auto& row : *rows)
+        if (row) entries.push_back(std::make_shared<LiveEventLeaderBoardEntryInfo>(*row));
+    return entries;
+}
+
+Engine::Task<LeaderBoardEntries> LeaderBoardApi::GetLeaderBoard(std::string statisticName, int32_t startPosition,
+                                                                int32_t maxResultsCount) {
+    co_return ParseLeaderBoard(co_await Client().GetLeaderBoard(std::move(statisticName), startPosition,
+                                                                maxResultsCount));
+}
+
+Engine::Task<LeaderBoardEntries> LeaderBoardApi::GetLeaderBoardAroundPlayer(std::string statisticName,
+                                                                            int32_t maxResultsCount) {
+    co_return ParseLeaderBoard(
+        co_await Client().GetLeaderBoardAroundPlayer(std::move(statisticName), maxResultsCount, std::string()));
+}
+
+Engine::Task<LeaderBoardEntries> LeaderBoardApi::GetFriendLeaderBoard(std::string statisticName,
+                                                                      int32_t startPosition,
+                                                                      int32_t maxResultsCount) {
+    co_return ParseLeaderBoard(
+        co_await Client().GetFriendLeaderBoard(std::move(statisticName), startPosition, maxResultsCount));
+}
+
+Engine::Task<bool> LeaderBoardApi::UpdatePlayerStatistic(std::string statisticName, int32_t value) {
+    co_return co_await Client().UpdatePlayerStatistic(std::move(statisticName), value);
+}
+
+Engine::Task<std::shared_ptr<StatisticInfo>> LeaderBoardApi::GetPlayerStatistic(std::string statisticName) {
+    std::shared_ptr<Halvix::Client::Models::StatisticValue> value =
+        co_await Client().GetPlayerStatistic(std::move(statisticName));
+    co_return value ? std::make_shared<StatisticInfo>(*value) : nullptr;
+}
+
+Engine::Task<StatisticInfos> LeaderBoardApi::GetPlayerStatistics(std::vector<std::string> statisticNames) {
+    BackendClientService::Statistics values = co_await Client().GetPlayerStatistics(std::move(statisticNames), {});
+    if (!values) co_return nullptr;
+    auto infos = std::make_shared<std::vector<std::shared_ptr<StatisticInfo>>>();
+    for (const auto& value : *values)
+        if (value) infos->push_back(std::make_shared<StatisticInfo>(*value));
+    co_return infos;
+}
+
+Engine::Task<LiveEventLeaderBoardEntries> LeaderBoardApi::GetLiveEventLeaderBoard(std::string liveEventId) {
+    co_return ParseLiveEventLeaderBoard(co_await Client().GetLiveEventLeaderBoard(std::move(liveEventId)));
+}
+
+Engine::Task<LiveEventLeaderBoardEntries> LeaderBoardApi::GetLiveEventLeaderBoardAroundPlayer(
+    std::string liveEventId, int32_t maxResultsCount) {
+    co_return ParseLiveEventLeaderBoard(co_await Client().GetLiveEventLeaderBoardAroundPlayer(
+        std::move(liveEventId), maxResultsCount, std::string()));
+}
+
+Engine::Task<LiveEventLeaderBoardEntries> LeaderBoardApi::GetFriendLiveEventLeaderBoard(std::string liveEventId,
+                                                                                        int32_t startPosition,
+                                                                                        int32_t maxResultsCount) {
+    co_return ParseLiveEventLeaderBoard(co_await Client().GetFriendLiveEventLeaderBoard(
+        std::move(liveEventId), startPosition, maxResultsCount));
+}
+
+} // namespace Brasswick::Core::Backend
