@@ -541,7 +541,7 @@ Engine::Task<BackendClientService::Statistics> BackendClientService::GetPlayerSt
     if (!_clientApi) co_return std::nullopt;
     auto request = std::make_shared<GetPlayerStatisticsRequest>();
     request->StatisticNames = std::move(statisticNames);
-    request->StatisticNameVersions = std::move(nameVersions);
+    if (!nameVersions.empty()) request->StatisticNameVersions = std::move(nameVersions);
     std::shared_ptr<GetPlayerStatisticsResult> result = co_await _clientApi->GetPlayerStatistics(request);
     if (!Succeeded(result)) co_return std::nullopt;
     if (result->Statistics)

@@ -12,6 +12,7 @@
 #include "game/content/CindervaleContent.h"
 #include "game/content/CindervaleEventContent.h"
 #include "game/content/CindervaleEventSettings.h"
+#include "game/content/GameRecords.h"
 #include "game/main/CindervaleMain.h"
 #include "game/main/CindervaleSavedDataManager.h"
 #include "game/main/TicworkService.h"
@@ -423,19 +424,52 @@ Engine::Task<void> CindervaleLiveEventService::ShowEventRewards(
     if (!response || !eventSettings) co_return;
     TicworkService* bridge = _ticworkService.Get();
     if (bridge == nullptr) co_return;
-    const std::vector<Ticwork::CurrencyAmount> amounts = bridge->GrantRewards(response->rewards);
-    if (amounts.empty()) co_return;
-    Brasswick::UI::CindervaleUIService* ui = _uiService.Get();
+    using Brasswick::Core::Localization::ScriptLocalization;
     const auto& data = eventSettings->cindervaleEventSettingsData();
-    const std::string title =
-        Brasswick::Core::Localization::ScriptLocalization::Get(data ? data->title() : std::string(), true);
-    auto* rewards = ui ? dynamic_cast<Brasswick::UI::RewardOverlay*>(
-                             ui->ShowOverlay(Brasswick::UI::RewardOverlay::kOverlayRewards, title, "", {}, false,
-                                             false, Brasswick::UI::UILayer::eUILayer::Overlay))
-                       : nullptr;
+    co_await ShowGranted(bridge->GrantRewards(response->rewards),
+                         ScriptLocalization::Get(data ? data->title() : std::string(), true));
+
+    // A leaderboard event's prizes, for the settings that have a prize table.
+    const std::shared_ptr<Brasswick::Services::Models::LeaderBoardEventResponse>& results =
+        response->leaderBoardResults;
+    const std::shared_ptr<Ticwork::Cindervale::LeaderBoardRewards>& table = eventSettings->leaderBoardRewards();
+    if (!results || !table) co_return;
+    const std::vector<Ticwork::CurrencyAmount> prizes = bridge->GrantRewards(results->prizes);
+    if (prizes.empty()) co_return;
+    co_await ShowLeaderBoardRank(results->position, FindRank(*table, results->rankId));
+    co_await ShowGranted(prizes, ScriptLocalization::Get("TXT_LEADERBOARD_REWARDS", true));
+}
+
+Engine::Task<void> CindervaleLiveEventService::ShowGranted(std::vector<Ticwork::CurrencyAmount> amounts,
+                                                           std::string title) {
+    Brasswick::UI::CindervaleUIService* ui = _uiService.Get();
+    if (amounts.empty() || ui == nullptr) co_return;
+    auto* rewards = dynamic_cast<Brasswick::UI::RewardOverlay*>(ui->ShowOverlay(
+        Brasswick::UI::RewardOverlay::kOverlayRewards, title, "", {}, false, false,
+        Brasswick::UI::UILayer::eUILayer::Overlay));
     if (rewards == nullptr) co_return;
     rewards->PopulateRewards(RewardData::FromTicworkRewardList(amounts, _currencyManager, _databaseService));
     co_await rewards->WaitUntilClose();
+}
+
+const Ticwork::Cindervale::LeaderBoardRewardsRankData* CindervaleLiveEventService::FindRank(
+    const Ticwork::Cindervale::LeaderBoardRewards& table, const std::string& rankId) {
+    if (!table.data()) return nullptr;
+    for (const auto& rank : table.data()->ranks())
+        if (rank.id() == rankId) return &rank;
+    return nullptr;
+}
+
+Engine::Task<void> CindervaleLiveEventService::ShowLeaderBoardRank(
+    int position, const Ticwork::Cindervale::LeaderBoardRewardsRankData* rank) {
+    Brasswick::UI::CindervaleUIService* ui = _uiService.Get();
+    if (ui == nullptr) co_return;
+    Brasswick::UI::OverlayBase* overlay = ui->ShowOverlay(kOverlayLeaderBoardEventRewards, "", "", {}, false, false,
+                                                          Brasswick::UI::UILayer::eUILayer::Overlay);
+    (void)position;
+    (void)rank;
+    if (overlay == nullptr) co_return;
+    co_await overlay->WaitUntilClose();
 }
 
 } // namespace Cindervale

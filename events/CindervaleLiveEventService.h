@@ -48,7 +48,12 @@ class ITimerSubscription;
 class EventStartedEvent;
 class EventEndedEvent;
 } // namespace Ticwork
+namespace Ticwork {
+class CurrencyAmount;
+}
 namespace Ticwork::Cindervale {
+class LeaderBoardRewards;
+class LeaderBoardRewardsRankData;
 class CindervaleEventContentService;
 class CindervalePromoService;
 class CindervaleSavedDataManager;
@@ -137,6 +142,15 @@ public:
     static void DeclareInjectedFields(Brasswick::Core::InjectedFields<CindervaleLiveEventService>& fields);
 
 private:
+    static constexpr const char* kOverlayLeaderBoardEventRewards = "OverlayLeaderBoardEventRewards";
+
+    // The rewards dialog of granted amounts under `title`; done when it closed (at once without amounts).
+    Engine::Task<void> ShowGranted(std::vector<Ticwork::CurrencyAmount> amounts, std::string title);
+    // The rank dialog of a leaderboard event's end; done when it closed.
+    Engine::Task<void> ShowLeaderBoardRank(int position, const Ticwork::Cindervale::LeaderBoardRewardsRankData* rank);
+    // The band of the table with the id; none when no band has it.
+    static const Ticwork::Cindervale::LeaderBoardRewardsRankData* FindRank(
+        const Ticwork::Cindervale::LeaderBoardRewards& table, const std::string& rankId);
     // Pairs; with finishClaimed, then finishes the claims whose finish the backend refused.
     Engine::Task<void> Pair(bool finishClaimed);
     Engine::Task<void> FinishClaimedEvents();

@@ -35,6 +35,9 @@ public:
     static LeaderBoard::LiveEventLeaderBoardEntries ParseLiveEventLeaderBoard(const LiveEventRows& rows);
 
     static void DeclareInjectedFields(Engine::InjectedFields<LeaderBoardApi>& fields);
+    void SetBackendClientService(std::shared_ptr<BackendClientService> service) {
+        _backendClientService = std::move(service);
+    }
 
 private:
     BackendClientService& Client() const;

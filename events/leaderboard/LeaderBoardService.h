@@ -26,6 +26,8 @@ public:
                                                                             int32_t startPosition,
                                                                             int32_t maxResultsCount);
 
+    void SetLeaderBoardApi(std::shared_ptr<ILeaderBoardApi> api) { _leaderBoardApi = std::move(api); }
+
     template <class Derived>
     static void DeclareLeaderBoardFields(Engine::InjectedFields<Derived>& fields) {
         fields.template Inject<std::shared_ptr<ILeaderBoardApi>>("_leaderBoardApi", &Derived::_leaderBoardApi,

@@ -2,6 +2,8 @@
 // leaderboards, news, content files and cloud functions on a manual clock,
 // and what of them outlives a restart or a clear.
 #include "backend/HalvixClientApiSimulator.h"
+#include "backend/SimulatedRivals.h"
+#include "events/LiveEventLeaderBoardExtraData.h"
 #include "engine/assets/ArchivePacker.h"
 #include "engine/core/Time.h"
 #include "engine/io/Preferences.h"
@@ -494,3 +496,99 @@ TEST_F(SimulatedBackendTest, ClearingTheAccountDropsEveryEntryOfItsPrefix) {
 }
 
 } // namespace
+
+namespace {
+
+// A one-day leaderboard event from kStartMs with rivals paying 0.001 to 0.002 per ms.
+SimulatedLiveEvent LeaderBoardEvent(const char* id) {
+    SimulatedLiveEvent event;
+    event.id = id;
+    event.eventSettingsId = "RushSettings";
+    event.type = EventType::LeaderBoard;
+    event.startUtc = "2026-01-01T00:00:00Z";
+    event.durationDays = 1;
+    event.rivals.minPayoutPerMillisecond = 0.001;
+    event.rivals.maxPayoutPerMillisecond = 0.002;
+    return event;
+}
+
+} // namespace
+
+TEST_F(SimulatedBackendTest, ALeaderBoardEventsRivalsFollowFromItsIdAndTheClock) {
+    std::const_pointer_cast<SimulatedBackendData>(data)->liveEvents = {LeaderBoardEvent("rush"),
+                                                                       LeaderBoardEvent("dash")};
+    clock->SetUtc(kStartMs + 3 * 60 * 60 * 1000);
+    auto board = [&](HalvixClientApiSimulator& sim, const char* id) {
+        auto request = std::make_shared<GetLiveEventLeaderBoardRequest>();
+        request->LiveEventId = id;
+        auto result = Done(sim.GetLiveEventLeaderBoard(request));
+        return result && result->Leaderboard ? *result->Leaderboard
+                                             : std::vector<std::shared_ptr<LiveEventLeaderBoardEntry>>{};
+    };
+    auto first = Make();
+    auto again = std::make_unique<HalvixClientApiSimulator>(*prefs, "other", data);
+    const auto rows = board(*first, "rush_0");
+    ASSERT_GE(rows.size(), 20u);
+    ASSERT_LE(rows.size(), 30u);
+    const auto same = board(*again, "rush_0");
+    ASSERT_EQ(same.size(), rows.size());
+    int boosted = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(Engine::Json::ToText(*rows[i]), Engine::Json::ToText(*same[i])) << i;
+        // Every row is an upload of the last six minutes with a record that reads.
+        const int64_t last = rows[i]->LastUpdate.ToUnixMs();
+        EXPECT_LE(last, Engine::Clock::UtcNowMs());
+        EXPECT_GT(last, Engine::Clock::UtcNowMs() - SimulatedRivals::MaxUploadMs);
+        Brasswick::UI::LeaderBoard::LiveEventLeaderBoardExtraData record;
+        ASSERT_TRUE(Engine::Json::FromText(record, rows[i]->ExtraData.value_or("")));
+        EXPECT_EQ(record.Progress, rows[i]->StatValue);
+        EXPECT_GE(record.PayoutPerMillisecond, 0.001);
+        boosted += record.AdBonusEndTime > 0 ? 1 : 0;
+        if (i > 0) {
+            EXPECT_GE(rows[i - 1]->StatValue, rows[i]->StatValue) << "ranked by value";
+        }
+    }
+    EXPECT_LE(boosted, static_cast<int>(rows.size()) / 2);
+    // Another event has other rivals; later, the same rivals have gone on.
+    EXPECT_NE(Engine::Json::ToText(board(*first, "dash_0")), Engine::Json::ToText(rows));
+    clock->SetUtc(kStartMs + 4 * 60 * 60 * 1000);
+    const auto later = board(*first, "rush_0");
+    ASSERT_EQ(later.size(), rows.size());
+    EXPECT_GT(later.front()->StatValue, rows.front()->StatValue);
+    // A regular event keeps its board to the players who joined.
+    std::const_pointer_cast<SimulatedBackendData>(data)->liveEvents[1].type = EventType::Regular;
+    EXPECT_TRUE(board(*first, "dash_0").empty());
+}
+
+TEST_F(SimulatedBackendTest, TheFinalRankCarriesEveryRowOnToTheEventsEnd) {
+    std::const_pointer_cast<SimulatedBackendData>(data)->liveEvents = {LeaderBoardEvent("rush")};
+    clock->SetUtc(kStartMs + 60 * 60 * 1000);
+    auto sim = Make();
+    EXPECT_EQ(sim->FinalLiveEventPosition("rush_0"), std::nullopt) << "not joined";
+    EXPECT_EQ(sim->FinalLiveEventPosition("ice_0"), std::nullopt);
+    auto join = std::make_shared<JoinLiveEventRequest>();
+    join->EventId = "rush_0";
+    Done(sim->JoinLiveEvent(join));
+    auto upload = [&](double progress, double rate) {
+        Brasswick::UI::LeaderBoard::LiveEventLeaderBoardExtraData record;
+        record.Progress = progress;
+        record.PayoutPerMillisecond = rate;
+        auto request = std::make_shared<UpdateLiveEventProgressRequest>();
+        request->EventId = "rush_0";
+        request->Value = progress;
+        request->ExtraData = Engine::Json::ToText(record);
+        Done(sim->UpdateLiveEventProgress(request));
+    };
+    auto request = std::make_shared<GetLiveEventLeaderBoardRequest>();
+    request->LiveEventId = "rush_0";
+    const std::size_t rows = Done(sim->GetLiveEventLeaderBoard(request))->Leaderboard->size();
+    // Ahead now but earning nothing: everyone passes by the end.
+    upload(1000, 0);
+    EXPECT_EQ(sim->FinalLiveEventPosition("rush_0"), static_cast<int32_t>(rows));
+    // Behind now, but the fastest earner by the end.
+    upload(0, 0.01);
+    EXPECT_EQ(sim->FinalLiveEventPosition("rush_0"), 1);
+    // The same answer after the end, whenever it is asked.
+    clock->SetUtc(kStartMs + 3 * kDayMs);
+    EXPECT_EQ(sim->FinalLiveEventPosition("rush_0"), 1);
+}
