@@ -139,8 +139,10 @@ Engine::Task<void> CindervaleLiveEventService::FinishClaimedEvents() {
         const auto& saved = settings->cindervaleEventSettingsSavedData();
         if (saved && saved->areRewardsClaimed() && settings->HasEnded()) claimed.push_back(settings);
     }
-    for (const auto& settings : claimed)
-        if (co_await FinishEvent(settings->ServerId())) co_await TidyUpClaim(settings);
+    for (const auto& settings : claimed) {
+        std::string serverId = settings->ServerId();
+        if (co_await FinishEvent(std::move(serverId))) co_await TidyUpClaim(settings);
+    }
 }
 
 Engine::Task<void> CindervaleLiveEventService::TidyUpClaim(std::shared_ptr<Settings> eventSettings) {
@@ -269,7 +271,10 @@ Engine::Task<void> CindervaleLiveEventService::LoadContentAsync(std::string cont
             co_return;
         }
         // A refused join does not stop the switch: the next entry tries again.
-        if (!settings->HasJoined()) co_await JoinEvent(settings->ServerId());
+        if (!settings->HasJoined()) {
+            std::string serverId = settings->ServerId();
+            co_await JoinEvent(std::move(serverId));
+        }
     }
     std::string key = contentId;
     if (settings) key = settings->cindervaleEventSettingsData() ? settings->cindervaleEventSettingsData()->levelData() : "";
@@ -374,7 +379,8 @@ Engine::Task<void> CindervaleLiveEventService::UpdateProgress(std::string eventI
     record.PayoutPerMillisecond = payoutPerMillisecond;
     record.AdBonusEndTime = adBonusEndTime;
     record.AdBonusValue = adBonusValue;
-    co_await UpdateEventProgress(std::move(eventId), finalValue, Engine::Json::ToJson(record));
+    Engine::Json::Value extraData = Engine::Json::ToJson(record);
+    co_await UpdateEventProgress(std::move(eventId), finalValue, std::move(extraData));
     // Saved whatever the answer: the next report tries again.
     if (_userService) _userService->SaveUser();
 }
@@ -411,7 +417,8 @@ Engine::Task<void> CindervaleLiveEventService::ClaimEventRewardsAsync(
     } done{_claiming};
 
     if (ui) ui->ShowOverlay(kOverlayWaiting, "", "", {}, false, false, Brasswick::UI::UILayer::eUILayer::Overlay);
-    const bool finished = co_await FinishEvent(eventSettings->ServerId());
+    std::string serverId = eventSettings->ServerId();
+    const bool finished = co_await FinishEvent(std::move(serverId));
     if ((ui = _uiService.Get())) ui->DismissOverlay(kOverlayWaiting);
     co_await ShowEventRewards(eventSettings, response);
     // A refused finish keeps the claimed mark; the next pairing finishes and tidies up.
@@ -425,19 +432,23 @@ Engine::Task<void> CindervaleLiveEventService::ShowEventRewards(
     TicworkService* bridge = _ticworkService.Get();
     if (bridge == nullptr) co_return;
     using Brasswick::Core::Localization::ScriptLocalization;
+    // Arguments are locals: a temporary inside a co_await expression must not outlive a destroyed frame.
     const auto& data = eventSettings->cindervaleEventSettingsData();
-    co_await ShowGranted(bridge->GrantRewards(response->rewards),
-                         ScriptLocalization::Get(data ? data->title() : std::string(), true));
+    const std::string title = ScriptLocalization::Get(data ? data->title() : std::string(), true);
+    std::vector<Ticwork::CurrencyAmount> granted = bridge->GrantRewards(response->rewards);
+    co_await ShowGranted(std::move(granted), title);
 
     // A leaderboard event's prizes, for the settings that have a prize table.
     const std::shared_ptr<Brasswick::Services::Models::LeaderBoardEventResponse>& results =
         response->leaderBoardResults;
     const std::shared_ptr<Ticwork::Cindervale::LeaderBoardRewards>& table = eventSettings->leaderBoardRewards();
     if (!results || !table) co_return;
-    const std::vector<Ticwork::CurrencyAmount> prizes = bridge->GrantRewards(results->prizes);
+    std::vector<Ticwork::CurrencyAmount> prizes = bridge->GrantRewards(results->prizes);
     if (prizes.empty()) co_return;
-    co_await ShowLeaderBoardRank(results->position, FindRank(*table, results->rankId));
-    co_await ShowGranted(prizes, ScriptLocalization::Get("TXT_LEADERBOARD_REWARDS", true));
+    const Ticwork::Cindervale::LeaderBoardRewardsRankData* rank = FindRank(*table, results->rankId);
+    co_await ShowLeaderBoardRank(results->position, rank);
+    const std::string prizesTitle = ScriptLocalization::Get("TXT_LEADERBOARD_REWARDS", true);
+    co_await ShowGranted(std::move(prizes), prizesTitle);
 }
 
 Engine::Task<void> CindervaleLiveEventService::ShowGranted(std::vector<Ticwork::CurrencyAmount> amounts,
