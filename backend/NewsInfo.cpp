@@ -16,7 +16,9 @@ std::shared_ptr<NewsInfo> NewsInfo::FromModel(const Halvix::Client::Models::Titl
 
 Engine::Task<std::optional<Engine::Sprite>> NewsInfo::GetImageSprite() {
     if (ImageSprite) co_return ImageSprite;
-    ImageSprite = co_await RemoteImage::Download(ImageUrl, SPRITE_PREFIX + Id);
+    // Started into a local: g++ 12 destroys the temporaries of a co_await expression twice.
+    auto download = RemoteImage::Download(ImageUrl, SPRITE_PREFIX + Id);
+    ImageSprite = co_await download;
     co_return ImageSprite;
 }
 

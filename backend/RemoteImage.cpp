@@ -26,7 +26,9 @@ Engine::Task<std::optional<Engine::Sprite>> RemoteImage::Download(std::string ur
     request.timeoutSeconds = TimeoutSeconds;
     request.maxResponseBytes = MaxBytes;
     std::shared_ptr<Engine::HttpOperation> download = Engine::HttpClient::Default().Send(std::move(request));
-    co_await Engine::WaitUntil([download] { return download->IsDone(); });
+    // The wait is a local: g++ 12 destroys a lambda temporary of a co_await expression twice.
+    Engine::Task<void> done = Engine::WaitUntil([download] { return download->IsDone(); });
+    co_await done;
     const Engine::HttpResponse response = download->Response();
     download.reset();
     if (!response.IsSuccess() || !response.body) {

@@ -4,6 +4,9 @@
 
 namespace Brasswick::Core::Backend {
 
+// Each client call is started into a local before it is awaited: g++ 12 destroys the temporaries
+// of a co_await expression twice when the frame goes away while suspended there.
+
 using LeaderBoard::LeaderBoardEntries;
 using LeaderBoard::LeaderBoardEntryInfo;
 using LeaderBoard::LiveEventLeaderBoardEntries;
@@ -40,35 +43,37 @@ LiveEventLeaderBoardEntries LeaderBoardApi::ParseLiveEventLeaderBoard(const Live
 
 Engine::Task<LeaderBoardEntries> LeaderBoardApi::GetLeaderBoard(std::string statisticName, int32_t startPosition,
                                                                 int32_t maxResultsCount) {
-    co_return ParseLeaderBoard(co_await Client().GetLeaderBoard(std::move(statisticName), startPosition,
-                                                                maxResultsCount));
+    auto call = Client().GetLeaderBoard(std::move(statisticName), startPosition, maxResultsCount);
+    co_return ParseLeaderBoard(co_await call);
 }
 
 Engine::Task<LeaderBoardEntries> LeaderBoardApi::GetLeaderBoardAroundPlayer(std::string statisticName,
                                                                             int32_t maxResultsCount) {
-    co_return ParseLeaderBoard(
-        co_await Client().GetLeaderBoardAroundPlayer(std::move(statisticName), maxResultsCount, std::string()));
+    auto call = Client().GetLeaderBoardAroundPlayer(std::move(statisticName), maxResultsCount, std::string());
+    co_return ParseLeaderBoard(co_await call);
 }
 
 Engine::Task<LeaderBoardEntries> LeaderBoardApi::GetFriendLeaderBoard(std::string statisticName,
                                                                       int32_t startPosition,
                                                                       int32_t maxResultsCount) {
-    co_return ParseLeaderBoard(
-        co_await Client().GetFriendLeaderBoard(std::move(statisticName), startPosition, maxResultsCount));
+    auto call = Client().GetFriendLeaderBoard(std::move(statisticName), startPosition, maxResultsCount);
+    co_return ParseLeaderBoard(co_await call);
 }
 
 Engine::Task<bool> LeaderBoardApi::UpdatePlayerStatistic(std::string statisticName, int32_t value) {
-    co_return co_await Client().UpdatePlayerStatistic(std::move(statisticName), value);
+    auto call = Client().UpdatePlayerStatistic(std::move(statisticName), value);
+    co_return co_await call;
 }
 
 Engine::Task<std::shared_ptr<StatisticInfo>> LeaderBoardApi::GetPlayerStatistic(std::string statisticName) {
-    std::shared_ptr<Halvix::Client::Models::StatisticValue> value =
-        co_await Client().GetPlayerStatistic(std::move(statisticName));
+    auto call = Client().GetPlayerStatistic(std::move(statisticName));
+    std::shared_ptr<Halvix::Client::Models::StatisticValue> value = co_await call;
     co_return value ? std::make_shared<StatisticInfo>(*value) : nullptr;
 }
 
 Engine::Task<StatisticInfos> LeaderBoardApi::GetPlayerStatistics(std::vector<std::string> statisticNames) {
-    BackendClientService::Statistics values = co_await Client().GetPlayerStatistics(std::move(statisticNames), {});
+    auto call = Client().GetPlayerStatistics(std::move(statisticNames), {});
+    BackendClientService::Statistics values = co_await call;
     if (!values) co_return nullptr;
     auto infos = std::make_shared<std::vector<std::shared_ptr<StatisticInfo>>>();
     for (const auto& value : *values)
@@ -77,20 +82,23 @@ Engine::Task<StatisticInfos> LeaderBoardApi::GetPlayerStatistics(std::vector<std
 }
 
 Engine::Task<LiveEventLeaderBoardEntries> LeaderBoardApi::GetLiveEventLeaderBoard(std::string liveEventId) {
-    co_return ParseLiveEventLeaderBoard(co_await Client().GetLiveEventLeaderBoard(std::move(liveEventId)));
+    auto call = Client().GetLiveEventLeaderBoard(std::move(liveEventId));
+    co_return ParseLiveEventLeaderBoard(co_await call);
 }
 
 Engine::Task<LiveEventLeaderBoardEntries> LeaderBoardApi::GetLiveEventLeaderBoardAroundPlayer(
     std::string liveEventId, int32_t maxResultsCount) {
-    co_return ParseLiveEventLeaderBoard(co_await Client().GetLiveEventLeaderBoardAroundPlayer(
-        std::move(liveEventId), maxResultsCount, std::string()));
+    auto call = Client().GetLiveEventLeaderBoardAroundPlayer(
+        std::move(liveEventId), maxResultsCount, std::string());
+    co_return ParseLiveEventLeaderBoard(co_await call);
 }
 
 Engine::Task<LiveEventLeaderBoardEntries> LeaderBoardApi::GetFriendLiveEventLeaderBoard(std::string liveEventId,
                                                                                         int32_t startPosition,
                                                                                         int32_t maxResultsCount) {
-    co_return ParseLiveEventLeaderBoard(co_await Client().GetFriendLiveEventLeaderBoard(
-        std::move(liveEventId), startPosition, maxResultsCount));
+    auto call = Client().GetFriendLiveEventLeaderBoard(
+        std::move(liveEventId), startPosition, maxResultsCount);
+    co_return ParseLiveEventLeaderBoard(co_await call);
 }
 
 } // namespace Brasswick::Core::Backend

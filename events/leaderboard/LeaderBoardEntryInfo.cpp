@@ -25,7 +25,9 @@ void LeaderBoardEntryInfo::SetDisplayName(const std::optional<std::string>& disp
 
 Engine::Task<std::optional<Engine::Sprite>> LeaderBoardEntryInfo::GetAvatarSprite() const {
     if (!AvatarUrl || AvatarUrl->empty()) co_return std::nullopt;
-    co_return co_await Backend::RemoteImage::Download(*AvatarUrl, AvatarSpritePrefix + PlayerId);
+    // Started into a local: g++ 12 destroys the temporaries of a co_await expression twice.
+    auto download = Backend::RemoteImage::Download(*AvatarUrl, AvatarSpritePrefix + PlayerId);
+    co_return co_await download;
 }
 
 LiveEventLeaderBoardEntryInfo::LiveEventLeaderBoardEntryInfo(

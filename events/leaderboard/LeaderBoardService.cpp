@@ -4,6 +4,9 @@
 
 namespace Brasswick::Core::LeaderBoard {
 
+// Each call is started into a local before it is awaited: g++ 12 destroys the temporaries of a
+// co_await expression twice when the frame goes away while suspended there.
+
 ILeaderBoardApi& LeaderBoardService::Api() const {
     if (!_leaderBoardApi) throw std::runtime_error("[LeaderBoardService] No leaderboard api is bound");
     return *_leaderBoardApi;
@@ -11,45 +14,54 @@ ILeaderBoardApi& LeaderBoardService::Api() const {
 
 Engine::Task<LeaderBoardEntries> LeaderBoardService::GetLeaderBoard(std::string statisticName, int32_t startPosition,
                                                                     int32_t maxResultsCount) {
-    co_return co_await Api().GetLeaderBoard(std::move(statisticName), startPosition, maxResultsCount);
+    auto call = Api().GetLeaderBoard(std::move(statisticName), startPosition, maxResultsCount);
+    co_return co_await call;
 }
 
 Engine::Task<LeaderBoardEntries> LeaderBoardService::GetLeaderBoardAroundPlayer(std::string statisticName,
                                                                                 int32_t maxResultsCount) {
-    co_return co_await Api().GetLeaderBoardAroundPlayer(std::move(statisticName), maxResultsCount);
+    auto call = Api().GetLeaderBoardAroundPlayer(std::move(statisticName), maxResultsCount);
+    co_return co_await call;
 }
 
 Engine::Task<LeaderBoardEntries> LeaderBoardService::GetFriendLeaderBoard(std::string statisticName,
                                                                           int32_t startPosition,
                                                                           int32_t maxResultsCount) {
-    co_return co_await Api().GetFriendLeaderBoard(std::move(statisticName), startPosition, maxResultsCount);
+    auto call = Api().GetFriendLeaderBoard(std::move(statisticName), startPosition, maxResultsCount);
+    co_return co_await call;
 }
 
 Engine::Task<bool> LeaderBoardService::UpdatePlayerStatistic(std::string statisticName, int32_t value) {
-    co_return co_await Api().UpdatePlayerStatistic(std::move(statisticName), value);
+    auto call = Api().UpdatePlayerStatistic(std::move(statisticName), value);
+    co_return co_await call;
 }
 
 Engine::Task<std::shared_ptr<StatisticInfo>> LeaderBoardService::GetPlayerStatistic(std::string statisticName) {
-    co_return co_await Api().GetPlayerStatistic(std::move(statisticName));
+    auto call = Api().GetPlayerStatistic(std::move(statisticName));
+    co_return co_await call;
 }
 
 Engine::Task<StatisticInfos> LeaderBoardService::GetPlayerStatistics(std::vector<std::string> statisticNames) {
-    co_return co_await Api().GetPlayerStatistics(std::move(statisticNames));
+    auto call = Api().GetPlayerStatistics(std::move(statisticNames));
+    co_return co_await call;
 }
 
 Engine::Task<LiveEventLeaderBoardEntries> LeaderBoardService::GetLiveEventLeaderBoard(std::string liveEventId) {
-    co_return co_await Api().GetLiveEventLeaderBoard(std::move(liveEventId));
+    auto call = Api().GetLiveEventLeaderBoard(std::move(liveEventId));
+    co_return co_await call;
 }
 
 Engine::Task<LiveEventLeaderBoardEntries> LeaderBoardService::GetLiveEventLeaderBoardAroundPlayer(
     std::string liveEventId, int32_t maxResultsCount) {
-    co_return co_await Api().GetLiveEventLeaderBoardAroundPlayer(std::move(liveEventId), maxResultsCount);
+    auto call = Api().GetLiveEventLeaderBoardAroundPlayer(std::move(liveEventId), maxResultsCount);
+    co_return co_await call;
 }
 
 Engine::Task<LiveEventLeaderBoardEntries> LeaderBoardService::GetFriendLiveEventLeaderBoard(std::string liveEventId,
                                                                                             int32_t startPosition,
                                                                                             int32_t maxResultsCount) {
-    co_return co_await Api().GetFriendLiveEventLeaderBoard(std::move(liveEventId), startPosition, maxResultsCount);
+    auto call = Api().GetFriendLiveEventLeaderBoard(std::move(liveEventId), startPosition, maxResultsCount);
+    co_return co_await call;
 }
 
 } // namespace Brasswick::Core::LeaderBoard
@@ -67,18 +79,21 @@ void CindervaleLeaderBoardService::SetStageStat(const std::string& contentId, in
 Engine::Task<LeaderBoardEntries> CindervaleLeaderBoardService::GetStageLeaderBoard(std::string contentId,
                                                                                    int32_t startPosition,
                                                                                    int32_t maxResultsCount) {
-    co_return co_await GetLeaderBoard(contentId + StageStatSuffix, startPosition, maxResultsCount);
+    auto call = GetLeaderBoard(contentId + StageStatSuffix, startPosition, maxResultsCount);
+    co_return co_await call;
 }
 
 Engine::Task<LeaderBoardEntries> CindervaleLeaderBoardService::GetStageLeaderBoardAroundPlayer(
     std::string contentId, int32_t maxResultsCount) {
-    co_return co_await GetLeaderBoardAroundPlayer(contentId + StageStatSuffix, maxResultsCount);
+    auto call = GetLeaderBoardAroundPlayer(contentId + StageStatSuffix, maxResultsCount);
+    co_return co_await call;
 }
 
 Engine::Task<LeaderBoardEntries> CindervaleLeaderBoardService::GetStageFriendsLeaderBoard(std::string contentId,
                                                                                           int32_t startPosition,
                                                                                           int32_t maxResultsCount) {
-    co_return co_await GetFriendLeaderBoard(contentId + StageStatSuffix, startPosition, maxResultsCount);
+    auto call = GetFriendLeaderBoard(contentId + StageStatSuffix, startPosition, maxResultsCount);
+    co_return co_await call;
 }
 
 } // namespace Brasswick::Services

@@ -6,8 +6,11 @@
 #include "events/LiveEventLeaderBoardExtraData.h"
 #include "events/leaderboard/LeaderBoardApi.h"
 #include "events/leaderboard/LeaderBoardService.h"
+#include "engine/net/HttpTransport.h"
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 #include <nlohmann/json.hpp>
 
@@ -155,6 +158,47 @@ TEST_F(LeaderBoardApiTest, WithoutABackendClientTheCallFails) {
     auto task = unbound->GetLiveEventLeaderBoard("ev_0");
     EXPECT_TRUE(task.IsFaulted());
     (void)task.Exception();
+}
+
+TEST_F(LeaderBoardApiTest, AnAvatarIsAnHttpsPictureOrNone) {
+    std::ifstream file(TestSupport::SourceDir() / "data/Resources/Atlases/Showcase.png", std::ios::binary);
+    const std::string png((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(png.empty());
+    auto transport = std::make_shared<Engine::FakeHttpTransport>();
+    transport->SetHandler([&](const Engine::HttpRequest& request) {
+        if (request.url.ends_with("/gone.png")) return Engine::FakeHttpTransport::Respond(404, "");
+        if (request.url.ends_with("/text.png")) return Engine::FakeHttpTransport::Respond(200, "not a picture");
+        return Engine::FakeHttpTransport::Respond(200, png);
+    });
+    Engine::HttpClient::Default().SetTransport(transport);
+    struct Case {
+        std::optional<std::string> url;
+        bool sent;
+        bool shown;
+    };
+    const std::vector<Case> cases = {
+        {std::nullopt, false, false},          {std::string(), false, false},
+        {"http://pics.example/a.png", false, false}, {"https://pics.example/gone.png", true, false},
+        {"https://pics.example/text.png", true, false}, {"https://pics.example/a.png", true, true},
+    };
+    for (const auto& c : cases) {
+        const std::size_t before = transport->Requests().size();
+        LeaderBoardEntryInfo row;
+        row.PlayerId = "A";
+        row.AvatarUrl = c.url;
+        auto avatar = row.GetAvatarSprite();
+        Finish(avatar);
+        ASSERT_TRUE(avatar.IsCompletedSuccessfully());
+        const std::string what = c.url.value_or("<none>");
+        EXPECT_EQ(transport->Requests().size() > before, c.sent) << what;
+        ASSERT_EQ(avatar.Result().has_value(), c.shown) << what;
+        if (c.shown) {
+            EXPECT_EQ(avatar.Result()->name, "leaderboard_avatar_A");
+            EXPECT_EQ(avatar.Result()->pivot.x, 0.0f);
+            EXPECT_EQ(avatar.Result()->pivot.y, 0.0f);
+        }
+    }
+    Engine::HttpClient::Default().SetTransport(nullptr);
 }
 
 TEST(LeaderBoardProgressRecord, WritesItsFourKeysInOrderWithDecimalPoints) {
