@@ -291,7 +291,9 @@ TEST(SamplePackSchedule, TheBuiltInBackendRunsTheSampleEventForADayFromFiveMinut
         const auto& events = *listing.Result()->Events;
         ASSERT_EQ(events.size(), 1u);
         const auto& event = *events[0];
-        EXPECT_EQ(event.Type, Brasswick::Core::Halvix::Client::Models::EventType::Regular);
+        // A leaderboard event: its board is the player among the simulated rivals.
+        EXPECT_EQ(event.Type, Brasswick::Core::Halvix::Client::Models::EventType::LeaderBoard);
+        EXPECT_EQ(event.Group, 1);
         EXPECT_EQ(event.Start.ToUnixMs(), firstLogin + 300 * 1000);
         EXPECT_EQ(event.End.ToUnixMs(), event.Start.ToUnixMs() + 24LL * 60 * 60 * 1000);
         // The game data names the settings that run it, and those settings exist.

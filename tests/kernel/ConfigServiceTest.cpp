@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -79,8 +82,9 @@ TEST_F(ConfigServiceTest, ShippedGameplayAssetsHoldExactlyTheClassDefaults) {
     // none) and two values tuned to the sample stage, which is 16 units high on 960 pixels: the
     // egg's drop height (from the class's 400 an egg fell for half a minute) and the swipe's
     // units a pixel (with the class's 0.001 a swipe across the screen scrolled half a unit, so
-    // the lowest nest stayed under the bottom bar; now the stage follows the finger); any other
-    // drift from the class is a data fault.
+    // the lowest nest stayed under the bottom bar; now the stage follows the finger), and the
+    // leaderboard's pool of names (the class has none); any other drift from the class is a
+    // data fault.
     Engine::Json::Value config = Engine::Json::ToJson(*service.GameplayConfig);
     Engine::Json::Value configBase = Engine::Json::ToJson(*service.GameplayConfigBase);
     config["CameraDecelerationCurve"] = Engine::Json::ToJson(Engine::AnimationCurve());
@@ -88,6 +92,11 @@ TEST_F(ConfigServiceTest, ShippedGameplayAssetsHoldExactlyTheClassDefaults) {
     Engine::Json::Value expected = Engine::Json::ToJson(GameplayConfig());
     expected["HeightOffPedestalForHatchSpawn"] = 10.0;
     expected["InputCameraDamping"] = static_cast<double>(0.0167f);
+    const std::vector<std::string> names = service.GameplayConfig->LeaderBoardNamesPool;
+    EXPECT_EQ(names.size(), 20u);
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size()) << "names repeat";
+    EXPECT_EQ(std::count(names.begin(), names.end(), std::string()), 0);
+    expected["LeaderBoardNamesPool"] = config["LeaderBoardNamesPool"];
     EXPECT_EQ(config, expected);
     EXPECT_EQ(configBase, Engine::Json::ToJson(GameplayConfigBase()));
     // A portrait phone (9:16) sees about 8 units up and down; the camera never stops short of its target.
