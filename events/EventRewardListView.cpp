@@ -22,12 +22,6 @@ void SetVisible(Engine::Image* image, bool visible) {
     if (image != nullptr) image->gameObject()->SetActive(visible);
 }
 
-// The registered class name of the reward ("ScriptedReward"), else the compiler's.
-std::string RewardTypeName(const Ticwork::IReward& reward) {
-    if (Engine::TypeId type = Engine::Types::FindByRtti(typeid(reward))) return std::string(type.Name());
-    return typeid(reward).name();
-}
-
 } // namespace
 
 void EventRewardListViewItem::DeclareInjectedFields(
@@ -36,6 +30,19 @@ void EventRewardListViewItem::DeclareInjectedFields(
     fields.Inject("_ticworkService", &EventRewardListViewItem::_ticworkService, optional);
     fields.Inject("_imageService", &EventRewardListViewItem::_imageService, optional);
     fields.Inject("_databaseService", &EventRewardListViewItem::_databaseService, optional);
+}
+
+std::string EventRewardListViewItem::RewardTypeName(const Ticwork::IReward& reward) {
+    if (Engine::TypeId type = Engine::Types::FindByRtti(typeid(reward))) return std::string(type.Name());
+    return typeid(reward).name();
+}
+
+std::string EventRewardListViewItem::CurrencyTitle(const std::string& currencyId,
+                                                   const CindervaleDatabaseService* databaseService,
+                                                   const CindervaleImageService& imageService) {
+    std::string titleId = databaseService ? databaseService->UpgradeableIdFromCurrencyId(currencyId) : std::string();
+    if (titleId.empty()) titleId = currencyId;
+    return imageService.LocalizeCurrency(titleId);
 }
 
 std::string EventRewardListViewItem::AmountTextFor(double min, double max) {
@@ -73,10 +80,9 @@ void EventRewardListViewItem::Initialize() {
 
     Brasswick::UI::RichTextExtension::SetLocalizedText(AmountText.Get(), AmountTextFor(rewardData->min(), rewardData->max()));
     const std::string& currencyId = rewardData->currencyId();
-    std::string titleId = _databaseService ? _databaseService->UpgradeableIdFromCurrencyId(currencyId) : std::string();
-    if (titleId.empty()) titleId = currencyId;
     if (_imageService) {
-        Brasswick::UI::RichTextExtension::SetLocalizedText(TitleText.Get(), _imageService->LocalizeCurrency(titleId));
+        Brasswick::UI::RichTextExtension::SetLocalizedText(TitleText.Get(),
+                                                           CurrencyTitle(currencyId, _databaseService.get(), *_imageService));
         if (Engine::Image* image = complete ? CompleteRewardImage.Get() : IncompleteRewardImage.Get())
             if (auto sprite = _imageService->GetRewardImage(currencyId)) image->SetSprite(sprite->qualifiedName());
     }

@@ -19,9 +19,12 @@
 #include "ui/widgets/ComponentList.h"
 #include "ui/widgets/ComponentListItem.h"
 
-namespace Ticwork::Cindervale {
+namespace Ticwork {
+class IReward;
+namespace Cindervale {
 class CindervaleEventSettings;
 }
+} // namespace Ticwork
 
 namespace Cindervale {
 
@@ -56,6 +59,12 @@ public:
 
     // "x{0}" with the minimum when both ends are equal, else "x{0}-{1}".
     static std::string AmountTextFor(double min, double max);
+    // The registered class name of the reward ("ScriptedReward"), else the compiler's.
+    static std::string RewardTypeName(const Ticwork::IReward& reward);
+    // The name a currency reward is shown under: its upgradeable's name when
+    // the currency levels one up, else the currency's own.
+    static std::string CurrencyTitle(const std::string& currencyId, const CindervaleDatabaseService* databaseService,
+                                     const CindervaleImageService& imageService);
 
     static void DeclareInjectedFields(Brasswick::Core::InjectedFields<EventRewardListViewItem>& fields);
 

@@ -37,6 +37,7 @@
 #include "support/game/IdOnlyContent.h"
 #include "support/game/LiveEventInfos.h"
 #include "tests/support/engine/TestPaths.h"
+#include "tests/events/EventViewDoubles.h"
 #include "ui/core/UIService.h"
 #include "ui/hud/CindervaleUIService.h"
 
@@ -53,21 +54,6 @@ constexpr int64_t MINUTE = 60 * 1000;
 constexpr int64_t HOUR = 60 * MINUTE;
 constexpr const char* kMainContent = "mg01_content";
 
-class QuietLiveEvents : public ::Cindervale::ICindervaleLiveEventService {
-public:
-    Engine::Task<void> UpdateProgress(std::string, double, double, double, int64_t, double) override {
-        return Engine::Task<void>::CompletedTask();
-    }
-    void ClaimEventRewards(const std::shared_ptr<CindervaleEventSettings>&,
-                           const std::shared_ptr<Brasswick::Services::Models::CalculateEventRewardsResponse>&) override {}
-};
-ENGINE_CLASS(QuietLiveEvents, ::Cindervale::ICindervaleLiveEventService);
-
-class EventDialogs : public Engine::ComponentImpl<EventDialogs, UI::UIService> {
-protected:
-    void AddToDictionary(UI::ViewBase* view) override { CheckAddView<UI::ViewBase>(view->gameObject()->name(), view); }
-};
-ENGINE_CLASS(EventDialogs, UI::UIService);
 
 // "halloween", played in "ev_halloween" and claimed in the main content: m1 pays 5 gems,
 // m2 (the top prize) 5 to 10 gems, m3 a reward that is no currency reward.
@@ -78,18 +64,12 @@ protected:
         Engine::Resources::ClearCache();
         installer = Engine::GameObject::Create("Installer");
         kernel = installer->AddComponent<Brasswick::Core::DiContainer>();
-        kernel->Bind<QuietLiveEvents>(true);
+        kernel->Bind<EventViewDoubles::QuietLiveEvents>(true);
         kernel->Bind<::Cindervale::CindervaleUserService>(false, true)->CreateDataObject();
-        uiTemplate = Engine::GameObject::CreateDetached("UI");
-        uiTemplate->AddComponent<EventDialogs>();
-        ui = kernel->BindFromTemplate(uiTemplate->GetComponent<EventDialogs>(), nullptr, false, false, true);
+        ui = EventViewDoubles::BindEventDialogs(*kernel, uiTemplate);
         bridge = kernel->BindFromNewObject<::Cindervale::TicworkService>();
 
-        AddEventSettingsPools(world);
-        ContentEventPools::AddEventsToPools(*world.pools, world.rewardManager, world.wallet, world.events);
-        EventContentEventPools::AddEventsToPools(*world.pools);
-        world.pools->AddEventToPool<CurrencyChangedEvent>();
-        world.AddCurrencies({{"gold"}});
+        EventViewDoubles::AddEventViewPools(world);
         world.AddRecords<IRewardData>({std::make_shared<CurrencyRewardData>("r_same", "gems", 5, 5),
                                        std::make_shared<CurrencyRewardData>("r_range", "gems", 5, 10),
                                        std::make_shared<ScriptedRewardData>("r_scripted")});
@@ -99,12 +79,8 @@ protected:
             "m2", "TXT_TITLE", "TXT_BODY");
         data->SetGameCurrencyId("gold");
         world.AddRecords<IEventSettingsData>({data});
-        world.SetContent(kMainContent);
-        auto load = world.loader->LoadEntity<IEventSettings, IEventSettingsData>("halloween");
-        ASSERT_TRUE(load.IsCompletedSuccessfully());
-        settings = std::dynamic_pointer_cast<CindervaleEventSettings>(load.Result());
+        settings = EventViewDoubles::LoadEventSettings(world, "halloween", kMainContent);
         ASSERT_NE(settings, nullptr);
-        world.container->Bind<IContent>(std::make_shared<IdOnlyContent>(kMainContent));
         bridge->InitializeContent(world.container);
     }
     void TearDown() override {

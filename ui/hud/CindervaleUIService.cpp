@@ -7,6 +7,7 @@
 
 #include "collection/AttractionCollectionView.h"
 #include "collection/DragonCollectionView.h"
+#include "events/leaderboard/LeaderBoardView.h"
 #include "game/content/CindervaleDatabaseService.h"
 #include "game/main/CindervaleMain.h"
 #include "game/main/TicworkService.h"
@@ -103,6 +104,7 @@ void CindervaleUIService::AddToDictionary(ViewBase* newView) {
     CheckAddView<::Cindervale::AttractionCollectionView>(Name(eViewTypes::AttractionCollection), newView);
     CheckAddView<::Cindervale::DragonCollectionView>(Name(eViewTypes::DragonCollection), newView);
     CheckAddView<::Cindervale::StoreView>(UIService::Name(eBaseViewTypes::Store), newView);
+    CheckAddView<::Cindervale::LeaderBoardView>(UIService::Name(eBaseViewTypes::LeaderBoard), newView);
     CheckAddView<Brasswick::Core::Gameplay::LevelSelectViewBase>(UIService::Name(eBaseViewTypes::Levels), newView);
 }
 
