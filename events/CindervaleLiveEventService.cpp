@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Label.h"
 #include "events/LiveEventLeaderBoardExtraData.h"
+#include "events/leaderboard/LeaderBoardEventRewardsOverlay.h"
 #include "game/content/CindervaleContent.h"
 #include "game/content/CindervaleEventContent.h"
 #include "game/content/CindervaleEventSettings.h"
@@ -475,11 +476,10 @@ Engine::Task<void> CindervaleLiveEventService::ShowLeaderBoardRank(
     int position, const Ticwork::Cindervale::LeaderBoardRewardsRankData* rank) {
     Brasswick::UI::CindervaleUIService* ui = _uiService.Get();
     if (ui == nullptr) co_return;
-    Brasswick::UI::OverlayBase* overlay = ui->ShowOverlay(kOverlayLeaderBoardEventRewards, "", "", {}, false, false,
-                                                          Brasswick::UI::UILayer::eUILayer::Overlay);
-    (void)position;
-    (void)rank;
+    auto* overlay = dynamic_cast<LeaderBoardEventRewardsOverlay*>(ui->ShowOverlay(
+        kOverlayLeaderBoardEventRewards, "", "", {}, false, false, Brasswick::UI::UILayer::eUILayer::Overlay));
     if (overlay == nullptr) co_return;
+    overlay->Initialize(position, rank);
     co_await overlay->WaitUntilClose();
 }
 

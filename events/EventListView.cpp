@@ -17,27 +17,19 @@
 #include "store/promotions/PromoDealOverlay.h"
 #include "events/EventRewardOverlay.h"
 #include "ui/core/RichTextExtension.h"
+#include "ui/core/Visibility.h"
 #include "ui/core/UIService.h"
 #include "ui/hud/CindervaleUIService.h"
 
 namespace Cindervale {
+
+using Brasswick::UI::SetVisible;
 
 using Brasswick::Core::Localization::ScriptLocalization;
 using Brasswick::UI::CindervaleUIService;
 using Brasswick::UI::RichTextExtension;
 using Ticwork::Cindervale::CindervaleEventSettings;
 using Ticwork::Cindervale::PromoDealTimer;
-
-namespace {
-
-void SetVisible(Engine::GameObject* object, bool visible) {
-    if (object != nullptr) object->SetActive(visible);
-}
-void SetVisible(Engine::Component* component, bool visible) {
-    if (component != nullptr) component->gameObject()->SetActive(visible);
-}
-
-} // namespace
 
 void EventListViewItem::DeclareInjectedFields(Brasswick::Core::InjectedFields<EventListViewItem>& fields) {
     const Engine::InjectOptions optional{.optional = true};

@@ -13,16 +13,11 @@
 #include "progression/rewards/CurrencyReward.h"
 #include "progression/rewards/IReward.h"
 #include "ui/core/RichTextExtension.h"
+#include "ui/core/Visibility.h"
 
 namespace Cindervale {
 
-namespace {
-
-void SetVisible(Engine::Image* image, bool visible) {
-    if (image != nullptr) image->gameObject()->SetActive(visible);
-}
-
-} // namespace
+using Brasswick::UI::SetVisible;
 
 void EventRewardListViewItem::DeclareInjectedFields(
     Brasswick::Core::InjectedFields<EventRewardListViewItem>& fields) {

@@ -26,9 +26,12 @@
 #include "stage/DragonData.h"
 #include "store/promotions/PromoDealOverlay.h"
 #include "ui/core/RichTextExtension.h"
+#include "ui/core/Visibility.h"
 #include "ui/core/UIService.h"
 
 namespace Cindervale {
+
+using Brasswick::UI::SetVisible;
 
 using Brasswick::Core::Localization::ScriptLocalization;
 using Brasswick::UI::OverlayBase;
@@ -42,10 +45,6 @@ void ReplaceAll(std::string& text, std::string_view from, const std::string& to)
     if (from.empty()) return;
     for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);
-}
-
-void SetVisible(Engine::GameObject* object, bool visible) {
-    if (object != nullptr) object->SetActive(visible);
 }
 
 } // namespace

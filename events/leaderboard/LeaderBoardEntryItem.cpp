@@ -22,18 +22,17 @@
 #include "kernel/RandomService.h"
 #include "localization/ScriptLocalization.h"
 #include "ui/core/RichTextExtension.h"
+#include "ui/core/Visibility.h"
 
 namespace Cindervale {
+
+using Brasswick::UI::SetVisible;
 
 using Brasswick::Core::Localization::ScriptLocalization;
 using Brasswick::Core::LeaderBoard::LeaderBoardProgress;
 using Brasswick::UI::RichTextExtension;
 
 namespace {
-
-void SetVisible(Engine::Component* component, bool visible) {
-    if (component != nullptr) component->gameObject()->SetActive(visible);
-}
 
 const char* TrophyFor(int32_t position) {
     switch (position) {

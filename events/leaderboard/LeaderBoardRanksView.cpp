@@ -76,7 +76,9 @@ Engine::Task<void> LeaderBoardRankItem::LoadRewards(Engine::Ref<LeaderBoardRankI
         std::shared_ptr<Ticwork::IReward> reward;
         if (loader) {
             try {
-                reward = co_await loader->LoadEntity<Ticwork::IReward, Ticwork::IRewardData>(id);
+                // Started into a local: g++ 12 destroys the temporaries of a co_await expression twice.
+                auto load = loader->LoadEntity<Ticwork::IReward, Ticwork::IRewardData>(id);
+                reward = co_await load;
             } catch (const std::exception&) {
                 reward.reset();
             }

@@ -14,19 +14,14 @@
 #include "idle/Main.h"
 #include "kernel/DiContainer.h"
 #include "ui/core/RichTextExtension.h"
+#include "ui/core/Visibility.h"
 #include "ui/core/UIService.h"
 
 namespace Cindervale {
 
+using Brasswick::UI::SetVisible;
+
 namespace {
-
-void SetVisible(Engine::GameObject* object, bool visible) {
-    if (object != nullptr) object->SetActive(visible);
-}
-
-void SetVisible(Engine::Component* component, bool visible) {
-    if (component != nullptr) component->gameObject()->SetActive(visible);
-}
 
 template <class T>
 void BindClick(Brasswick::Core::BWButtonBase* button, T* receiver, void (T::*method)()) {
@@ -112,7 +107,9 @@ Engine::Task<void> LeaderBoardView::Fetch(Engine::Ref<LeaderBoardView> self) {
         Engine::Log::Error("[LeaderBoardView][GetLeaderBoardEntries] no leaderboard service");
         co_return;
     }
-    Rows rows = co_await service->GetLiveEventLeaderBoard(settings->ServerId());
+    // Started into a local: g++ 12 destroys the temporaries of a co_await expression twice.
+    auto fetch = service->GetLiveEventLeaderBoard(settings->ServerId());
+    Rows rows = co_await fetch;
     view = self.Get();
     if (view == nullptr) co_return;
     view->_positions = std::move(rows);

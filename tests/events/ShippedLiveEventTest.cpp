@@ -1,18 +1,21 @@
 // The sample live event on the shipped game, the built-in backend and the stepped clock:
 // paired after the boot and coming soon, active once its start has passed, entered (joined
 // on the server), reported every 30 s inside its world only, left for the main world at its
-// end, and claimed there: the backend's rewards are shown and the event is gone.
+// end, and claimed there: the backend's rewards are shown, then the leaderboard's rank and
+// prize, and the event is gone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
 #include <string>
 
+#include "backend/api/IHalvixClientApi.h"
 #include "economy/ICurrencyManager.h"
 #include "events/CindervaleLiveEventService.h"
 #include "events/EventListView.h"
 #include "events/EventRewardOverlay.h"
 #include "events/MilestoneProgressView.h"
+#include "events/leaderboard/LeaderBoardEventRewardsOverlay.h"
 #include "stage/HudGameplayView.h"
 #include "ui/hud/NavigationBars.h"
 #include "game/content/CindervaleEventSettings.h"
@@ -158,6 +161,17 @@ TEST_F(ShippedLiveEvent, TheSampleEventRunsFromComingSoonToItsClaim) {
     ListEventsFromTheFirstDay();
     ASSERT_TRUE(FramesUntil([] { return Paired() != nullptr; }, 600)) << "the sample event is paired after the boot";
     const std::shared_ptr<Settings> settings = Paired();
+    // The first day's start told the backend the day reached.
+    {
+        auto api = DiContainer::Resolve<Brasswick::Core::Halvix::IHalvixClientApi>(false);
+        ASSERT_NE(api, nullptr);
+        auto request = std::make_shared<Brasswick::Core::Halvix::Client::Models::GetPlayerStatisticsRequest>();
+        request->StatisticNames = std::vector<std::string>{"mg01_content_stage"};
+        auto read = api->GetPlayerStatistics(request);
+        ASSERT_TRUE(FramesUntil([&] { return read.IsCompleted(); }, 60));
+        ASSERT_TRUE(read.Result() && read.Result()->Statistics && read.Result()->Statistics->size() == 1);
+        EXPECT_EQ((*read.Result()->Statistics)[0]->Value, 1.0);
+    }
     auto service = LiveEvents();
     EXPECT_TRUE(Lists(service->GetComingSoonEvents()));
     EXPECT_FALSE(Lists(service->GetActiveEvents()));
@@ -207,6 +221,23 @@ TEST_F(ShippedLiveEvent, TheSampleEventRunsFromComingSoonToItsClaim) {
     EXPECT_EQ(mainCurrencies->GetCurrencyAmount("shrd_currency_hard"), gems + 10);
     EXPECT_FALSE(ui->CheckOverlay("OverlayWaiting"));
     rewards->DismissSelected();
+    // Then the leaderboard's rank and prize: on the built-in backend the player, far behind every
+    // rival, ends last, inside the last band (11 to 30), which pays 20 gems.
+    ASSERT_TRUE(FramesUntil([&] { return ui->GetOverlay("OverlayLeaderBoardEventRewards") != nullptr; }, 600))
+        << "the rank dialog follows the rewards";
+    auto* rank = dynamic_cast<Cindervale::LeaderBoardEventRewardsOverlay*>(ui->GetOverlay("OverlayLeaderBoardEventRewards"));
+    ASSERT_NE(rank, nullptr);
+    EXPECT_EQ(mainCurrencies->GetCurrencyAmount("shrd_currency_hard"), gems + 30) << "the band's prize is granted";
+    ASSERT_TRUE(rank->PositionText);
+    const std::string place = rank->PositionText->text();
+    ASSERT_GT(place.size(), 1u);
+    EXPECT_EQ(place[0], '#');
+    EXPECT_GE(std::stoi(place.substr(1)), 11) << place;
+    EXPECT_TRUE(rank->RankItem && rank->RankItem->gameObject()->activeInHierarchy()) << "the band is shown";
+    rank->DismissSelected();
+    ASSERT_TRUE(FramesUntil([&] { return ui->CheckOverlay(Brasswick::UI::RewardOverlay::kOverlayRewards); }, 600))
+        << "then the prize";
+    ui->GetOverlay(Brasswick::UI::RewardOverlay::kOverlayRewards)->DismissSelected();
     ASSERT_TRUE(FramesUntil([] { return Paired() == nullptr; }, 600)) << "the claimed event is no longer paired";
     EXPECT_FALSE(Lists(service->GetCompletedEvents()));
     EXPECT_EQ(settings->Progress(), 0);
