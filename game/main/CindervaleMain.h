@@ -62,6 +62,9 @@ class IGeneratorEntity;
 class IStage;
 class IStaticDataManager;
 class IUpgradeableCurrency;
+namespace Cindervale {
+class SpellBookPrize;
+}
 } // namespace Ticwork
 
 namespace Ticwork::Cindervale {
@@ -230,7 +233,7 @@ public:
     Engine::Task<void> FinishSeasonSpellBook(bool fromBoot);
     struct SeasonSpellBookFinish {
         std::vector<Ticwork::CurrencyAmount> rewardResults;
-        std::vector<std::string> unclaimedRewards;
+        std::vector<std::shared_ptr<Ticwork::Cindervale::SpellBookPrize>> unclaimedRewards;
     };
     void OnSeasonSpellBookFinish(SeasonSpellBookFinish finish);
     bool canShowFinish() const;
