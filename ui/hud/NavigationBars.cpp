@@ -5,6 +5,7 @@
 #include "economy/ICurrency.h"
 #include "economy/ICurrencyManager.h"
 #include "economy/IUpgradeableCurrency.h"
+#include "events/spellbook/SeasonSpellBookService.h"
 #include "game/content/CindervaleContent.h"
 #include "game/content/CindervaleDatabaseService.h"
 #include "game/content/CindervaleEventSettings.h"
@@ -242,6 +243,7 @@ void CindervaleNavigationBar::BindClicks() {
         {DragonsButton.Get(), &CindervaleNavigationBar::ShowDragonCollection},
         {StoreButton.Get(), &CindervaleNavigationBar::ShowStore},
         {LeaderBoardButton.Get(), &CindervaleNavigationBar::ShowLeaderBoard},
+        {SpellbooksButton.Get(), &CindervaleNavigationBar::ShowSpellbookView},
     };
     for (const auto& [button, show] : bindings) {
         if (button == nullptr) continue;
@@ -394,8 +396,18 @@ void CindervaleNavigationBar::OnUIEnabledObjectsChanged(int32_t) {
     ActivateThis(InMainStage() && can(UIObjectType::NavBar));
     Show(HomeButton.Get(), can(UIObjectType::HomeBtn));
     ApplyUnlocks(false);
-    // Spell books are not offered yet: their button stays hidden.
-    Show(SpellbooksButton.Get(), false);
+    Show(SpellbooksButton.Get(), CanShowSpellbooks());
+}
+
+bool CindervaleNavigationBar::CanShowSpellbooks() const {
+    ::Cindervale::TicworkService* ticwork = ticworkService.Get();
+    std::shared_ptr<Ticwork::Cindervale::SeasonSpellBookService> books =
+        ticwork != nullptr ? ticwork->ResolveFromTicwork<Ticwork::Cindervale::SeasonSpellBookService>() : nullptr;
+    return books && books->CanShowSpellbooks();
+}
+
+void CindervaleNavigationBar::ShowSpellbookView() {
+    if (CanShowSpellbooks()) CheckActivateGameView(CindervaleUIService::eViewTypes::SeasonSpellbookView);
 }
 
 void CindervaleNavigationBar::OnNavigationRejected(const std::string&) {

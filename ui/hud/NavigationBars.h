@@ -187,6 +187,10 @@ public:
 
     void ShowAttractionView() { CheckActivateGameView(CindervaleUIService::eViewTypes::AttractionCollection); }
     void ShowDragonCollection() { CheckActivateGameView(CindervaleUIService::eViewTypes::DragonCollection); }
+    // The season spell-book screen, only while the spell books can be shown.
+    void ShowSpellbookView();
+    // The spell-book service's answer; false without the service.
+    bool CanShowSpellbooks() const;
 
     const std::vector<Engine::Ref<CindervaleNavigationButton>>& NavButtons() const { return navButtons; }
     int currentDay = 0;
