@@ -523,7 +523,7 @@ void CindervaleMain::OnSeasonSpellBookFinishEvent(Ticwork::Cindervale::SeasonSpe
     finish.rewardResults = event.rewardResults();
     for (const std::shared_ptr<Ticwork::Cindervale::SpellBookPrize>& prize : event.grantedPrizes())
         if (prize)
-            finish.unclaimedRewards.push_back(prize->data().rewardId());
+            finish.unclaimedRewards.push_back(prize);
     OnSeasonSpellBookFinish(std::move(finish));
 }
 
