@@ -47,7 +47,8 @@ void SpellbookCountWidget::DeclareInjectedFields(Brasswick::Core::InjectedFields
     fields.Inject("_ticworkService", &SpellbookCountWidget::_ticworkService, optional);
 }
 
-void SpellbookCountWidget::Start() {
+void SpellbookCountWidget::OnFirstFrame() {
+    BaseBehaviour::OnFirstFrame();
     if (Engine::Timeline* initial = InitializePlayable.Get()) initial->Play();
     InjectWhenContained(this);
 }

@@ -62,8 +62,8 @@ public:
     Engine::Ref<LaunchAtTargetUIInstance> ReceiveSpellbookLaunchTemplate;
     Engine::Ref<LaunchAtTargetUIInstance> LaunchRewardLaunchTemplate;
 
-    // Plays InitializePlayable, then injects the marked fields.
-    void Start() override;
+    // The first frame: plays InitializePlayable, then injects the marked fields.
+    void OnFirstFrame() override;
 
     // The gameplay screen is shown, no dialog is open (the permanent bars do not count) and
     // no cut-scene runs.

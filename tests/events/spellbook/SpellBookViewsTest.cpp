@@ -16,6 +16,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Template.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/RectTransform.h"
 #include "events/spellbook/SeasonSpellbookView.h"
 #include "events/spellbook/SpellBookPrizeViews.h"
 #include "events/spellbook/SpellbookCountWidget.h"
@@ -77,11 +78,15 @@ protected:
         world.BeginStage();
         return world.service->activeSeason();
     }
+    // The shipped screen, laid out on a 540x960 frame as the canvas would.
     SeasonSpellbookView* Screen() {
         ui->PreLoadViews(std::vector<std::string>{"SeasonSpellbookView"});
         auto* screen = dynamic_cast<SeasonSpellbookView*>(
             ui->GetView(UI::CindervaleUIService::eViewTypes::SeasonSpellbookView));
-        if (screen != nullptr) Keep(screen->gameObject());
+        if (screen == nullptr) return nullptr;
+        Engine::GameObject* frame = Keep(Engine::GameObject::Create("Frame"));
+        frame->AddComponent<Engine::RectTransform>()->SetSizeDelta(Engine::Vector2(540, 960));
+        screen->transform()->SetParent(frame->transform(), false);
         return screen;
     }
     static SpellBookPrizeViewItem* Item(SeasonSpellbookView* screen, int prize) {
@@ -452,7 +457,7 @@ TEST(SpellBookTemplates, TheScreensDialogWidgetAndBadgeLoadWithTheirFieldsSet) {
                          bool(row->completePrizeImage), bool(row->claimedContainer), bool(row->prizeConector),
                          bool(row->claimButton)})
             EXPECT_TRUE(set);
-        EXPECT_NE(row->goalStrokeReachedColor, row->goalStrokeNotReachedColor);
+        EXPECT_NE(row->goalStrokeReachedColor.r, row->goalStrokeNotReachedColor.r) << "reached and open goals differ";
     }
     {
         auto dialog = Engine::Template::Load("Prefabs/UI/Overlays/OverlaySeasonSpellBookFinish");
