@@ -94,16 +94,18 @@ void SeasonSpellBookService::Save() { _savedData->Save(); }
 
 void SeasonSpellBookService::CleanupBooks() {
     std::shared_ptr<IEntityCache> cache;
-    if (_dependencyContainer && _dependencyContainer->IsBound<IEntityCache>())
-        cache = _dependencyContainer->Resolve<IEntityCache>();
+    std::shared_ptr<IDependencyContainer> container = _dependencyContainer.lock();
+    if (container && container->IsBound<IEntityCache>())
+        cache = container->Resolve<IEntityCache>();
     for (const std::shared_ptr<SeasonSpellBook>& book : _spellBooks)
         if (book)
             book->Cleanup(cache);
 }
 
 std::shared_ptr<IContent> SeasonSpellBookService::CurrentContent() const {
-    if (_dependencyContainer && _dependencyContainer->IsBound<IContent>())
-        return _dependencyContainer->Resolve<IContent>();
+    std::shared_ptr<IDependencyContainer> container = _dependencyContainer.lock();
+    if (container && container->IsBound<IContent>())
+        return container->Resolve<IContent>();
     return nullptr;
 }
 
@@ -116,7 +118,8 @@ void SeasonSpellBookService::OnContentInitialized(ContentInitializedEvent& event
     if (!game || game->isEventContent())
         return;
     _mainContent = content;
-    _booksLoaded = LoadSpellBooks();
+    // Not awaited; a failure is reported by the task machinery and keeps the list before.
+    LoadSpellBooks();
 }
 
 Engine::Task<void> SeasonSpellBookService::LoadSpellBooks() {
@@ -129,8 +132,7 @@ Engine::Task<void> SeasonSpellBookService::LoadSpellBooks() {
     std::shared_ptr<ILoaderService> loader = _loaderService;
     std::vector<std::shared_ptr<SeasonSpellBook>> loaded =
         co_await loader->LoadAllEntitiesOfType<SeasonSpellBook, SeasonSpellBookData>();
-    std::shared_ptr<SeasonSpellBookService> service = self.lock();
-    if (!service)
+    if (self.expired())
         co_return;
     std::vector<std::shared_ptr<SeasonSpellBook>> books;
     for (const std::shared_ptr<SeasonSpellBook>& book : loaded) {
@@ -230,8 +232,9 @@ bool SeasonSpellBookService::ActivateSeason() {
 
 bool SeasonSpellBookService::CanShowSpellbooks() {
     std::shared_ptr<Main> main;
-    if (_dependencyContainer && _dependencyContainer->IsBound<Main>())
-        main = _dependencyContainer->Resolve<Main>();
+    std::shared_ptr<IDependencyContainer> container = _dependencyContainer.lock();
+    if (container && container->IsBound<Main>())
+        main = container->Resolve<Main>();
     if (auto* game = dynamic_cast<::Cindervale::CindervaleMain*>(main.get()); game && game->EventSettings())
         return false;
     if (const ICindervaleContent* content = GameContent(CurrentContent()); content && content->isEventContent())

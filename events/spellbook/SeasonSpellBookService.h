@@ -80,9 +80,6 @@ public:
     // Debug: the running active season back to its start.
     void ResetSeason();
 
-    // The last book load (every main content starts one); done when none is running.
-    const Engine::Task<void>& booksLoaded() const { return _booksLoaded; }
-
 private:
     void OnContentInitialized(ContentInitializedEvent& event);
     void OnStageBegan(StageInitializedEvent& event);
@@ -97,7 +94,8 @@ private:
     std::shared_ptr<IContent> CurrentContent() const;
 
     std::shared_ptr<SeasonSpellBook> _activeSeason;
-    std::shared_ptr<IDependencyContainer> _dependencyContainer;
+    // Weak: the container holds this service.
+    std::weak_ptr<IDependencyContainer> _dependencyContainer;
     std::shared_ptr<IEventManager> _eventManager;
     std::shared_ptr<ILoaderService> _loaderService;
     // The last initialised content, and the last main (not event) one.
@@ -105,7 +103,6 @@ private:
     std::shared_ptr<IContent> _mainContent;
     std::shared_ptr<SeasonSpellBookSavedData> _savedData;
     std::vector<std::shared_ptr<SeasonSpellBook>> _spellBooks;
-    Engine::Task<void> _booksLoaded;
     bool _subscribed = false;
 };
 ENGINE_CLASS(SeasonSpellBookService, IService, ::Cindervale::ISeasonSpellBooks);

@@ -2,6 +2,8 @@
 // points per claimed goal, choosing and moving on between seasons, and the shipped seasons.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "idle/EntitiesDatabase.h"
 #include "tests/events/spellbook/SpellBookWorld.h"
 #include "tests/support/engine/TestPaths.h"
@@ -183,8 +185,9 @@ TEST(ShippedSpellBooks, TheSampleSeasonsLoadAndOneIsRunningAtAnyDate) {
                        int64_t{2049000000000} /* 2034-12-06 */}) {
         SCOPED_TRACE(at);
         World world(1, at);
-        auto database =
-            EntitiesDatabase::FromFile(TestSupport::SourceDir() / "data/Archives/global/GlobalDatabase.json");
+        // The archive file wraps the database in its asset record.
+        std::ifstream file(TestSupport::SourceDir() / "data/Archives/global/GlobalDatabase.json");
+        auto database = EntitiesDatabase::FromJson(Engine::Json::Value::parse(file).at("database"), "global");
         ASSERT_NE(database, nullptr);
         database->Load(world.store).Result();
         auto content = std::make_shared<GameContent>("mg01_content", 1);
