@@ -18,8 +18,6 @@
 #include "events/CindervaleLiveEventService.h"
 #include "engine/core/Cancellation.h"
 #include "engine/core/Log.h"
-#include "events/spellbook/SeasonSpellBook.h"
-#include "events/spellbook/SpellBookEvents.h"
 #include "game/content/CindervaleContent.h"
 #include "game/content/CindervaleDatabaseService.h"
 #include "game/content/CindervaleEventSettings.h"
@@ -115,29 +113,15 @@ void CindervaleMain::ReleaseHud() {
 void CindervaleMain::RegisterDayListeners() {
     UnregisterDayListeners();
     _dayEventManager = eventManager();
-    if (_dayEventManager) {
+    if (_dayEventManager)
         _dayEventManager->Subscribe<Ticwork::AscensionStartEvent>(Engine::MakeDelegate(this, &CindervaleMain::AscensionStart));
-        _dayEventManager->Subscribe<Ticwork::Cindervale::SeasonSpellBookStartEvent>(
-            Engine::MakeDelegate(this, &CindervaleMain::OnSeasonSpellBookStartEvent));
-        _dayEventManager->Subscribe<Ticwork::Cindervale::SeasonSpellBookEndEvent>(
-            Engine::MakeDelegate(this, &CindervaleMain::OnSeasonSpellBookEndEvent));
-        _dayEventManager->Subscribe<Ticwork::Cindervale::SeasonSpellBookFinishEvent>(
-            Engine::MakeDelegate(this, &CindervaleMain::OnSeasonSpellBookFinishEvent));
-    }
     Messenger::AddListener<bool>(kAscensionRewardReady, Engine::MakeDelegate(this, &CindervaleMain::GachaStart));
 }
 
 void CindervaleMain::UnregisterDayListeners() {
-    if (_dayEventManager) {
+    if (_dayEventManager)
         _dayEventManager->Unsubscribe<Ticwork::AscensionStartEvent>(
             Engine::MakeDelegate(this, &CindervaleMain::AscensionStart));
-        _dayEventManager->Unsubscribe<Ticwork::Cindervale::SeasonSpellBookStartEvent>(
-            Engine::MakeDelegate(this, &CindervaleMain::OnSeasonSpellBookStartEvent));
-        _dayEventManager->Unsubscribe<Ticwork::Cindervale::SeasonSpellBookEndEvent>(
-            Engine::MakeDelegate(this, &CindervaleMain::OnSeasonSpellBookEndEvent));
-        _dayEventManager->Unsubscribe<Ticwork::Cindervale::SeasonSpellBookFinishEvent>(
-            Engine::MakeDelegate(this, &CindervaleMain::OnSeasonSpellBookFinishEvent));
-    }
     _dayEventManager.reset();
     Messenger::RemoveListener<bool>(kAscensionRewardReady, Engine::MakeDelegate(this, &CindervaleMain::GachaStart));
 }
@@ -510,22 +494,6 @@ void CindervaleMain::SyncRivers() {
 // ---- season spell books ----------------------------------------------------------------
 
 std::shared_ptr<ISeasonSpellBooks> CindervaleMain::SpellBooks() { return FromFramework<ISeasonSpellBooks>(); }
-
-void CindervaleMain::OnSeasonSpellBookStartEvent(Ticwork::Cindervale::SeasonSpellBookStartEvent&) {
-    SeasonSpellBookStart();
-}
-
-void CindervaleMain::OnSeasonSpellBookEndEvent(Ticwork::Cindervale::SeasonSpellBookEndEvent&) { SeasonSpellBookEnd(); }
-
-void CindervaleMain::OnSeasonSpellBookFinishEvent(Ticwork::Cindervale::SeasonSpellBookFinishEvent& event) {
-    // Copied: the event goes back to its pool when the handlers return.
-    SeasonSpellBookFinish finish;
-    finish.rewardResults = event.rewardResults();
-    for (const std::shared_ptr<Ticwork::Cindervale::SpellBookPrize>& prize : event.grantedPrizes())
-        if (prize)
-            finish.unclaimedRewards.push_back(prize);
-    OnSeasonSpellBookFinish(std::move(finish));
-}
 
 void CindervaleMain::SeasonSpellBookStart() {
     if (std::shared_ptr<ISeasonSpellBooks> books = SpellBooks()) books->SelectActiveSpellBook();

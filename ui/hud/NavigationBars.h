@@ -16,7 +16,6 @@
 #include "ui/widgets/NumericText.h"
 
 #include "events/MilestoneProgressView.h"
-#include "events/spellbook/SpellbookCountWidget.h"
 #include "stage/HudStageProgressView.h"
 
 #include "kernel/InjectAttribute.h"
@@ -45,11 +44,6 @@ class IStage;
 class CurrencyChangedEvent;
 class ClearContentPlayerEvent;
 class TimerTrunkAvailableEvent;
-namespace Cindervale {
-class SpellBookProgressUpdateEvent;
-class SpellBookCompletePriceEvent;
-class SeasonSpellBookCompleteEvent;
-} // namespace Cindervale
 } // namespace Ticwork
 
 namespace Cindervale {
@@ -187,10 +181,6 @@ public:
 
     void ShowAttractionView() { CheckActivateGameView(CindervaleUIService::eViewTypes::AttractionCollection); }
     void ShowDragonCollection() { CheckActivateGameView(CindervaleUIService::eViewTypes::DragonCollection); }
-    // The season spell-book screen, only while the spell books can be shown.
-    void ShowSpellbookView();
-    // The spell-book service's answer; false without the service.
-    bool CanShowSpellbooks() const;
 
     const std::vector<Engine::Ref<CindervaleNavigationButton>>& NavButtons() const { return navButtons; }
     int currentDay = 0;
@@ -304,9 +294,6 @@ public:
     Engine::Ref<::Cindervale::StageProgressView> StageProgressView;
     // The live event's progress: set up at every stage set-up, shown only in an event's world.
     Engine::Ref<::Cindervale::MilestoneProgressView> MilestoneProgressView;
-    // The season spell book's progress: its bar at every stage set-up, its sequences on the
-    // spell-book progress, prize and season notices.
-    Engine::Ref<::Cindervale::SpellbookCountWidget> SpellbookCountWidget;
     Engine::Ref<Engine::GameObject> PageHeaderView;
     Engine::Ref<Engine::Label> PageHeaderText;
     Engine::Ref<Engine::GameObject> SettingsButton;
@@ -334,7 +321,7 @@ public:
     bool GameplayActive() const { return gameplayActive; }
 
     ENGINE_JSON_FIELDS(CindervaleFreemiumBar, NavigationBarBase, GoalListView, CurrencyListView, StageProgressView,
-                       MilestoneProgressView, SpellbookCountWidget, PageHeaderView,
+                       MilestoneProgressView, PageHeaderView,
                        PageHeaderText, SettingsButton, BackgroundColorImages, ForegroundColorImages)
 
 protected:
@@ -345,10 +332,6 @@ private:
     void Listen(bool listen);
     void UnsubscribeEvents();
     void OnContentEvent(Ticwork::ClearContentPlayerEvent&) { Clear(); }
-    void OnSpellBookProgressUpdate(Ticwork::Cindervale::SpellBookProgressUpdateEvent& event);
-    void OnSpellBookCompletePrice(Ticwork::Cindervale::SpellBookCompletePriceEvent& event);
-    void OnSeasonSpellBookComplete(Ticwork::Cindervale::SeasonSpellBookCompleteEvent& event);
-    void SubscribeSpellBooks(bool subscribe);
     void OnLanguageChanged();
     bool InMainStage() const;
     bool IsEventWorld() const;
