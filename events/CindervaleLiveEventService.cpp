@@ -461,6 +461,7 @@ Engine::Task<void> CindervaleLiveEventService::ShowGranted(std::vector<Ticwork::
         Brasswick::UI::UILayer::eUILayer::Overlay));
     if (rewards == nullptr) co_return;
     rewards->PopulateRewards(RewardData::FromTicworkRewardList(amounts, _currencyManager, _databaseService));
+    rewards->SetTitle(title);  // filling the dialog puts the generic title back
     co_await rewards->WaitUntilClose();
 }
 

@@ -222,6 +222,7 @@ public:
     std::string contentId() const override { return staticDataId(); }
     bool hasCurrentStage() const override { return currentStage() != nullptr; }
     bool isEventContent() const override { return IsEvent(); }
+    bool onEndGameStage() const override { return OnEndGameStage(); }
     std::string eventSettingsId() const override;
     virtual std::shared_ptr<ShowcaseTimerTrunk> timerTrunk() const { return _timerTrunk; }
     std::shared_ptr<ITimerSubscription> timerSubscription() const override { return _timerSubscription; }

@@ -1,8 +1,9 @@
 #pragma once
-// What cut-scenes and promotions read of the game's content: its static-data
-// id, the day it is on counted across the whole game, and, for a live event's
-// content, the static-data id of the event's settings. The game's content
-// implements it beside the framework's IContent.
+// What cut-scenes, promotions and the spell books read of the game's content:
+// its static-data id, the day it is on counted across the whole game, whether
+// that is an end-game stage, and, for a live event's content, the static-data
+// id of the event's settings. The game's content implements it beside the
+// framework's IContent.
 #include <cstdint>
 #include <string>
 
@@ -22,6 +23,8 @@ public:
     virtual bool isEventContent() const = 0;
     // The event settings' static-data id; empty outside an event content or without settings.
     virtual std::string eventSettingsId() const = 0;
+    // The current stage is one of the end-game stages.
+    virtual bool onEndGameStage() const { return false; }
 };
 ENGINE_INTERFACE(ICindervaleContent);
 

@@ -62,6 +62,9 @@ class IGeneratorEntity;
 class IStage;
 class IStaticDataManager;
 class IUpgradeableCurrency;
+namespace Cindervale {
+class SpellBookPrize;
+}
 } // namespace Ticwork
 
 namespace Ticwork::Cindervale {
@@ -69,6 +72,9 @@ class CindervaleContent;
 class CindervaleEventSettings;
 class CindervalePromoService;
 class CindervaleTradeService;
+class SeasonSpellBookStartEvent;
+class SeasonSpellBookEndEvent;
+class SeasonSpellBookFinishEvent;
 } // namespace Ticwork::Cindervale
 
 namespace Cindervale {
@@ -230,7 +236,7 @@ public:
     Engine::Task<void> FinishSeasonSpellBook(bool fromBoot);
     struct SeasonSpellBookFinish {
         std::vector<Ticwork::CurrencyAmount> rewardResults;
-        std::vector<std::string> unclaimedRewards;
+        std::vector<std::shared_ptr<Ticwork::Cindervale::SpellBookPrize>> unclaimedRewards;
     };
     void OnSeasonSpellBookFinish(SeasonSpellBookFinish finish);
     bool canShowFinish() const;
@@ -341,6 +347,10 @@ private:
     std::shared_ptr<Ticwork::IStage> CurrentStage() const;
     void RegisterDayListeners();
     void UnregisterDayListeners();
+    // The spell books' notices, handed to the season flows.
+    void OnSeasonSpellBookStartEvent(Ticwork::Cindervale::SeasonSpellBookStartEvent& event);
+    void OnSeasonSpellBookEndEvent(Ticwork::Cindervale::SeasonSpellBookEndEvent& event);
+    void OnSeasonSpellBookFinishEvent(Ticwork::Cindervale::SeasonSpellBookFinishEvent& event);
     // Takes the input block away, switches scrolling and cut-scene triggering back on.
     void ReleaseHud();
     Engine::Task<void> DayIntroCompleteAsync();

@@ -18,6 +18,8 @@
 #include "events/CindervaleLiveEventService.h"
 #include "engine/core/Cancellation.h"
 #include "engine/core/Log.h"
+#include "events/spellbook/SeasonSpellBook.h"
+#include "events/spellbook/SpellBookEvents.h"
 #include "game/content/CindervaleContent.h"
 #include "game/content/CindervaleDatabaseService.h"
 #include "game/content/CindervaleEventSettings.h"
@@ -113,15 +115,29 @@ void CindervaleMain::ReleaseHud() {
 void CindervaleMain::RegisterDayListeners() {
     UnregisterDayListeners();
     _dayEventManager = eventManager();
-    if (_dayEventManager)
+    if (_dayEventManager) {
         _dayEventManager->Subscribe<Ticwork::AscensionStartEvent>(Engine::MakeDelegate(this, &CindervaleMain::AscensionStart));
+        _dayEventManager->Subscribe<Ticwork::Cindervale::SeasonSpellBookStartEvent>(
+            Engine::MakeDelegate(this, &CindervaleMain::OnSeasonSpellBookStartEvent));
+        _dayEventManager->Subscribe<Ticwork::Cindervale::SeasonSpellBookEndEvent>(
+            Engine::MakeDelegate(this, &CindervaleMain::OnSeasonSpellBookEndEvent));
+        _dayEventManager->Subscribe<Ticwork::Cindervale::SeasonSpellBookFinishEvent>(
+            Engine::MakeDelegate(this, &CindervaleMain::OnSeasonSpellBookFinishEvent));
+    }
     Messenger::AddListener<bool>(kAscensionRewardReady, Engine::MakeDelegate(this, &CindervaleMain::GachaStart));
 }
 
 void CindervaleMain::UnregisterDayListeners() {
-    if (_dayEventManager)
+    if (_dayEventManager) {
         _dayEventManager->Unsubscribe<Ticwork::AscensionStartEvent>(
             Engine::MakeDelegate(this, &CindervaleMain::AscensionStart));
+        _dayEventManager->Unsubscribe<Ticwork::Cindervale::SeasonSpellBookStartEvent>(
+            Engine::MakeDelegate(this, &CindervaleMain::OnSeasonSpellBookStartEvent));
+        _dayEventManager->Unsubscribe<Ticwork::Cindervale::SeasonSpellBookEndEvent>(
+            Engine::MakeDelegate(this, &CindervaleMain::OnSeasonSpellBookEndEvent));
+        _dayEventManager->Unsubscribe<Ticwork::Cindervale::SeasonSpellBookFinishEvent>(
+            Engine::MakeDelegate(this, &CindervaleMain::OnSeasonSpellBookFinishEvent));
+    }
     _dayEventManager.reset();
     Messenger::RemoveListener<bool>(kAscensionRewardReady, Engine::MakeDelegate(this, &CindervaleMain::GachaStart));
 }
@@ -495,6 +511,22 @@ void CindervaleMain::SyncRivers() {
 
 std::shared_ptr<ISeasonSpellBooks> CindervaleMain::SpellBooks() { return FromFramework<ISeasonSpellBooks>(); }
 
+void CindervaleMain::OnSeasonSpellBookStartEvent(Ticwork::Cindervale::SeasonSpellBookStartEvent&) {
+    SeasonSpellBookStart();
+}
+
+void CindervaleMain::OnSeasonSpellBookEndEvent(Ticwork::Cindervale::SeasonSpellBookEndEvent&) { SeasonSpellBookEnd(); }
+
+void CindervaleMain::OnSeasonSpellBookFinishEvent(Ticwork::Cindervale::SeasonSpellBookFinishEvent& event) {
+    // Copied: the event goes back to its pool when the handlers return.
+    SeasonSpellBookFinish finish;
+    finish.rewardResults = event.rewardResults();
+    for (const std::shared_ptr<Ticwork::Cindervale::SpellBookPrize>& prize : event.grantedPrizes())
+        if (prize)
+            finish.unclaimedRewards.push_back(prize);
+    OnSeasonSpellBookFinish(std::move(finish));
+}
+
 void CindervaleMain::SeasonSpellBookStart() {
     if (std::shared_ptr<ISeasonSpellBooks> books = SpellBooks()) books->SelectActiveSpellBook();
     if (CindervaleUIService* ui = _uiService.Get()) ui->CheckEnableUIObjects(Brasswick::UI::UIObjectType::All);
@@ -583,12 +615,14 @@ Engine::Task<void> CindervaleMain::OnSeasonSpellBookFinishAsync(SeasonSpellBookF
                     Engine::Task<void> closed = Engine::WaitWhile(std::move(open));
                     co_await closed;
                 }
-                auto* rewards = dynamic_cast<Brasswick::UI::RewardOverlay*>(ui->ShowOverlay(
-                    Brasswick::UI::RewardOverlay::kOverlayRewards,
-                    Brasswick::Core::Localization::ScriptLocalization::Get("TXT_SEASON_SPELLBOOK_FINISH_REWARDS_TITLE"), ""));
+                const std::string title =
+                    Brasswick::Core::Localization::ScriptLocalization::Get("TXT_SEASON_SPELLBOOK_FINISH_REWARDS_TITLE");
+                auto* rewards = dynamic_cast<Brasswick::UI::RewardOverlay*>(
+                    ui->ShowOverlay(Brasswick::UI::RewardOverlay::kOverlayRewards, title, ""));
                 if (rewards != nullptr) {
                     rewards->PopulateRewards(RewardData::FromTicworkRewardList(
                         finish.rewardResults, FromFramework<Ticwork::ICurrencyManager>(), _databaseService, nullptr));
+                    rewards->SetTitle(title);  // filling the dialog puts the generic title back
                     co_await rewards->WaitUntilClose();
                 }
             }

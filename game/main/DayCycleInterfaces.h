@@ -12,6 +12,9 @@
 namespace Ticwork {
 class IDependencyContainer;
 class IStage;
+namespace Cindervale {
+class SpellBookPrize;
+}
 } // namespace Ticwork
 namespace Brasswick::Core::Backend {
 class CompensationInfo;
@@ -67,11 +70,12 @@ public:
 };
 ENGINE_INTERFACE(ISeasonSpellBooks);
 
-// The season-finish dialog: the prizes of the season that were not collected.
+// The season-finish dialog: the prizes of the season that were not collected (the prizes
+// themselves: the dialog shows each one's reward and target).
 class ISeasonSpellBookFinishDialog {
 public:
     virtual ~ISeasonSpellBookFinishDialog() = default;
-    virtual void Initialize(const std::vector<std::string>& unclaimedRewards) = 0;
+    virtual void Initialize(const std::vector<std::shared_ptr<Ticwork::Cindervale::SpellBookPrize>>& unclaimedRewards) = 0;
 };
 ENGINE_INTERFACE(ISeasonSpellBookFinishDialog);
 

@@ -12,6 +12,8 @@
 #include "economy/TradeService.h"
 #include "collection/ShowcaseUpgradeableCurrency.h"
 #include "economy/UpgradeableCurrencyManager.h"
+#include "events/spellbook/SeasonSpellBookService.h"
+#include "events/spellbook/SpellBookEvents.h"
 #include "engine/core/Awaiters.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
@@ -97,13 +99,50 @@ std::shared_ptr<IPriorityLogger> ShowcaseContext::CreateLogger() {
     return std::make_shared<CindervaleProductionLogger>(KernelCrashLog());
 }
 
+void ShowcaseContext::CreateServices() {
+    PlotPointContext::CreateServices();
+    _seasonSpellBookService = std::make_shared<SeasonSpellBookService>(
+        std::string(SeasonSpellBookService::SavedId), dependencyContainer(), _serializer, _timerService, _eventManager,
+        _loaderService);
+    OnServiceStep(ServiceStep::Create, "season spell-book service");
+}
+
+void ShowcaseContext::BindServices() {
+    PlotPointContext::BindServices();
+    IDependencyContainer& container = *dependencyContainer();
+    container.Bind<SeasonSpellBookService>(_seasonSpellBookService);
+    container.Bind<::Cindervale::ISeasonSpellBooks>(_seasonSpellBookService);
+    OnServiceStep(ServiceStep::Bind, "season spell-book service");
+}
+
+void ShowcaseContext::LoadServices() {
+    PlotPointContext::LoadServices();
+    if (_seasonSpellBookService)
+        _seasonSpellBookService->Load({});
+    OnServiceStep(ServiceStep::Load, "season spell-book service");
+}
+
+void ShowcaseContext::UnbindServices() {
+    PlotPointContext::UnbindServices();
+    IDependencyContainer& container = *dependencyContainer();
+    container.UnBind<SeasonSpellBookService>();
+    container.UnBind<::Cindervale::ISeasonSpellBooks>();
+    OnServiceStep(ServiceStep::Unbind, "season spell-book service");
+}
+
 void ShowcaseContext::CleanupServices() {
     if (_clean)
         return;
+    // Before the framework's: the books leave the timer service and the bus while both live.
+    if (_seasonSpellBookService)
+        _seasonSpellBookService->Cleanup();
+    OnServiceStep(ServiceStep::Cleanup, "season spell-book service");
     Context::CleanupServices();
 }
 
 void ShowcaseContext::DestroyServices() {
+    _seasonSpellBookService.reset();
+    OnServiceStep(ServiceStep::Destroy, "season spell-book service");
     PlotPointContext::DestroyServices();
     _blueprintOwner.reset();
     if (_instance == this)
@@ -132,6 +171,19 @@ void ShowcaseContext::BindEvents() {
                              return MakePooledEvent<CindervaleAdvanceStagePlayerEvent>();
                          }));
     Register<CindervaleContentCardSelectedEvent>(pools);
+
+    Register<SpellBookInitializeEvent>(pools);
+    Register<SpellBookProgressUpdateEvent>(pools);
+    Register<SpellBookCompletePriceEvent>(pools);
+    Register<SeasonSpellBookCompleteEvent>(pools);
+    Register<SpellBookMainPrizeCompleteEvent>(pools);
+    Register<SeasonSpellBookStartEvent>(pools);
+    Register<SeasonSpellBookEndEvent>(pools);
+    Register<SeasonSpellBookResetEvent>(pools);
+    Register<SpellBookPrizeCollectRewardEvent>(pools, &ShowcaseContext::_rewardManager, &ShowcaseContext::_currencyManager,
+                                               &ShowcaseContext::_eventManager);
+    Register<SeasonSpellBookFinishEvent>(pools, &ShowcaseContext::_rewardManager, &ShowcaseContext::_currencyManager,
+                                         &ShowcaseContext::_eventManager);
 }
 
 std::shared_ptr<ICurrencyManager> ShowcaseContext::CreateCurrencyManager() {

@@ -36,6 +36,8 @@ class UIService;
 
 namespace Ticwork::Cindervale {
 
+class SeasonSpellBookService;
+
 class ShowcaseContext : public Engine::ComponentImpl<ShowcaseContext, Tools::Common::PlotPointContext> {
 public:
     ShowcaseContext() = default;
@@ -57,12 +59,18 @@ public:
     std::shared_ptr<IEventContentService> CreateEventContentService() override;
     // The game's card manager, which makes cards available as their stages start.
     std::shared_ptr<ICurrencyManager> CreateCurrencyManager() override;
+    // After the framework's services, the game's own: the season spell books
+    // ("season_spell_book"), bound also as the main object's ISeasonSpellBooks.
+    void CreateServices() override;
+    void BindServices() override;
+    void LoadServices() override;
+    void UnbindServices() override;
     // The framework's clean-up; nothing once clean() is set, so services a
     // user reset already cleaned are not cleaned again when the app ends.
     void CleanupServices() override;
     void DestroyServices() override;
     // The framework's blueprints, then the game's: a BuyGeneratorPlayerEvent
-    // request yields an AutoUnlockBuyGeneratorPlayerEvent.
+    // request yields an AutoUnlockBuyGeneratorPlayerEvent; the spell books' events.
     void BindEvents() override;
 
     bool clean() const { return _clean; }
@@ -84,6 +92,7 @@ protected:
     std::shared_ptr<Brasswick::Core::IPlatformService> _platformService;
     // Optional: the dialog of a failed reset.
     Engine::Ref<Brasswick::UI::UIService> _uiService;
+    std::shared_ptr<SeasonSpellBookService> _seasonSpellBookService;
     bool _clean = false;
 
 private:

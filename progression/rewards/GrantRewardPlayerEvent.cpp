@@ -49,7 +49,6 @@ void GrantRewardPlayerEvent::GrantRewards(const std::vector<std::string>& reward
 
     std::shared_ptr<IRewardManager> rewards = rewardManager();
     std::shared_ptr<ICurrencyManager> wallet = currencyManager();
-    std::shared_ptr<IEventManager> bus = eventManager();
     if (!rewards || !wallet) {
         // Nothing can be looked up or paid: report it rather than pretend a grant.
         if (!rewardIds.empty())
@@ -64,33 +63,44 @@ void GrantRewardPlayerEvent::GrantRewards(const std::vector<std::string>& reward
     for (const std::string& id : rewardIds) {
         if (id.empty())
             continue;
-        std::shared_ptr<IReward> reward = rewards->GetReward(id);
-        std::vector<CurrencyAmount> amounts;
-        try {
-            amounts = CalculateReward(reward, random);
-        } catch (const std::exception& exception) {
-            TicworkLog::LogException(RewardException(reward, "[GrantRewardPlayerEvent][GrantRewards] Reward <b>" + id +
-                                                                 "</b> could not be calculated and is skipped: " +
-                                                                 exception.what()));
-            continue;
-        } catch (...) {
-            TicworkLog::LogException(RewardException(
-                reward, "[GrantRewardPlayerEvent][GrantRewards] Reward <b>" + id +
-                            "</b> could not be calculated and is skipped: unknown failure"));
-            continue;
-        }
-        if (amounts.empty())
-            continue;
+        std::vector<CurrencyAmount> amounts = GrantReward(rewards->GetReward(id), id, random);
         results.insert(results.end(), amounts.begin(), amounts.end());
-        for (const CurrencyAmount& amount : amounts)
-            wallet->AddCurrencyAmount(amount.currencyId(), amount.currencyAmount());
-        if (bus)
-            SendGranted(*bus, reward, amounts);
-        else
-            TicworkLog::LogException(InvalidOperationException(
-                "[GrantRewardPlayerEvent][GrantRewards] No event manager to announce reward <b>" + id + "</b>."));
     }
     _rewardResults = std::move(results);
+}
+
+std::vector<CurrencyAmount> GrantRewardPlayerEvent::GrantReward(const std::shared_ptr<IReward>& reward,
+                                                                 const std::string& id, Engine::Random& random) {
+    std::shared_ptr<ICurrencyManager> wallet = currencyManager();
+    if (!wallet) {
+        TicworkLog::LogException(InvalidOperationException(
+            "[GrantRewardPlayerEvent][GrantRewards] No currency manager; reward <b>" + id + "</b> was not granted."));
+        return {};
+    }
+    std::vector<CurrencyAmount> amounts;
+    try {
+        amounts = CalculateReward(reward, random);
+    } catch (const std::exception& exception) {
+        TicworkLog::LogException(RewardException(reward, "[GrantRewardPlayerEvent][GrantRewards] Reward <b>" + id +
+                                                             "</b> could not be calculated and is skipped: " +
+                                                             exception.what()));
+        return {};
+    } catch (...) {
+        TicworkLog::LogException(RewardException(
+            reward, "[GrantRewardPlayerEvent][GrantRewards] Reward <b>" + id +
+                        "</b> could not be calculated and is skipped: unknown failure"));
+        return {};
+    }
+    if (amounts.empty())
+        return {};
+    for (const CurrencyAmount& amount : amounts)
+        wallet->AddCurrencyAmount(amount.currencyId(), amount.currencyAmount());
+    if (std::shared_ptr<IEventManager> bus = eventManager())
+        SendGranted(*bus, reward, amounts);
+    else
+        TicworkLog::LogException(InvalidOperationException(
+            "[GrantRewardPlayerEvent][GrantRewards] No event manager to announce reward <b>" + id + "</b>."));
+    return amounts;
 }
 
 void GrantRewardPlayerEvent::SendGranted(IEventManager& bus, const std::shared_ptr<IReward>& reward,

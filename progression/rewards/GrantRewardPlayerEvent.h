@@ -50,6 +50,17 @@ protected:
     virtual std::vector<CurrencyAmount> CalculateReward(const std::shared_ptr<IReward>& reward,
                                                         Engine::Random& random);
 
+    // One reward of a grant: its amounts by CalculateReward with `random` (a failure is
+    // logged and yields none), added to the wallet and announced in one RewardGrantedEvent.
+    // `id` names it in messages. The amounts paid; none when nothing was.
+    std::vector<CurrencyAmount> GrantReward(const std::shared_ptr<IReward>& reward, const std::string& id,
+                                            Engine::Random& random);
+    // For a command that runs its own grant loop over GrantReward.
+    void SetGrantResults(std::vector<CurrencyAmount> results, int32_t randomSeed) {
+        _rewardResults = std::move(results);
+        _randomSeed = randomSeed;
+    }
+
     std::shared_ptr<IRewardManager> rewardManager() const { return _rewardManager.lock(); }
     std::shared_ptr<ICurrencyManager> currencyManager() const { return _currencyManager.lock(); }
     std::shared_ptr<IEventManager> eventManager() const { return _eventManager.lock(); }

@@ -17,6 +17,7 @@
 #include "idle/IStage.h"
 #include "idle/StageData.h"
 #include "kernel/BaseBehaviour.h"
+#include "support/game/GoalSlotsSavedData.h"
 
 namespace CutsceneTest {
 
@@ -63,21 +64,7 @@ private:
     Ticwork::EventPools _pools;
 };
 
-class FakeStageSavedData : public Ticwork::IStageSavedData {
-public:
-    const std::vector<int32_t>& activeGoalIndices() const override { return indices; }
-    void ClaimGoal(int32_t slot) override { ++indices.at(static_cast<std::size_t>(slot)); }
-    int64_t timeCreated() const override { return 0; }
-    int64_t timeModified() const override { return 0; }
-    void Load() override {}
-    void Save() override {}
-    void Delete() override {}
-    void Reset() override {}
-    Engine::Json::Value WriteJson() const override { return Engine::Json::Value::object(); }
-    Engine::Json::JsonResult ReadJson(const Engine::Json::Value&) override { return {}; }
-
-    std::vector<int32_t> indices{0};
-};
+using FakeStageSavedData = Ticwork::GoalSlotsSavedData;
 
 class FakeStage : public Ticwork::IStage, public std::enable_shared_from_this<FakeStage> {
 public:

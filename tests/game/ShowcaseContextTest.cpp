@@ -34,6 +34,7 @@
 #include "game/main/AutoUnlockBuyGeneratorPlayerEvent.h"
 #include "game/main/CindervaleAdvanceStagePlayerEvent.h"
 #include "game/main/CindervaleMain.h"
+#include "game/main/DayCycleInterfaces.h"
 #include "game/main/CindervaleProductionLogger.h"
 #include "game/main/CindervaleSavedDataManager.h"
 #include "game/main/CindervaleSerializer.h"
@@ -232,10 +233,12 @@ TEST_F(ShowcaseContextTest, BindFillsTheFrameworkSlotsWithTheGamesServices) {
               nullptr);
     EXPECT_NE(std::dynamic_pointer_cast<tc::CindervaleProductionLogger>(Resolve<IPriorityLogger>()),
               nullptr);
-    // Every framework slot was filled and reported, the listener first.
-    ASSERT_EQ(context->created.size(), 22u);
+    // Every framework slot was filled and reported, the listener first, then the game's spell books.
+    ASSERT_EQ(context->created.size(), 23u);
     EXPECT_EQ(context->created.front(), "engine event listener");
-    EXPECT_EQ(context->created.back(), "logger");
+    EXPECT_EQ(context->created[21], "logger");
+    EXPECT_EQ(context->created.back(), "season spell-book service");
+    EXPECT_NE(Resolve<::Cindervale::ISeasonSpellBooks>(), nullptr);
     EXPECT_NE(Resolve<IEngineEventListener>(), nullptr);
     // The replaced event blueprints were not warned about.
     EXPECT_EQ(Warnings(), "");

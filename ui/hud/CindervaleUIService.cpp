@@ -31,6 +31,7 @@
 #include "stage/CindervaleLevelData.h"
 #include "stage/LaunchAtTargetUIInstance.h"
 #include "store/StoreView.h"
+#include "events/spellbook/SeasonSpellbookView.h"
 
 #include "engine/core/Delegate.h"
 #include "engine/core/GameObject.h"
@@ -106,6 +107,7 @@ void CindervaleUIService::AddToDictionary(ViewBase* newView) {
     CheckAddView<::Cindervale::StoreView>(UIService::Name(eBaseViewTypes::Store), newView);
     CheckAddView<::Cindervale::LeaderBoardView>(UIService::Name(eBaseViewTypes::LeaderBoard), newView);
     CheckAddView<Brasswick::Core::Gameplay::LevelSelectViewBase>(UIService::Name(eBaseViewTypes::Levels), newView);
+    CheckAddView<::Cindervale::SeasonSpellbookView>(Name(eViewTypes::SeasonSpellbookView), newView);
 }
 
 Engine::Task<void> CindervaleUIService::Initialize() {

@@ -5,6 +5,7 @@
 #include "economy/ICurrency.h"
 #include "economy/ICurrencyManager.h"
 #include "economy/IUpgradeableCurrency.h"
+#include "events/spellbook/SeasonSpellBookService.h"
 #include "game/content/CindervaleContent.h"
 #include "game/content/CindervaleDatabaseService.h"
 #include "game/content/CindervaleEventSettings.h"
@@ -27,6 +28,8 @@
 #include "store/StoreProduct.h"
 #include "store/StoreView.h"
 #include "localization/ScriptLocalization.h"
+#include "events/spellbook/SeasonSpellBookService.h"
+#include "events/spellbook/SpellBookEvents.h"
 
 #include "engine/core/Delegate.h"
 #include "engine/core/GameObject.h"
@@ -240,6 +243,7 @@ void CindervaleNavigationBar::BindClicks() {
         {DragonsButton.Get(), &CindervaleNavigationBar::ShowDragonCollection},
         {StoreButton.Get(), &CindervaleNavigationBar::ShowStore},
         {LeaderBoardButton.Get(), &CindervaleNavigationBar::ShowLeaderBoard},
+        {SpellbooksButton.Get(), &CindervaleNavigationBar::ShowSpellbookView},
     };
     for (const auto& [button, show] : bindings) {
         if (button == nullptr) continue;
@@ -392,8 +396,18 @@ void CindervaleNavigationBar::OnUIEnabledObjectsChanged(int32_t) {
     ActivateThis(InMainStage() && can(UIObjectType::NavBar));
     Show(HomeButton.Get(), can(UIObjectType::HomeBtn));
     ApplyUnlocks(false);
-    // Spell books are not offered yet: their button stays hidden.
-    Show(SpellbooksButton.Get(), false);
+    Show(SpellbooksButton.Get(), CanShowSpellbooks());
+}
+
+bool CindervaleNavigationBar::CanShowSpellbooks() const {
+    ::Cindervale::TicworkService* ticwork = ticworkService.Get();
+    std::shared_ptr<Ticwork::Cindervale::SeasonSpellBookService> books =
+        ticwork != nullptr ? ticwork->ResolveFromTicwork<Ticwork::Cindervale::SeasonSpellBookService>() : nullptr;
+    return books && books->CanShowSpellbooks();
+}
+
+void CindervaleNavigationBar::ShowSpellbookView() {
+    if (CanShowSpellbooks()) CheckActivateGameView(CindervaleUIService::eViewTypes::SeasonSpellbookView);
 }
 
 void CindervaleNavigationBar::OnNavigationRejected(const std::string&) {
@@ -575,7 +589,38 @@ void CindervaleFreemiumBar::Listen(bool listen) {
                                     listen);
 }
 
+void CindervaleFreemiumBar::SubscribeSpellBooks(bool subscribe) {
+    if (!_eventManager) return;
+    using namespace Ticwork::Cindervale;
+    const auto progress = Engine::MakeDelegate(this, &CindervaleFreemiumBar::OnSpellBookProgressUpdate);
+    const auto prize = Engine::MakeDelegate(this, &CindervaleFreemiumBar::OnSpellBookCompletePrice);
+    const auto season = Engine::MakeDelegate(this, &CindervaleFreemiumBar::OnSeasonSpellBookComplete);
+    _eventManager->Unsubscribe<SpellBookProgressUpdateEvent>(progress);
+    _eventManager->Unsubscribe<SpellBookCompletePriceEvent>(prize);
+    _eventManager->Unsubscribe<SeasonSpellBookCompleteEvent>(season);
+    if (!subscribe) return;
+    _eventManager->Subscribe<SpellBookProgressUpdateEvent>(progress);
+    _eventManager->Subscribe<SpellBookCompletePriceEvent>(prize);
+    _eventManager->Subscribe<SeasonSpellBookCompleteEvent>(season);
+}
+
+void CindervaleFreemiumBar::OnSpellBookProgressUpdate(Ticwork::Cindervale::SpellBookProgressUpdateEvent& event) {
+    ::Cindervale::SpellbookCountWidget* widget = SpellbookCountWidget.Get();
+    if (widget != nullptr && event.seasonSpellBook()) widget->UpdateProgress(event.seasonSpellBook());
+}
+
+void CindervaleFreemiumBar::OnSpellBookCompletePrice(Ticwork::Cindervale::SpellBookCompletePriceEvent& event) {
+    ::Cindervale::SpellbookCountWidget* widget = SpellbookCountWidget.Get();
+    if (widget != nullptr && event.seasonSpellBook()) widget->CompletePrice(event.seasonSpellBook());
+}
+
+void CindervaleFreemiumBar::OnSeasonSpellBookComplete(Ticwork::Cindervale::SeasonSpellBookCompleteEvent& event) {
+    ::Cindervale::SpellbookCountWidget* widget = SpellbookCountWidget.Get();
+    if (widget != nullptr && event.seasonSpellBook()) widget->Complete(event.seasonSpellBook());
+}
+
 void CindervaleFreemiumBar::UnsubscribeEvents() {
+    SubscribeSpellBooks(false);
     if (_eventManager)
         _eventManager->Unsubscribe<Ticwork::ClearContentPlayerEvent>(
             Engine::MakeDelegate(this, &CindervaleFreemiumBar::OnContentEvent));
@@ -605,6 +650,7 @@ void CindervaleFreemiumBar::Initialize(std::shared_ptr<Ticwork::IContent> conten
     if (_eventManager)
         _eventManager->Subscribe<Ticwork::ClearContentPlayerEvent>(
             Engine::MakeDelegate(this, &CindervaleFreemiumBar::OnContentEvent));
+    SubscribeSpellBooks(true);
     Engine::Ref<CindervaleFreemiumBar> self(this);
     _languageListener = Engine::LocalizationManager::Instance().AddLanguageChangedListener([self] {
         if (CindervaleFreemiumBar* bar = self.Get()) bar->OnLanguageChanged();
@@ -622,6 +668,12 @@ void CindervaleFreemiumBar::SetupStage() {
     if (::Cindervale::MilestoneProgressView* milestones = MilestoneProgressView.Get()) {
         milestones->Initialize(_content, _eventManager);
         milestones->gameObject()->SetActive(IsEventWorld());
+    }
+    if (::Cindervale::SpellbookCountWidget* widget = SpellbookCountWidget.Get()) {
+        ::Cindervale::TicworkService* ticwork = ticworkService.Get();
+        std::shared_ptr<Ticwork::Cindervale::SeasonSpellBookService> books =
+            ticwork != nullptr ? ticwork->ResolveFromTicwork<Ticwork::Cindervale::SeasonSpellBookService>() : nullptr;
+        widget->Initialize(books ? books->activeSeason() : nullptr);
     }
     PopulateCurrencyViews();
     PopulateGoalViews();

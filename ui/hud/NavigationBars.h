@@ -16,6 +16,7 @@
 #include "ui/widgets/NumericText.h"
 
 #include "events/MilestoneProgressView.h"
+#include "events/spellbook/SpellbookCountWidget.h"
 #include "stage/HudStageProgressView.h"
 
 #include "kernel/InjectAttribute.h"
@@ -44,6 +45,11 @@ class IStage;
 class CurrencyChangedEvent;
 class ClearContentPlayerEvent;
 class TimerTrunkAvailableEvent;
+namespace Cindervale {
+class SpellBookProgressUpdateEvent;
+class SpellBookCompletePriceEvent;
+class SeasonSpellBookCompleteEvent;
+} // namespace Cindervale
 } // namespace Ticwork
 
 namespace Cindervale {
@@ -181,6 +187,10 @@ public:
 
     void ShowAttractionView() { CheckActivateGameView(CindervaleUIService::eViewTypes::AttractionCollection); }
     void ShowDragonCollection() { CheckActivateGameView(CindervaleUIService::eViewTypes::DragonCollection); }
+    // The season spell-book screen, only while the spell books can be shown.
+    void ShowSpellbookView();
+    // The spell-book service's answer; false without the service.
+    bool CanShowSpellbooks() const;
 
     const std::vector<Engine::Ref<CindervaleNavigationButton>>& NavButtons() const { return navButtons; }
     int currentDay = 0;
@@ -294,6 +304,9 @@ public:
     Engine::Ref<::Cindervale::StageProgressView> StageProgressView;
     // The live event's progress: set up at every stage set-up, shown only in an event's world.
     Engine::Ref<::Cindervale::MilestoneProgressView> MilestoneProgressView;
+    // The season spell book's progress: its bar at every stage set-up, its sequences on the
+    // spell-book progress, prize and season notices.
+    Engine::Ref<::Cindervale::SpellbookCountWidget> SpellbookCountWidget;
     Engine::Ref<Engine::GameObject> PageHeaderView;
     Engine::Ref<Engine::Label> PageHeaderText;
     Engine::Ref<Engine::GameObject> SettingsButton;
@@ -321,7 +334,7 @@ public:
     bool GameplayActive() const { return gameplayActive; }
 
     ENGINE_JSON_FIELDS(CindervaleFreemiumBar, NavigationBarBase, GoalListView, CurrencyListView, StageProgressView,
-                       MilestoneProgressView, PageHeaderView,
+                       MilestoneProgressView, SpellbookCountWidget, PageHeaderView,
                        PageHeaderText, SettingsButton, BackgroundColorImages, ForegroundColorImages)
 
 protected:
@@ -332,6 +345,10 @@ private:
     void Listen(bool listen);
     void UnsubscribeEvents();
     void OnContentEvent(Ticwork::ClearContentPlayerEvent&) { Clear(); }
+    void OnSpellBookProgressUpdate(Ticwork::Cindervale::SpellBookProgressUpdateEvent& event);
+    void OnSpellBookCompletePrice(Ticwork::Cindervale::SpellBookCompletePriceEvent& event);
+    void OnSeasonSpellBookComplete(Ticwork::Cindervale::SeasonSpellBookCompleteEvent& event);
+    void SubscribeSpellBooks(bool subscribe);
     void OnLanguageChanged();
     bool InMainStage() const;
     bool IsEventWorld() const;
