@@ -28,6 +28,11 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiInput.h"
+#include "events/spellbook/SeasonSpellBook.h"
+#include "events/spellbook/SeasonSpellBookService.h"
+#include "events/spellbook/SeasonSpellbookView.h"
+#include "events/spellbook/SpellBookPrizeViews.h"
+#include "events/spellbook/SpellbookCountWidget.h"
 #include "game/main/CindervaleMain.h"
 #include "game/main/TicworkService.h"
 #include "gameplay/GameplayService.h"
@@ -42,6 +47,7 @@
 #include "kernel/GameStateService.h"
 #include "kernel/MainGameInstaller.h"
 #include "kernel/Messenger.h"
+#include "localization/ScriptLocalization.h"
 #include "progression/IGoal.h"
 #include "stage/AscensionInstance.h"
 #include "stage/AscensionInstanceParams.h"
@@ -54,6 +60,7 @@
 #include "stage/DragonInstance.h"
 #include "stage/GachaLevelInstance.h"
 #include "stage/HudStageProgressView.h"
+#include "stage/LaunchAtTargetUIInstance.h"
 #include "stage/StageInstance.h"
 #include "ui/core/ViewBase.h"
 #include "ui/hud/CindervaleUIService.h"
@@ -947,6 +954,101 @@ struct DayLoopBot::Impl {
         BeginNextDay(stageId, dayIndex + 1, "");
     }
 
+    // ---- the season's spell book ----------------------------------------------------------
+
+    static std::shared_ptr<Ticwork::Cindervale::SeasonSpellBookService> SpellBooks() {
+        Cindervale::TicworkService* bridge = Bridge();
+        return bridge != nullptr ? bridge->ResolveFromTicwork<Ticwork::Cindervale::SeasonSpellBookService>() : nullptr;
+    }
+
+    // Claims goals until `claims` more are claimed (or the day's are all claimed).
+    void ClaimGoals(int claims) {
+        auto stage = Stage();
+        Check(stage && stage->stageSavedData(), "no stage with goals");
+        const int target = stage->stageSavedData()->GetNumberOfCompletedGoals() + claims;
+        PlayOn([&] { return stage->stageSavedData()->GetNumberOfCompletedGoals() >= target; });
+        Check(stage->stageSavedData()->GetNumberOfCompletedGoals() >= target,
+              "only " + std::to_string(stage->stageSavedData()->GetNumberOfCompletedGoals()) + " goals claimed, not " +
+                  std::to_string(target) + "; " + Screen());
+    }
+
+    // Day 2's first claim opens the spell books without points; each later one adds the main
+    // game's points to the season's book, and the book's icon flies into the top bar's widget,
+    // whose bar follows. Once the first prize is won, the Spellbooks button opens the season
+    // screen, where the prize's button pays it into the screen's own rewards dialog.
+    void PlaySpellBook() {
+        using Ticwork::Cindervale::SeasonSpellBook;
+        auto books = SpellBooks();
+        Check(books != nullptr, "no spell-book service");
+        const std::shared_ptr<SeasonSpellBook> book = books->activeSeason();
+        Check(book != nullptr && book->isActive(), "no season runs on day 2");
+        Check(books->savedData() && !books->savedData()->active(), "the spell books are open before the day's first claim");
+        Check(!book->prizes().empty(), "the season has no prizes");
+        ClaimGoals(1);
+        Check(books->savedData()->active(), "the day's first claim did not open the spell books");
+        Check(book->currentAccumulativeValue() == 0, "the opening claim earned " + Number(book->currentAccumulativeValue()));
+
+        auto* bar = dynamic_cast<Brasswick::UI::CindervaleFreemiumBar*>(Ui()->GetOverlay("OverlayFreemiumBar"));
+        Check(bar != nullptr && bar->SpellbookCountWidget, "the top bar has no spell-book widget");
+        ClaimGoals(1);
+        Check(book->currentAccumulativeValue() > 0, "the second claim earned no points");
+        Brasswick::UI::FillableBar* widgetBar = bar->SpellbookCountWidget->progressBar.Get();
+        Check(widgetBar != nullptr, "the spell-book widget has no bar");
+        bool flew = false;
+        const bool arrived = FramesUntil(
+            [&] {
+                flew = flew || !Engine::GameObject::FindObjectsOfType<Cindervale::LaunchAtTargetUIInstance>().empty();
+                return flew && widgetBar->CurrentValueDouble() == book->currentValue();
+            },
+            600);
+        if (!arrived) {
+            const Cindervale::NISService* nis = DiContainer::Resolve<Cindervale::NISService>(false).get();
+            Check(false, std::string(flew ? "the widget's bar shows " : "no icon flew into the top bar; its bar shows ") +
+                             Number(widgetBar->CurrentValueDouble()) + ", not " + Number(book->currentValue()) +
+                             (nis != nullptr && nis->IsActive() ? " (a cut-scene is active)" : "") + "; " + Screen());
+        }
+
+        const std::shared_ptr<Ticwork::Cindervale::SpellBookPrize> first = book->prizes().front();
+        PlayOn([&] { return first->completed(); });
+        Check(first->completed(), "the day's goals never won the first prize; " + Number(book->currentAccumulativeValue()) +
+                                      " points");
+        TapThroughInterruptions();
+        auto* navigation = Engine::GameObject::FindObjectOfType<Brasswick::UI::CindervaleNavigationBar>();
+        Check(navigation != nullptr, "no navigation bar");
+        TapUntil(navigation->SpellbooksButton.Get(), "Spellbooks",
+                 [] { return Ui()->IsViewActive(CindervaleUIService::eViewTypes::SeasonSpellbookView); });
+        auto* screen =
+            dynamic_cast<Cindervale::SeasonSpellbookView*>(Ui()->GetView(CindervaleUIService::eViewTypes::SeasonSpellbookView));
+        Check(screen != nullptr && screen->_spellBookPrizesView, "the season screen has no prize track");
+        Engine::Button* claim = nullptr;
+        Check(FramesUntil(
+                  [&] {
+                      for (const auto& entry : screen->_spellBookPrizesView->ListItems)
+                          if (auto* item = dynamic_cast<Code::Brasswick::UI::SpellBook::SpellBookPrizeViewItem*>(entry.Get());
+                              item != nullptr && item->SpellBookPrize() == first && item->claimButton)
+                              claim = item->claimButton.Get();
+                      return Shows(claim);
+                  },
+                  120),
+              "the won prize shows no collect button; " + Screen());
+        KeyMoment("spell_book");
+        const std::string overlay = RewardOverlay::kOverlayRewards;
+        TapButton(claim, "collect the first prize", 5);
+        Check(FramesUntil([&] { return Open(overlay); }, 120), "collecting the prize opened no rewards dialog; " + Screen());
+        Check(first->rewardCollected(), "the collected prize is not marked collected");
+        auto* dialog = dynamic_cast<RewardOverlay*>(Ui()->GetOverlay(overlay));
+        const std::string title = Brasswick::Core::Localization::ScriptLocalization::Get(
+            Cindervale::SeasonSpellbookView::kRewardsTitleTerm, true);
+        const Engine::Label* shown =
+            dialog == nullptr ? nullptr : dialog->Title ? dialog->Title.Get() : dialog->TitleRichText.Get();
+        Check(shown != nullptr && shown->text() == title, "the prize's rewards dialog is titled \"" +
+                                                              (shown ? shown->text() : std::string()) + "\", not \"" +
+                                                              title + "\"");
+        TapThroughRewards(overlay);
+        TapUntil(navigation->HomeButton.Get(), "Home",
+                 [] { return Ui()->IsViewActive(Brasswick::UI::UIService::eBaseViewTypes::Gameplay); });
+    }
+
     // ---- quit and come back --------------------------------------------------------------
 
     struct AutomatedNest {
@@ -968,7 +1070,8 @@ struct DayLoopBot::Impl {
         return nests;
     }
 
-    // The day's first nest bought and automated by taps, so that the time away pays.
+    // The day's first nest bought and automated by taps (unless it is already), so that the time
+    // away pays.
     void AutomateTheDaysFirstNest() {
         auto stage = Stage();
         Check(stage && !stage->generatorEntities().empty(), "the day has no nest");
@@ -976,6 +1079,7 @@ struct DayLoopBot::Impl {
         const std::string id = nest->generatorData()->id();
         auto* panel = Panel(id);
         Check(panel != nullptr, "the day's first nest has no panel");
+        if (nest->IsAutomated()) return;  // the day's play automated it already
         if (!nest->IsBought()) TapUntil(panel->_buyGeneratorButton.Get(), "buy " + id, [&] { return nest->IsBought(); });
         for (int round = 0; round < 3000 && Amount(kCoins) < nest->costToAutomate(); ++round) {
             TapThroughInterruptions();
@@ -1094,7 +1198,7 @@ DayLoopBot::~DayLoopBot() {
 const std::vector<std::string>& DayLoopBot::Steps() {
     static const std::vector<std::string> steps = {BootStep,  IntroStep,   CollectStep, BuyStep,      UnitsStep,
                                                    AutomateStep, HatchStep, GoalsStep,   AscendStep,   MinigameStep,
-                                                   GachaStep, DayTwoStep,  RestartStep};
+                                                   GachaStep, DayTwoStep,  SpellBookStep, RestartStep};
     return steps;
 }
 
@@ -1117,6 +1221,7 @@ bool DayLoopBot::Run(const std::string& last) {
             else if (step == MinigameStep) _impl->PlayMinigame();
             else if (step == GachaStep) _impl->PlayGacha();
             else if (step == DayTwoStep) _impl->BeginDayTwo();
+            else if (step == SpellBookStep) _impl->PlaySpellBook();
             else if (step == RestartStep) _impl->RestartThreeHoursLater();
         } catch (const StepFailed& failed) {
             _failedStep = step;

@@ -47,6 +47,7 @@ public:
     static constexpr const char* MinigameStep = "ascension minigame";
     static constexpr const char* GachaStep = "gacha";
     static constexpr const char* DayTwoStep = "day 2";
+    static constexpr const char* SpellBookStep = "spell book";
     static constexpr const char* RestartStep = "restart 3 hours later";
 
     explicit DayLoopBot(Settings settings);

@@ -77,7 +77,7 @@ TEST_F(DayLoop, TheBotPlaysTheFirstDayByTapsIntoTheSecondAndComesBackThreeHoursL
     const auto& steps = App::DayLoopBot::Steps();
     const auto last = std::find(steps.begin(), steps.end(), App::DayLoopBot::RestartStep);
     EXPECT_EQ(bot.PassedSteps(), std::vector<std::string>(steps.begin(), last + 1));
-    EXPECT_EQ(moments, (std::vector<std::string>{"first_stage", "goal_claimed", "ascension", "day_2"}));
+    EXPECT_EQ(moments, (std::vector<std::string>{"first_stage", "goal_claimed", "ascension", "day_2", "spell_book"}));
     EXPECT_EQ(DayIndex(), 1);
     EXPECT_FALSE(AdvancePending()) << "the gacha ended the first day";
     // The restart's own checks hold the offline sum of the automated nests to the coin.
@@ -137,8 +137,9 @@ TEST_F(DayLoop, AQuitBetweenTheAscensionRewardsAndTheGachaEndRestartsOnTheSecond
     EXPECT_EQ(StageId(), "mg01_stage003");
 }
 
-// The key moments the app's bot run writes, in order, up to the second day.
-const char* const kMoments[] = {"01_first_stage.png", "02_goal_claimed.png", "03_ascension.png", "04_day_2.png"};
+// The key moments the app's bot run writes, in order, up to the second day's season screen.
+const char* const kMoments[] = {"01_first_stage.png", "02_goal_claimed.png", "03_ascension.png", "04_day_2.png",
+                                "05_spell_book.png"};
 
 TEST(DayLoopWindow, TheAppsBotRunWritesAScreenshotOfEachKeyMoment) {
     using TestSupport::Quoted;

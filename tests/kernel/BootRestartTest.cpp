@@ -233,7 +233,7 @@ TEST_F(BootRestart, BootRunsItsStepsInOrderWithTheirTextsAndOnlyThenListensForRe
     EXPECT_EQ(seen->restartListenersBeforeTheLastStep, 0);
     EXPECT_EQ(Messenger::ListenerCount("RestartApp"), 1);
     EXPECT_EQ(GameState(), GameStateService::eState::Gameplay);
-    EXPECT_EQ(UI()->ViewNames(), (std::vector<std::string>{"AscensionRewardView", "AscensionView", "AttractionCollection", "Boot", "DragonCollection", "Gameplay", "LeaderBoard", "Store"}))
+    EXPECT_EQ(UI()->ViewNames(), (std::vector<std::string>{"AscensionRewardView", "AscensionView", "AttractionCollection", "Boot", "DragonCollection", "Gameplay", "LeaderBoard", "SeasonSpellbookView", "Store"}))
         << "of the ten, the screens that have a template";
     ExpectFrameworkRunning();
 }
@@ -294,7 +294,7 @@ TEST_F(BootRestart, AnInPlaceRestartRebuildsTheGameUnderTheRebootOverlayKeepingE
     EXPECT_EQ(MainGameInstaller::RestartViews().size(), 9u);
     EXPECT_TRUE(std::find(MainGameInstaller::RestartViews().begin(), MainGameInstaller::RestartViews().end(), "Boot") ==
                 MainGameInstaller::RestartViews().end());
-    EXPECT_EQ(ui->ViewNames(), (std::vector<std::string>{"AscensionRewardView", "AscensionView", "AttractionCollection", "DragonCollection", "Gameplay", "LeaderBoard", "Store"}))
+    EXPECT_EQ(ui->ViewNames(), (std::vector<std::string>{"AscensionRewardView", "AscensionView", "AttractionCollection", "DragonCollection", "Gameplay", "LeaderBoard", "SeasonSpellbookView", "Store"}))
         << "the screens are loaded again, all but the boot screen";
     EXPECT_NE(database->Attractions, attractionsBefore) << "the tables were replaced";
     EXPECT_EQ(DiContainer::Resolve<::Cindervale::CindervaleUserService>(false), users);

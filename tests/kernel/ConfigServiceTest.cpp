@@ -83,8 +83,9 @@ TEST_F(ConfigServiceTest, ShippedGameplayAssetsHoldExactlyTheClassDefaults) {
     // egg's drop height (from the class's 400 an egg fell for half a minute) and the swipe's
     // units a pixel (with the class's 0.001 a swipe across the screen scrolled half a unit, so
     // the lowest nest stayed under the bottom bar; now the stage follows the finger), and the
-    // leaderboard's pool of names (the class has none); any other drift from the class is a
-    // data fault.
+    // leaderboard's pool of names (the class has none), and the first spell-book day (the
+    // class's day 12 lies beyond the sample's days); any other drift from the class is a data
+    // fault.
     Engine::Json::Value config = Engine::Json::ToJson(*service.GameplayConfig);
     Engine::Json::Value configBase = Engine::Json::ToJson(*service.GameplayConfigBase);
     config["CameraDecelerationCurve"] = Engine::Json::ToJson(Engine::AnimationCurve());
@@ -97,6 +98,7 @@ TEST_F(ConfigServiceTest, ShippedGameplayAssetsHoldExactlyTheClassDefaults) {
     EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size()) << "names repeat";
     EXPECT_EQ(std::count(names.begin(), names.end(), std::string()), 0);
     expected["LeaderBoardNamesPool"] = config["LeaderBoardNamesPool"];
+    expected["MinDayForSpellbooks"] = 1;
     EXPECT_EQ(config, expected);
     EXPECT_EQ(configBase, Engine::Json::ToJson(GameplayConfigBase()));
     // A portrait phone (9:16) sees about 8 units up and down; the camera never stops short of its target.

@@ -70,6 +70,10 @@ protected:
                                     "Prefabs/UI/Overlays/OverlaySafeArea.json",
                                     "Prefabs/UI/Overlays/OverlayFreemiumBar.json",
                                     "Prefabs/UI/Overlays/OverlayNavigation.json",
+                                    // The top bar's spell-book widget and the icons it flies.
+                                    "Prefabs/UI/Panels/SpellbookCountWidget.json",
+                                    "Prefabs/UI/LaunchIcons/LaunchIcon_Spellbook.json",
+                                    "Prefabs/UI/LaunchIcons/LaunchIcon_SpellbookReward.json",
                                     // The navigation buttons' badge marks.
                                     "Prefabs/UI/Badges/BadgeDot.json", "Prefabs/UI/Badges/BadgeRegularEgg.json",
                                     "Prefabs/UI/Badges/BadgeLegendaryEgg.json"}) {

@@ -16,6 +16,7 @@
 #include "idle/ClearContentPlayerEvent.h"
 #include "idle/DependencyContainer.h"
 #include "idle/EventManager.h"
+#include "progression/goals/GoalEvents.h"
 #include "idle/IContent.h"
 #include "idle/IStage.h"
 #include "idle/NumberFormatter.h"
@@ -275,6 +276,7 @@ void CindervaleNavigationBar::UnsubscribeEvents() {
         Engine::MakeDelegate(this, &CindervaleNavigationBar::OnContentEvent));
     _eventManager->Unsubscribe<Ticwork::TimerTrunkAvailableEvent>(
         Engine::MakeDelegate(this, &CindervaleNavigationBar::OnTimerTrunkAvailable));
+    _eventManager->Unsubscribe<Ticwork::ClaimGoalPlayerEvent>(Engine::MakeDelegate(this, &CindervaleNavigationBar::OnClaimGoal));
 }
 
 void CindervaleNavigationBar::OnTeardown() {
@@ -295,6 +297,9 @@ void CindervaleNavigationBar::Initialize(std::shared_ptr<Ticwork::IContent> cont
             Engine::MakeDelegate(this, &CindervaleNavigationBar::OnContentEvent));
         _eventManager->Subscribe<Ticwork::TimerTrunkAvailableEvent>(
             Engine::MakeDelegate(this, &CindervaleNavigationBar::OnTimerTrunkAvailable));
+        // After the spell-book service's own handler, which opens them: it subscribed first.
+        _eventManager->Subscribe<Ticwork::ClaimGoalPlayerEvent>(
+            Engine::MakeDelegate(this, &CindervaleNavigationBar::OnClaimGoal));
     }
     if (Brasswick::UI::AdBoostView* adBoost = AdBoostView.Get()) adBoost->Initialize();
     for (const auto& button : navButtons)

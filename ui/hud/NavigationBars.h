@@ -45,6 +45,7 @@ class IStage;
 class CurrencyChangedEvent;
 class ClearContentPlayerEvent;
 class TimerTrunkAvailableEvent;
+class ClaimGoalPlayerEvent;
 namespace Cindervale {
 class SpellBookProgressUpdateEvent;
 class SpellBookCompletePriceEvent;
@@ -212,6 +213,8 @@ private:
     void UnsubscribeEvents();
     void OnContentEvent(Ticwork::ClearContentPlayerEvent&) { Clear(); }
     void OnTimerTrunkAvailable(Ticwork::TimerTrunkAvailableEvent&) { CheckTimerTrunk(); }
+    // A claim may open the spell books (the day's first on their first day): the button follows.
+    void OnClaimGoal(Ticwork::ClaimGoalPlayerEvent&) { Show(SpellbooksButton.Get(), CanShowSpellbooks()); }
     void ReadProgress();
     void ApplyUnlocks(bool fromSetUp);
     bool EventRule() const;
