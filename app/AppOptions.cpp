@@ -48,6 +48,8 @@ std::string AppUsage() {
            "  --bot-snapshot FILE  with --bot, play on into day 3 and write the saved progress to FILE\n"
            "  --demo             start the engine demo scene\n"
            "  --cutscene NAME    preview the cut-scene graph NAME over the sample content\n"
+           "  --reference        start the idle framework's reference front-end on its own sample\n"
+           "                     (its saves go under the save folder's reference/)\n"
            "  --tap X,Y@SECONDS  tap window pixel X,Y (y down) SECONDS after start; may repeat\n"
            "  --profile ID       play as platform profile ID (own preferences and saves)\n"
            "  --ad-outcome OUTCOME  how simulated videos end: completed (default), abandoned or failed\n"
@@ -114,6 +116,8 @@ AppOptionsResult ParseAppOptions(int argc, const char* const* argv) {
             flag(o.demo);
         } else if (name == "--cutscene") {
             folder(o.cutscene);
+        } else if (name == "--reference") {
+            flag(o.reference);
         } else if (name == "--profile") {
             folder(o.profile);
         } else if (name == "--ad-outcome") {
@@ -148,8 +152,12 @@ AppOptionsResult ParseAppOptions(int argc, const char* const* argv) {
         result.error = "--bot-snapshot needs --bot";
         return result;
     }
-    if (o.bot && (o.demo || !o.cutscene.empty())) {
-        result.error = "--bot plays the game: not with --demo or --cutscene";
+    if (o.bot && (o.demo || !o.cutscene.empty() || o.reference)) {
+        result.error = "--bot plays the game: not with --demo, --cutscene or --reference";
+        return result;
+    }
+    if (int(o.demo) + int(!o.cutscene.empty()) + int(o.reference) > 1) {
+        result.error = "--demo, --cutscene and --reference each start another scene: pick one";
         return result;
     }
     if (sawHeadless && sawWindow) {

@@ -45,6 +45,9 @@ struct AppOptions {
     bool demo = false;
     // Preview this cut-scene graph (an asset of "nis_activation") instead of starting the game.
     std::string cutscene;
+    // Start the idle framework's reference front-end on its sample instead of the game; the
+    // framework's saves and the preferences then live under "<save dir>/reference/".
+    bool reference = false;
     // Injected in order, each in the first frame at or after its time.
     std::vector<ScriptedTap> taps;
     // The platform profile id to play as; empty: the device's own (made once, kept).

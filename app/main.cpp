@@ -114,6 +114,10 @@ void StartDemoScene(const RunContext&) {
 // boots into the first stage.
 void StartGame(const RunContext&) { Engine::SceneManager::LoadScene("Splash"); }
 
+// The idle framework's reference front-end: its scene holds the plain framework, the sample
+// content and the canvas panels; nothing of the game is started.
+void StartReferenceFrontEnd(const RunContext&) { Engine::SceneManager::LoadScene("ReferenceFrontEnd"); }
+
 // A cut-scene preview: the preview scene's installer loads the sample content and plays the graph.
 void StartCutscenePreview(const RunContext& context) {
     Cindervale::NISPreviewInstaller::StartGraphName = context.options.cutscene;
@@ -184,6 +188,13 @@ int RunApp(const AppOptions& options, const StartScene& start) {
     InstallQuitSignals();
     Engine::Paths::SetDataRoot(options.dataDir);
     Engine::Paths::SetPersistentDataPath(options.saveDir);
+    // The reference front-end keeps its saves and preferences apart, so the game's are never touched.
+    if (options.reference) {
+        const fs::path apart = Engine::Paths::PersistentDataPath() / "reference";
+        std::error_code ec;
+        fs::create_directories(apart, ec);
+        Engine::Paths::SetPersistentDataPath(apart.string());
+    }
     RunContext context{options, Engine::Paths::DataRoot().string(), Engine::Paths::PersistentDataPath().string()};
     if (std::error_code ec; fs::is_directory(context.saveDir, ec)) {
         Engine::Log::SetFilePath((fs::path(context.saveDir) / "cindervale.log").string());
@@ -287,6 +298,7 @@ int main(int argc, char** argv) {
     }
     App::StartScene start = parsed.options.demo                ? App::StartScene(App::StartDemoScene)
                             : !parsed.options.cutscene.empty() ? App::StartScene(App::StartCutscenePreview)
+                            : parsed.options.reference         ? App::StartScene(App::StartReferenceFrontEnd)
                                                                : App::StartScene(App::StartGame);
     return App::RunApp(parsed.options, start);
 }

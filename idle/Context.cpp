@@ -1,5 +1,7 @@
 #include "idle/Context.h"
 
+#include "engine/core/ComponentRegistry.h"
+
 #include "economy/BoostEvents.h"
 #include "economy/CurrencyEvents.h"
 #include "economy/Economy.h"
@@ -413,5 +415,8 @@ void Context::UnbindEvents() {
     if (_eventPools)
         _eventPools->ResetPools();
 }
+
+// Placed on a scene's framework object by name.
+ENGINE_COMPONENT(Context);
 
 } // namespace Ticwork

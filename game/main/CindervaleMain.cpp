@@ -184,11 +184,8 @@ Engine::Task<void> CindervaleMain::LoadData() {
 
 Engine::Task<void> CindervaleMain::InitializeUI() {
     BeginBench(kInitializeUIBench);
-    co_await Main::InitializeUI();
+    co_await CanvasMain::InitializeUI();
     RegisterDayListeners();
-    // Not awaited: the front-end fills itself from the content's events.
-    if (Ticwork::Tools::Common::CanvasUI* frontEnd = _canvasUI.Get())
-        frontEnd->Initialize(dependencyContainer(), this, _defaultContentId);
     EndBench(kInitializeUIBench);
 }
 
@@ -304,12 +301,6 @@ void CindervaleMain::OnStageLoadComplete() {
 }
 
 Engine::Task<void> CindervaleMain::LoadStageGameplayAsync() { co_await LoadStageGameplay(false); }
-
-void CindervaleMain::CleanupUI() {
-    Main::CleanupUI();
-    if (Ticwork::Tools::Common::CanvasUI* frontEnd = _canvasUI.Get())
-        frontEnd->Cleanup();
-}
 
 void CindervaleMain::ClearContent() {
     // The reminders of the content that goes are kept for the focus losses while another plays.

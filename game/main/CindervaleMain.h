@@ -23,7 +23,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Task.h"
 #include "engine/core/TypeRegistry.h"
-#include "idle/CanvasUI.h"
+#include "tools/reference/CanvasMain.h"
 #include "idle/Context.h"
 #include "idle/DependencyContainer.h"
 #include "idle/Main.h"
@@ -94,7 +94,7 @@ class StageInstance;
 class StageInstanceParams;
 class TicworkService;
 
-class CindervaleMain : public Engine::ComponentImpl<CindervaleMain, Ticwork::Main> {
+class CindervaleMain : public Engine::ComponentImpl<CindervaleMain, Ticwork::Tools::Common::CanvasMain> {
 public:
     // Timing sections of the start-up steps, under the tree named BenchmarkKey.
     static constexpr const char* kInitBench = "CindervaleMain_Init";
@@ -264,19 +264,9 @@ public:
     static const std::vector<CategoryEnums::eModifierCategory>& AscensionCategories();
     static const std::vector<CategoryEnums::eModifierCategory>& RoyalCategories();
 
-    // The front-end: initialised (not awaited) with the framework container
-    // in every content start's InitializeUI step, and cleaned up in CleanupUI
-    // before a content is cleared. Without one both steps do only the
-    // framework's own work.
-    Ticwork::Tools::Common::CanvasUI* canvasUI() const { return _canvasUI.Get(); }
-    void SetCanvasUI(Ticwork::Tools::Common::CanvasUI* canvasUI) {
-        _canvasUI = Engine::Ref<Ticwork::Tools::Common::CanvasUI>(canvasUI);
-    }
-
     // The framework's stage hook, then the stage's gameplay. Also run by the
     // message "ForceSetStage".
     void OnStageLoadComplete() override;
-    void CleanupUI() override;
 
     // Resets the launcher's statics, then terminates (after a completed
     // start-up) and drops the framework registration.
@@ -367,7 +357,6 @@ private:
     std::string _benchmarkKey;
     bool _autoLoadStage = false;
     bool _listenersRegistered = false;
-    Engine::Ref<Ticwork::Tools::Common::CanvasUI> _canvasUI;
     // The phase before the current day's set-up was the gacha level.
     bool comingFromGacha = false;
     bool showingEndOfSeasonSpellBook = true;
@@ -375,8 +364,8 @@ private:
     static std::vector<Engine::Ref<Engine::GameObject>> rivers;
 
     // The template sets the content loaded first.
-    ENGINE_JSON_BASE(CindervaleMain, _defaultContentId)
+    ENGINE_JSON_FIELDS(CindervaleMain, Ticwork::Tools::Common::CanvasMain)
 };
-ENGINE_CLASS(CindervaleMain, Ticwork::Main);
+ENGINE_CLASS(CindervaleMain, Ticwork::Tools::Common::CanvasMain);
 
 } // namespace Cindervale

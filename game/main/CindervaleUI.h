@@ -8,7 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
-#include "idle/CanvasUI.h"
+#include "tools/reference/CanvasUI.h"
 
 namespace Ticwork::Cindervale {
 
@@ -21,6 +21,8 @@ public:
                                   std::string mainContentId) override;
     void OnIncrementGeneratorUnit(IncrementGeneratorUnitPlayerEvent&) override {}
     void OnAscend(AscensionCompletePlayerEvent&) override {}
+
+    ENGINE_JSON_FIELDS(CindervaleUI, Tools::Common::CanvasUI)
 };
 ENGINE_CLASS(CindervaleUI, Tools::Common::CanvasUI);
 

@@ -63,6 +63,11 @@ TEST(AppOptions, ValidCommandLinesParse) {
          })},
         {"profile", {"--profile", "other"}, With([](App::AppOptions& o) { o.profile = "other"; })},
         {"cut-scene preview", {"--cutscene", "D1_NIS_01"}, With([](App::AppOptions& o) { o.cutscene = "D1_NIS_01"; })},
+        {"reference front-end by taps", {"--reference", "--headless", "--tap", "270,480@1"}, With([](App::AppOptions& o) {
+             o.reference = true;
+             o.display = App::DisplayMode::Headless;
+             o.taps = {{270, 480, 1}};
+         })},
         {"simulated videos", {"--ad-outcome", "abandoned", "--ad-seconds=2.5"}, With([](App::AppOptions& o) {
              o.adOutcome = "abandoned";
              o.adSeconds = 2.5;
@@ -129,8 +134,10 @@ TEST(AppOptions, BadCommandLinesNameTheirFault) {
         {{"--bot", "--screenshots="}, "--screenshots needs a non-empty value"},
         {{"--screenshots", "shots"}, "--screenshots needs --bot"},
         {{"--bot-snapshot", "day3.json"}, "--bot-snapshot needs --bot"},
-        {{"--bot", "--demo"}, "--bot plays the game: not with --demo or --cutscene"},
-        {{"--cutscene", "D1_NIS_01", "--bot"}, "--bot plays the game: not with --demo or --cutscene"},
+        {{"--bot", "--demo"}, "--bot plays the game: not with --demo, --cutscene or --reference"},
+        {{"--cutscene", "D1_NIS_01", "--bot"}, "--bot plays the game: not with --demo, --cutscene or --reference"},
+        {{"--reference", "--bot"}, "--bot plays the game: not with --demo, --cutscene or --reference"},
+        {{"--reference", "--demo"}, "--demo, --cutscene and --reference each start another scene: pick one"},
         // The first fault is the one reported.
         {{"--bogus", "--seconds"}, "unknown option '--bogus'"},
     };
@@ -148,7 +155,8 @@ TEST(AppOptions, UsageListsEveryOption) {
     const std::string usage = App::AppUsage();
     for (const char* option : {"--help", "--version", "--headless", "--window", "--seconds", "--data-dir",
                                "--save-dir", "--screenshot", "--demo", "--tap", "--profile", "--ad-outcome",
-                               "--ad-seconds", "--cutscene", "--bot", "--screenshots", "--bot-snapshot"}) {
+                               "--ad-seconds", "--cutscene", "--bot", "--screenshots", "--bot-snapshot",
+                               "--reference"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }

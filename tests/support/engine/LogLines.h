@@ -1,6 +1,6 @@
 #pragma once
-// Collects the warnings and errors the engine log writes while it lives (plain lines are left
-// out), with the log's own stderr output switched off meanwhile.
+// Collects the warnings and errors the engine log writes while it lives (plain lines too when
+// asked), with the log's own stderr output switched off meanwhile.
 #include "engine/core/Log.h"
 
 #include <algorithm>
@@ -13,11 +13,12 @@ namespace TestSupport {
 
 class LogLines {
 public:
-    LogLines() {
+    explicit LogLines(bool withPlainLines = false) {
         Engine::Log::SetStderrEnabled(false);
-        _id = Engine::Log::AddListener([this](const std::string& text, const std::string&, Engine::LogLevel level) {
-            if (level != Engine::LogLevel::Log) lines.push_back(text);
-        });
+        _id = Engine::Log::AddListener(
+            [this, withPlainLines](const std::string& text, const std::string&, Engine::LogLevel level) {
+                if (withPlainLines || level != Engine::LogLevel::Log) lines.push_back(text);
+            });
     }
     ~LogLines() {
         Engine::Log::RemoveListener(_id);

@@ -1,0 +1,7 @@
+#include "tools/reference/ShowcaseStageView.h"
+
+namespace Ticwork::Cindervale {
+
+ENGINE_COMPONENT(ShowcaseStageView);
+
+} // namespace Ticwork::Cindervale
