@@ -95,6 +95,39 @@ TEST_F(AppRun, WindowRunWritesAScreenshotOfTheWindow) {
     EXPECT_GT(image.CountOtherInRows(behind, h / 2, h), 500) << "the loading panel below it";
 }
 
+// The framework's reference front-end runs on its own sample and saves: the framework's records
+// go under <save dir>/reference/, the game's folder stays untouched, and the window shows the
+// ascension, content and stage panels from the top of its list.
+TEST_F(AppRun, TheReferenceFrontEndRunsOnItsOwnSampleAndSaves) {
+    ASSERT_EQ(Run("timeout 180", "--reference --headless --seconds 1 " + SaveDirArg()), 0) << Output();
+    const fs::path saves = _dir / "save" / "reference" / "_gamesave";
+    EXPECT_TRUE(fs::exists(saves / "user_saved_data.json")) << Output();
+    EXPECT_TRUE(fs::exists(saves / "reference_content_coins.json"));
+    EXPECT_FALSE(fs::exists(_dir / "save" / "_gamesave")) << "the game's saves are not touched";
+    const std::string log = ReadText(_dir / "save" / "reference" / "cindervale.log");
+    EXPECT_EQ(log.find("[Error]"), std::string::npos) << log;
+    EXPECT_EQ(log.find("[Exception]"), std::string::npos) << log;
+
+    if (!OnPath("xvfb-run") || !OnPath("xauth")) GTEST_SKIP() << "xvfb-run is not installed";
+    const fs::path shot = _dir / "reference.png";
+    ASSERT_EQ(Run("xvfb-run -a -s '-screen 0 1280x1024x24' timeout 180",
+                  "--reference --window --seconds 3 " + SaveDirArg() + " --screenshot " + Quoted(shot)),
+              0)
+        << Output();
+    const Screenshot image = Screenshot::Load(shot);
+    ASSERT_GT(image.w, 0) << IMG_GetError();
+    // Panel cards (#1B2030) in the top, middle and bottom bands: the ascension panel, the
+    // content panel and the start of the stage panel.
+    constexpr uint32_t panel = 0x1B2030;
+    for (int band = 0; band < 3; ++band) {
+        int count = 0;
+        for (int y = band * image.h / 3; y < (band + 1) * image.h / 3; ++y)
+            for (int x = 0; x < image.w; ++x)
+                count += image.At(x, y) == panel ? 1 : 0;
+        EXPECT_GT(count, image.w * 10) << "a panel card in band " << band;
+    }
+}
+
 TEST_F(AppRun, HeadlessRunsExitCleanly) {
     EXPECT_EQ(Run("", "--headless --seconds 0.2 " + SaveDirArg()), 0) << Output();
 
