@@ -269,4 +269,17 @@ TEST_F(ReferenceFrontEndScene, ThePanelsShowTheSampleAndFollowItIntoTheEventAndB
     EXPECT_TRUE(engineErrors.empty()) << engineErrors.front();
 }
 
+// A layout without an event row for the registered live events: the stage panel says so and
+// fills everything else instead of failing its fill.
+TEST_F(ReferenceFrontEndScene, AStagePanelWithoutAnEventRowLogsItAndFillsTheRest) {
+    Engine::Object::DestroyImmediate(Object("StagePanel/Events/EventRow"));
+    Start();
+    Frames(2);
+    ASSERT_EQ(engineErrors.size(), 1u);
+    EXPECT_NE(engineErrors.front().find("no event row"), std::string::npos) << engineErrors.front();
+    EXPECT_EQ(Text("StagePanel/StageId"), "Stage ID: reference_stage_1");
+    EXPECT_EQ(ShownRows<Ticwork::Tools::Common::CanvasGeneratorView>("StagePanel/Generators"), 3);
+    EXPECT_TRUE(Shown("AscendPanel"));
+}
+
 } // namespace
