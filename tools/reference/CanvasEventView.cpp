@@ -1,4 +1,5 @@
 #include "tools/reference/CanvasEventView.h"
+#include "tools/reference/UnownedTimerListener.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -71,10 +72,6 @@ void CanvasEventView::CreateTimerSubscription() {
         return;
     _timerSubscription = std::make_shared<TimerSubscription>(data->eventDurationInMilliseconds(),
                                                              saved->timeStartedInMilliseconds(), false);
-}
-
-std::shared_ptr<ITimerListener> CanvasEventView::AsListener() {
-    return std::shared_ptr<ITimerListener>(static_cast<ITimerListener*>(this), [](ITimerListener*) {});
 }
 
 void CanvasEventView::OnEnable() {
@@ -158,7 +155,7 @@ void CanvasEventView::StartTimer() {
         return;
     if (_timerService->IsSubscribed(this))
         return;
-    _timerService->Subscribe(AsListener());
+    _timerService->Subscribe(UnownedTimerListener(*this));
 }
 
 void CanvasEventView::EndTimer() {

@@ -78,8 +78,6 @@ protected:
 
     // A one-shot subscription over the event's duration from its saved start.
     void CreateTimerSubscription();
-    // The row as the timer service holds it: not owned.
-    std::shared_ptr<ITimerListener> AsListener();
 
     Engine::Ref<Engine::Label> _eventTitleText;
     Engine::Ref<Engine::Button> _enterEventButton;

@@ -1,4 +1,5 @@
 #include "tools/reference/CanvasReturnToMainContentView.h"
+#include "tools/reference/UnownedTimerListener.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -45,8 +46,7 @@ void CanvasReturnToMainContentView::Initialize(Main* main, std::string mainConte
         _eventSettings->eventSettingsSavedData()->timeStartedInMilliseconds(), false);
     UpdateButtonStates();
     UpdateProgression(0);
-    // Held without ownership: Cleanup and destruction unsubscribe.
-    _timerService->Subscribe(std::shared_ptr<ITimerListener>(std::shared_ptr<ITimerListener>(), this));
+    _timerService->Subscribe(UnownedTimerListener(*this));
 }
 
 void CanvasReturnToMainContentView::UpdateButtonStates() {

@@ -1,4 +1,5 @@
 #include "tools/reference/CanvasTradeView.h"
+#include "tools/reference/UnownedTimerListener.h"
 
 #include <string>
 
@@ -107,9 +108,8 @@ void CanvasTradeView::Reset() {
     _activeTrade = nullptr;
     UnsubscribeTimer();
     _timerSubscription = std::make_shared<TimerSubscription>(_cooldownDuration, true);
-    // Held without ownership: Cleanup and destruction unsubscribe.
     if (_timerService)
-        _timerService->Subscribe(std::shared_ptr<ITimerListener>(std::shared_ptr<ITimerListener>(), this));
+        _timerService->Subscribe(UnownedTimerListener(*this));
 }
 
 void CanvasTradeView::HandleAcceptButtonClick() {
