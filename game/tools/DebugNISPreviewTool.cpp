@@ -31,7 +31,7 @@ void DebugNISPreviewTool::DeclareInjectedFields(Engine::InjectedFields<DebugNISP
 }
 
 void DebugNISPreviewTool::Awake() {
-    BaseBehaviour::Awake();
+    CanvasDebugTool::Awake();
     Brasswick::Core::Utilities::ResolveDependencies(this, true);
     if (Engine::Button* button = _button.Get()) {
         const auto handler = Engine::MakeDelegate(this, &DebugNISPreviewTool::HandleButtonClick);
@@ -79,8 +79,6 @@ void DebugNISPreviewTool::Initialize(std::shared_ptr<Ticwork::IDependencyContain
                             : nullptr;
     Toggle(active);
 }
-
-void DebugNISPreviewTool::Toggle(bool active) { gameObject()->SetActive(active); }
 
 void DebugNISPreviewTool::HandleButtonClick() {
     Engine::Dropdown* list = NISSelector.Get();

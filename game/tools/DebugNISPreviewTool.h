@@ -14,7 +14,7 @@
 #include "engine/graph/StateMachineGraph.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
-#include "kernel/BaseBehaviour.h"
+#include "tools/debug/CanvasDebugTool.h"
 
 namespace Ticwork {
 class ICharacterData;
@@ -46,7 +46,8 @@ public:
 };
 ENGINE_INTERFACE(INewDragonPresentation);
 
-class DebugNISPreviewTool : public Engine::ComponentImpl<DebugNISPreviewTool, Brasswick::Core::BaseBehaviour> {
+class DebugNISPreviewTool
+    : public Engine::ComponentImpl<DebugNISPreviewTool, Ticwork::Tools::Common::Debug::CanvasDebugTool> {
 public:
     // The preference the debug launcher keeps the last cut-scene under.
     static constexpr const char* LastNISPreference = "DebugLauncher.LastNIS";
@@ -63,9 +64,7 @@ public:
     static void DeclareInjectedFields(Engine::InjectedFields<DebugNISPreviewTool>& fields);
 
     // Resolves the framework's currency and static-data managers, then shows or hides the panel.
-    virtual void Initialize(std::shared_ptr<Ticwork::IDependencyContainer> container, bool active);
-    virtual void Toggle(bool active);
-    virtual void Cleanup() {}
+    void Initialize(std::shared_ptr<Ticwork::IDependencyContainer> container, bool active) override;
     // Starts the chosen cut-scene (and remembers its name as the last one).
     virtual void HandleButtonClick();
     // Plays the chosen dragon's hatching presentation.
@@ -87,7 +86,7 @@ private:
     std::shared_ptr<Ticwork::IStaticDataManager> staticDataManager;
     Engine::Task<void> _populating;
 };
-ENGINE_CLASS(DebugNISPreviewTool, Brasswick::Core::BaseBehaviour);
+ENGINE_CLASS(DebugNISPreviewTool, Ticwork::Tools::Common::Debug::CanvasDebugTool);
 ENGINE_COMPONENT(DebugNISPreviewTool);
 
 } // namespace Cindervale
