@@ -2,7 +2,8 @@
 // paired after the boot and coming soon, active once its start has passed, entered (joined
 // on the server), reported every 30 s inside its world only, left for the main world at its
 // end, and claimed there: the backend's rewards are shown, then the leaderboard's rank and
-// prize, and the event is gone.
+// prize, and the event is gone. In a window, the event's leaderboard ranks the simulated rivals
+// with the player pinned, and its rewards button shows the prize bands.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,7 +16,11 @@
 #include "events/EventListView.h"
 #include "events/EventRewardOverlay.h"
 #include "events/MilestoneProgressView.h"
+#include "events/leaderboard/LeaderBoardEntryItem.h"
 #include "events/leaderboard/LeaderBoardEventRewardsOverlay.h"
+#include "events/leaderboard/LeaderBoardRanksView.h"
+#include "events/leaderboard/LeaderBoardRewardsOverlay.h"
+#include "events/leaderboard/LeaderBoardView.h"
 #include "stage/HudGameplayView.h"
 #include "ui/hud/NavigationBars.h"
 #include "game/content/CindervaleEventSettings.h"
@@ -24,6 +29,8 @@
 #include "kernel/DiContainer.h"
 #include "kernel/DragonUserData.h"
 #include "kernel/GameplayConfig.h"
+#include "tests/app/Screenshot.h"
+#include "tests/support/engine/XvfbSupport.h"
 #include "tests/support/game/ShippedFirstDay.h"
 #include "ui/hud/RewardOverlay.h"
 
@@ -241,6 +248,92 @@ TEST_F(ShippedLiveEvent, TheSampleEventRunsFromComingSoonToItsClaim) {
     ASSERT_TRUE(FramesUntil([] { return Paired() == nullptr; }, 600)) << "the claimed event is no longer paired";
     EXPECT_FALSE(Lists(service->GetCompletedEvents()));
     EXPECT_EQ(settings->Progress(), 0);
+}
+
+TEST_F(ShippedLiveEvent, InAWindowTheEventLeaderBoardRanksTheRivalsPinsThePlayerAndShowsTheBands) {
+    TestSupport::RunUnderXvfb([&] {
+        Brasswick::UI::CindervaleUIService* ui = PlayFirstDay();
+        ASSERT_NE(ui, nullptr);
+        ListEventsFromTheFirstDay();
+        ASSERT_TRUE(FramesUntil([] { return Paired() != nullptr; }, 600));
+        const std::shared_ptr<Settings> settings = Paired();
+        Frames(static_cast<int>(settings->TimeUntilStart() / 1000) + 2, 1000);
+        LiveEvents()->LoadContent(kWorldId, kSettingsId);
+        ASSERT_TRUE(FramesUntil([] { return ContentId() == kWorldId && StageId() != "<none>"; }, 1200));
+        Bridge()->ResolveFromTicwork<Ticwork::ICurrencyManager>()->AddCurrencyAmount("ev01_currency_game", 150);
+        // A few minutes in, so the rivals have uploaded and been carried on since.
+        Frames(300, 1000);
+
+        // The event days up to here play headless; the window opens to look.
+        TestSupport::TestWindow window;
+        ASSERT_TRUE(window.ok()) << window.error();
+        ui->CheckEnableUIObjects(-1);
+        Frames(10);
+        const AppTests::Screenshot stage = AppTests::Screenshot::Load(window.Screenshot("event-stage"));
+        auto* bar = ui->GetOverlay<Brasswick::UI::CindervaleNavigationBar>();
+        ASSERT_NE(bar, nullptr);
+        ASSERT_TRUE(bar->LeaderBoardButton && bar->LeaderBoardButton->gameObject()->activeInHierarchy())
+            << "a leaderboard event with progress shows the LeaderBoard button";
+        ASSERT_TRUE(TestSupport::Tap(bar->transform(), "LeaderBoard"));
+        ASSERT_TRUE(FramesUntil([&] { return ui->GetActiveViewName().value_or("") == "LeaderBoard"; }, 60));
+        auto* board = dynamic_cast<Cindervale::LeaderBoardView*>(ui->GetView("LeaderBoard"));
+        ASSERT_NE(board, nullptr);
+        ASSERT_TRUE(FramesUntil([&] { return board->Loading && !board->Loading->activeSelf(); }, 300))
+            << "the fetch fills the list";
+        Frames(10);
+
+        // The rivals (20 to 30) and the player, ranked from 1 by their carried-on progress, each
+        // named from the pool over its id.
+        const auto& rows = board->LeaderBoardEntriesView->ListItems;
+        ASSERT_GE(rows.size(), 21u);
+        ASSERT_LE(rows.size(), 31u);
+        int you = 0;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const Cindervale::LeaderBoardEntryItem& row = *rows[i];
+            EXPECT_EQ(row.PositionNumber, static_cast<int>(i) + 1);
+            if (i > 0) {
+                EXPECT_LE(row.Progress, rows[i - 1]->Progress) << "row " << i;
+            }
+            if (row.IsYou) {
+                ++you;
+                EXPECT_EQ(row.Progress, settings->Progress()) << "the player's row has the local progress";
+                continue;
+            }
+            ASSERT_TRUE(row.Name);
+            const std::string name = row.Name->text();
+            const std::size_t cut = name.find('\n');
+            ASSERT_NE(cut, std::string::npos) << name;
+            EXPECT_GT(cut, 0u) << "a pool name over the id: " << name;
+            EXPECT_EQ(name.substr(cut + 1), row.EntryInfo()->PlayerId);
+        }
+        EXPECT_EQ(you, 1);
+        ASSERT_TRUE(board->YouLeaderBoardEntry && board->YouLeaderBoardEntry->gameObject()->activeInHierarchy())
+            << "the player's row is pinned";
+        EXPECT_TRUE(board->YouLeaderBoardEntry->IsYou);
+        const AppTests::Screenshot shown = AppTests::Screenshot::Load(window.Screenshot("leaderboard"));
+        EXPECT_GT(shown.CountDiffering({0, 200, 540, 560}, 0, &stage), 540 * 560 / 3) << "the board covers the stage";
+
+        // The rewards button shows the five prize bands with the player pinned at its place.
+        ASSERT_TRUE(board->RewardsButton && board->RewardsButton->gameObject()->activeInHierarchy());
+        ASSERT_TRUE(board->RewardsButton->Press());
+        ASSERT_TRUE(FramesUntil([&] { return ui->GetOverlay(Cindervale::LeaderBoardView::kOverlayLeaderBoardRewards) != nullptr; }, 60));
+        auto* bands = dynamic_cast<Cindervale::LeaderBoardRewardsOverlay*>(
+            ui->GetOverlay(Cindervale::LeaderBoardView::kOverlayLeaderBoardRewards));
+        ASSERT_NE(bands, nullptr);
+        Frames(30);
+        ASSERT_TRUE(bands->leaderBoardRanksView);
+        ASSERT_EQ(bands->leaderBoardRanksView->ListItems.size(), 5u);
+        for (const auto& band : bands->leaderBoardRanksView->ListItems) {
+            ASSERT_TRUE(band->title);
+            EXPECT_FALSE(band->title->text().empty());
+            EXPECT_EQ(band->LeaderBoardRankRewardsView->ListItems.size(), 1u) << band->title->text();
+        }
+        ASSERT_TRUE(bands->YouLeaderBoardEntry);
+        EXPECT_EQ(bands->YouLeaderBoardEntry->PositionNumber, board->YouLeaderBoardEntry->PositionNumber);
+        const AppTests::Screenshot prizes = AppTests::Screenshot::Load(window.Screenshot("prize-bands"));
+        EXPECT_GT(prizes.CountDiffering({0, 200, 540, 560}, 0, &shown), 540 * 560 / 10) << "the bands are drawn";
+        EXPECT_EQ(log.Total(Engine::LogLevel::Exception), 0);
+    });
 }
 
 } // namespace
