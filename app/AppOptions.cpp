@@ -1,5 +1,7 @@
 #include "app/AppOptions.h"
 
+#include "kernel/DevelopmentBuild.h"
+
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -34,6 +36,10 @@ bool ParseTap(std::string_view text, ScriptedTap& out) {
 } // namespace
 
 std::string AppUsage() {
+    // The developer tools' options exist only in a development build.
+    const std::string developer = Brasswick::Core::DevelopmentBuild::BuiltIn
+                                      ? "  --debug-tools      open the developer overlay once the game is playable\n"
+                                      : "";
     return "Usage: cindervale [options]\n"
            "  --help             show this help and exit\n"
            "  --version          print the version and exit\n"
@@ -53,7 +59,8 @@ std::string AppUsage() {
            "  --tap X,Y@SECONDS  tap window pixel X,Y (y down) SECONDS after start; may repeat\n"
            "  --profile ID       play as platform profile ID (own preferences and saves)\n"
            "  --ad-outcome OUTCOME  how simulated videos end: completed (default), abandoned or failed\n"
-           "  --ad-seconds N     show simulated videos for N seconds first (default 0: at once)\n";
+           "  --ad-seconds N     show simulated videos for N seconds first (default 0: at once)\n" +
+           developer;
 }
 
 AppOptionsResult ParseAppOptions(int argc, const char* const* argv) {
@@ -118,6 +125,9 @@ AppOptionsResult ParseAppOptions(int argc, const char* const* argv) {
             folder(o.cutscene);
         } else if (name == "--reference") {
             flag(o.reference);
+        } else if (name == "--debug-tools") {
+            if constexpr (Brasswick::Core::DevelopmentBuild::BuiltIn) flag(o.debugTools);
+            else result.error = "--debug-tools is not available in this build";
         } else if (name == "--profile") {
             folder(o.profile);
         } else if (name == "--ad-outcome") {
@@ -150,6 +160,10 @@ AppOptionsResult ParseAppOptions(int argc, const char* const* argv) {
     }
     if (!o.botSnapshot.empty() && !o.bot) {
         result.error = "--bot-snapshot needs --bot";
+        return result;
+    }
+    if (o.debugTools && (o.bot || o.demo || !o.cutscene.empty() || o.reference)) {
+        result.error = "--debug-tools opens on the game: not with --bot, --demo, --cutscene or --reference";
         return result;
     }
     if (o.bot && (o.demo || !o.cutscene.empty() || o.reference)) {

@@ -48,6 +48,8 @@ struct AppOptions {
     // Start the idle framework's reference front-end on its sample instead of the game; the
     // framework's saves and the preferences then live under "<save dir>/reference/".
     bool reference = false;
+    // Open the developer overlay once the game is playable (development builds only).
+    bool debugTools = false;
     // Injected in order, each in the first frame at or after its time.
     std::vector<ScriptedTap> taps;
     // The platform profile id to play as; empty: the device's own (made once, kept).

@@ -4,6 +4,10 @@
 #include "app/DayLoopBot.h"
 #include "backend/SimulatedUserProgress.h"
 #include "cutscenes/NISPreviewInstaller.h"
+#include "kernel/DiContainer.h"
+#include "kernel/GameStateService.h"
+#include "tools/debug/DebugOverlay.h"
+#include "ui/core/UIService.h"
 #include "samples/DemoScene.h"
 
 #include "engine/core/Log.h"
@@ -100,6 +104,21 @@ void ScheduleTaps(const std::vector<ScriptedTap>& taps) {
             Engine::Log::Info("Scripted tap at " + std::to_string(tap.x) + "," + std::to_string(tap.y));
         }
         return next == taps.size();
+    });
+}
+
+// With --debug-tools: opens the developer overlay in the first frame the game is playable (its
+// start-up done, in its gameplay state, no input blocked), once.
+void OpenDebugToolsWhenPlayable() {
+    Engine::MainThread::AddPoller([] {
+        auto state = Brasswick::Core::DiContainer::Resolve<Brasswick::Core::GameStateService>(false);
+        auto ui = Brasswick::Core::DiContainer::Resolve<Brasswick::UI::UIService>(false);
+        if (!state || state->ActiveState != Brasswick::Core::GameStateService::eState::Gameplay || !ui ||
+            ui->CheckOverlay("OverlayDisableUIInput"))
+            return false;
+        // One try: a failure is logged by Show and not repeated every frame.
+        if (Ticwork::Cindervale::DebugOverlay::Show(*ui) != nullptr) Engine::Log::Info("Developer overlay opened");
+        return true;
     });
 }
 
@@ -249,6 +268,7 @@ int RunApp(const AppOptions& options, const StartScene& start) {
     } else {
         if (start) start(context);
         ScheduleTaps(options.taps);
+        if (options.debugTools) OpenDebugToolsWhenPlayable();
 
         // The runtime's limit of 0 means none; here 0 seconds is one frame, for checks of start-up.
         if (options.seconds == 0.0) {

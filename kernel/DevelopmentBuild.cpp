@@ -6,15 +6,8 @@ namespace Brasswick::Core {
 
 namespace {
 
-constexpr bool kBuiltAsDevelopment =
-#ifdef NDEBUG
-    false;
-#else
-    true;
-#endif
-
 std::atomic<bool>& Flag() {
-    static std::atomic<bool> flag{kBuiltAsDevelopment};
+    static std::atomic<bool> flag{DevelopmentBuild::BuiltIn};
     return flag;
 }
 
@@ -29,7 +22,7 @@ void DevelopmentBuild::Set(bool enabled) {
 }
 
 void DevelopmentBuild::Reset() {
-    Flag().store(kBuiltAsDevelopment);
+    Flag().store(DevelopmentBuild::BuiltIn);
 }
 
 } // namespace Brasswick::Core

@@ -1,5 +1,6 @@
 // The cindervale command line: every valid form parses, every fault is named.
 #include "app/AppOptions.h"
+#include "kernel/DevelopmentBuild.h"
 
 #include <gtest/gtest.h>
 
@@ -138,6 +139,11 @@ TEST(AppOptions, BadCommandLinesNameTheirFault) {
         {{"--cutscene", "D1_NIS_01", "--bot"}, "--bot plays the game: not with --demo, --cutscene or --reference"},
         {{"--reference", "--bot"}, "--bot plays the game: not with --demo, --cutscene or --reference"},
         {{"--reference", "--demo"}, "--demo, --cutscene and --reference each start another scene: pick one"},
+        {{"--debug-tools=1"}, Brasswick::Core::DevelopmentBuild::BuiltIn ? "--debug-tools takes no value"
+                                                                         : "--debug-tools is not available in this build"},
+        {{"--debug-tools", "--bot"}, Brasswick::Core::DevelopmentBuild::BuiltIn
+                                         ? "--debug-tools opens on the game: not with --bot, --demo, --cutscene or --reference"
+                                         : "--debug-tools is not available in this build"},
         // The first fault is the one reported.
         {{"--bogus", "--seconds"}, "unknown option '--bogus'"},
     };
@@ -158,6 +164,21 @@ TEST(AppOptions, UsageListsEveryOption) {
                                "--ad-seconds", "--cutscene", "--bot", "--screenshots", "--bot-snapshot",
                                "--reference"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
+    }
+}
+
+// The developer tools' options are there in a development build only; a release build refuses
+// them by name.
+TEST(AppOptions, DeveloperToolOptionsExistOnlyInADevelopmentBuild) {
+    const auto result = Parse({"--debug-tools", "--window"});
+    const bool listed = App::AppUsage().find("--debug-tools") != std::string::npos;
+    if constexpr (Brasswick::Core::DevelopmentBuild::BuiltIn) {
+        ASSERT_TRUE(result.Ok()) << result.error;
+        EXPECT_TRUE(result.options.debugTools);
+        EXPECT_TRUE(listed);
+    } else {
+        EXPECT_EQ(result.error, "--debug-tools is not available in this build");
+        EXPECT_FALSE(listed);
     }
 }
 

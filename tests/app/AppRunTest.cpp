@@ -1,5 +1,6 @@
 // The cindervale executable itself, run through the shell: in a window under Xvfb (with a
 // screenshot), headless, for one frame, stopped by a signal, and its command-line answers.
+#include "kernel/DevelopmentBuild.h"
 #include "tests/app/Screenshot.h"
 #include "tests/support/engine/ProcessSupport.h"
 #include "tests/support/engine/TestPaths.h"
@@ -126,6 +127,18 @@ TEST_F(AppRun, TheReferenceFrontEndRunsOnItsOwnSampleAndSaves) {
                 count += image.At(x, y) == panel ? 1 : 0;
         EXPECT_GT(count, image.w * 10) << "a panel card in band " << band;
     }
+}
+
+TEST_F(AppRun, DebugToolsOpenTheDeveloperOverlayOnceTheGameIsPlayable) {
+    if constexpr (!Brasswick::Core::DevelopmentBuild::BuiltIn) {
+        EXPECT_EQ(Run("", "--debug-tools"), 2) << "a release build refuses it";
+        return;
+    }
+    ASSERT_EQ(Run("timeout 240", "--debug-tools --headless --seconds 30 " + SaveDirArg()), 0) << Output();
+    const std::string log = ReadText(_dir / "save" / "cindervale.log");
+    EXPECT_NE(log.find("Developer overlay opened"), std::string::npos) << log;
+    EXPECT_EQ(log.find("[Error]"), std::string::npos) << log;
+    EXPECT_EQ(log.find("[Exception]"), std::string::npos) << log;
 }
 
 TEST_F(AppRun, HeadlessRunsExitCleanly) {

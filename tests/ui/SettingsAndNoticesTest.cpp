@@ -181,20 +181,23 @@ TEST_F(SettingsWorld, TheUserIdLineFollowsALanguageChangeWhileOpenAndAClosedDial
     ASSERT_TRUE(texts.SetCurrentLanguage("en")) << "no listener of the destroyed dialog is left to run";
 }
 
-TEST_F(SettingsWorld, DeveloperButtonsShowOnlyInDevelopmentBuildsAndOnlyThereTheShowcaseToggles) {
+TEST_F(SettingsWorld, DeveloperMenusFollowTheBuildItselfAndTheShowcaseTogglesOnlyInDevelopmentRuns) {
+    // The developer menus are there exactly when the build was made as a development build,
+    // whatever the run-time flag says; the showcase follows the run-time flag.
     for (const bool development : {false, true}) {
-        SCOPED_TRACE(development ? "development build" : "release build");
+        SCOPED_TRACE(development ? "development run" : "release run");
         Brasswick::Core::DevelopmentBuild::Set(development);
         CindervaleSettingsOverlay* settings = OpenSettings();
         ASSERT_NE(settings, nullptr);
-        EXPECT_EQ(settings->DebugMenuContainer->activeSelf(), development);
-        EXPECT_EQ(settings->DebugConsoleMenuContainer->activeSelf(), development);
+        EXPECT_EQ(settings->DebugMenuContainer->activeSelf(), Brasswick::Core::DevelopmentBuild::BuiltIn);
+        EXPECT_EQ(settings->DebugConsoleMenuContainer->activeSelf(), Brasswick::Core::DevelopmentBuild::BuiltIn);
         EXPECT_FALSE(settings->ShowcaseView->activeSelf());
         EXPECT_FALSE(settings->PlatformIdText->gameObject()->activeSelf());
         settings->ToggleShowcase();
         EXPECT_EQ(settings->ShowcaseView->activeSelf(), development);
+        // No game runs here: the developer overlay has no framework to work on and stays shut.
         settings->ShowDebugMenu();
-        EXPECT_EQ(ui->UIService::GetOverlay("OverlayDebug"), nullptr) << "no developer overlay yet";
+        EXPECT_EQ(ui->UIService::GetOverlay("OverlayDebug"), nullptr);
         settings->DismissSelected();
         Frames(2);
     }

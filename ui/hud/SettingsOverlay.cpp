@@ -24,6 +24,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/text/TextFormat.h"
+#include "tools/debug/DebugOverlay.h"
 
 #include <cctype>
 #include <cstdio>
@@ -158,7 +159,8 @@ void CindervaleSettingsOverlay::Activate() {
     if (Engine::Label* label = ClientVersionText.Get())
         RichTextExtension::SetLocalizedText(label, _buildInfo ? _buildInfo->ClientVersionText() : std::string());
     if (Engine::Label* label = AssetVersionText.Get()) RichTextExtension::SetLocalizedText(label, AssetVersionLine(_assetVersion));
-    const bool developer = Core::DevelopmentBuild::IsEnabled();
+    // The developer menus exist only in a build made as a development build.
+    constexpr bool developer = Core::DevelopmentBuild::BuiltIn;
     SetActive(DebugMenuContainer.Get(), developer);
     SetActive(DebugConsoleMenuContainer.Get(), developer);
     SetActive(ShowcaseView.Get(), false);
@@ -253,7 +255,11 @@ void CindervaleSettingsOverlay::CopyTextToClipboard(const std::string& text) {
 }
 
 void CindervaleSettingsOverlay::ShowDebugMenu() {
-    Engine::Log::Warning("[CindervaleSettingsOverlay][ShowDebugMenu] This build has no developer overlay to open");
+    if constexpr (Core::DevelopmentBuild::BuiltIn) {
+        if (CindervaleUIService* ui = _uiService.Get()) Ticwork::Cindervale::DebugOverlay::Show(*ui);
+    } else {
+        Engine::Log::Warning("[CindervaleSettingsOverlay][ShowDebugMenu] This build has no developer overlay to open");
+    }
 }
 
 void CindervaleSettingsOverlay::ShowDebugConsoleMenu() {
