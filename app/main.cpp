@@ -111,6 +111,8 @@ void ScheduleTaps(const std::vector<ScriptedTap>& taps) {
 // start-up done, in its gameplay state, no input blocked), once.
 void OpenDebugToolsWhenPlayable() {
     Engine::MainThread::AddPoller([] {
+        // Before the boot scene's installer there is no container to ask.
+        if (Brasswick::Core::DiContainer::Instance() == nullptr) return false;
         auto state = Brasswick::Core::DiContainer::Resolve<Brasswick::Core::GameStateService>(false);
         auto ui = Brasswick::Core::DiContainer::Resolve<Brasswick::UI::UIService>(false);
         if (!state || state->ActiveState != Brasswick::Core::GameStateService::eState::Gameplay || !ui ||
