@@ -37,9 +37,12 @@ bool ParseTap(std::string_view text, ScriptedTap& out) {
 
 std::string AppUsage() {
     // The developer tools' options exist only in a development build.
-    const std::string developer = Brasswick::Core::DevelopmentBuild::BuiltIn
-                                      ? "  --debug-tools      open the developer overlay once the game is playable\n"
-                                      : "";
+    const std::string developer =
+        Brasswick::Core::DevelopmentBuild::BuiltIn
+            ? "  --debug-tools      open the developer overlay once the game is playable\n"
+              "  --launcher         start the developer launcher (definition, event, snapshot) before the game\n"
+              "  --plot-point-sample  start the plot-point sample on the reference front-end's sample\n"
+            : "";
     return "Usage: cindervale [options]\n"
            "  --help             show this help and exit\n"
            "  --version          print the version and exit\n"
@@ -128,6 +131,12 @@ AppOptionsResult ParseAppOptions(int argc, const char* const* argv) {
         } else if (name == "--debug-tools") {
             if constexpr (Brasswick::Core::DevelopmentBuild::BuiltIn) flag(o.debugTools);
             else result.error = "--debug-tools is not available in this build";
+        } else if (name == "--launcher") {
+            if constexpr (Brasswick::Core::DevelopmentBuild::BuiltIn) flag(o.launcher);
+            else result.error = "--launcher is not available in this build";
+        } else if (name == "--plot-point-sample") {
+            if constexpr (Brasswick::Core::DevelopmentBuild::BuiltIn) flag(o.plotPointSample);
+            else result.error = "--plot-point-sample is not available in this build";
         } else if (name == "--profile") {
             folder(o.profile);
         } else if (name == "--ad-outcome") {
@@ -162,16 +171,18 @@ AppOptionsResult ParseAppOptions(int argc, const char* const* argv) {
         result.error = "--bot-snapshot needs --bot";
         return result;
     }
-    if (o.debugTools && (o.bot || o.demo || !o.cutscene.empty() || o.reference)) {
-        result.error = "--debug-tools opens on the game: not with --bot, --demo, --cutscene or --reference";
+    if (o.debugTools && (o.bot || o.demo || !o.cutscene.empty() || o.reference || o.plotPointSample)) {
+        result.error =
+            "--debug-tools opens on the game: not with --bot, --demo, --cutscene, --reference or --plot-point-sample";
         return result;
     }
-    if (o.bot && (o.demo || !o.cutscene.empty() || o.reference)) {
-        result.error = "--bot plays the game: not with --demo, --cutscene or --reference";
+    if (o.bot && (o.demo || !o.cutscene.empty() || o.reference || o.launcher || o.plotPointSample)) {
+        result.error = "--bot plays the game: not with --demo, --cutscene, --reference, --launcher or --plot-point-sample";
         return result;
     }
-    if (int(o.demo) + int(!o.cutscene.empty()) + int(o.reference) > 1) {
-        result.error = "--demo, --cutscene and --reference each start another scene: pick one";
+    if (int(o.demo) + int(!o.cutscene.empty()) + int(o.reference) + int(o.launcher) + int(o.plotPointSample) > 1) {
+        result.error =
+            "--demo, --cutscene, --reference, --launcher and --plot-point-sample each start another scene: pick one";
         return result;
     }
     if (sawHeadless && sawWindow) {

@@ -50,6 +50,11 @@ struct AppOptions {
     bool reference = false;
     // Open the developer overlay once the game is playable (development builds only).
     bool debugTools = false;
+    // Start the developer launcher instead of the splash scene (development builds only).
+    bool launcher = false;
+    // Start the plot-point sample on the reference front-end's sample (development builds only);
+    // its saves live apart like the reference front-end's.
+    bool plotPointSample = false;
     // Injected in order, each in the first frame at or after its time.
     std::vector<ScriptedTap> taps;
     // The platform profile id to play as; empty: the device's own (made once, kept).

@@ -6,6 +6,7 @@
 #include "cutscenes/NISPreviewInstaller.h"
 #include "kernel/DiContainer.h"
 #include "kernel/GameStateService.h"
+#include "tools/debug/DebugLauncherUI.h"
 #include "tools/debug/DebugOverlay.h"
 #include "ui/core/UIService.h"
 #include "samples/DemoScene.h"
@@ -139,10 +140,16 @@ void StartGame(const RunContext&) { Engine::SceneManager::LoadScene("Splash"); }
 // content and the canvas panels; nothing of the game is started.
 void StartReferenceFrontEnd(const RunContext&) { Engine::SceneManager::LoadScene("ReferenceFrontEnd"); }
 
+// The developer launcher: its start buttons load the splash scene with the chosen settings.
+void StartLauncher(const RunContext&) { Engine::SceneManager::LoadScene(Cindervale::DebugLauncherUI::cLauncherScene); }
+
+// The plot-point sample: the reference front-end's sample with plot points over it.
+void StartPlotPointSample(const RunContext&) { Engine::SceneManager::LoadScene("PlotPointSample"); }
+
 // A cut-scene preview: the preview scene's installer loads the sample content and plays the graph.
 void StartCutscenePreview(const RunContext& context) {
     Cindervale::NISPreviewInstaller::StartGraphName = context.options.cutscene;
-    Engine::SceneManager::LoadScene("NISPreview");
+    Engine::SceneManager::LoadScene(Cindervale::DebugLauncherUI::cNISPreviewScene);
 }
 
 // The bot plays day 2 into day 3, quits (the simulated backend keeps what the game sent) and
@@ -210,7 +217,7 @@ int RunApp(const AppOptions& options, const StartScene& start) {
     Engine::Paths::SetDataRoot(options.dataDir);
     Engine::Paths::SetPersistentDataPath(options.saveDir);
     // The reference front-end keeps its saves and preferences apart, so the game's are never touched.
-    if (options.reference) {
+    if (options.reference || options.plotPointSample) {
         const fs::path apart = Engine::Paths::PersistentDataPath() / "reference";
         std::error_code ec;
         fs::create_directories(apart, ec);
@@ -321,6 +328,8 @@ int main(int argc, char** argv) {
     App::StartScene start = parsed.options.demo                ? App::StartScene(App::StartDemoScene)
                             : !parsed.options.cutscene.empty() ? App::StartScene(App::StartCutscenePreview)
                             : parsed.options.reference         ? App::StartScene(App::StartReferenceFrontEnd)
+                            : parsed.options.plotPointSample   ? App::StartScene(App::StartPlotPointSample)
+                            : parsed.options.launcher          ? App::StartScene(App::StartLauncher)
                                                                : App::StartScene(App::StartGame);
     return App::RunApp(parsed.options, start);
 }

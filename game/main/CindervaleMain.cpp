@@ -24,7 +24,9 @@
 #include "idle/Context.h"
 #include "idle/IContent.h"
 #include "idle/IStage.h"
+#include "idle/LoaderService.h"
 #include "idle/StaticDataManager.h"
+#include "progression/events/IEventSettings.h"
 #include "kernel/Benchmarker.h"
 #include "kernel/CindervaleUserService.h"
 #include "kernel/DateTimeUtility.h"
@@ -122,7 +124,9 @@ Engine::Task<void> CindervaleMain::InitializeContent() {
         co_return;
     // Strict: a kernel service the container lacks fails the start-up.
     Brasswick::Core::Utilities::ResolveDependencies(this, true);
-    const std::string contentId = _defaultContentId;
+    // A developer launcher's simulated run may start in another content.
+    const std::string contentId =
+        Brasswick::Core::GameplayService::SimulationMode() && !ContentId.empty() ? ContentId : _defaultContentId;
     Init();
     SetUser();
     co_await LoadEntities(contentId);
@@ -179,6 +183,18 @@ Engine::Task<void> CindervaleMain::LoadEntities(std::string contentId) {
 Engine::Task<void> CindervaleMain::LoadData() {
     BeginBench(kLoadDataBench);
     co_await Main::LoadData();
+    // A launcher's event run plays the event's content as the first world, with its settings.
+    if (Brasswick::Core::GameplayService::SimulationMode() && !EventSettingsId.empty()) {
+        std::shared_ptr<Ticwork::IDependencyContainer> container = dependencyContainer();
+        std::shared_ptr<Ticwork::ILoaderService> loader =
+            container && container->IsBound<Ticwork::ILoaderService>() ? container->Resolve<Ticwork::ILoaderService>()
+                                                                        : nullptr;
+        if (!loader)
+            throw std::logic_error("[CindervaleMain][LoadData] No loader service to load the event settings " +
+                                   EventSettingsId);
+        auto load = loader->LoadEntity<Ticwork::IEventSettings, Ticwork::IEventSettingsData>(EventSettingsId);
+        _eventSettings = std::dynamic_pointer_cast<Ticwork::Cindervale::CindervaleEventSettings>(co_await load);
+    }
     EndBench(kLoadDataBench);
 }
 
@@ -209,6 +225,10 @@ Engine::Task<void> CindervaleMain::LoadContent() {
     if (_goalService)
         _goalService->Shutdown();
     co_await Main::LoadContent();
+    if (Brasswick::Core::GameplayService::SimulationMode() && !EventSettingsId.empty() && _eventSettings) {
+        auto initialize = _eventSettings->Initialize(nullptr);
+        co_await initialize;
+    }
     if (std::shared_ptr<Ticwork::Cindervale::CindervaleContent> content = CindervaleContent();
         content && _notificationService)
         _notificationService->DropContentNotifications(content->staticDataId());

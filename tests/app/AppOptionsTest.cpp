@@ -135,15 +135,22 @@ TEST(AppOptions, BadCommandLinesNameTheirFault) {
         {{"--bot", "--screenshots="}, "--screenshots needs a non-empty value"},
         {{"--screenshots", "shots"}, "--screenshots needs --bot"},
         {{"--bot-snapshot", "day3.json"}, "--bot-snapshot needs --bot"},
-        {{"--bot", "--demo"}, "--bot plays the game: not with --demo, --cutscene or --reference"},
-        {{"--cutscene", "D1_NIS_01", "--bot"}, "--bot plays the game: not with --demo, --cutscene or --reference"},
-        {{"--reference", "--bot"}, "--bot plays the game: not with --demo, --cutscene or --reference"},
-        {{"--reference", "--demo"}, "--demo, --cutscene and --reference each start another scene: pick one"},
+        {{"--bot", "--demo"}, "--bot plays the game: not with --demo, --cutscene, --reference, --launcher or --plot-point-sample"},
+        {{"--cutscene", "D1_NIS_01", "--bot"}, "--bot plays the game: not with --demo, --cutscene, --reference, --launcher or --plot-point-sample"},
+        {{"--reference", "--bot"}, "--bot plays the game: not with --demo, --cutscene, --reference, --launcher or --plot-point-sample"},
+        {{"--reference", "--demo"}, "--demo, --cutscene, --reference, --launcher and --plot-point-sample each start another scene: pick one"},
         {{"--debug-tools=1"}, Brasswick::Core::DevelopmentBuild::BuiltIn ? "--debug-tools takes no value"
                                                                          : "--debug-tools is not available in this build"},
         {{"--debug-tools", "--bot"}, Brasswick::Core::DevelopmentBuild::BuiltIn
-                                         ? "--debug-tools opens on the game: not with --bot, --demo, --cutscene or --reference"
+                                         ? "--debug-tools opens on the game: not with --bot, --demo, --cutscene, --reference or "
+                                           "--plot-point-sample"
                                          : "--debug-tools is not available in this build"},
+        {{"--launcher", "--bot"}, Brasswick::Core::DevelopmentBuild::BuiltIn
+                                      ? "--bot plays the game: not with --demo, --cutscene, --reference, --launcher or --plot-point-sample"
+                                      : "--launcher is not available in this build"},
+        {{"--plot-point-sample", "--reference"}, Brasswick::Core::DevelopmentBuild::BuiltIn
+                                                     ? "--demo, --cutscene, --reference, --launcher and --plot-point-sample each start another scene: pick one"
+                                                     : "--plot-point-sample is not available in this build"},
         // The first fault is the one reported.
         {{"--bogus", "--seconds"}, "unknown option '--bogus'"},
     };
@@ -170,15 +177,28 @@ TEST(AppOptions, UsageListsEveryOption) {
 // The developer tools' options are there in a development build only; a release build refuses
 // them by name.
 TEST(AppOptions, DeveloperToolOptionsExistOnlyInADevelopmentBuild) {
-    const auto result = Parse({"--debug-tools", "--window"});
-    const bool listed = App::AppUsage().find("--debug-tools") != std::string::npos;
+    struct Case {
+        const char* option;
+        bool App::AppOptions::*flag;
+    } cases[] = {{"--debug-tools", &App::AppOptions::debugTools},
+                 {"--launcher", &App::AppOptions::launcher},
+                 {"--plot-point-sample", &App::AppOptions::plotPointSample}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option);
+        const auto result = Parse({c.option, "--window"});
+        const bool listed = App::AppUsage().find(c.option) != std::string::npos;
+        if constexpr (Brasswick::Core::DevelopmentBuild::BuiltIn) {
+            ASSERT_TRUE(result.Ok()) << result.error;
+            EXPECT_TRUE(result.options.*c.flag);
+            EXPECT_TRUE(listed);
+        } else {
+            EXPECT_EQ(result.error, std::string(c.option) + " is not available in this build");
+            EXPECT_FALSE(listed);
+        }
+    }
+    // The launcher starts the game, so the overlay can follow it.
     if constexpr (Brasswick::Core::DevelopmentBuild::BuiltIn) {
-        ASSERT_TRUE(result.Ok()) << result.error;
-        EXPECT_TRUE(result.options.debugTools);
-        EXPECT_TRUE(listed);
-    } else {
-        EXPECT_EQ(result.error, "--debug-tools is not available in this build");
-        EXPECT_FALSE(listed);
+        EXPECT_TRUE(Parse({"--launcher", "--debug-tools"}).Ok());
     }
 }
 

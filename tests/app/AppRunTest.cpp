@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
 #include <sys/wait.h>
@@ -137,6 +138,24 @@ TEST_F(AppRun, DebugToolsOpenTheDeveloperOverlayOnceTheGameIsPlayable) {
     ASSERT_EQ(Run("timeout 240", "--debug-tools --headless --seconds 30 " + SaveDirArg()), 0) << Output();
     const std::string log = ReadText(_dir / "save" / "cindervale.log");
     EXPECT_NE(log.find("Developer overlay opened"), std::string::npos) << log;
+    EXPECT_EQ(log.find("[Error]"), std::string::npos) << log;
+    EXPECT_EQ(log.find("[Exception]"), std::string::npos) << log;
+}
+
+// The launcher remembers the sample event; its "Start event" button (tapped where the layout puts
+// it) boots the event world on the simulator.
+TEST_F(AppRun, TheLauncherBootsIntoTheSampleEvent) {
+    if constexpr (!Brasswick::Core::DevelopmentBuild::BuiltIn) {
+        EXPECT_EQ(Run("", "--launcher"), 2) << "a release build refuses it";
+        return;
+    }
+    fs::create_directories(_dir / "save");
+    std::ofstream(_dir / "save" / "preferences.json")
+        << R"({"DebugLauncher.LastEventSettingsId": {"type": "string", "value": "ev01_settings"}})";
+    ASSERT_EQ(Run("timeout 240", "--launcher --headless --seconds 30 --tap 397,342@2 " + SaveDirArg()), 0) << Output();
+    const std::string log = ReadText(_dir / "save" / "cindervale.log");
+    EXPECT_NE(log.find("Scripted tap at 397.000000,342.000000"), std::string::npos) << log;
+    EXPECT_NE(log.find("sceneName: Level_ev01"), std::string::npos) << "the event world's level" << log;
     EXPECT_EQ(log.find("[Error]"), std::string::npos) << log;
     EXPECT_EQ(log.find("[Exception]"), std::string::npos) << log;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // What the developer panels share: a lookup in the framework container that
 // answers none instead of throwing, the text of a dropdown's chosen entry
-// (entries are record ids), refilling a dropdown, and binding a handler to a
+// (entries are record ids), refilling a dropdown (keeping a chosen text), and binding a handler to a
 // button once however often a panel is set up.
 #include <memory>
 #include <string>
@@ -32,6 +32,21 @@ inline std::string SelectedText(const Engine::Dropdown* dropdown) {
 inline void ReplaceOptions(Engine::Dropdown& dropdown, const std::vector<std::string>& texts) {
     dropdown.ClearOptions();
     dropdown.AddOptions(texts);
+}
+
+// Refills the dropdown and chooses the first entry reading `selected` (the first entry when
+// none does), without notifying; the caption follows.
+inline void ReplaceOptionsSelecting(Engine::Dropdown& dropdown, const std::vector<std::string>& texts,
+                                    const std::string& selected) {
+    ReplaceOptions(dropdown, texts);
+    int index = 0;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        if (texts[i] == selected) {
+            index = static_cast<int>(i);
+            break;
+        }
+    dropdown.SetValueWithoutNotify(index);
+    dropdown.RefreshShownValue();
 }
 
 // Binds owner->action to the button's click exactly once; no button, nothing.

@@ -1,6 +1,6 @@
 # JSON layout helpers shared by the scripts that write scenes and templates under data/Resources:
-# rect transforms, images, labels, buttons, sliders, layout groups, references written relative to
-# the object that holds them (Ref) and the writer that resolves them.
+# rect transforms, images, labels, buttons, sliders, dropdowns, toggles, layout groups, references
+# written relative to the object that holds them (Ref) and the writer that resolves them.
 import json, os
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "data", "Resources")
 TXT = "#F2F2F2"; DIM = "#A8B0C0"
@@ -82,3 +82,15 @@ def write(rel, obj):
     with open(path, "w") as f:
         f.write(json.dumps(obj, indent=1, ensure_ascii=False) + "\n")
 
+
+FIELD = "#12151F"
+def dropdown(name, rect):
+    return {"name": name, "components": [rect, image(FIELD, "bg", True), {"type": "Dropdown", "fields": {
+        "_targetGraphic": Ref("#bg"), "_captionText": Ref("Caption#Label"), "_itemHeight": 40}}],
+        "children": [label("Caption", full(8), "", 20, 3)]}
+def toggle(name, rect, caption, on=False):
+    return {"name": name, "components": [rect, image("#00000000", "hit", True), {"type": "Toggle", "fields": {
+        "_isOn": on, "_targetGraphic": Ref("#hit"), "_graphic": Ref("Box/Tick#Image")}}], "children": [
+        {"name": "Box", "components": [rt((0, 0.5), (0, 0.5), (30, 30), (15, 0)), image(FIELD)], "children": [
+            {"name": "Tick", "components": [full(6), image(FILL)]}]},
+        label("Caption", rt((0, 0), (1, 1), (-40, 0), (20, 0)), caption, 20, 3)]}
