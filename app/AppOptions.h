@@ -53,7 +53,7 @@ struct AppOptions {
     // Start the developer launcher instead of the splash scene (development builds only).
     bool launcher = false;
     // Start the plot-point sample on the reference front-end's sample (development builds only);
-    // its saves live apart like the reference front-end's.
+    // its saves, preferences and log live under "<save dir>/plot-point-sample/".
     bool plotPointSample = false;
     // Injected in order, each in the first frame at or after its time.
     std::vector<ScriptedTap> taps;

@@ -8,6 +8,7 @@
 #include "kernel/GameStateService.h"
 #include "tools/debug/DebugLauncherUI.h"
 #include "tools/debug/DebugOverlay.h"
+#include "tools/reference/PlotPointSample.h"
 #include "ui/core/UIService.h"
 #include "samples/DemoScene.h"
 
@@ -144,7 +145,7 @@ void StartReferenceFrontEnd(const RunContext&) { Engine::SceneManager::LoadScene
 void StartLauncher(const RunContext&) { Engine::SceneManager::LoadScene(Cindervale::DebugLauncherUI::cLauncherScene); }
 
 // The plot-point sample: the reference front-end's sample with plot points over it.
-void StartPlotPointSample(const RunContext&) { Engine::SceneManager::LoadScene("PlotPointSample"); }
+void StartPlotPointSample(const RunContext&) { Ticwork::Tools::Common::PlotPointSample::Start(); }
 
 // A cut-scene preview: the preview scene's installer loads the sample content and plays the graph.
 void StartCutscenePreview(const RunContext& context) {
@@ -217,7 +218,8 @@ int RunApp(const AppOptions& options, const StartScene& start) {
     Engine::Paths::SetDataRoot(options.dataDir);
     Engine::Paths::SetPersistentDataPath(options.saveDir);
     // The reference front-end keeps its saves and preferences apart, so the game's are never touched.
-    if (options.reference || options.plotPointSample) {
+    if (options.plotPointSample) Ticwork::Tools::Common::PlotPointSample::UsePersistentFolder();
+    if (options.reference) {
         const fs::path apart = Engine::Paths::PersistentDataPath() / "reference";
         std::error_code ec;
         fs::create_directories(apart, ec);

@@ -2,6 +2,7 @@
 
 #include "cutscenes/plotpoint/PlotPointData.h"
 #include "cutscenes/plotpoint/PlotPointPlayback.h"
+#include "engine/core/ComponentRegistry.h"
 #include "idle/DependencyContainer.h"
 
 namespace Ticwork::Tools::Common {
@@ -53,5 +54,8 @@ void PlotPointContext::BindEvents() {
     Register<PlotPoint::PlotPointPlaybackAvailabilityChangedEvent>(pools);
     Register<PlotPoint::PlotPointDataAddedEvent>(pools);
 }
+
+// Scenes place it on their framework object (the plot-point sample does).
+ENGINE_COMPONENT(PlotPointContext);
 
 } // namespace Ticwork::Tools::Common

@@ -160,6 +160,20 @@ TEST_F(AppRun, TheLauncherBootsIntoTheSampleEvent) {
     EXPECT_EQ(log.find("[Exception]"), std::string::npos) << log;
 }
 
+// The plot-point sample starts on the reference sample without an error, its saves apart.
+TEST_F(AppRun, ThePlotPointSampleRunsApartFromTheGame) {
+    if constexpr (!Brasswick::Core::DevelopmentBuild::BuiltIn) {
+        EXPECT_EQ(Run("", "--plot-point-sample"), 2) << "a release build refuses it";
+        return;
+    }
+    ASSERT_EQ(Run("timeout 120", "--plot-point-sample --headless --seconds 3 " + SaveDirArg()), 0) << Output();
+    const std::string log = ReadText(_dir / "save" / "plot-point-sample" / "cindervale.log");
+    EXPECT_NE(log.find("saves \"" + (_dir / "save" / "plot-point-sample").string()), std::string::npos) << log;
+    EXPECT_EQ(log.find("[Error]"), std::string::npos) << log;
+    EXPECT_EQ(log.find("[Exception]"), std::string::npos) << log;
+    EXPECT_FALSE(fs::exists(_dir / "save" / "preferences.json")) << "the game's preferences are not touched";
+}
+
 TEST_F(AppRun, HeadlessRunsExitCleanly) {
     EXPECT_EQ(Run("", "--headless --seconds 0.2 " + SaveDirArg()), 0) << Output();
 

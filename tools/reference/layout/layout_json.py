@@ -1,7 +1,8 @@
 # JSON layout helpers shared by the scripts that write scenes and templates under data/Resources:
-# rect transforms, images, labels, buttons, sliders, dropdowns, toggles, layout groups, references
-# written relative to the object that holds them (Ref) and the writer that resolves them.
-import json, os
+# rect transforms, images, labels, buttons, sliders, dropdowns, layout groups, references written
+# relative to the object that holds them (Ref) and the writer that resolves them, small PNG
+# textures, and the parts of the reference front-end's scene that the scenes built on it share.
+import json, os, struct, zlib
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "data", "Resources")
 TXT = "#F2F2F2"; DIM = "#A8B0C0"
 PANEL = "#1B2030"; ROW = "#283046"; BTN = "#3A6EA5"; BTN2 = "#5A7A3A"; BTN3 = "#8A4A3A"
@@ -94,3 +95,48 @@ def toggle(name, rect, caption, on=False):
         {"name": "Box", "components": [rt((0, 0.5), (0, 0.5), (30, 30), (15, 0)), image(FIELD)], "children": [
             {"name": "Tick", "components": [full(6), image(FILL)]}]},
         label("Caption", rt((0, 0), (1, 1), (-40, 0), (20, 0)), caption, 20, 3)]}
+
+def png(w, h, px):
+    # An RGBA PNG of w x h pixels; px(x, y) answers (r, g, b, a), y from the top.
+    raw = b"".join(b"\x00" + bytes(sum((px(x, y) for x in range(w)), ())) for y in range(h))
+    chunk = lambda t, d: struct.pack(">I", len(d)) + t + d + struct.pack(">I", zlib.crc32(t + d) & 0xffffffff)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0)) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+def write_png(rel, data):
+    path = os.path.join(ROOT, rel + ".png")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
+
+# ---- the reference front-end's scene: its templates, starter and canvas --------------------------
+P = "Prefabs/Reference/"
+def include(name, tname, **kw):
+    d = {"template": P + tname, "name": name}; d.update(kw); return d
+LIST = "ReferenceCanvas/List/Viewport/Content"
+def reference_starter(main_ref):
+    # Reads the sample's databases and starts the main object on the scene's first frame.
+    return {"type": "ReferenceSampleStarter", "fields": {"_main": {"ref": main_ref},
+        "_databases": ["Databases/ReferenceSampleDatabase", "Databases/ReferenceEventDatabase"],
+        "_globalDatabase": "Databases/ReferenceGlobalDatabase"}}
+def reference_canvas(ui_type="CanvasUI", ui_fields=(), overlays=()):
+    # The 540x960 canvas with its root `ui_type` (extra fields `ui_fields`, pairs), one vertical scroll
+    # list of the ascension, content and stage panels, then `overlays`, the welcome-back summary and
+    # the result dialog over it.
+    fields = {"_ascendView": {"ref": LIST + "/AscendPanel#CanvasAscendView"},
+        "_contentView": {"ref": LIST + "/ContentPanel#CanvasContentView"}, "_stageView": {"ref": LIST + "/StagePanel#CanvasStageView"},
+        "_eventsPanel": {"ref": LIST + "/StagePanel/Events"}, "_dialog": {"ref": "ReferenceCanvas/GenericDialog#CanvasGenericDialog"},
+        "_welcomeBackDialog": {"ref": "ReferenceCanvas/WelcomeBackDialog#CanvasWelcomeBackDialog"}}
+    fields.update(dict(ui_fields))
+    return {"name": "ReferenceCanvas", "components": [{"type": "RectTransform"}, {"type": "Canvas", "fields": {"_renderMode": 0}},
+     {"type": "CanvasScaler", "fields": {"_scaleMode": 1, "_referenceResolution": [540, 960], "_matchMode": 0, "_match": 0.5}},
+     {"type": ui_type, "fields": fields}],
+   "children": [
+    {"name": "Background", "components": [full(), image("#10131C")]},
+    {"name": "List", "components": [full(), {"type": "ScrollRect", "fields": {
+        "_content": {"ref": LIST + "#RectTransform"}, "_viewport": {"ref": "ReferenceCanvas/List/Viewport#RectTransform"},
+        "_horizontal": False, "_vertical": True, "_movementType": 2}}], "children": [
+      {"name": "Viewport", "components": [full(), image("#10131C", None, True), {"type": "Mask", "fields": {"_showMaskGraphic": True}}], "children": [
+        {"name": "Content", "components": [rt((0, 1), (1, 1), (0, 0), (0, 0), (0.5, 1)), vlg(10, (6, 6, 10, 40)),
+            {"type": "ContentSizeFitter", "fields": {"_horizontalFit": 0, "_verticalFit": 2}}], "children": [
+          include("AscendPanel", "AscendPanel"), include("ContentPanel", "ContentPanel"), include("StagePanel", "StagePanel")]}]}]},
+    *overlays,
+    include("WelcomeBackDialog", "WelcomeBackDialog"), include("GenericDialog", "GenericDialog")]}

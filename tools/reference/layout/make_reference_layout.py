@@ -2,16 +2,13 @@
 # Writes the reference front-end's scene, templates and stripes texture under data/Resources
 # (Scenes/ReferenceFrontEnd, Prefabs/Reference/*, Sprites/Reference/Stripes.png). Run it again
 # after changing the layout here; the files it writes are not edited by hand.
-import os, struct, sys, zlib
+import os, sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from layout_json import *  # noqa: E402,F403
-P = "Prefabs/Reference/"
 def template(name, node, comment):
     node = dict(node); node["name"] = name
     node = {"//": comment, **node}
     write(P + name, resolve(node, ""))
-def include(name, tname, **kw):
-    d = {"template": P + tname, "name": name}; d.update(kw); return d
 
 # ---- requirement row --------------------------------------------------------
 req = row_root("RequirementRow", 30, "#3A2A2A")
@@ -206,39 +203,15 @@ wb = {"name": "WelcomeBackDialog", "components": [full(),
 template("WelcomeBackDialog", wb, "The welcome-back summary: the away time and what the automated producers made, over a dimmed backdrop; shown by the first collection of a catch-up.")
 
 # ---- scene ------------------------------------------------------------------------------------------------------
-LIST = "ReferenceCanvas/List/Viewport/Content"
 scene = {"//": "The idle framework's reference front-end on the plain framework: the framework object (engine event listener, context, main object, and the starter that reads the sample's databases and starts the main object on the first frame) and a 540x960 canvas with one scrolling list of the ascension, content and stage panels, the result dialog and the welcome-back summary over it.",
  "objects": [
   {"name": "Ticwork", "components": [{"type": "EngineEventListener"}, {"type": "Context"},
      {"type": "CanvasMain", "fields": {"_defaultContentId": "reference_content", "_canvasUI": {"ref": "ReferenceCanvas#CanvasUI"}}},
-     {"type": "ReferenceSampleStarter", "fields": {"_main": {"ref": "Ticwork#CanvasMain"},
-        "_databases": ["Databases/ReferenceSampleDatabase", "Databases/ReferenceEventDatabase"],
-        "_globalDatabase": "Databases/ReferenceGlobalDatabase"}}]},
+     reference_starter("Ticwork#CanvasMain")]},
   {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
-  {"name": "ReferenceCanvas", "components": [{"type": "RectTransform"}, {"type": "Canvas", "fields": {"_renderMode": 0}},
-     {"type": "CanvasScaler", "fields": {"_scaleMode": 1, "_referenceResolution": [540, 960], "_matchMode": 0, "_match": 0.5}},
-     {"type": "CanvasUI", "fields": {"_ascendView": {"ref": LIST + "/AscendPanel#CanvasAscendView"},
-        "_contentView": {"ref": LIST + "/ContentPanel#CanvasContentView"}, "_stageView": {"ref": LIST + "/StagePanel#CanvasStageView"},
-        "_eventsPanel": {"ref": LIST + "/StagePanel/Events"}, "_dialog": {"ref": "ReferenceCanvas/GenericDialog#CanvasGenericDialog"},
-        "_welcomeBackDialog": {"ref": "ReferenceCanvas/WelcomeBackDialog#CanvasWelcomeBackDialog"}}}],
-   "children": [
-    {"name": "Background", "components": [full(), image("#10131C")]},
-    {"name": "List", "components": [full(), {"type": "ScrollRect", "fields": {
-        "_content": {"ref": LIST + "#RectTransform"}, "_viewport": {"ref": "ReferenceCanvas/List/Viewport#RectTransform"},
-        "_horizontal": False, "_vertical": True, "_movementType": 2}}], "children": [
-      {"name": "Viewport", "components": [full(), image("#10131C", None, True), {"type": "Mask", "fields": {"_showMaskGraphic": True}}], "children": [
-        {"name": "Content", "components": [rt((0, 1), (1, 1), (0, 0), (0, 0), (0.5, 1)), vlg(10, (6, 6, 10, 40)),
-            {"type": "ContentSizeFitter", "fields": {"_horizontalFit": 0, "_verticalFit": 2}}], "children": [
-          include("AscendPanel", "AscendPanel"), include("ContentPanel", "ContentPanel"), include("StagePanel", "StagePanel")]}]}]},
-    include("WelcomeBackDialog", "WelcomeBackDialog"), include("GenericDialog", "GenericDialog")]}]}
+  reference_canvas()]}
 write("Scenes/ReferenceFrontEnd", scene)
 
 # ---- stripes texture -----------------------------------------------------------------------------------------------
-def png(w, h, px):
-    raw = b"".join(b"\x00" + bytes(sum((px(x, y) for x in range(w)), ())) for y in range(h))
-    chunk = lambda t, d: struct.pack(">I", len(d)) + t + d + struct.pack(">I", zlib.crc32(t + d) & 0xffffffff)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0)) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-os.makedirs(ROOT + "/Sprites/Reference", exist_ok=True)
-with open(ROOT + "/Sprites/Reference/Stripes.png", "wb") as f:
-    f.write(png(16, 16, lambda x, y: (255, 255, 255, 160) if (x + y) % 16 < 8 else (255, 255, 255, 0)))
+write_png("Sprites/Reference/Stripes", png(16, 16, lambda x, y: (255, 255, 255, 160) if (x + y) % 16 < 8 else (255, 255, 255, 0)))
 print("written")
