@@ -24,6 +24,7 @@
 #include "kernel/ResourceService.h"
 #include "kernel/SystemService.h"
 #include "ui/core/UICanvas.h"
+#include "tools/debug/DebugModelPreviewService.h"
 #include "ui/hud/CindervaleUIService.h"
 
 namespace Cindervale {
@@ -99,9 +100,12 @@ void DragonPreviewInstaller::InstallBindings() {
     fromTemplate.template operator()<NISService>(_settings->NISTemplate, true, false);
     fromTemplate.template operator()<Ticwork::Cindervale::CindervaleAudioService>(_settings->AudioServiceTemplate, false,
                                                                                   true);
-    // The previewer is a developer tool of its own: its template's object, found by its interface.
-    if (const Engine::Template* preview = _settings->ModelPreviewServiceTemplate.Get(); preview && preview->root())
-        _previewObject = Engine::Ref<Engine::GameObject>(Engine::GameObject::Instantiate(*preview->root(), parent, false));
+    // The previewer's own service: injected into its bar and ticked by the container.
+    if (const auto* preview = SlotComponent<DebugModelPreviewService>(_settings->ModelPreviewServiceTemplate))
+        if (DebugModelPreviewService* bound = c.BindFromTemplate(preview, parent, false, true, false)) {
+            _previewObject = Engine::Ref<Engine::GameObject>(bound->gameObject());
+            _bound.push_back(QualifiedName<DebugModelPreviewService>());
+        }
 }
 
 Engine::Task<void> DragonPreviewInstaller::Run(std::string) {
