@@ -1,7 +1,8 @@
 // The developer launcher on the shipped archives: the remembered choices, the event list, the
 // start flows' static settings, an event run booted into the event, a snapshot run, a press
 // before the lists are ready, duplicate settings in the data, a launcher whose archives cannot
-// be read, the cut-scene preview's wait, and the preference and local-data buttons.
+// be read, the cut-scene preview's wait, the model previewer, and the preference and local-data
+// buttons.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -229,6 +230,17 @@ TEST_F(DebugLauncher, TheCutscenePreviewGivesUpWhenItsSceneBindsNoService) {
     EXPECT_EQ(log.Count(Engine::LogLevel::Error, "NISPreviewer bound no cut-scene service within 5 s"), 1);
     EXPECT_TRUE(launcher->gameObject()->activeSelf()) << "the launcher stays usable";
     EXPECT_EQ(launcher->RoutineCount(), 0u);
+}
+
+TEST_F(DebugLauncher, TheModelPreviewerOpensBesideTheLauncherAndHidesIt) {
+    DebugLauncherUI* launcher = Open();
+    ASSERT_NE(launcher, nullptr);
+    Engine::Ref<DebugLauncherUI> kept(launcher);
+    Press(launcher->DragonEditorButton);
+    ASSERT_TRUE(FramesUntil([&] { return kept && !kept->gameObject()->activeSelf(); }, 30));
+    EXPECT_TRUE(Engine::SceneManager::GetSceneByName(DebugLauncherUI::cDragonEditorScene).isLoaded());
+    EXPECT_TRUE(Engine::SceneManager::GetSceneByName(DebugLauncherUI::cLauncherScene).isLoaded());
+    EXPECT_FALSE(kept->UICamera->gameObject()->activeSelf());
 }
 
 TEST_F(DebugLauncher, TheDataButtonsDeleteThePreferencesAndTheUnsentUserData) {
