@@ -12,6 +12,8 @@
 
 #include "assets/ImageService.h"
 #include "backend/BackendClientService.h"
+#include "cutscenes/NISPreviewInstaller.h"
+#include "cutscenes/NISService.h"
 #include "engine/assets/ArchivePacker.h"
 #include "engine/core/Awaiters.h"
 #include "engine/core/Scene.h"
@@ -230,6 +232,31 @@ TEST_F(DebugLauncher, TheCutscenePreviewGivesUpWhenItsSceneBindsNoService) {
     EXPECT_EQ(log.Count(Engine::LogLevel::Error, "NISPreviewer bound no cut-scene service within 5 s"), 1);
     EXPECT_TRUE(launcher->gameObject()->activeSelf()) << "the launcher stays usable";
     EXPECT_EQ(launcher->RoutineCount(), 0u);
+}
+
+TEST_F(DebugLauncher, TheCutscenePreviewHidesTheLauncherUntilItsCutsceneCompletes) {
+    DebugLauncherUI* launcher = Open();
+    ASSERT_NE(launcher, nullptr);
+    Engine::Ref<DebugLauncherUI> kept(launcher);
+    Engine::GameObject* graph = Engine::SceneManager::GetActiveScene().CreateGameObject("Graph");
+    ASSERT_NE(graph, nullptr);
+    Engine::Ref<Engine::StateMachineOwner> owner(graph->AddComponent<Engine::StateMachineOwner>());
+    launcher->StartRoutine(launcher->LoadNISRoutine(owner));
+    ASSERT_TRUE(FramesUntil([&] { return kept && !kept->gameObject()->activeSelf(); }, 300));
+
+    auto nis = Brasswick::Core::DiContainer::Resolve<::Cindervale::NISService>(false);
+    ASSERT_NE(nis, nullptr);
+    EXPECT_EQ(nis->StateMachineOwner.Get(), owner.Get());
+    EXPECT_TRUE(nis->IsActive());
+    EXPECT_FALSE(kept->UICamera->gameObject()->activeSelf());
+    ASSERT_TRUE(nis->OnNisComplete);
+
+    nis->OnNisComplete();
+    EXPECT_TRUE(kept->gameObject()->activeSelf());
+    EXPECT_TRUE(kept->UICamera->gameObject()->activeSelf());
+    Frames(3);
+    EXPECT_FALSE(Engine::SceneManager::GetSceneByName(DebugLauncherUI::cNISPreviewScene).IsValid());
+    EXPECT_EQ(Engine::GameObject::FindObjectOfType<::Cindervale::NISPreviewInstaller>(true), nullptr);
 }
 
 TEST_F(DebugLauncher, TheModelPreviewerOpensBesideTheLauncherAndHidesIt) {

@@ -46,6 +46,7 @@
 #include "tests/store/StoreWorld.h"
 #include "tests/support/engine/LogLines.h"
 #include "tests/support/engine/TestPaths.h"
+#include "tests/tools/DebugPanelTestSupport.h"
 #include "tests/tools/ReferenceSampleSupport.h"
 #include "tools/debug/CanvasDebugBoostTool.h"
 #include "tools/debug/CanvasDebugCurrencyTool.h"
@@ -68,44 +69,20 @@ constexpr const char* kAll = CanvasDebugCurrencyTool::ALL_UPGRADEABLE_OPTION;
 
 // ---- panels and their controls ------------------------------------------------------
 
-template <class T>
-T* Control(Engine::GameObject* parent, const char* name) {
-    return Engine::GameObject::Create(name, parent->transform())->AddComponent<T>();
-}
+using DebugPanelTestSupport::Caption;
+using DebugPanelTestSupport::Control;
+using DebugPanelTestSupport::FrameworkLines;
+using DebugPanelTestSupport::IndexOf;
+using DebugPanelTestSupport::Selected;
+using DebugPanelTestSupport::Texts;
 
-std::string Selected(const Engine::Dropdown* dropdown) {
-    const int index = dropdown->value();
-    return index >= 0 && static_cast<size_t>(index) < dropdown->options().size()
-               ? dropdown->options()[static_cast<size_t>(index)].text
-               : "<none>";
-}
-
-std::vector<std::string> Texts(const Engine::Dropdown* dropdown) {
-    std::vector<std::string> texts;
-    for (const auto& option : dropdown->options()) texts.push_back(option.text);
-    return texts;
-}
-
-int IndexOf(const Engine::Dropdown* dropdown, const std::string& text) {
-    const std::vector<std::string> texts = Texts(dropdown);
-    const auto found = std::find(texts.begin(), texts.end(), text);
-    EXPECT_NE(found, texts.end()) << text;
-    return static_cast<int>(found - texts.begin());
-}
-
-// Panels built as a scene holds them: the controls are in place before the
-// panel's object first becomes active, so its creation hook binds them.
+// The economy panels, built as a scene holds them.
 class Panels {
 public:
-    ~Panels() { Clear(); }
-    void Clear() {
-        for (const Engine::Ref<Engine::GameObject>& root : _roots)
-            if (Engine::GameObject* object = root.Get()) Engine::Object::DestroyImmediate(object);
-        _roots.clear();
-    }
+    void Clear() { _roots.Clear(); }
 
     CanvasDebugCurrencyTool* Currency() {
-        return Make<CanvasDebugCurrencyTool>("CurrencyPanel", [](CanvasDebugCurrencyTool& panel, Engine::GameObject* root) {
+        return _roots.Make<CanvasDebugCurrencyTool>("CurrencyPanel", [](auto& panel, Engine::GameObject* root) {
             panel._dropdown = Control<Engine::Dropdown>(root, "Currency");
             panel.ExponentDropdown = Control<Engine::Dropdown>(root, "Exponent");
             panel._inputField = Control<Engine::InputField>(root, "Amount");
@@ -115,7 +92,7 @@ public:
     }
     // The button's caption sits on a hidden object: hidden labels count too.
     CanvasDebugBoostTool* Boost() {
-        return Make<CanvasDebugBoostTool>("BoostPanel", [](CanvasDebugBoostTool& panel, Engine::GameObject* root) {
+        return _roots.Make<CanvasDebugBoostTool>("BoostPanel", [](auto& panel, Engine::GameObject* root) {
             panel._dropdown = Control<Engine::Dropdown>(root, "Boosts");
             auto* button = Control<Engine::Button>(root, "Switch");
             Control<Engine::Label>(button->gameObject(), "Caption")->gameObject()->SetActive(false);
@@ -123,47 +100,20 @@ public:
         });
     }
     CanvasDebugRewardTool* Reward() {
-        return Make<CanvasDebugRewardTool>("RewardPanel", [](CanvasDebugRewardTool& panel, Engine::GameObject* root) {
+        return _roots.Make<CanvasDebugRewardTool>("RewardPanel", [](auto& panel, Engine::GameObject* root) {
             panel._dropdown = Control<Engine::Dropdown>(root, "Rewards");
             panel._button = Control<Engine::Button>(root, "Grant");
         });
     }
     CanvasDebugStoreTool* Store() {
-        return Make<CanvasDebugStoreTool>("StorePanel", [](CanvasDebugStoreTool& panel, Engine::GameObject* root) {
+        return _roots.Make<CanvasDebugStoreTool>("StorePanel", [](auto& panel, Engine::GameObject* root) {
             panel.RerollButton = Control<Engine::Button>(root, "Reroll");
             panel.CompleteTimerButton = Control<Engine::Button>(root, "CompleteTimer");
         });
     }
 
 private:
-    template <class T, class Wire>
-    T* Make(const char* name, Wire wire) {
-        Engine::GameObject* root = Engine::GameObject::Create(name);
-        root->SetActive(false);
-        T* panel = root->AddComponent<T>();
-        wire(*panel, root);
-        root->SetActive(true);
-        _roots.emplace_back(root);
-        return panel;
-    }
-    std::vector<Engine::Ref<Engine::GameObject>> _roots;
-};
-
-std::string Caption(const Engine::Button* button) {
-    const Engine::Label* label = button->GetComponentInChildren<Engine::Label>(true);
-    return label ? label->text() : "<no label>";
-}
-
-// What the framework log is told, plain lines included.
-class FrameworkLines : public Ticwork::NullLogger {
-public:
-    void Log(std::string_view message) override { lines.emplace_back(message); }
-    void LogWarning(std::string_view message) override { lines.emplace_back(message); }
-    void LogError(std::string_view message) override { lines.emplace_back(message); }
-    size_t Count(std::string_view text) const {
-        return static_cast<size_t>(std::count(lines.begin(), lines.end(), std::string(text)));
-    }
-    std::vector<std::string> lines;
+    DebugPanelTestSupport::PanelRoots _roots;
 };
 
 // Every RewardGrantedEvent, and those dispatched with one reward as the instance.

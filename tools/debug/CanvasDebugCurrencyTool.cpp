@@ -1,4 +1,5 @@
 #include "tools/debug/CanvasDebugCurrencyTool.h"
+#include "tools/debug/DebugGameServices.h"
 #include "tools/debug/DebugPanelSupport.h"
 
 #include <algorithm>
@@ -49,11 +50,7 @@ void CanvasDebugCurrencyTool::Awake() {
 void CanvasDebugCurrencyTool::Initialize(std::shared_ptr<IDependencyContainer> dependencyContainer, bool active) {
     // The game services come from the game's container. Without it (the plain
     // framework) the panel still grants, but cannot show the rewards dialog.
-    try {
-        Brasswick::Core::Utilities::ResolveDependencies(this, true);
-    } catch (const std::exception& e) {
-        Engine::Log::Error(std::string("Debug: the currency panel runs without the game's services: ") + e.what());
-    }
+    InjectGameServices(this, "currency panel");
     // Before the framework services on purpose: a first Toggle proposes nothing.
     Toggle(active);
     _currencyManager = ResolveOrNull<ICurrencyManager>(dependencyContainer);

@@ -1,4 +1,5 @@
 #include "tools/debug/CanvasDebugStoreTool.h"
+#include "tools/debug/DebugGameServices.h"
 #include "tools/debug/DebugPanelSupport.h"
 
 #include <exception>
@@ -35,11 +36,7 @@ void CanvasDebugStoreTool::Awake() {
 
 void CanvasDebugStoreTool::Initialize(std::shared_ptr<Ticwork::IDependencyContainer> dependencyContainer,
                                       bool active) {
-    try {
-        Brasswick::Core::Utilities::ResolveDependencies(this, true);
-    } catch (const std::exception& e) {
-        Engine::Log::Error(std::string("Debug: the store panel runs without the game's services: ") + e.what());
-    }
+    Ticwork::Tools::Common::Debug::InjectGameServices(this, "store panel");
     mDependencyContainer = std::move(dependencyContainer);
     Toggle(active);
 }

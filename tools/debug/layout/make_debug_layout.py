@@ -1,32 +1,21 @@
 #!/usr/bin/env python3
 # Writes the developer overlay's template, data/Resources/Prefabs/UI/Overlays/OverlayDebug.json:
 # a card at 540x960 portrait with a vertical scroll list of panel cards (currency, boost, reward,
-# store, cut-scene preview) and the game's own actions (restart, reset the user account). Each
+# store, cut-scene preview, stage, content, live event, promo deal, spell book, camera tuning, time
+# skip) and the game's own actions (restart, reset the user account). Each
 # panel's component sits on its card, so a panel that hides itself hides its card. Run it again
 # after changing the layout here; the file it writes is not edited by hand.
 import os, sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "reference", "layout"))
 from layout_json import *  # noqa: E402,F403
 
-FIELD = "#12151F"
 ROW_H = 44
 
-def dropdown(name, rect):
-    return {"name": name, "components": [rect, image(FIELD, "bg", True), {"type": "Dropdown", "fields": {
-        "_targetGraphic": Ref("#bg"), "_captionText": Ref("Caption#Label"), "_itemHeight": 40}}],
-        "children": [label("Caption", full(8), "", 20, 3)]}
-def input_field(name, rect, text=""):
+def input_field(name, rect, text="", placeholder="Amount"):
     return {"name": name, "components": [rect, image(FIELD, "bg", True), {"type": "InputField", "fields": {
         "_targetGraphic": Ref("#bg"), "_text": text, "_textComponent": Ref("Text#Label"),
         "_placeholder": Ref("Placeholder#Label")}}],
-        "children": [label("Text", full(8), text, 20, 3), label("Placeholder", full(8), "Amount", 20, 3, DIM)]}
-def toggle(name, rect, caption, on=False):
-    return {"name": name, "components": [rect, image("#00000000", "hit", True), {"type": "Toggle", "fields": {
-        "_isOn": on, "_targetGraphic": Ref("#hit"), "_graphic": Ref("Box/Tick#Image")}}], "children": [
-        {"name": "Box", "components": [rt((0, 0.5), (0, 0.5), (30, 30), (15, 0)), image(FIELD)], "children": [
-            {"name": "Tick", "components": [full(6), image(FILL)]}]},
-        label("Caption", rt((0, 0), (1, 1), (-40, 0), (20, 0)), caption, 20, 3)]}
-
+        "children": [label("Text", full(8), text, 20, 3), label("Placeholder", full(8), placeholder, 20, 3, DIM)]}
 def card(name, title, component, rows):
     # A titled card whose rows stack at fixed heights; `component` is the panel on it.
     children = [label("Title", top(8, 30), title, 22, 3, FILL, True)]
@@ -73,6 +62,34 @@ nis = card("CutscenePanel", "Cut-scenes and hatching", {"type": "DebugNISPreview
     "NISSelector": Ref("Cutscene#Dropdown"), "DragonSelector": Ref("Dragon#Dropdown"), "_button": Ref("Play#Button")}}, [
     [dropdown("Cutscene", half_left()), button("Play", half_right(), "Play cut-scene")],
     [dropdown("Dragon", half_left())]])
+stage = card("StagePanel", "Stage", {"type": "CindervaleDebugAscendStageTool", "fields": {
+    "_button": Ref("Complete#Button"), "EnableAllUIElementsButton": Ref("EnableHud#Button"),
+    "SkipAscensionButton": Ref("SkipAscension#Button")}}, [
+    button("Complete", whole(), "Complete stage"),
+    [button("EnableHud", half_left(), "Enable whole HUD", BTN2, 18), button("SkipAscension", half_right(), "Skip ascension", BTN2, 18)]])
+content = card("ContentPanel", "Content", {"type": "CanvasDebugContentTool", "fields": {
+    "_dropdown": Ref("Content#Dropdown"), "_button": Ref("Switch#Button")}}, [
+    [dropdown("Content", half_left()), button("Switch", half_right(), "Switch content")]])
+event = card("EventPanel", "Live events", {"type": "CanvasDebugEventTool", "fields": {
+    "_dropdown": Ref("Event#Dropdown"), "_button": Ref("Reset#Button")}}, [
+    [dropdown("Event", half_left()), button("Reset", half_right(), "Reset", BTN3)]])
+promo = card("PromoPanel", "Promo deals", {"type": "CanvasDebugPromoDealTool", "fields": {
+    "_dropdown": Ref("Deal#Dropdown"), "_button": Ref("Activate#Button")}}, [
+    [dropdown("Deal", half_left()), button("Activate", half_right(), "Activate")]])
+spellbook = card("SpellBookPanel", "Spell book", {"type": "CanvasDebugSpellBookTool", "fields": {
+    "_buttonResetActive": Ref("ResetSeason#Button"), "_buttonFinishActive": Ref("FinishSeason#Button")}}, [
+    [button("ResetSeason", half_left(), "Reset season", BTN3), button("FinishSeason", half_right(), "Finish season")]])
+def tuning_row(name, caption):
+    return [label(name + "Caption", half_left(), caption, 18, 3, DIM), input_field(name, half_right(), "", "Value")]
+tuning = card("TuningPanel", "Camera tuning", {"type": "CanvasDebugGameConfigTool", "fields": {
+    "InputCameraDamping": Ref("Damping#InputField"), "CameraTargetMass": Ref("Mass#InputField"),
+    "CameraTargetDrag": Ref("Drag#InputField"), "InputCameraMinSpeedGameplayBtn": Ref("MinSpeed#InputField"),
+    "Button": Ref("Apply#Button")}}, [
+    tuning_row("Damping", "Input damping"), tuning_row("Mass", "Target mass"), tuning_row("Drag", "Target drag"),
+    tuning_row("MinSpeed", "Stopped below speed"), button("Apply", whole(), "Apply")])
+timeskip = card("TimeSkipPanel", "Time skip", {"type": "CanvasDebugTimeSkipTool", "fields": {
+    "_inputField": Ref("Seconds#InputField"), "_button": Ref("Skip#Button")}}, [
+    [input_field("Seconds", half_left(), "3600", "Seconds"), button("Skip", half_right(), "Grant skipped time")]])
 game = card("GamePanel", "Game", None, [
     [button("Restart", half_left(), "Restart game", BTN2), button("ResetUser", half_right(), "Reset user account", BTN3)]])
 
@@ -91,7 +108,8 @@ overlay = {"name": "OverlayDebug", "components": [
             {"name": "Viewport", "components": [full(), image(PANEL, None, True), {"type": "Mask", "fields": {"_showMaskGraphic": True}}],
              "children": [{"name": "Content", "components": [rt((0, 1), (1, 1), (0, 0), (0, 0), (0.5, 1)), vlg(10, (0, 0, 0, 20)),
                 {"type": "ContentSizeFitter", "fields": {"_horizontalFit": 0, "_verticalFit": 2}}],
-                "children": [currency, boost, reward, store, nis, game]}]}]}]}]}
+                "children": [currency, boost, reward, store, nis, stage, content, event, promo, spellbook, tuning, timeskip,
+                             game]}]}]}]}]}
 overlay = {"//": "The developer overlay: panel cards in a scroll list, and the game's restart and account reset.", **overlay}
 write("Prefabs/UI/Overlays/OverlayDebug", resolve(overlay, ""))
 print("written")

@@ -1,5 +1,5 @@
 # JSON layout helpers shared by the scripts that write scenes and templates under data/Resources:
-# rect transforms, images, labels, buttons, sliders, dropdowns, layout groups, references written
+# rect transforms, images, labels, buttons, sliders, dropdowns, toggles, layout groups, references written
 # relative to the object that holds them (Ref) and the writer that resolves them, small PNG
 # textures, and the parts of the reference front-end's scene that the scenes built on it share.
 import json, os, struct, zlib
