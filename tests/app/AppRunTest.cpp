@@ -158,6 +158,22 @@ TEST_F(AppRun, TheLauncherBootsIntoTheSampleEvent) {
     EXPECT_NE(log.find("sceneName: Level_ev01"), std::string::npos) << "the event world's level" << log;
     EXPECT_EQ(log.find("[Error]"), std::string::npos) << log;
     EXPECT_EQ(log.find("[Exception]"), std::string::npos) << log;
+
+    // In a window the same tap leaves the launcher for the event world.
+    if (!OnPath("xvfb-run") || !OnPath("xauth")) GTEST_SKIP() << "xvfb-run is not installed";
+    const fs::path shot = _dir / "event.png";
+    ASSERT_EQ(Run("xvfb-run -a -s '-screen 0 1280x1024x24' timeout 240",
+                  "--launcher --window --seconds 30 --tap 397,342@2 " + SaveDirArg() + " --screenshot " + Quoted(shot)),
+              0)
+        << Output();
+    EXPECT_NE(ReadText(_dir / "save" / "cindervale.log").find("sceneName: Level_ev01"), std::string::npos);
+    const Screenshot image = Screenshot::Load(shot);
+    ASSERT_GT(image.w, 0) << IMG_GetError();
+    // The launcher's sections (#283046) are gone.
+    int launcher = 0;
+    for (int y = 0; y < image.h; ++y)
+        for (int x = 0; x < image.w; ++x) launcher += image.At(x, y) == 0x283046 ? 1 : 0;
+    EXPECT_LT(launcher, image.w * image.h / 50);
 }
 
 // The plot-point sample starts on the reference sample without an error, its saves apart.
