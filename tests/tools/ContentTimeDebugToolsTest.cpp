@@ -69,6 +69,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using DebugPanelTestSupport::Caption;
+using DebugPanelTestSupport::Card;
 using DebugPanelTestSupport::Control;
 using DebugPanelTestSupport::FrameworkLines;
 using DebugPanelTestSupport::IndexOf;
@@ -711,20 +712,6 @@ struct RewardReadyRecorder {
 class ShippedDebugPanels : public TestSupport::ShippedDay {
 protected:
     ShippedDebugPanels() : ShippedDay("content-time-panels") {}
-
-    static Engine::Transform* Card(DebugOverlay& overlay, const std::string& card) {
-        Engine::Transform* found = Brasswick::Core::SceneObjectUtility::FindDeepChild(overlay.transform(), card);
-        EXPECT_NE(found, nullptr) << card;
-        return found;
-    }
-    template <class T>
-    static T* Control(DebugOverlay& overlay, const std::string& card, const std::string& name) {
-        Engine::Transform* panel = Card(overlay, card);
-        Engine::Transform* found = panel != nullptr ? panel->Find(name) : nullptr;
-        T* control = found != nullptr ? found->GetComponent<T>() : nullptr;
-        EXPECT_NE(control, nullptr) << card << "/" << name;
-        return control;
-    }
 };
 
 TEST_F(ShippedDebugPanels, TheStageCardRefusesAnEarlySkipThenCompletesTheDayQuietlyAndThenSkips) {

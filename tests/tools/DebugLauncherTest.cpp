@@ -22,6 +22,7 @@
 #include "gameplay/GameplayService.h"
 #include "progression/events/IEventSettings.h"
 #include "tests/support/game/ShippedFirstDay.h"
+#include "tests/tools/DebugPanelTestSupport.h"
 #include "tools/debug/DebugLauncherUI.h"
 
 namespace {
@@ -29,18 +30,8 @@ namespace {
 namespace fs = std::filesystem;
 using Cindervale::DebugLauncherUI;
 using Brasswick::Core::GameplayService;
-
-std::vector<std::string> Texts(const Engine::Dropdown* dropdown) {
-    std::vector<std::string> texts;
-    if (dropdown != nullptr)
-        for (const auto& option : dropdown->options()) texts.push_back(option.text);
-    return texts;
-}
-
-std::string Selected(const Engine::Dropdown* dropdown) {
-    if (dropdown == nullptr || dropdown->options().empty()) return {};
-    return dropdown->options()[static_cast<std::size_t>(dropdown->value())].text;
-}
+using DebugPanelTestSupport::Selected;
+using DebugPanelTestSupport::Texts;
 
 void Write(const fs::path& file, const std::string& text) {
     fs::create_directories(file.parent_path());

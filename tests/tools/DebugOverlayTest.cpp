@@ -19,6 +19,7 @@
 #include "tests/app/Screenshot.h"
 #include "tests/support/engine/XvfbSupport.h"
 #include "tests/support/game/ShippedFirstDay.h"
+#include "tests/tools/DebugPanelTestSupport.h"
 #include "tools/debug/DebugOverlay.h"
 #include "ui/hud/RewardOverlay.h"
 #include "ui/hud/SettingsOverlay.h"
@@ -27,6 +28,10 @@ namespace {
 
 using Brasswick::Core::GamePlayFlow;
 using Brasswick::Core::SceneObjectUtility;
+using DebugPanelTestSupport::Card;
+using DebugPanelTestSupport::Control;
+using DebugPanelTestSupport::IndexOf;
+using DebugPanelTestSupport::Selected;
 using Ticwork::Cindervale::DebugOverlay;
 
 // What the restart message carried and whether the overlay was already on its way out.
@@ -56,30 +61,6 @@ protected:
         Frames(5);
         return dynamic_cast<DebugOverlay*>(ui.UIService::GetOverlay("OverlayDebug"));
     }
-    // A panel card of the overlay by its name.
-    static Engine::Transform* Card(DebugOverlay& overlay, const std::string& card) {
-        Engine::Transform* found = SceneObjectUtility::FindDeepChild(overlay.transform(), card);
-        EXPECT_NE(found, nullptr) << card;
-        return found;
-    }
-    template <class T>
-    static T* Control(DebugOverlay& overlay, const std::string& card, const std::string& name) {
-        Engine::Transform* panel = Card(overlay, card);
-        Engine::Transform* found = panel != nullptr ? panel->Find(name) : nullptr;
-        T* control = found != nullptr ? found->GetComponent<T>() : nullptr;
-        EXPECT_NE(control, nullptr) << card << "/" << name;
-        return control;
-    }
-    static std::string Caption(Engine::Dropdown& list) {
-        return list.value() >= 0 && static_cast<std::size_t>(list.value()) < list.options().size()
-                   ? list.options()[static_cast<std::size_t>(list.value())].text
-                   : std::string("<none>");
-    }
-    static int IndexOf(Engine::Dropdown& list, const std::string& text) {
-        for (std::size_t i = 0; i < list.options().size(); ++i)
-            if (list.options()[i].text == text) return static_cast<int>(i);
-        return -1;
-    }
 };
 
 TEST_F(ShippedDebugOverlay, InAWindowTheSettingsDialogOpensTheOverlayAndACurrencyGrantShowsTheReward) {
@@ -106,16 +87,16 @@ TEST_F(ShippedDebugOverlay, InAWindowTheSettingsDialogOpensTheOverlayAndACurrenc
         auto* exponent = Control<Engine::Dropdown>(*overlay, "CurrencyPanel", "Exponent");
         auto* asRewards = Control<Engine::Toggle>(*overlay, "CurrencyPanel", "AsRewards");
         ASSERT_TRUE(currency && amount && exponent && asRewards);
-        EXPECT_EQ(Caption(*currency), "mg01_currency_game");
+        EXPECT_EQ(Selected(currency), "mg01_currency_game");
         EXPECT_EQ(amount->text(), "1");
-        EXPECT_EQ(Caption(*exponent), "0");
+        EXPECT_EQ(Selected(exponent), "0");
 
         // 2.5K at exponent 3, shown as rewards: paid, the rewards dialog up, the overlays gone.
         auto currencies = Bridge()->ResolveFromTicwork<Ticwork::ICurrencyManager>();
         ASSERT_NE(currencies, nullptr);
         const double before = currencies->GetCurrencyAmount("mg01_currency_game");
         amount->SetText("2.5K");
-        exponent->SetValueWithoutNotify(IndexOf(*exponent, "3"));
+        exponent->SetValueWithoutNotify(IndexOf(exponent, "3"));
         asRewards->SetIsOn(true);
         ASSERT_TRUE(TestSupport::Tap(Card(*overlay, "CurrencyPanel"), "Grant"));
         EXPECT_EQ(currencies->GetCurrencyAmount("mg01_currency_game"), before + 2'500'000);

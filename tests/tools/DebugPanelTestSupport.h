@@ -1,7 +1,8 @@
 #pragma once
 // What the developer-panel tests share: panels built as a scene holds them
 // (their controls in place before the panel's object first becomes active, so
-// its creation hook binds them), the texts of lists and buttons, and a logger
+// its creation hook binds them), the cards and controls of a shown overlay, the
+// texts of lists and buttons, and a logger
 // that keeps every line the framework log is told, plain lines included.
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Label.h"
 #include "idle/PriorityLogger.h"
+#include "kernel/SceneObjectUtility.h"
 
 namespace DebugPanelTestSupport {
 
@@ -26,6 +28,23 @@ namespace DebugPanelTestSupport {
 template <class T>
 T* Control(Engine::GameObject* parent, const char* name) {
     return Engine::GameObject::Create(name, parent->transform())->AddComponent<T>();
+}
+
+// A panel card of a shown overlay, by its object's name.
+inline Engine::Transform* Card(Engine::Component& overlay, const std::string& card) {
+    Engine::Transform* found = Brasswick::Core::SceneObjectUtility::FindDeepChild(overlay.transform(), card);
+    EXPECT_NE(found, nullptr) << card;
+    return found;
+}
+
+// The control of kind T at `name` (a path) below that card.
+template <class T>
+T* Control(Engine::Component& overlay, const std::string& card, const std::string& name) {
+    Engine::Transform* panel = Card(overlay, card);
+    Engine::Transform* found = panel != nullptr ? panel->Find(name) : nullptr;
+    T* control = found != nullptr ? found->GetComponent<T>() : nullptr;
+    EXPECT_NE(control, nullptr) << card << "/" << name;
+    return control;
 }
 
 inline std::string Selected(const Engine::Dropdown* dropdown) {

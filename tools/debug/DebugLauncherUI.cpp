@@ -81,7 +81,7 @@ void DebugLauncherUI::Awake() {
 
 void DebugLauncherUI::OnFirstFrame() {
     BaseBehaviour::OnFirstFrame();
-    _startUp = StartRoutine(StartUp());
+    StartRoutine(StartUp());
 }
 
 Engine::Task<void> DebugLauncherUI::StartUp() {

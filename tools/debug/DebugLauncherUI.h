@@ -124,8 +124,6 @@ public:
     const std::map<std::string, std::shared_ptr<Ticwork::IEventSettingsData>>& eventSettings() const {
         return _eventSettingsDataDict;
     }
-    // Start-up's run (also for tests that drive it).
-    Engine::Task<void> startUp() const { return _startUp; }
 
 protected:
     void Awake() override;
@@ -145,7 +143,6 @@ private:
     std::map<std::string, std::shared_ptr<Ticwork::IEventSettingsData>> _eventSettingsDataDict;
     std::shared_ptr<Brasswick::Core::AssetBundles::IAssetBundleLoader> _assetBundleLoader;
     bool _initializationComplete = false;
-    Engine::Task<void> _startUp;
 };
 ENGINE_CLASS(DebugLauncherUI, Brasswick::Core::BaseBehaviour);
 ENGINE_COMPONENT(DebugLauncherUI);
