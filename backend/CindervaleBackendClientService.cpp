@@ -37,8 +37,7 @@ void CindervaleBackendClientService::SetUIService(UI::UIService* uiService) { _u
 
 Engine::Task<void> CindervaleBackendClientService::InitializeTicwork(
     std::shared_ptr<::Ticwork::IDependencyContainer> container) {
-    std::shared_ptr<::Ticwork::IContent> content =
-        container && container->IsBound<::Ticwork::IContent>() ? container->Resolve<::Ticwork::IContent>() : nullptr;
+    std::shared_ptr<::Ticwork::IContent> content = ::Ticwork::ResolveOrNull<::Ticwork::IContent>(container);
     _content = std::dynamic_pointer_cast<::Ticwork::Cindervale::CindervaleContent>(content);
     co_return;
 }

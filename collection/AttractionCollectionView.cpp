@@ -30,11 +30,6 @@ using Brasswick::Core::SceneObjectUtility;
 
 namespace {
 
-template <class T>
-std::shared_ptr<T> ResolveIn(const std::shared_ptr<Ticwork::IDependencyContainer>& container) {
-    return container && container->IsBound<T>() ? container->Resolve<T>() : nullptr;
-}
-
 } // namespace
 
 // ---- one section ---------------------------------------------------------------------
@@ -80,10 +75,10 @@ void AttractionCollectionView::Initialize(std::shared_ptr<Ticwork::IStage> stage
     // The old subscriptions go with the old container.
     Subscribe(false);
     _container = std::move(dependencyContainer);
-    _economy = ResolveIn<Ticwork::IEconomy>(_container);
-    _currencyManager = ResolveIn<Ticwork::ICurrencyManager>(_container);
-    _eventManager = ResolveIn<Ticwork::IEventManager>(_container);
-    _staticDataManager = ResolveIn<Ticwork::IStaticDataManager>(_container);
+    _economy = ::Ticwork::ResolveOrNull<Ticwork::IEconomy>(_container);
+    _currencyManager = ::Ticwork::ResolveOrNull<Ticwork::ICurrencyManager>(_container);
+    _eventManager = ::Ticwork::ResolveOrNull<Ticwork::IEventManager>(_container);
+    _staticDataManager = ::Ticwork::ResolveOrNull<Ticwork::IStaticDataManager>(_container);
     Subscribe(true);
     SetStage(std::move(stage));
 }

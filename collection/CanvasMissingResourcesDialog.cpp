@@ -11,8 +11,8 @@ namespace Ticwork::Cindervale {
 
 void CanvasMissingResourcesDialog::Load(std::shared_ptr<IEventManager> eventManager, std::function<void()> onClose) {
     if (!_isInitialized) {
-        ::Cindervale::HatchOverlaySupport::Listen(_acceptButton, this, &CanvasMissingResourcesDialog::PerformExchanges);
-        ::Cindervale::HatchOverlaySupport::Listen(_rejectButton, this, &CanvasMissingResourcesDialog::Hide);
+        Engine::BindClick(_acceptButton.Get(), this, &CanvasMissingResourcesDialog::PerformExchanges);
+        Engine::BindClick(_rejectButton.Get(), this, &CanvasMissingResourcesDialog::Hide);
         _isInitialized = true;
     }
     _eventManager = std::move(eventManager);

@@ -68,8 +68,8 @@ void DragonCardShelf::Initialize() {
         slots->Initialize();
         slots->OnListItemSelected = [this](DragonSlotViewItem& slot) { SlotSelected(slot); };
     }
-    HatchOverlaySupport::Listen(EditButton, this, &DragonCardShelf::ToggleEditMode);
-    HatchOverlaySupport::Listen(AutoButton, this, &DragonCardShelf::AutoPopulate);
+    Engine::BindClick(EditButton.Get(), this, &DragonCardShelf::ToggleEditMode);
+    Engine::BindClick(AutoButton.Get(), this, &DragonCardShelf::AutoPopulate);
     Unsubscribe();
     TicworkService* bridge = _ticworkService.Get();
     _eventManager = bridge ? bridge->ResolveFromTicwork<Ticwork::IEventManager>() : nullptr;

@@ -42,11 +42,6 @@ using HatchOverlaySupport::SetActive;
 
 namespace {
 
-template <class T>
-std::shared_ptr<T> ResolveIn(const std::shared_ptr<Ticwork::IDependencyContainer>& container) {
-    return container && container->IsBound<T>() ? container->Resolve<T>() : nullptr;
-}
-
 Engine::RectTransform* RectOf(Engine::GameObject* object) {
     return object != nullptr ? object->GetComponent<Engine::RectTransform>() : nullptr;
 }
@@ -80,10 +75,10 @@ void DragonCollectionView::Initialize(std::shared_ptr<Ticwork::IStage> stage,
     // The old subscriptions go with the old container.
     Subscribe(false);
     _container = std::move(dependencyContainer);
-    _economy = ResolveIn<Ticwork::IEconomy>(_container);
-    _currencyManager = ResolveIn<Ticwork::ICurrencyManager>(_container);
-    _eventManager = ResolveIn<Ticwork::IEventManager>(_container);
-    _staticDataManager = ResolveIn<Ticwork::IStaticDataManager>(_container);
+    _economy = ::Ticwork::ResolveOrNull<Ticwork::IEconomy>(_container);
+    _currencyManager = ::Ticwork::ResolveOrNull<Ticwork::ICurrencyManager>(_container);
+    _eventManager = ::Ticwork::ResolveOrNull<Ticwork::IEventManager>(_container);
+    _staticDataManager = ::Ticwork::ResolveOrNull<Ticwork::IStaticDataManager>(_container);
     Subscribe(true);
 
     SetStage(std::move(stage));
@@ -123,7 +118,7 @@ void DragonCollectionView::SetStage(std::shared_ptr<Ticwork::IStage> stage) {
 }
 
 bool DragonCollectionView::IsEventContent() const {
-    auto content = std::dynamic_pointer_cast<Ticwork::Cindervale::CindervaleContent>(ResolveIn<Ticwork::IContent>(_container));
+    auto content = std::dynamic_pointer_cast<Ticwork::Cindervale::CindervaleContent>(::Ticwork::ResolveOrNull<Ticwork::IContent>(_container));
     if (!content) {
         TicworkService* bridge = _ticworkService.Get();
         content = std::dynamic_pointer_cast<Ticwork::Cindervale::CindervaleContent>(

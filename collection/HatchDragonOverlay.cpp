@@ -35,9 +35,9 @@ void HatchDragonOverlay::DeclareInjectedFields(Brasswick::Core::InjectedFields<H
 
 void HatchDragonOverlay::Initialize() {
     DragonCardDetailView::Initialize();
-    HatchOverlaySupport::Listen(HatchButton, this, static_cast<void (HatchDragonOverlay::*)()>(&HatchDragonOverlay::HatchEgg));
-    HatchOverlaySupport::Listen(StoreButton, this, &HatchDragonOverlay::StoreSelected);
-    HatchOverlaySupport::Listen(OpenAttractionButton, this, &HatchDragonOverlay::OpenAttraction);
+    Engine::BindClick(HatchButton.Get(), this, static_cast<void (HatchDragonOverlay::*)()>(&HatchDragonOverlay::HatchEgg));
+    Engine::BindClick(StoreButton.Get(), this, &HatchDragonOverlay::StoreSelected);
+    Engine::BindClick(OpenAttractionButton.Get(), this, &HatchDragonOverlay::OpenAttraction);
 }
 
 void HatchDragonOverlay::InitializeTicwork() {

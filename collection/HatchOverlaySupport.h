@@ -18,15 +18,6 @@ inline void SetActive(Engine::GameObject* object, bool active) {
     if (object != nullptr && object->activeSelf() != active) object->SetActive(active);
 }
 
-// The button runs the method on a click (once, however often the dialog is set up).
-template <class T>
-void Listen(const Engine::Ref<Engine::Button>& button, T* receiver, void (T::*method)()) {
-    Engine::Button* alive = button.Get();
-    if (alive == nullptr) return;
-    const auto handler = Engine::MakeDelegate(receiver, method);
-    alive->onClick.RemoveListener(handler);
-    alive->onClick.AddListener(handler);
-}
 
 // The card item shows the dragon and its character record.
 inline void FillDetails(DragonCardViewItem* item, std::shared_ptr<DragonData> dragonData,

@@ -80,10 +80,9 @@ void NewDragonPresentationOverlay::DeclareInjectedFields(
 void NewDragonPresentationOverlay::Initialize() {
     DragonCardDetailView::Initialize();
     if (Engine::GameObject* takeOff = PerformTakeoffButton.Get())
-        HatchOverlaySupport::Listen(Engine::Ref<Engine::Button>(takeOff->GetComponent<Engine::Button>()), this,
-                                    &NewDragonPresentationOverlay::PerformTakeoff);
-    HatchOverlaySupport::Listen(DragonTapButton, this, &NewDragonPresentationOverlay::OnDragonTapped);
-    HatchOverlaySupport::Listen(StoreButton, this, &NewDragonPresentationOverlay::StoreSelected);
+        Engine::BindClick(takeOff->GetComponent<Engine::Button>(), this, &NewDragonPresentationOverlay::PerformTakeoff);
+    Engine::BindClick(DragonTapButton.Get(), this, &NewDragonPresentationOverlay::OnDragonTapped);
+    Engine::BindClick(StoreButton.Get(), this, &NewDragonPresentationOverlay::StoreSelected);
 }
 
 void NewDragonPresentationOverlay::InitializeTicwork() {

@@ -81,7 +81,7 @@ void UpgradeableCurrencyListViewItem::Awake() {
 }
 
 void UpgradeableCurrencyListViewItem::BindUpgradeButton() {
-    HatchOverlaySupport::Listen(_upgradeButton, this, &UpgradeableCurrencyListViewItem::HandleUpgradeButtonClick);
+    Engine::BindClick(_upgradeButton.Get(), this, &UpgradeableCurrencyListViewItem::HandleUpgradeButtonClick);
 }
 
 void UpgradeableCurrencyListViewItem::ShowUpgradeableCurrency(std::shared_ptr<Ticwork::IUpgradeableCurrency> card) {

@@ -17,11 +17,7 @@ void NISDebugOverlay::DeclareInjectedFields(Engine::InjectedFields<NISDebugOverl
 void NISDebugOverlay::Initialize() {
     OverlayBase::Initialize();
     Brasswick::Core::Utilities::ResolveDependencies(this, false);
-    if (Engine::Button* skip = SkipButton.Get()) {
-        const auto handler = Engine::MakeDelegate(this, &NISDebugOverlay::SkipNIS);
-        skip->onClick.RemoveListener(handler);
-        skip->onClick.AddListener(handler);
-    }
+    Engine::BindClick(SkipButton.Get(), this, &NISDebugOverlay::SkipNIS);
 }
 
 void NISDebugOverlay::SkipNIS() {

@@ -138,8 +138,7 @@ void NISService::DeclareInjectedFields(Engine::InjectedFields<NISService>& field
 }
 
 Engine::Task<void> NISService::InitializeTicwork(std::shared_ptr<::Ticwork::IDependencyContainer> container) {
-    _eventManager = container && container->IsBound<::Ticwork::IEventManager>() ? container->Resolve<::Ticwork::IEventManager>()
-                                                                             : nullptr;
+    _eventManager = ::Ticwork::ResolveOrNull<::Ticwork::IEventManager>(container);
     co_await BuildNISDb(std::move(container));
 }
 
@@ -153,8 +152,7 @@ std::shared_ptr<::Ticwork::Cindervale::ICindervaleContent> NISService::CurrentCo
 Engine::Task<void> NISService::BuildNISDb(std::shared_ptr<::Ticwork::IDependencyContainer> container) {
     co_await NISServiceBase::BuildNISDb(container);
     std::shared_ptr<::Ticwork::IStaticDataManager> staticData =
-        container && container->IsBound<::Ticwork::IStaticDataManager>() ? container->Resolve<::Ticwork::IStaticDataManager>()
-                                                                       : nullptr;
+        ::Ticwork::ResolveOrNull<::Ticwork::IStaticDataManager>(container);
     std::optional<std::vector<std::shared_ptr<NISActivationDataContainerData>>> assets;
     if (_assetBundleService)
         assets = co_await _assetBundleService->GetAllAssetsAsync<NISActivationDataContainerData>(ActivationBundle);

@@ -47,11 +47,6 @@ constexpr const char* kOverlayWaiting = "OverlayWaiting";
 // Shown while switching when no event map was loaded.
 constexpr const char* kDefaultLoadingOverlay = "OverlayLoading";
 
-template <class T>
-std::shared_ptr<T> ResolveFrom(const std::shared_ptr<Ticwork::IDependencyContainer>& container) {
-    return container && container->IsBound<T>() ? container->Resolve<T>() : nullptr;
-}
-
 std::vector<GameplayLiveEvent> ForHud(const CindervaleLiveEventService::SettingsList& events) {
     std::vector<GameplayLiveEvent> listed;
     listed.reserve(events.size());
@@ -170,14 +165,14 @@ Engine::Task<void> CindervaleLiveEventService::InitializeContent(
     if (_timerService) _timerService->Unsubscribe(this);
     _content = std::move(content);
     _eventContentService = std::dynamic_pointer_cast<Ticwork::Cindervale::CindervaleEventContentService>(
-        ResolveFrom<Ticwork::IEventContentService>(dependencyContainer));
-    _eventManager = ResolveFrom<Ticwork::IEventManager>(dependencyContainer);
+        ::Ticwork::ResolveOrNull<Ticwork::IEventContentService>(dependencyContainer));
+    _eventManager = ::Ticwork::ResolveOrNull<Ticwork::IEventManager>(dependencyContainer);
     if (TicworkService* bridge = _ticworkService.Get()) _cindervaleMain = bridge->cindervaleMainInstance();
-    _timerService = ResolveFrom<Ticwork::ITimerService>(dependencyContainer);
+    _timerService = ::Ticwork::ResolveOrNull<Ticwork::ITimerService>(dependencyContainer);
     _savedDataManager = std::dynamic_pointer_cast<Ticwork::Cindervale::CindervaleSavedDataManager>(
-        ResolveFrom<Ticwork::ISavedDataManager>(dependencyContainer));
-    _rewardManager = ResolveFrom<Ticwork::IRewardManager>(dependencyContainer);
-    _currencyManager = ResolveFrom<Ticwork::ICurrencyManager>(dependencyContainer);
+        ::Ticwork::ResolveOrNull<Ticwork::ISavedDataManager>(dependencyContainer));
+    _rewardManager = ::Ticwork::ResolveOrNull<Ticwork::IRewardManager>(dependencyContainer);
+    _currencyManager = ::Ticwork::ResolveOrNull<Ticwork::ICurrencyManager>(dependencyContainer);
     SubscribeBus();
     if (IsEventWorld() && _timerService) _timerService->Subscribe(shared_from_this());
     _contentInitialized = true;

@@ -50,7 +50,7 @@ std::shared_ptr<CindervaleEventSettings> EventListViewItem::Event() const {
 void EventListViewItem::Initialize() {
     ComponentListItem::Initialize();
     if (Brasswick::Core::DiContainer::Instance() != nullptr) Brasswick::Core::DiContainer::ResolveDependencies(this, false);
-    AscensionUiSteps::ListenToClicks(Button.Get(), this, &EventListViewItem::LoadEvent);
+    Engine::BindClick(Button.Get(), this, &EventListViewItem::LoadEvent);
     StopTimer();
     const std::shared_ptr<CindervaleEventSettings> event = Event();
     const std::string* contentId = MainGameContentId();

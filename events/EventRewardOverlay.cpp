@@ -61,9 +61,9 @@ void EventRewardOverlay::DeclareInjectedFields(Brasswick::Core::InjectedFields<E
 void EventRewardOverlay::Initialize() {
     OverlayBase::Initialize();
     if (Brasswick::Core::DiContainer::Instance() != nullptr) Brasswick::Core::DiContainer::ResolveDependencies(this, false);
-    AscensionUiSteps::ListenToClicks(StartButton.Get(), this, &EventRewardOverlay::StartEvent);
-    AscensionUiSteps::ListenToClicks(ClaimButton.Get(), this, &EventRewardOverlay::ClaimRewards);
-    AscensionUiSteps::ListenToClicks(SwapViewButton.Get(), this, &EventRewardOverlay::ToggleDescription);
+    Engine::BindClick(StartButton.Get(), this, &EventRewardOverlay::StartEvent);
+    Engine::BindClick(ClaimButton.Get(), this, &EventRewardOverlay::ClaimRewards);
+    Engine::BindClick(SwapViewButton.Get(), this, &EventRewardOverlay::ToggleDescription);
 }
 
 void EventRewardOverlay::SetEvent(std::shared_ptr<Ticwork::Cindervale::CindervaleEventSettings> eventSettings,

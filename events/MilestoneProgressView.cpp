@@ -118,7 +118,7 @@ void MilestoneProgressView::Initialize(std::shared_ptr<Ticwork::IContent> aConte
     Brasswick::Core::Messenger::RemoveListener(kActiveEventMilestoneSet, listener);
     Brasswick::Core::Messenger::AddListener(kActiveEventMilestoneSet, listener);
     _messageListening = true;
-    AscensionUiSteps::ListenToClicks(RewardButton.Get(), this, &MilestoneProgressView::OnRewardSelected);
+    Engine::BindClick(RewardButton.Get(), this, &MilestoneProgressView::OnRewardSelected);
 }
 
 void MilestoneProgressView::Clear() {

@@ -48,6 +48,16 @@ protected:
     virtual void UnBindType(Engine::TypeId type) = 0;
     virtual bool Contains(Engine::TypeId type) const = 0;
 };
+
+// The instance registered under T; none without a container or a registration.
+template <class T>
+std::shared_ptr<T> ResolveOrNull(const IDependencyContainer* container) {
+    return container != nullptr && container->IsBound<T>() ? container->Resolve<T>() : nullptr;
+}
+template <class T>
+std::shared_ptr<T> ResolveOrNull(const std::shared_ptr<IDependencyContainer>& container) {
+    return ResolveOrNull<T>(container.get());
+}
 ENGINE_INTERFACE(IDependencyContainer);
 
 class DependencyContainer : public IDependencyContainer {

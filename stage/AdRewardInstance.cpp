@@ -32,11 +32,7 @@ void AdRewardInstance::Initialize() {
     if (Brasswick::Core::DiContainer::Instance() != nullptr) Brasswick::Core::DiContainer::ResolveDependencies(this, false);
     RecurringInstance::Initialize();
     Data = databaseService ? databaseService->ActiveAdRewardData() : nullptr;
-    for (const auto& button : Buttons)
-        if (button) {
-            button->onClick.RemoveListener(Engine::MakeDelegate(this, &AdRewardInstance::ShowOverlay));
-            button->onClick.AddListener(Engine::MakeDelegate(this, &AdRewardInstance::ShowOverlay));
-        }
+    for (const auto& button : Buttons) Engine::BindClick(button.Get(), this, &AdRewardInstance::ShowOverlay);
     ShowButtons(false);
     if (userService && userService->DragonUserData())
         CheckCreateSaveData(userService->DragonUserData()->AdRewardContentSaveData);

@@ -42,11 +42,6 @@ using eOverlay = CindervaleUIService::eOverlayTypes;
 
 namespace {
 
-template <class T>
-std::shared_ptr<T> ResolveFrom(const std::shared_ptr<Ticwork::IDependencyContainer>& container) {
-    return container && container->IsBound<T>() ? container->Resolve<T>() : nullptr;
-}
-
 IStageChoreography* StageChoreography(const CindervaleGameplayService* gameplay) {
     return gameplay ? dynamic_cast<IStageChoreography*>(gameplay->Choreographer.Get()) : nullptr;
 }
@@ -75,10 +70,10 @@ void AscensionService::Initialize(std::shared_ptr<Ticwork::IContent> newContent,
     if (eventManager)
         eventManager->Unsubscribe<Ticwork::AscensionCompletePlayerEvent>(
             Engine::MakeDelegate(this, &AscensionService::OnMinigameRewardsGranted));
-    eventManager = ResolveFrom<Ticwork::IEventManager>(dependencyContainer);
-    currencyManager = ResolveFrom<Ticwork::ICurrencyManager>(dependencyContainer);
-    rewardManager = ResolveFrom<Ticwork::IRewardManager>(dependencyContainer);
-    economy = ResolveFrom<Ticwork::IEconomy>(dependencyContainer);
+    eventManager = ::Ticwork::ResolveOrNull<Ticwork::IEventManager>(dependencyContainer);
+    currencyManager = ::Ticwork::ResolveOrNull<Ticwork::ICurrencyManager>(dependencyContainer);
+    rewardManager = ::Ticwork::ResolveOrNull<Ticwork::IRewardManager>(dependencyContainer);
+    economy = ::Ticwork::ResolveOrNull<Ticwork::IEconomy>(dependencyContainer);
     if (eventManager) {
         const auto handler = Engine::MakeDelegate(this, &AscensionService::OnMinigameRewardsGranted);
         eventManager->Unsubscribe<Ticwork::AscensionCompletePlayerEvent>(handler);

@@ -18,13 +18,5 @@ void WhenActivated(Brasswick::UI::ViewBase* view, std::function<void()> then);
 Brasswick::UI::OverlayBase* TryShowOverlay(Brasswick::UI::UIService* ui, const std::string& overlay,
                                            Brasswick::UI::UIService::DismissCallback onDismissed = {});
 
-// The button's clicks call the method, bound once however often this runs.
-template <class T>
-void ListenToClicks(Engine::Button* button, T* receiver, void (T::*method)()) {
-    if (button == nullptr) return;
-    const auto handler = Engine::MakeDelegate(receiver, method);
-    button->onClick.RemoveListener(handler);
-    button->onClick.AddListener(handler);
-}
 
 } // namespace Cindervale::AscensionUiSteps

@@ -89,8 +89,8 @@ void AscensionView::DeclareInjectedFields(Brasswick::Core::InjectedFields<Ascens
 void AscensionView::Initialize() {
     ViewBase::Initialize();
     Brasswick::Core::DiContainer::ResolveDependencies(this, false);
-    AscensionUiSteps::ListenToClicks(CompleteButton.Get(), this, &AscensionView::CompleteButtonPressed);
-    AscensionUiSteps::ListenToClicks(DebugSkipButton.Get(), this, &AscensionView::DebugSkipAscension);
+    Engine::BindClick(CompleteButton.Get(), this, &AscensionView::CompleteButtonPressed);
+    Engine::BindClick(DebugSkipButton.Get(), this, &AscensionView::DebugSkipAscension);
 }
 
 void AscensionView::Activate() {
@@ -223,7 +223,7 @@ void AscensionRewardView::DeclareInjectedFields(Brasswick::Core::InjectedFields<
 void AscensionRewardView::Initialize() {
     ViewBase::Initialize();
     Brasswick::Core::DiContainer::ResolveDependencies(this, false);
-    AscensionUiSteps::ListenToClicks(NextButton.Get(), this, &AscensionRewardView::NextButtonPressed);
+    Engine::BindClick(NextButton.Get(), this, &AscensionRewardView::NextButtonPressed);
 }
 
 void AscensionRewardView::Activate() {

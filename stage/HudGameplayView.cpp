@@ -59,8 +59,8 @@ void GameplayViewBase::Initialize() {
     ViewBase::Initialize();
     if (Brasswick::Core::DiContainer::Instance() != nullptr)
         Brasswick::Core::DiContainer::ResolveDependencies(this, false);
-    AscensionUiSteps::ListenToClicks(PauseButton.Get(), this, &GameplayViewBase::PauseGameplay);
-    AscensionUiSteps::ListenToClicks(ResumeButton.Get(), this, &GameplayViewBase::ResumeGameplay);
+    Engine::BindClick(PauseButton.Get(), this, &GameplayViewBase::PauseGameplay);
+    Engine::BindClick(ResumeButton.Get(), this, &GameplayViewBase::ResumeGameplay);
 }
 
 void GameplayViewBase::Activate() {
@@ -108,9 +108,7 @@ void CindervaleGameplayView::Initialize(std::shared_ptr<Ticwork::IDependencyCont
     if (Brasswick::Core::DiContainer::Instance() != nullptr)
         Brasswick::Core::DiContainer::ResolveDependencies(this, false);
     Unsubscribe();
-    _eventManager = dependencyContainer && dependencyContainer->IsBound<Ticwork::IEventManager>()
-                        ? dependencyContainer->Resolve<Ticwork::IEventManager>()
-                        : nullptr;
+    _eventManager = ::Ticwork::ResolveOrNull<Ticwork::IEventManager>(dependencyContainer);
     if (_eventManager) {
         _eventManager->Subscribe<Ticwork::ClearContentPlayerEvent>(
             Engine::MakeDelegate(this, &CindervaleGameplayView::OnClearContent));

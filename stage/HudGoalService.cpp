@@ -20,13 +20,6 @@
 
 namespace Cindervale {
 
-namespace {
-template <class T>
-std::shared_ptr<T> ResolveFrom(const std::shared_ptr<Ticwork::IDependencyContainer>& container) {
-    return container && container->IsBound<T>() ? container->Resolve<T>() : nullptr;
-}
-} // namespace
-
 void GoalService::DeclareInjectedFields(Brasswick::Core::InjectedFields<GoalService>& fields) {
     const Engine::InjectOptions optional{.optional = true};
     fields.Inject("uiService", &GoalService::uiService, optional);
@@ -36,10 +29,10 @@ void GoalService::DeclareInjectedFields(Brasswick::Core::InjectedFields<GoalServ
 
 Engine::Task<void> GoalService::InitializeTicwork(std::shared_ptr<Ticwork::IDependencyContainer> dependencyContainer) {
     RemoveHandler();
-    content = ResolveFrom<Ticwork::IContent>(dependencyContainer);
-    eventManager = ResolveFrom<Ticwork::IEventManager>(dependencyContainer);
-    currencyManager = ResolveFrom<Ticwork::ICurrencyManager>(dependencyContainer);
-    rewardManager = ResolveFrom<Ticwork::IRewardManager>(dependencyContainer);
+    content = ::Ticwork::ResolveOrNull<Ticwork::IContent>(dependencyContainer);
+    eventManager = ::Ticwork::ResolveOrNull<Ticwork::IEventManager>(dependencyContainer);
+    currencyManager = ::Ticwork::ResolveOrNull<Ticwork::ICurrencyManager>(dependencyContainer);
+    rewardManager = ::Ticwork::ResolveOrNull<Ticwork::IRewardManager>(dependencyContainer);
     if (eventManager) {
         const auto handler = Engine::MakeDelegate(this, &GoalService::OnClaimGoal);
         eventManager->Unsubscribe<Ticwork::ClaimGoalPlayerEvent>(handler);

@@ -57,7 +57,7 @@ void StageProgressView::DeclareInjectedFields(Brasswick::Core::InjectedFields<St
 void StageProgressView::Awake() {
     if (Brasswick::Core::DiContainer::Instance() != nullptr)
         Brasswick::Core::DiContainer::ResolveDependencies(this, true);
-    AscensionUiSteps::ListenToClicks(AscendButton.Get(), this, &StageProgressView::HandleAscendButtonClick);
+    Engine::BindClick(AscendButton.Get(), this, &StageProgressView::HandleAscendButtonClick);
 }
 
 void StageProgressView::OnTeardown() {

@@ -44,10 +44,7 @@ void TradeInstance::Initialize() {
     _loaderService = bridge != nullptr ? bridge->ResolveFromTicwork<Ticwork::ILoaderService>() : nullptr;
     if (_eventManager)
         _eventManager->Subscribe<Ticwork::CurrencyChangedEvent>(Engine::MakeDelegate(this, &TradeInstance::OnCurrencyChanged));
-    if (ViewTradeButton) {
-        ViewTradeButton->onClick.RemoveListener(Engine::MakeDelegate(this, &TradeInstance::SelectTrade));
-        ViewTradeButton->onClick.AddListener(Engine::MakeDelegate(this, &TradeInstance::SelectTrade));
-    }
+    Engine::BindClick(ViewTradeButton.Get(), this, &TradeInstance::SelectTrade);
     ShowButton(false);
     if (userService && userService->DragonUserData()) CheckCreateSaveData(userService->DragonUserData()->TradeContentSaveData);
 }

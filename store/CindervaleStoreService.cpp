@@ -90,13 +90,10 @@ void CindervaleStoreService::SetTicworkService(::Cindervale::TicworkService* ser
 
 Engine::Task<void> CindervaleStoreService::InitializeTicwork(std::shared_ptr<Ticwork::IDependencyContainer> container) {
     if (!container) co_return;
-    auto resolve = [&]<class T>() -> std::shared_ptr<T> {
-        return container->IsBound<T>() ? container->Resolve<T>() : nullptr;
-    };
-    _content = std::dynamic_pointer_cast<Ticwork::Cindervale::CindervaleContent>(resolve.template operator()<Ticwork::IContent>());
-    _currencyManager = resolve.template operator()<Ticwork::ICurrencyManager>();
-    std::shared_ptr<Ticwork::ILoaderService> loader = resolve.template operator()<Ticwork::ILoaderService>();
-    std::shared_ptr<Ticwork::IStaticDataManager> staticData = resolve.template operator()<Ticwork::IStaticDataManager>();
+    _content = std::dynamic_pointer_cast<Ticwork::Cindervale::CindervaleContent>(::Ticwork::ResolveOrNull<Ticwork::IContent>(container));
+    _currencyManager = ::Ticwork::ResolveOrNull<Ticwork::ICurrencyManager>(container);
+    std::shared_ptr<Ticwork::ILoaderService> loader = ::Ticwork::ResolveOrNull<Ticwork::ILoaderService>(container);
+    std::shared_ptr<Ticwork::IStaticDataManager> staticData = ::Ticwork::ResolveOrNull<Ticwork::IStaticDataManager>(container);
     _loaderService = loader;
     _staticDataManager = staticData;
     if (!loader || !staticData) co_return;

@@ -146,11 +146,7 @@ void GachaStoreProductViewItem::Initialize() {
 }
 
 void GachaStoreProductViewItem::BindClaimButton() {
-    Engine::Button* claim = _claimButton.Get();
-    if (claim == nullptr) return;
-    const auto handler = Engine::MakeDelegate(this, &GachaStoreProductViewItem::Claim);
-    claim->onClick.RemoveListener(handler);
-    claim->onClick.AddListener(handler);
+    Engine::BindClick(_claimButton.Get(), this, &GachaStoreProductViewItem::Claim);
 }
 
 Engine::Task<void> GachaStoreProductViewItem::InitializeGacha(Engine::Ref<GachaStoreProductViewItem> self,

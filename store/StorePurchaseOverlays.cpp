@@ -145,11 +145,7 @@ void StoreCardPurchaseOverlay::DeclareInjectedFields(Brasswick::Core::InjectedFi
 void StoreCardPurchaseOverlay::Initialize() {
     OverlayBase::Initialize();
     if (Brasswick::Core::DiContainer::Instance() != nullptr) Brasswick::Core::DiContainer::ResolveDependencies(this, false);
-    if (Engine::Button* button = PurchaseButton.Get()) {
-        const auto handler = Engine::MakeDelegate(this, &StoreCardPurchaseOverlay::PurchaseSelected);
-        button->onClick.RemoveListener(handler);
-        button->onClick.AddListener(handler);
-    }
+    Engine::BindClick(PurchaseButton.Get(), this, &StoreCardPurchaseOverlay::PurchaseSelected);
 }
 
 void StoreCardPurchaseOverlay::InitializeCard(const ::Brasswick::Store::CardStoreInfo& cardStoreInfo) {

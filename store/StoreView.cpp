@@ -92,16 +92,13 @@ void StoreView::DeclareInjectedFields(Brasswick::Core::InjectedFields<StoreView>
 
 void StoreView::Initialize(std::shared_ptr<Ticwork::IStage>, std::shared_ptr<Ticwork::IDependencyContainer> container) {
     if (Brasswick::Core::DiContainer::Instance() != nullptr) Brasswick::Core::DiContainer::ResolveDependencies(this, false);
-    auto resolve = [&]<class T>() -> std::shared_ptr<T> {
-        return container && container->IsBound<T>() ? container->Resolve<T>() : nullptr;
-    };
-    _currencyManager = resolve.template operator()<Ticwork::ICurrencyManager>();
-    _content = std::dynamic_pointer_cast<Ticwork::Cindervale::CindervaleContent>(resolve.template operator()<Ticwork::IContent>());
+    _currencyManager = ::Ticwork::ResolveOrNull<Ticwork::ICurrencyManager>(container);
+    _content = std::dynamic_pointer_cast<Ticwork::Cindervale::CindervaleContent>(::Ticwork::ResolveOrNull<Ticwork::IContent>(container));
     if (_eventManager && _cardSubscribed)
         _eventManager->Unsubscribe<Ticwork::Cindervale::CindervaleContentCardSelectedEvent>(
             Engine::MakeDelegate(this, &StoreView::OnCardSelected));
     _cardSubscribed = false;
-    _eventManager = resolve.template operator()<Ticwork::IEventManager>();
+    _eventManager = ::Ticwork::ResolveOrNull<Ticwork::IEventManager>(container);
     if (_eventManager) {
         _eventManager->Subscribe<Ticwork::Cindervale::CindervaleContentCardSelectedEvent>(
             Engine::MakeDelegate(this, &StoreView::OnCardSelected));

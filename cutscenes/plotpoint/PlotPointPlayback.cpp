@@ -315,11 +315,7 @@ PlotPointController::~PlotPointController() {
 
 void PlotPointController::Awake() {
     Component::Awake();
-    if (Engine::Button* button = _continueButton.Get()) {
-        const auto handler = Engine::MakeDelegate(this, &PlotPointController::HandleContinueButtonClick);
-        button->onClick.RemoveListener(handler);
-        button->onClick.AddListener(handler);
-    }
+    Engine::BindClick(_continueButton.Get(), this, &PlotPointController::HandleContinueButtonClick);
 }
 
 void PlotPointController::Initialize(std::shared_ptr<IEngineEventListener> listener,

@@ -3,6 +3,7 @@
 //   Vector2: [x, y]
 //   Vector3: [x, y, z]
 //   Color:   [r, g, b] or [r, g, b, a] (0..1), or a hex string "#RRGGBB" / "#RRGGBBAA"; written as [r, g, b, a]
+//   Rect:    [x, y, width, height]
 // Bad input throws with a message saying what was expected; the template
 // loader reports it with the field's path.
 #include "engine/core/Math.h"
@@ -79,6 +80,22 @@ struct adl_serializer<Engine::Color> {
         c = {Engine::MathJsonDetail::Number(json[0], what), Engine::MathJsonDetail::Number(json[1], what),
              Engine::MathJsonDetail::Number(json[2], what),
              json.size() == 4 ? Engine::MathJsonDetail::Number(json[3], what) : 1.0f};
+    }
+};
+
+template <>
+struct adl_serializer<Engine::Rect> {
+    template <class BasicJson>
+    static void to_json(BasicJson& json, const Engine::Rect& r) {
+        json = BasicJson::array({r.x, r.y, r.width, r.height});
+    }
+    template <class BasicJson>
+    static void from_json(const BasicJson& json, Engine::Rect& r) {
+        if (!json.is_array() || json.size() != 4)
+            throw std::runtime_error(std::string("expected [x, y, width, height], got ") + json.type_name());
+        const char* what = "[x, y, width, height]";
+        r = {Engine::MathJsonDetail::Number(json[0], what), Engine::MathJsonDetail::Number(json[1], what),
+             Engine::MathJsonDetail::Number(json[2], what), Engine::MathJsonDetail::Number(json[3], what)};
     }
 };
 

@@ -285,6 +285,15 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
     return operation;
 }
 
+std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(const std::string& name) {
+    auto operation = std::make_shared<AsyncOperation>();
+    MainThread::PostNextFrame([operation, name] {
+        UnloadScene(name);
+        operation->Complete(Scene());
+    });
+    return operation;
+}
+
 bool SceneManager::UnloadScene(const std::string& name) {
     for (const auto& d : M().scenes)
         if (d->name == name && IsOrdinary(*d)) return UnloadScene(Scene(d->handle));

@@ -57,14 +57,14 @@ private:
     int _handle = 0;
 };
 
-// A scene load that finishes in a later frame.
+// A scene load or unload that finishes in a later frame.
 class AsyncOperation {
 public:
     using Completed = std::function<void(AsyncOperation&)>;
 
     bool isDone() const { return _done; }
     float progress() const { return _done ? 1.0f : 0.0f; }
-    // The loaded scene once done (invalid when the load failed).
+    // The loaded scene once done; invalid when the load failed, and after an unload.
     Scene scene() const { return _scene; }
     // Runs when the operation completes, or now if it already has.
     void AddCompletedListener(Completed listener);
@@ -99,6 +99,9 @@ public:
     // Destroys the scene's objects and forgets it; false (logged) when not loaded.
     static bool UnloadScene(const std::string& name);
     static bool UnloadScene(Scene scene);
+    // Unloads in the next frame's continuation phase; completes then, also when
+    // no such scene is loaded (logged).
+    static std::shared_ptr<AsyncOperation> UnloadSceneAsync(const std::string& name);
     // An empty loaded scene (no builder).
     static Scene CreateScene(const std::string& name);
 

@@ -26,4 +26,14 @@ public:
 };
 ENGINE_COMPONENT(Button);
 
+// Binds owner->action to the button's click once, however often it is called
+// (a view set up again keeps a single listener); no button, nothing.
+template <class T>
+void BindClick(Button* button, T* owner, void (T::*action)()) {
+    if (button == nullptr) return;
+    const auto handler = MakeDelegate(owner, action);
+    button->onClick.RemoveListener(handler);
+    button->onClick.AddListener(handler);
+}
+
 } // namespace Engine

@@ -14,26 +14,6 @@
 #include <string>
 #include <vector>
 
-namespace nlohmann {
-
-template <>
-struct adl_serializer<Engine::Rect> {
-    template <class BasicJson>
-    static void to_json(BasicJson& json, const Engine::Rect& r) {
-        json = BasicJson::array({r.x, r.y, r.width, r.height});
-    }
-    template <class BasicJson>
-    static void from_json(const BasicJson& json, Engine::Rect& r) {
-        if (!json.is_array() || json.size() != 4)
-            throw std::runtime_error(std::string("expected [x, y, width, height], got ") + json.type_name());
-        const char* what = "[x, y, width, height]";
-        r = {Engine::MathJsonDetail::Number(json[0], what), Engine::MathJsonDetail::Number(json[1], what),
-             Engine::MathJsonDetail::Number(json[2], what), Engine::MathJsonDetail::Number(json[3], what)};
-    }
-};
-
-} // namespace nlohmann
-
 namespace Engine {
 
 class RawImage : public ComponentImpl<RawImage, Graphic> {

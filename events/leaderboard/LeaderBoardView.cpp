@@ -21,17 +21,6 @@ namespace Cindervale {
 
 using Brasswick::UI::SetVisible;
 
-namespace {
-
-template <class T>
-void BindClick(Brasswick::Core::BWButtonBase* button, T* receiver, void (T::*method)()) {
-    if (button == nullptr) return;
-    button->onClick.RemoveAllListeners();
-    button->onClick.AddListener(Engine::MakeDelegate(receiver, method));
-}
-
-} // namespace
-
 void LeaderBoardView::DeclareInjectedFields(Brasswick::Core::InjectedFields<LeaderBoardView>& fields) {
     const Engine::InjectOptions optional{.optional = true};
     fields.Inject("_uiService", &LeaderBoardView::_uiService, optional);
@@ -41,14 +30,13 @@ void LeaderBoardView::DeclareInjectedFields(Brasswick::Core::InjectedFields<Lead
 
 void LeaderBoardView::Awake() {
     ViewBase::Awake();
-    BindClick(YouLeaderBoardEntryButton.Get(), this, &LeaderBoardView::GoToYourPosition);
-    BindClick(RewardsButton.Get(), this, &LeaderBoardView::RewardsButtonPress);
+    Engine::BindClick(YouLeaderBoardEntryButton.Get(), this, &LeaderBoardView::GoToYourPosition);
+    Engine::BindClick(RewardsButton.Get(), this, &LeaderBoardView::RewardsButtonPress);
 }
 
 void LeaderBoardView::Initialize(std::shared_ptr<Ticwork::IDependencyContainer> container) {
     if (Brasswick::Core::DiContainer::Instance() != nullptr) Brasswick::Core::DiContainer::ResolveDependencies(this, false);
-    std::shared_ptr<Ticwork::Main> framework =
-        container && container->IsBound<Ticwork::Main>() ? container->Resolve<Ticwork::Main>() : nullptr;
+    std::shared_ptr<Ticwork::Main> framework = ::Ticwork::ResolveOrNull<Ticwork::Main>(container);
     _cindervaleMain = Engine::Ref<CindervaleMain>(dynamic_cast<CindervaleMain*>(framework.get()));
     _language.Unsubscribe();
     _language.Subscribe([this] { OnLocalization(); });

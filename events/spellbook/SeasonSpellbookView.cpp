@@ -42,11 +42,6 @@ void Show(Engine::Component* component, bool shown) {
     if (component != nullptr) component->gameObject()->SetActive(shown);
 }
 
-template <class T>
-std::shared_ptr<T> FromContainer(const std::shared_ptr<Ticwork::IDependencyContainer>& container) {
-    return container && container->IsBound<T>() ? container->Resolve<T>() : nullptr;
-}
-
 } // namespace
 
 std::string SeasonSpellbookView::CountdownText(const std::string& format, const std::string& duration) {
@@ -71,9 +66,9 @@ void SeasonSpellbookView::Initialize(std::shared_ptr<Ticwork::IDependencyContain
         Brasswick::Core::DiContainer::ResolveDependencies(this, false);
     // What an earlier set-up subscribed goes first, also on a bus that is being replaced.
     Subscribe(false);
-    _spellBookService = FromContainer<SeasonSpellBookService>(container);
-    _currencyManager = FromContainer<Ticwork::ICurrencyManager>(container);
-    _eventManager = FromContainer<Ticwork::IEventManager>(container);
+    _spellBookService = ::Ticwork::ResolveOrNull<SeasonSpellBookService>(container);
+    _currencyManager = ::Ticwork::ResolveOrNull<Ticwork::ICurrencyManager>(container);
+    _eventManager = ::Ticwork::ResolveOrNull<Ticwork::IEventManager>(container);
     Subscribe(true);
     ListenToLanguage(true);
     BindButtons();
@@ -125,9 +120,9 @@ void SeasonSpellbookView::ListenToLanguage(bool listen) {
 }
 
 void SeasonSpellbookView::BindButtons() {
-    AscensionUiSteps::ListenToClicks(_collectLastRewardButton.Get(), this, &SeasonSpellbookView::CollectMainPrize);
-    AscensionUiSteps::ListenToClicks(_mainPrizeDetailsButton.Get(), this, &SeasonSpellbookView::DisplayMainPrizeDetails);
-    AscensionUiSteps::ListenToClicks(_corvinButton.Get(), this, &SeasonSpellbookView::ChangeCorvinSpeechBubbleState);
+    Engine::BindClick(_collectLastRewardButton.Get(), this, &SeasonSpellbookView::CollectMainPrize);
+    Engine::BindClick(_mainPrizeDetailsButton.Get(), this, &SeasonSpellbookView::DisplayMainPrizeDetails);
+    Engine::BindClick(_corvinButton.Get(), this, &SeasonSpellbookView::ChangeCorvinSpeechBubbleState);
 }
 
 void SeasonSpellbookView::OnTeardown() {

@@ -73,7 +73,7 @@ void BaseSpellBookPrizeViewItem::Initialize() {
 void SpellBookPrizeViewItem::Initialize() {
     BaseSpellBookPrizeViewItem::Initialize();
     if (::Brasswick::Core::BWButtonBase* button = claimButton.Get())
-        ::Cindervale::AscensionUiSteps::ListenToClicks(button, this, &SpellBookPrizeViewItem::ClaimRewards);
+        ::Engine::BindClick(button, this, &SpellBookPrizeViewItem::ClaimRewards);
     const std::shared_ptr<Ticwork::Cindervale::SpellBookPrize> prize = SpellBookPrize();
     if (!prize) return;
     const bool reached = prize->completed();

@@ -57,11 +57,6 @@ void CindervaleEventSettingsData::DeclareInjectedFields(
 namespace {
 // The archive of the currency presentation assets.
 constexpr const char* kCurrencyAssetsBundle = "currency_assets";
-
-template <class T>
-std::shared_ptr<T> ResolveIfBound(const IDependencyContainer& container) {
-    return container.IsBound<T>() ? container.Resolve<T>() : nullptr;
-}
 } // namespace
 
 Engine::Task<std::shared_ptr<IEntityController>> CindervaleEventSettingsData::CreateEntity(
@@ -84,12 +79,12 @@ Engine::Task<std::shared_ptr<IEntityController>> CindervaleEventSettingsData::Cr
     parameters.timerService = container->Resolve<ITimerService>();
     parameters.eventSettingsSavedData =
         container->Resolve<ISavedDataManager>()->GetSavedData<IEventSettingsSavedData>(id(), self);
-    parameters.engineEventListener = ResolveIfBound<IEngineEventListener>(*container);
-    parameters.rewardManager = ResolveIfBound<IRewardManager>(*container);
-    parameters.currencyManager = ResolveIfBound<ICurrencyManager>(*container);
-    parameters.loaderService = ResolveIfBound<ILoaderService>(*container);
-    parameters.projectionService = ResolveIfBound<IProjectionService>(*container);
-    parameters.staticDataManager = ResolveIfBound<IStaticDataManager>(*container);
+    parameters.engineEventListener = ResolveOrNull<IEngineEventListener>(container);
+    parameters.rewardManager = ResolveOrNull<IRewardManager>(container);
+    parameters.currencyManager = ResolveOrNull<ICurrencyManager>(container);
+    parameters.loaderService = ResolveOrNull<ILoaderService>(container);
+    parameters.projectionService = ResolveOrNull<IProjectionService>(container);
+    parameters.staticDataManager = ResolveOrNull<IStaticDataManager>(container);
     parameters.currencyAssetData = std::move(currencyAsset);
     auto settings = std::make_shared<CindervaleEventSettings>(std::move(parameters));
     co_return settings;

@@ -9,8 +9,7 @@ namespace Ticwork::Cindervale {
 Engine::Task<void> CindervaleTradeService::InitializeContent(std::shared_ptr<IDependencyContainer> container) {
     trades.clear();
     exchangeRates.clear();
-    std::shared_ptr<ILoaderService> loader =
-        container && container->IsBound<ILoaderService>() ? container->Resolve<ILoaderService>() : nullptr;
+    std::shared_ptr<ILoaderService> loader = ::Ticwork::ResolveOrNull<ILoaderService>(container);
     if (!loader) co_return;
     std::vector<std::shared_ptr<ITrade>> loaded = co_await loader->LoadAllEntitiesOfType<ITrade, ITradeData>();
     std::vector<std::shared_ptr<IExchangeRate>> rates(loaded.size());

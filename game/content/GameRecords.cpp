@@ -16,7 +16,7 @@ using EntityTask = Engine::Task<std::shared_ptr<IEntityController>>;
 
 // The static-data manager of the container, or a failed task naming the record.
 std::shared_ptr<IStaticDataManager> StaticData(const std::shared_ptr<IDependencyContainer>& container) {
-    return container && container->IsBound<IStaticDataManager>() ? container->Resolve<IStaticDataManager>() : nullptr;
+    return ::Ticwork::ResolveOrNull<IStaticDataManager>(container);
 }
 
 EntityTask NoStaticData(const std::string& className, const std::string& id) {

@@ -186,9 +186,7 @@ Engine::Task<void> CindervaleMain::LoadData() {
     // A launcher's event run plays the event's content as the first world, with its settings.
     if (Brasswick::Core::GameplayService::SimulationMode() && !EventSettingsId.empty()) {
         std::shared_ptr<Ticwork::IDependencyContainer> container = dependencyContainer();
-        std::shared_ptr<Ticwork::ILoaderService> loader =
-            container && container->IsBound<Ticwork::ILoaderService>() ? container->Resolve<Ticwork::ILoaderService>()
-                                                                        : nullptr;
+        std::shared_ptr<Ticwork::ILoaderService> loader = ::Ticwork::ResolveOrNull<Ticwork::ILoaderService>(container);
         if (!loader)
             throw std::logic_error("[CindervaleMain][LoadData] No loader service to load the event settings " +
                                    EventSettingsId);

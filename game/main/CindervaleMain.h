@@ -320,8 +320,7 @@ private:
     template <class T>
     std::shared_ptr<T> FromFramework() {
         Ticwork::IContext* owner = context();
-        std::shared_ptr<Ticwork::IDependencyContainer> container = owner ? owner->dependencyContainer() : nullptr;
-        return container && container->IsBound<T>() ? container->Resolve<T>() : nullptr;
+        return ::Ticwork::ResolveOrNull<T>(owner ? owner->dependencyContainer() : nullptr);
     }
     std::shared_ptr<CindervaleLevelData> LevelDataById(const std::string& id) const;
     std::shared_ptr<StageInstanceParams> ActiveStageParams() const;

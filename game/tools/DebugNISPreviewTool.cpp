@@ -33,11 +33,7 @@ void DebugNISPreviewTool::DeclareInjectedFields(Engine::InjectedFields<DebugNISP
 void DebugNISPreviewTool::Awake() {
     CanvasDebugTool::Awake();
     Brasswick::Core::Utilities::ResolveDependencies(this, true);
-    if (Engine::Button* button = _button.Get()) {
-        const auto handler = Engine::MakeDelegate(this, &DebugNISPreviewTool::HandleButtonClick);
-        button->onClick.RemoveListener(handler);
-        button->onClick.AddListener(handler);
-    }
+    Engine::BindClick(_button.Get(), this, &DebugNISPreviewTool::HandleButtonClick);
     _populating = PopulateNISList();
     if (Engine::Dropdown* dragons = DragonSelector.Get()) {
         std::vector<std::string> ids;
@@ -71,12 +67,8 @@ Engine::Task<void> DebugNISPreviewTool::PopulateNISList() {
 }
 
 void DebugNISPreviewTool::Initialize(std::shared_ptr<Ticwork::IDependencyContainer> container, bool active) {
-    currencyManager = container && container->IsBound<Ticwork::ICurrencyManager>()
-                          ? container->Resolve<Ticwork::ICurrencyManager>()
-                          : nullptr;
-    staticDataManager = container && container->IsBound<Ticwork::IStaticDataManager>()
-                            ? container->Resolve<Ticwork::IStaticDataManager>()
-                            : nullptr;
+    currencyManager = ::Ticwork::ResolveOrNull<Ticwork::ICurrencyManager>(container);
+    staticDataManager = ::Ticwork::ResolveOrNull<Ticwork::IStaticDataManager>(container);
     Toggle(active);
 }
 

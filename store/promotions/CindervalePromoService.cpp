@@ -61,7 +61,7 @@ void CindervalePromoService::DeclareInjectedFields(Engine::InjectedFields<Cinder
 Engine::Task<void> CindervalePromoService::InitializeContent(std::shared_ptr<IDependencyContainer> container) {
     Brasswick::Core::DiContainer::ResolveDependencies(this, false);
     UnsubscribeToggle();
-    _eventManager = container && container->IsBound<IEventManager>() ? container->Resolve<IEventManager>() : nullptr;
+    _eventManager = ::Ticwork::ResolveOrNull<IEventManager>(container);
     SubscribeToggle();
     if (::Cindervale::TicworkService* bridge = _ticworkService.Get()) _content = bridge->ResolveFromTicwork<IContent>();
     if (!_content && container && container->IsBound<IContent>()) _content = container->Resolve<IContent>();
@@ -93,8 +93,7 @@ Engine::Task<void> CindervalePromoService::InitializeContent(std::shared_ptr<IDe
 }
 
 Engine::Task<void> CindervalePromoService::BuildContainers(std::shared_ptr<IDependencyContainer> container) {
-    std::shared_ptr<IStaticDataManager> staticData =
-        container && container->IsBound<IStaticDataManager>() ? container->Resolve<IStaticDataManager>() : nullptr;
+    std::shared_ptr<IStaticDataManager> staticData = ::Ticwork::ResolveOrNull<IStaticDataManager>(container);
     const std::string contentId = _content ? _content->staticDataId() : std::string();
     std::optional<std::vector<std::shared_ptr<Container>>> assets;
     if (_assetBundleService && !contentId.empty())

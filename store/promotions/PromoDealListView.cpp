@@ -34,7 +34,7 @@ std::shared_ptr<PromoDeal> PromoDealListViewItem::Deal() const {
 void PromoDealListViewItem::Initialize() {
     ComponentListItem::Initialize();
     if (Brasswick::Core::DiContainer::Instance() != nullptr) Brasswick::Core::DiContainer::ResolveDependencies(this, false);
-    ::Cindervale::AscensionUiSteps::ListenToClicks(Button.Get(), this, &PromoDealListViewItem::OnButton);
+    ::Engine::BindClick(Button.Get(), this, &PromoDealListViewItem::OnButton);
     PromoDealTimer::Drop(_timer);
     std::shared_ptr<PromoDeal> deal = Deal();
     std::shared_ptr<IPromoDealData> data = deal ? deal->promoDealData() : nullptr;

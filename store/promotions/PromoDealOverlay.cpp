@@ -81,8 +81,8 @@ void PromoDealOverlay::DeclareInjectedFields(Brasswick::Core::InjectedFields<Pro
 void PromoDealOverlay::Initialize() {
     OverlayBase::Initialize();
     if (Brasswick::Core::DiContainer::Instance() != nullptr) Brasswick::Core::DiContainer::ResolveDependencies(this, false);
-    ::Cindervale::AscensionUiSteps::ListenToClicks(BuyButton.Get(), this, &PromoDealOverlay::BuyPromo);
-    ::Cindervale::AscensionUiSteps::ListenToClicks(IgnoreButton.Get(), this, &PromoDealOverlay::IgnorePromo);
+    ::Engine::BindClick(BuyButton.Get(), this, &PromoDealOverlay::BuyPromo);
+    ::Engine::BindClick(IgnoreButton.Get(), this, &PromoDealOverlay::IgnorePromo);
 }
 
 void PromoDealOverlay::SetDeal(std::shared_ptr<PromoDeal> deal) {

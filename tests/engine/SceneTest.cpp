@@ -174,6 +174,33 @@ TEST_F(SceneTest, AsyncLoadCompletesOnTheNextFrame) {
     EXPECT_EQ(GameObject::Find("MenuRoot"), nullptr);
 }
 
+TEST_F(SceneTest, AsyncUnloadTakesTheSceneAwayOnTheNextFrame) {
+    SceneManager::LoadScene("Menu");
+    SceneManager::LoadScene("Overlay", LoadSceneMode::Additive);
+    bool goneWhenHeard = false;
+    auto operation = SceneManager::UnloadSceneAsync("Overlay");
+    operation->AddCompletedListener([&](AsyncOperation& op) {
+        goneWhenHeard = !op.scene().IsValid() && !SceneManager::GetSceneByName("Overlay").IsValid();
+    });
+    EXPECT_FALSE(operation->isDone());
+    EXPECT_NE(GameObject::Find("OverlayRoot"), nullptr);
+
+    Runtime::Instance().Step(10);
+
+    EXPECT_TRUE(operation->isDone());
+    EXPECT_TRUE(goneWhenHeard);
+    EXPECT_EQ(GameObject::Find("OverlayRoot"), nullptr);
+    EXPECT_NE(GameObject::Find("MenuRoot"), nullptr);
+    EXPECT_EQ(SceneManager::sceneCount(), 1);
+    EXPECT_TRUE(errors.empty());
+
+    // A scene no longer loaded: logged, and the operation still completes.
+    auto again = SceneManager::UnloadSceneAsync("Overlay");
+    Runtime::Instance().Step(10);
+    EXPECT_TRUE(again->isDone());
+    EXPECT_EQ(errors.size(), 1u);
+}
+
 TEST_F(SceneTest, LoadFromInsideAHookWaitsForTheEndOfTheFrame) {
     SceneManager::LoadScene("Menu");
     Probe* menuProbe = GameObject::FindObjectOfType<Probe>();

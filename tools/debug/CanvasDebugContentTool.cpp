@@ -1,4 +1,5 @@
 #include "tools/debug/CanvasDebugContentTool.h"
+#include "engine/ui/Button.h"
 #include "tools/debug/DebugPanelSupport.h"
 
 #include "idle/DependencyContainer.h"

@@ -1,5 +1,6 @@
 #include "tools/debug/CanvasDebugCurrencyTool.h"
 #include "tools/debug/DebugGameServices.h"
+#include "engine/ui/Button.h"
 #include "tools/debug/DebugPanelSupport.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 #include "tools/debug/CanvasDebugEventTool.h"
 #include "tools/debug/DebugGameServices.h"
+#include "engine/ui/Button.h"
 #include "tools/debug/DebugPanelSupport.h"
 
 #include <vector>

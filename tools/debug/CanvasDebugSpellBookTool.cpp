@@ -1,5 +1,6 @@
 #include "tools/debug/CanvasDebugSpellBookTool.h"
 #include "tools/debug/DebugGameServices.h"
+#include "engine/ui/Button.h"
 #include "tools/debug/DebugPanelSupport.h"
 
 #include "events/spellbook/SeasonSpellBookService.h"

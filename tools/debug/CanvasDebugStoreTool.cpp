@@ -1,5 +1,6 @@
 #include "tools/debug/CanvasDebugStoreTool.h"
 #include "tools/debug/DebugGameServices.h"
+#include "engine/ui/Button.h"
 #include "tools/debug/DebugPanelSupport.h"
 
 #include <exception>
@@ -21,8 +22,8 @@
 
 namespace Cindervale {
 
-using Ticwork::Tools::Common::Debug::BindClick;
-using Ticwork::Tools::Common::Debug::ResolveOrNull;
+using Engine::BindClick;
+using Ticwork::ResolveOrNull;
 
 void CanvasDebugStoreTool::DeclareInjectedFields(Engine::InjectedFields<CanvasDebugStoreTool>& fields) {
     fields.Inject("mStoreService", &CanvasDebugStoreTool::mStoreService);

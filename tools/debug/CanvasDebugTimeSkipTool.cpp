@@ -1,4 +1,5 @@
 #include "tools/debug/CanvasDebugTimeSkipTool.h"
+#include "engine/ui/Button.h"
 #include "tools/debug/DebugPanelSupport.h"
 
 #include <algorithm>

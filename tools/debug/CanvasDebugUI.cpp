@@ -1,4 +1,5 @@
 #include "tools/debug/CanvasDebugUI.h"
+#include "engine/ui/Button.h"
 #include "tools/debug/DebugPanelSupport.h"
 
 #include "engine/core/GameObject.h"

@@ -1,5 +1,6 @@
 #include "tools/debug/CindervaleDebugAscendStageTool.h"
 #include "tools/debug/DebugGameServices.h"
+#include "engine/ui/Button.h"
 #include "tools/debug/DebugPanelSupport.h"
 
 #include <string>
@@ -19,7 +20,7 @@
 namespace Ticwork::Cindervale {
 
 using Brasswick::UI::CindervaleUIService;
-using Tools::Common::Debug::BindClick;
+using Engine::BindClick;
 
 void CindervaleDebugAscendStageTool::DeclareInjectedFields(
     Brasswick::Core::InjectedFields<CindervaleDebugAscendStageTool>& fields) {

@@ -24,6 +24,7 @@
 #include "idle/EntitiesDatabase.h"
 #include "kernel/DiContainer.h"
 #include "progression/events/IEventSettings.h"
+#include "engine/ui/Button.h"
 #include "tools/debug/DebugPanelSupport.h"
 
 namespace Cindervale {
@@ -69,7 +70,7 @@ void DebugLauncherUI::SetLastEventSettingsId(const std::string& value) {
 
 void DebugLauncherUI::Awake() {
     BaseBehaviour::Awake();
-    using Ticwork::Tools::Common::Debug::BindClick;
+    using Engine::BindClick;
     BindClick(StartGameButton.Get(), this, &DebugLauncherUI::LoadRegularFlow);
     BindClick(StartEventButton.Get(), this, &DebugLauncherUI::LoadEventSettings);
     BindClick(StartSavedProgressButton.Get(), this, &DebugLauncherUI::LoadSavedProgressFlow);
@@ -268,8 +269,8 @@ void DebugLauncherUI::OnNISComplete() {
 }
 
 Engine::Task<void> DebugLauncherUI::UnloadNISPreviewRoutine() {
-    Engine::SceneManager::UnloadScene(cNISPreviewScene);
-    co_await Engine::NextFrame();
+    const auto unload = Engine::SceneManager::UnloadSceneAsync(cNISPreviewScene);
+    while (!unload->isDone()) co_await Engine::NextFrame();
     if (auto* installer = Engine::GameObject::FindObjectOfType<NISPreviewInstaller>(true))
         Engine::Object::DestroyImmediate(installer->gameObject());
 }

@@ -9,6 +9,7 @@
 #include "stage/DragonInstance.h"
 #include "stage/IDayPhaseLevels.h"
 #include "tools/debug/DebugModelPreviewService.h"
+#include "engine/ui/Button.h"
 #include "tools/debug/DebugPanelSupport.h"
 #include "ui/hud/CindervaleUIService.h"
 
@@ -33,11 +34,11 @@ void DebugModelPreviewOverlay::Initialize() {
     OverlayBase::Initialize();
     if (Brasswick::Core::DiContainer::Instance() != nullptr)
         Brasswick::Core::Utilities::ResolveDependencies(this, false);
-    Debug::BindClick(LoadModelsButton.Get(), this, &DebugModelPreviewOverlay::LoadModels);
-    Debug::BindClick(LoadPropButton.Get(), this, &DebugModelPreviewOverlay::LoadProp);
-    Debug::BindClick(PlayDragonAnimationButton.Get(), this, &DebugModelPreviewOverlay::PlayDragonAnimation);
-    Debug::BindClick(FlyToTargetButton.Get(), this, &DebugModelPreviewOverlay::FlyToTarget);
-    Debug::BindClick(HatchButton.Get(), this, &DebugModelPreviewOverlay::Hatch);
+    Engine::BindClick(LoadModelsButton.Get(), this, &DebugModelPreviewOverlay::LoadModels);
+    Engine::BindClick(LoadPropButton.Get(), this, &DebugModelPreviewOverlay::LoadProp);
+    Engine::BindClick(PlayDragonAnimationButton.Get(), this, &DebugModelPreviewOverlay::PlayDragonAnimation);
+    Engine::BindClick(FlyToTargetButton.Get(), this, &DebugModelPreviewOverlay::FlyToTarget);
+    Engine::BindClick(HatchButton.Get(), this, &DebugModelPreviewOverlay::Hatch);
 
     const DebugModelPreviewService* service = previewService.Get();
     PopulateDropdown(service ? service->DragonNames() : std::vector<std::string>{}, DragonSelector.Get(),

@@ -1,4 +1,5 @@
 #include "tools/debug/DebugOverlay.h"
+#include "engine/ui/Button.h"
 #include "tools/debug/DebugPanelSupport.h"
 
 #include "engine/core/GameObject.h"
@@ -27,8 +28,8 @@ void DebugOverlay::DeclareInjectedFields(Brasswick::Core::InjectedFields<DebugOv
 void DebugOverlay::Awake() {
     OverlayBase::Awake();
     Brasswick::Core::Utilities::ResolveDependencies(this, true);
-    Tools::Common::Debug::BindClick(RestartButton.Get(), this, &DebugOverlay::RestartGame);
-    Tools::Common::Debug::BindClick(ResetUserAccountButton.Get(), this, &DebugOverlay::ResetUserAccount);
+    Engine::BindClick(RestartButton.Get(), this, &DebugOverlay::RestartGame);
+    Engine::BindClick(ResetUserAccountButton.Get(), this, &DebugOverlay::ResetUserAccount);
 }
 
 DebugOverlay* DebugOverlay::Show(Brasswick::UI::UIService& ui) {

@@ -35,12 +35,10 @@ void CanvasTimerTrunkView::Initialize(std::shared_ptr<ITimedReward> trunk,
                         : nullptr;
     _eventManager = dependencyContainer ? dependencyContainer->Resolve<IEventManager>() : nullptr;
     if (Engine::Button* claim = _claimButton.Get()) {
-        claim->onClick.RemoveListener(Engine::MakeDelegate(this, &CanvasTimerTrunkView::OnClaimTrunkButton));
-        claim->onClick.AddListener(Engine::MakeDelegate(this, &CanvasTimerTrunkView::OnClaimTrunkButton));
+        Engine::BindClick(claim, this, &CanvasTimerTrunkView::OnClaimTrunkButton);
     }
     if (Engine::Button* autoComplete = _autoCompleteButton.Get()) {
-        autoComplete->onClick.RemoveListener(Engine::MakeDelegate(this, &CanvasTimerTrunkView::OnAutoCompleteButton));
-        autoComplete->onClick.AddListener(Engine::MakeDelegate(this, &CanvasTimerTrunkView::OnAutoCompleteButton));
+        Engine::BindClick(autoComplete, this, &CanvasTimerTrunkView::OnAutoCompleteButton);
     }
     if (_eventManager) {
         _eventManager->Subscribe<TimerTrunkAvailableEvent>(

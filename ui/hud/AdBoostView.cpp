@@ -81,8 +81,7 @@ void AdBoostView::Initialize() {
     Core::Messenger::AddListener<int32_t>(EnabledObjectsMessage(),
                                           Engine::MakeDelegate(this, &AdBoostView::CheckEnableFromFlags));
     if (Engine::Button* button = WatchAdButton.Get()) {
-        button->onClick.RemoveListener(Engine::MakeDelegate(this, &AdBoostView::WatchAd));
-        button->onClick.AddListener(Engine::MakeDelegate(this, &AdBoostView::WatchAd));
+        Engine::BindClick(button, this, &AdBoostView::WatchAd);
     }
 }
 

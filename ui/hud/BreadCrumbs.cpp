@@ -494,8 +494,7 @@ void UIBreadCrumbGameplayAction::BindClicks() {
                                                                                 &UIBreadCrumbGameplayAction::BelowSelected}}) {
         Engine::Button* button = object != nullptr ? object->GetComponent<Engine::Button>() : nullptr;
         if (button == nullptr) continue;
-        button->onClick.RemoveListener(Engine::MakeDelegate(this, action));
-        button->onClick.AddListener(Engine::MakeDelegate(this, action));
+        Engine::BindClick(button, this, action);
     }
 }
 

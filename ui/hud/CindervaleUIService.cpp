@@ -218,9 +218,7 @@ const std::vector<Engine::Ref<UIObjectEnabler>>* CindervaleUIService::GetUIObjec
 void CindervaleUIService::SetStage(std::shared_ptr<Ticwork::IDependencyContainer> dependencyContainer) {
     RemoveListeners();
     _dependencyContainer = dependencyContainer;
-    _eventManager = dependencyContainer && dependencyContainer->IsBound<Ticwork::IEventManager>()
-                        ? dependencyContainer->Resolve<Ticwork::IEventManager>()
-                        : nullptr;
+    _eventManager = ::Ticwork::ResolveOrNull<Ticwork::IEventManager>(dependencyContainer);
     if (_eventManager)
         _eventManager->Subscribe<Ticwork::CreateGoalPlayerEvent>(
             Engine::MakeDelegate(this, &CindervaleUIService::OnCreateGoal));
@@ -322,10 +320,7 @@ void CindervaleUIService::CheckTimerTrunk() {
 void CindervaleUIService::CheckGoalUIActivators() {
     // Trackers still on their way: the check is repeated when they arrive.
     if (!_buildComplete) _goalCheckPending = true;
-    std::shared_ptr<Ticwork::IContent> content =
-        _dependencyContainer && _dependencyContainer->IsBound<Ticwork::IContent>()
-            ? _dependencyContainer->Resolve<Ticwork::IContent>()
-            : nullptr;
+    std::shared_ptr<Ticwork::IContent> content = ::Ticwork::ResolveOrNull<Ticwork::IContent>(_dependencyContainer);
     std::shared_ptr<Ticwork::IStage> stage = content ? content->currentStage() : nullptr;
     if (!stage) return;
     for (const std::shared_ptr<Ticwork::IGoal>& goal : stage->activeGoals()) CheckActivatorFromGoal(goal);

@@ -62,8 +62,7 @@ void NewDayOverlay::Activate() {
     Core::DiContainer::ResolveDependencies(this, false);
     OverlayBase::Activate();
     if (Engine::Button* button = BeginButton.Get()) {
-        button->onClick.RemoveListener(Engine::MakeDelegate(this, &NewDayOverlay::BeginSelected));
-        button->onClick.AddListener(Engine::MakeDelegate(this, &NewDayOverlay::BeginSelected));
+        Engine::BindClick(button, this, &NewDayOverlay::BeginSelected);
     }
     if (const auto content = Content())
         ShowDay(content->currentStageIndex(), content->OnEndGameStage());
@@ -148,8 +147,7 @@ void BeginAscensionOverlay::Initialize() {
         _currencyManager = bridge->ResolveFromTicwork<Ticwork::ICurrencyManager>();
     }
     if (Engine::Button* button = BeginButton.Get()) {
-        button->onClick.RemoveListener(Engine::MakeDelegate(this, &BeginAscensionOverlay::BeginAscension));
-        button->onClick.AddListener(Engine::MakeDelegate(this, &BeginAscensionOverlay::BeginAscension));
+        Engine::BindClick(button, this, &BeginAscensionOverlay::BeginAscension);
     }
     const auto content = Content();
     const bool endGame = content && content->OnEndGameStage();

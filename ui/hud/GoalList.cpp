@@ -106,8 +106,7 @@ void GoalListViewItem::Initialize() {
     if (Engine::Timeline* intro = InitializePlayable.Get()) intro->Play();
     Core::DiContainer::ResolveDependencies(this, false);
     if (Engine::Button* details = DetailsButton.Get()) {
-        details->onClick.RemoveListener(Engine::MakeDelegate(this, &GoalListViewItem::ShowDetails));
-        details->onClick.AddListener(Engine::MakeDelegate(this, &GoalListViewItem::ShowDetails));
+        Engine::BindClick(details, this, &GoalListViewItem::ShowDetails);
     }
 
     ::Cindervale::TicworkService* bridge = _ticworkService.Get();

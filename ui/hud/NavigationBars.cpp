@@ -248,8 +248,7 @@ void CindervaleNavigationBar::BindClicks() {
     };
     for (const auto& [button, show] : bindings) {
         if (button == nullptr) continue;
-        button->onClick.RemoveListener(Engine::MakeDelegate(this, show));
-        button->onClick.AddListener(Engine::MakeDelegate(this, show));
+        Engine::BindClick(button, this, show);
     }
 }
 
@@ -288,9 +287,7 @@ void CindervaleNavigationBar::OnTeardown() {
 void CindervaleNavigationBar::Initialize(std::shared_ptr<Ticwork::IContent> content,
                                          std::shared_ptr<Ticwork::IDependencyContainer> dependencyContainer) {
     UnsubscribeEvents();
-    _eventManager = dependencyContainer && dependencyContainer->IsBound<Ticwork::IEventManager>()
-                        ? dependencyContainer->Resolve<Ticwork::IEventManager>()
-                        : nullptr;
+    _eventManager = ::Ticwork::ResolveOrNull<Ticwork::IEventManager>(dependencyContainer);
     CheckTimerTrunk();
     if (_eventManager) {
         _eventManager->Subscribe<Ticwork::ClearContentPlayerEvent>(
@@ -468,8 +465,7 @@ void CurrencyListViewItem::InitializeFreemiumCurrency() {
         enabler->SetType(UIObjectEnabler::GetObjectTypeFromCurrency(currency->staticDataId()));
     _productClass = static_cast<int32_t>(Ticwork::Cindervale::StoreProduct::GetProductClassFromCurrency(currency));
     if (auto* button = GetComponent<Engine::Button>()) {
-        button->onClick.RemoveListener(Engine::MakeDelegate(this, &CurrencyListViewItem::GoToStoreSection));
-        button->onClick.AddListener(Engine::MakeDelegate(this, &CurrencyListViewItem::GoToStoreSection));
+        Engine::BindClick(button, this, &CurrencyListViewItem::GoToStoreSection);
     }
 }
 
@@ -582,8 +578,7 @@ void CindervaleFreemiumBar::BindSettingsClick() {
     if (button == nullptr) return;
     using Action = void (CindervaleFreemiumBar::*)();
     const Action show = &CindervaleFreemiumBar::ShowSettings;
-    button->onClick.RemoveListener(Engine::MakeDelegate(this, show));
-    button->onClick.AddListener(Engine::MakeDelegate(this, show));
+    Engine::BindClick(button, this, show);
 }
 
 void CindervaleFreemiumBar::RemoveListeners() { Listen(false); }
@@ -646,12 +641,8 @@ void CindervaleFreemiumBar::Initialize(std::shared_ptr<Ticwork::IContent> conten
     UnsubscribeEvents();
     _container = dependencyContainer;
     _content = std::move(content);
-    _currencyManager = dependencyContainer && dependencyContainer->IsBound<Ticwork::ICurrencyManager>()
-                           ? dependencyContainer->Resolve<Ticwork::ICurrencyManager>()
-                           : nullptr;
-    _eventManager = dependencyContainer && dependencyContainer->IsBound<Ticwork::IEventManager>()
-                        ? dependencyContainer->Resolve<Ticwork::IEventManager>()
-                        : nullptr;
+    _currencyManager = ::Ticwork::ResolveOrNull<Ticwork::ICurrencyManager>(dependencyContainer);
+    _eventManager = ::Ticwork::ResolveOrNull<Ticwork::IEventManager>(dependencyContainer);
     if (_eventManager)
         _eventManager->Subscribe<Ticwork::ClearContentPlayerEvent>(
             Engine::MakeDelegate(this, &CindervaleFreemiumBar::OnContentEvent));

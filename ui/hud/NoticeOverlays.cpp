@@ -98,16 +98,13 @@ void CompensationOverlay::Initialize() {
     OverlayBase::Initialize();
     Core::DiContainer::ResolveDependencies(this, false);
     if (Engine::Button* button = CollectButton.Get()) {
-        button->onClick.RemoveListener(Engine::MakeDelegate(this, &CompensationOverlay::Collect));
-        button->onClick.AddListener(Engine::MakeDelegate(this, &CompensationOverlay::Collect));
+        Engine::BindClick(button, this, &CompensationOverlay::Collect);
     }
 }
 
 void CompensationOverlay::Initialize(std::shared_ptr<Ticwork::IDependencyContainer> dependencyContainer,
                                      std::shared_ptr<Core::Backend::CompensationInfo> compensationInfo) {
-    _currencyManager = dependencyContainer && dependencyContainer->IsBound<Ticwork::ICurrencyManager>()
-                           ? dependencyContainer->Resolve<Ticwork::ICurrencyManager>()
-                           : nullptr;
+    _currencyManager = ::Ticwork::ResolveOrNull<Ticwork::ICurrencyManager>(dependencyContainer);
     _compensationInfo = std::move(compensationInfo);
     if (!_compensationInfo) return;
     SetDescription(_compensationInfo->Description);

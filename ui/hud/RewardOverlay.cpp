@@ -111,15 +111,13 @@ void RewardOverlay::Activate() {
     OverlayBase::Activate();
     if (Engine::Button* button = OpenGachaChestButton.Get()) {
         button->gameObject()->SetActive(false);
-        button->onClick.RemoveListener(Engine::MakeDelegate(this, &RewardOverlay::OpenChest));
-        button->onClick.AddListener(Engine::MakeDelegate(this, &RewardOverlay::OpenChest));
+        Engine::BindClick(button, this, &RewardOverlay::OpenChest);
     }
     SetActive(TapHint.Get(), false);
     if (Engine::GameObject* skip = SkipButton.Get()) {
         skip->SetActive(false);
         if (auto* button = skip->GetComponent<Engine::Button>()) {
-            button->onClick.RemoveListener(Engine::MakeDelegate(this, &RewardOverlay::SkipRewards));
-            button->onClick.AddListener(Engine::MakeDelegate(this, &RewardOverlay::SkipRewards));
+            Engine::BindClick(button, this, &RewardOverlay::SkipRewards);
         }
     }
     if (CindervaleRewardListView* list = RewardListView.Get())
