@@ -4,6 +4,7 @@
 #include "app/DayLoopBot.h"
 #include "backend/SimulatedUserProgress.h"
 #include "cutscenes/NISPreviewInstaller.h"
+#include "kernel/DevelopmentBuild.h"
 #include "kernel/DiContainer.h"
 #include "kernel/GameStateService.h"
 #include "tools/debug/DebugLauncherUI.h"
@@ -21,6 +22,7 @@
 #include "engine/assets/DataAsset.h"
 #include "engine/platform/AdSimulator.h"
 #include "engine/platform/AnalyticsSdk.h"
+#include "engine/platform/DebugConsole.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform/SocialPlatform.h"
 #include "engine/platform/SdlPlatform.h"
@@ -229,6 +231,8 @@ int RunApp(const AppOptions& options, const StartScene& start) {
     if (std::error_code ec; fs::is_directory(context.saveDir, ec)) {
         Engine::Log::SetFilePath((fs::path(context.saveDir) / "cindervale.log").string());
     }
+    // The in-game debug console of development builds keeps the log from here on.
+    if constexpr (Brasswick::Core::DevelopmentBuild::BuiltIn) Engine::DebugConsole::Active().Install();
     Engine::Log::Info(std::string("cindervale ") + Engine::Version() + ", data \"" + context.dataDir + "\", saves \"" +
                       context.saveDir + "\"");
 

@@ -1,5 +1,6 @@
 // The engine's local stand-ins of the device SDKs: local notifications, analytics, the social
-// platform's kept achievements and the advertising simulator. Time comes from the stepped clock.
+// platform's kept achievements, the advertising simulator and the in-game debug console. Time
+// comes from the stepped clock.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -17,9 +18,11 @@
 #include "engine/io/Paths.h"
 #include "engine/platform/AdSimulator.h"
 #include "engine/platform/AnalyticsSdk.h"
+#include "engine/platform/DebugConsole.h"
 #include "engine/platform/LocalNotifications.h"
 #include "engine/platform/SocialPlatform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
 
 namespace DeviceStandInsTest {
@@ -45,6 +48,7 @@ protected:
     void TearDown() override {
         Engine::Log::RemoveListener(logId);
         Engine::AdSimulator::Active().Reset();
+        Engine::DebugConsole::Active().Reset();
         Engine::AnalyticsSdk::Active().Reset();
         Engine::SocialPlatform::Active().Reset();
         Engine::Runtime::Instance().Shutdown();
@@ -312,6 +316,81 @@ TEST_F(StandIns, ClosingTheCardEarlyAbandonsAndASecondRequestMeanwhileFails) {
     EXPECT_EQ(ads.Results(),
               (std::vector<Engine::AdSimulator::Outcome>{Engine::AdSimulator::Outcome::Failed,
                                                          Engine::AdSimulator::Outcome::Abandoned}));
+}
+
+TEST_F(StandIns, TheDebugConsoleKeepsTheNewestEntriesByKindAndListsTheShownKinds) {
+    using Kind = Engine::DebugConsole::Kind;
+    auto& console = Engine::DebugConsole::Active();
+    Engine::Log::Info("before the console");
+    console.Install();
+    console.Install();
+    Engine::Log::Info("loading <stage>");
+    Engine::Log::Warning("slow frame");
+    Engine::Log::Error("no save");
+    Engine::Log::Write(Engine::LogLevel::Exception, "thrown");
+    EXPECT_EQ(console.Entries().size(), 4u) << "nothing from before it was installed, nothing twice";
+    EXPECT_EQ(console.Count(Kind::Message), 1);
+    EXPECT_EQ(console.Count(Kind::Warning), 1);
+    EXPECT_EQ(console.Count(Kind::Error), 2) << "exceptions count as errors";
+    EXPECT_EQ(console.ShownText(), "[Log] loading <stage>\n[Warning] slow frame\n[Error] no save\n[Error] thrown");
+    console.SetShown(Kind::Error, false);
+    EXPECT_EQ(console.ShownText(), "[Log] loading <stage>\n[Warning] slow frame");
+
+    console.Clear();
+    EXPECT_TRUE(console.Entries().empty());
+    EXPECT_EQ(console.Count(Kind::Warning), 0);
+    for (std::size_t i = 0; i < Engine::DebugConsole::Capacity + 5; ++i) Engine::Log::Info("line " + std::to_string(i));
+    const auto entries = console.Entries();
+    ASSERT_EQ(entries.size(), Engine::DebugConsole::Capacity);
+    EXPECT_EQ(entries.front().text, "line 5");
+    EXPECT_EQ(console.Count(Kind::Message), static_cast<int>(Engine::DebugConsole::Capacity));
+
+    console.Uninstall();
+    Engine::Log::Info("after");
+    EXPECT_EQ(console.Entries().back().text, entries.back().text);
+}
+
+TEST_F(StandIns, TheDebugConsolePanelFollowsTheLogAndItsButtonsFilterClearAndClose) {
+    using Kind = Engine::DebugConsole::Kind;
+    auto& console = Engine::DebugConsole::Active();
+    console.Install();
+    Engine::Log::Warning("first warning");
+    console.Open();
+    console.Open();
+    ASSERT_TRUE(console.IsOpen());
+    int panels = 0;
+    for (Engine::Canvas* canvas : Engine::GameObject::FindObjectsOfType<Engine::Canvas>(true))
+        if (canvas->gameObject()->name() == "DebugConsole") ++panels;
+    EXPECT_EQ(panels, 1) << "opening while open adds no second panel";
+    ASSERT_NE(console.TextLabel(), nullptr);
+    EXPECT_EQ(console.TextLabel()->text(), "[Warning] first warning");
+
+    Engine::Log::Error("then an error");
+    Engine::Runtime::Instance().Step(16);
+    EXPECT_EQ(console.TextLabel()->text(), "[Warning] first warning\n[Error] then an error");
+    auto caption = [&](Kind kind) {
+        return console.FilterButton(kind)->gameObject()->GetComponentInChildren<Engine::Label>()->text();
+    };
+    EXPECT_EQ(caption(Kind::Error), "Errors 1");
+    EXPECT_EQ(caption(Kind::Warning), "Warnings 1");
+
+    ASSERT_TRUE(console.FilterButton(Kind::Warning)->Press());
+    Engine::Runtime::Instance().Step(16);
+    EXPECT_FALSE(console.IsShown(Kind::Warning));
+    EXPECT_EQ(console.TextLabel()->text(), "[Error] then an error");
+
+    ASSERT_TRUE(console.ClearButton()->Press());
+    Engine::Runtime::Instance().Step(16);
+    EXPECT_EQ(console.TextLabel()->text(), "");
+    EXPECT_EQ(caption(Kind::Error), "Errors 0");
+
+    ASSERT_TRUE(console.CloseButton()->Press());
+    EXPECT_FALSE(console.IsOpen());
+    Engine::Runtime::Instance().Step(16);
+    EXPECT_EQ(Engine::GameObject::Find("DebugConsole"), nullptr);
+    Engine::Log::Info("while closed");
+    console.Open();
+    EXPECT_EQ(console.TextLabel()->text(), "[Log] while closed") << "the filters stay as they were set";
 }
 
 } // namespace DeviceStandInsTest

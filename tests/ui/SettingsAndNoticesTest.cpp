@@ -28,6 +28,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/io/Preferences.h"
 #include "engine/net/Http.h"
+#include "engine/platform/DebugConsole.h"
 #include "engine/net/HttpTransport.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/HeadlessPlatform.h"
@@ -198,6 +199,11 @@ TEST_F(SettingsWorld, DeveloperMenusFollowTheBuildItselfAndTheShowcaseTogglesOnl
         // No game runs here: the developer overlay has no framework to work on and stays shut.
         settings->ShowDebugMenu();
         EXPECT_EQ(ui->UIService::GetOverlay("OverlayDebug"), nullptr);
+        // The second developer button opens the in-game debug console over the game.
+        ASSERT_NE(settings->DebugConsoleButton.Get(), nullptr);
+        settings->DebugConsoleButton->Press();
+        EXPECT_EQ(Engine::DebugConsole::Active().IsOpen(), Brasswick::Core::DevelopmentBuild::BuiltIn);
+        Engine::DebugConsole::Active().Close();
         settings->DismissSelected();
         Frames(2);
     }

@@ -23,6 +23,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/DebugConsole.h"
 #include "engine/text/TextFormat.h"
 #include "tools/debug/DebugOverlay.h"
 
@@ -39,13 +40,6 @@ namespace {
 
 void SetActive(Engine::GameObject* object, bool active) {
     if (object != nullptr) object->SetActive(active);
-}
-
-template <class T>
-void Bind(Engine::Button* button, T* owner, void (T::*action)()) {
-    if (button == nullptr) return;
-    button->onClick.RemoveListener(Engine::MakeDelegate(owner, action));
-    button->onClick.AddListener(Engine::MakeDelegate(owner, action));
 }
 
 } // namespace
@@ -69,8 +63,8 @@ void SettingsOverlayBase::Initialize() {
                &SettingsOverlayBase::MuteSFXToggled);
     BindSwitch(NotificationsDisabled.Get(), NotificationsToggleVisualObject.Get(),
                static_cast<int>(ePlayerPref::DisableNotifications), &SettingsOverlayBase::NotificationsToggled);
-    Bind(PrivacyPolicyButton.Get(), this, &SettingsOverlayBase::ShowPrivacyPolicy);
-    Bind(TermsOfServiceButton.Get(), this, &SettingsOverlayBase::ShowTermsOfService);
+    Engine::BindClick(PrivacyPolicyButton.Get(), this, &SettingsOverlayBase::ShowPrivacyPolicy);
+    Engine::BindClick(TermsOfServiceButton.Get(), this, &SettingsOverlayBase::ShowTermsOfService);
 }
 
 void SettingsOverlayBase::BindSwitch(Engine::Toggle* toggle, Engine::GameObject* visual, int preference,
@@ -172,18 +166,18 @@ void CindervaleSettingsOverlay::Activate() {
 
 void CindervaleSettingsOverlay::BindClicks() {
     using Self = CindervaleSettingsOverlay;
-    Bind(languageButton.Get(), this, &Self::OpenLanguagesContainer);
-    Bind(facebookButton.Get(), this, &Self::FacebookButtonAction);
-    Bind(InstagramButton.Get(), this, &Self::InstagramButtonAction);
-    Bind(TwitterButton.Get(), this, &Self::TwitterButtonAction);
-    Bind(HelpButton.Get(), this, &Self::HelpButtonAction);
-    Bind(RateButton.Get(), this, &Self::RateButtonAction);
-    Bind(BackButton.Get(), this, &Self::CloseSelected);
-    Bind(CopyUserIdButton.Get(), this, &Self::CopyUserIdToClipboardButtonAction);
-    Bind(CopyPlatformIdButton.Get(), this, &Self::CopyPlatformIdToClipboardButtonAction);
-    Bind(DebugMenuButton.Get(), this, &Self::ShowDebugMenu);
-    Bind(DebugConsoleButton.Get(), this, &Self::ShowDebugConsoleMenu);
-    Bind(ShowcaseButton.Get(), this, &Self::ToggleShowcase);
+    Engine::BindClick(languageButton.Get(), this, &Self::OpenLanguagesContainer);
+    Engine::BindClick(facebookButton.Get(), this, &Self::FacebookButtonAction);
+    Engine::BindClick(InstagramButton.Get(), this, &Self::InstagramButtonAction);
+    Engine::BindClick(TwitterButton.Get(), this, &Self::TwitterButtonAction);
+    Engine::BindClick(HelpButton.Get(), this, &Self::HelpButtonAction);
+    Engine::BindClick(RateButton.Get(), this, &Self::RateButtonAction);
+    Engine::BindClick(BackButton.Get(), this, &Self::CloseSelected);
+    Engine::BindClick(CopyUserIdButton.Get(), this, &Self::CopyUserIdToClipboardButtonAction);
+    Engine::BindClick(CopyPlatformIdButton.Get(), this, &Self::CopyPlatformIdToClipboardButtonAction);
+    Engine::BindClick(DebugMenuButton.Get(), this, &Self::ShowDebugMenu);
+    Engine::BindClick(DebugConsoleButton.Get(), this, &Self::ShowDebugConsoleMenu);
+    Engine::BindClick(ShowcaseButton.Get(), this, &Self::ToggleShowcase);
 }
 
 void CindervaleSettingsOverlay::OnLocalization() {
@@ -263,7 +257,11 @@ void CindervaleSettingsOverlay::ShowDebugMenu() {
 }
 
 void CindervaleSettingsOverlay::ShowDebugConsoleMenu() {
-    Engine::Log::Warning("[CindervaleSettingsOverlay][ShowDebugConsoleMenu] This build has no debug console to open");
+    if constexpr (Core::DevelopmentBuild::BuiltIn) {
+        Engine::DebugConsole::Active().Open();
+    } else {
+        Engine::Log::Warning("[CindervaleSettingsOverlay][ShowDebugConsoleMenu] This build has no debug console to open");
+    }
 }
 
 void CindervaleSettingsOverlay::ToggleShowcase() {
@@ -281,9 +279,9 @@ void RateAppOverlay::DeclareInjectedFields(Core::InjectedFields<RateAppOverlay>&
 void RateAppOverlay::Initialize() {
     OverlayBase::Initialize();
     Core::DiContainer::ResolveDependencies(this, false);
-    Bind(RateButton.Get(), this, &RateAppOverlay::Rate);
-    Bind(LaterButton.Get(), this, &RateAppOverlay::RateLater);
-    Bind(NeverButton.Get(), this, &RateAppOverlay::NeverRate);
+    Engine::BindClick(RateButton.Get(), this, &RateAppOverlay::Rate);
+    Engine::BindClick(LaterButton.Get(), this, &RateAppOverlay::RateLater);
+    Engine::BindClick(NeverButton.Get(), this, &RateAppOverlay::NeverRate);
 }
 
 void RateAppOverlay::Rate() {
@@ -302,8 +300,8 @@ void TermsOfServicePrivacyPolicyOverlay::DeclareInjectedFields(
 void TermsOfServicePrivacyPolicyOverlay::Initialize() {
     OverlayBase::Initialize();
     Core::DiContainer::ResolveDependencies(this, false);
-    Bind(PrivacyPolicyButton.Get(), this, &TermsOfServicePrivacyPolicyOverlay::ShowPrivacyPolicy);
-    Bind(TermsOfServiceButton.Get(), this, &TermsOfServicePrivacyPolicyOverlay::ShowTermsOfService);
+    Engine::BindClick(PrivacyPolicyButton.Get(), this, &TermsOfServicePrivacyPolicyOverlay::ShowPrivacyPolicy);
+    Engine::BindClick(TermsOfServiceButton.Get(), this, &TermsOfServicePrivacyPolicyOverlay::ShowTermsOfService);
 }
 
 void TermsOfServicePrivacyPolicyOverlay::ShowPrivacyPolicy() {
