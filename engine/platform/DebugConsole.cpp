@@ -141,7 +141,11 @@ std::string DebugConsole::ShownText() const {
         text += '[';
         text += KindName((*it)->kind);
         text += "] ";
-        text += (*it)->text;
+        // The fonts have no tab glyph (the benchmark tree indents with tabs).
+        for (const char c : (*it)->text) {
+            if (c == '\t') text += "  ";
+            else text += c;
+        }
     }
     return text;
 }

@@ -55,7 +55,7 @@ public:
     void SetShown(Kind kind, bool shown);
     bool IsShown(Kind kind) const { return _shown[static_cast<int>(kind)]; }
     // What the panel lists: the newest ShownLimit entries of the shown kinds, oldest first,
-    // each "[Kind] text" on its own line.
+    // each "[Kind] text" on its own line (a tab shown as two spaces).
     std::string ShownText() const;
 
     void Open();

@@ -327,12 +327,12 @@ TEST_F(StandIns, TheDebugConsoleKeepsTheNewestEntriesByKindAndListsTheShownKinds
     Engine::Log::Info("loading <stage>");
     Engine::Log::Warning("slow frame");
     Engine::Log::Error("no save");
-    Engine::Log::Write(Engine::LogLevel::Exception, "thrown");
+    Engine::Log::Write(Engine::LogLevel::Exception, "\tthrown");
     EXPECT_EQ(console.Entries().size(), 4u) << "nothing from before it was installed, nothing twice";
     EXPECT_EQ(console.Count(Kind::Message), 1);
     EXPECT_EQ(console.Count(Kind::Warning), 1);
     EXPECT_EQ(console.Count(Kind::Error), 2) << "exceptions count as errors";
-    EXPECT_EQ(console.ShownText(), "[Log] loading <stage>\n[Warning] slow frame\n[Error] no save\n[Error] thrown");
+    EXPECT_EQ(console.ShownText(), "[Log] loading <stage>\n[Warning] slow frame\n[Error] no save\n[Error]   thrown");
     console.SetShown(Kind::Error, false);
     EXPECT_EQ(console.ShownText(), "[Log] loading <stage>\n[Warning] slow frame");
 
