@@ -8,4 +8,6 @@ bool AssetBundleUploaderLocalMapModel::IsLocal(const std::string& name) const {
     return false;
 }
 
+ENGINE_DATA_ASSET(AssetBundleUploaderLocalMapModel);
+
 } // namespace Brasswick::Core::AssetBundles

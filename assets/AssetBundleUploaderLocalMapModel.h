@@ -31,7 +31,6 @@ public:
     ENGINE_JSON_BASE(AssetBundleUploaderLocalMapModel, assetMap)
 };
 ENGINE_CLASS(AssetBundleUploaderLocalMapModel);
-ENGINE_DATA_ASSET(AssetBundleUploaderLocalMapModel);
 
 // The progress of uploading a folder of files.
 struct UploadDirectoryProgress {

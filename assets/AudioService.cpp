@@ -206,4 +206,6 @@ void AudioService::Update() {
     _fades = std::move(running);
 }
 
+ENGINE_COMPONENT(AudioService);
+
 } // namespace Brasswick::Core

@@ -115,7 +115,6 @@ private:
     std::vector<const ClipTable*> _databases;
     std::vector<Fade> _fades;
 };
-ENGINE_COMPONENT(AudioService);
 ENGINE_CLASS(AudioService, BaseBehaviour, IInitializable);
 
 } // namespace Brasswick::Core

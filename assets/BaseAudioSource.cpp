@@ -104,4 +104,6 @@ void BaseAudioSource::Update() {
     PlayClip(play.clip, 0, 1, 0, play.looping);
 }
 
+ENGINE_COMPONENT(BaseAudioSource);
+
 } // namespace Brasswick::Core

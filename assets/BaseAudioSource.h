@@ -81,7 +81,6 @@ private:
     std::shared_ptr<AudioService> _audioService;
     std::shared_ptr<DiscStorageService> _discStorageService;
 };
-ENGINE_COMPONENT(BaseAudioSource);
 ENGINE_CLASS(BaseAudioSource, BaseBehaviour);
 
 } // namespace Brasswick::Core

@@ -68,4 +68,7 @@ void CindervaleAudioService::PlayAmbient(AudioTypes::eAmbient ambient) {
         PlaySFX(AudioTypes::Name(ambient), 1, 0);
 }
 
+ENGINE_COMPONENT(CindervaleAudioDatabase);
+ENGINE_COMPONENT(CindervaleAudioService);
+
 } // namespace Ticwork::Cindervale

@@ -22,7 +22,6 @@ public:
     std::vector<std::string> ActionClips;
     ENGINE_JSON_BASE(CindervaleAudioDatabase, MusicClips, AmbientClips, SFXClips, ActionClips)
 };
-ENGINE_COMPONENT(CindervaleAudioDatabase);
 
 class CindervaleAudioService : public Engine::ComponentImpl<CindervaleAudioService, Brasswick::Core::AudioService> {
 public:
@@ -47,7 +46,6 @@ public:
 
     ENGINE_JSON_FIELDS(CindervaleAudioService, AudioService, AudioDatabase)
 };
-ENGINE_COMPONENT(CindervaleAudioService);
 ENGINE_CLASS(CindervaleAudioService, Brasswick::Core::AudioService);
 
 } // namespace Ticwork::Cindervale

@@ -146,4 +146,6 @@ void ObjectImageMap::SetGoalImageForCurrencyId(const std::string& currencyId) {
     }
 }
 
+ENGINE_DATA_ASSET(ObjectImageMap);
+
 } // namespace Cindervale

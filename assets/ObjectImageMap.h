@@ -79,6 +79,5 @@ private:
     std::shared_ptr<Ticwork::IDependencyContainer> dependencyContainer;
 };
 ENGINE_CLASS(ObjectImageMap, Brasswick::Core::ObjectData);
-ENGINE_DATA_ASSET(ObjectImageMap);
 
 } // namespace Cindervale

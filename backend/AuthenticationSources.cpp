@@ -130,4 +130,9 @@ Engine::Task<std::shared_ptr<ResultCommon>> GooglePlayAuthenticationSource::Unli
     co_return co_await Require(clientApi).UnlinkGoogleAccount(std::make_shared<UnlinkGoogleAccountRequest>());
 }
 
+ENGINE_DATA_ASSET(CustomIdAuthenticationSource);
+ENGINE_DATA_ASSET(FacebookAuthenticationSource);
+ENGINE_DATA_ASSET(GameCenterAuthenticationSource);
+ENGINE_DATA_ASSET(GooglePlayAuthenticationSource);
+
 } // namespace Brasswick::Core::Backend::Authenticate

@@ -29,7 +29,6 @@ protected:
     bool IsPlatformSupported() const override { return true; }
 };
 ENGINE_CLASS(CustomIdAuthenticationSource, AuthenticationSource);
-ENGINE_DATA_ASSET(CustomIdAuthenticationSource);
 
 // LoginWithFacebook / LinkFacebookAccount with `AccessToken`; UnlinkFacebookAccount.
 class FacebookAuthenticationSource : public AuthenticationSource {
@@ -49,7 +48,6 @@ protected:
     bool IsPlatformSupported() const override { return true; }
 };
 ENGINE_CLASS(FacebookAuthenticationSource, AuthenticationSource);
-ENGINE_DATA_ASSET(FacebookAuthenticationSource);
 
 // Game Center does not exist on this platform: every call sends nothing.
 class GameCenterAuthenticationSource : public AuthenticationSource {
@@ -69,7 +67,6 @@ protected:
     bool IsPlatformSupported() const override { return false; }
 };
 ENGINE_CLASS(GameCenterAuthenticationSource, AuthenticationSource);
-ENGINE_DATA_ASSET(GameCenterAuthenticationSource);
 
 // LoginWithGoogleAccount / LinkGoogleAccount with `ServerAuthCode`; UnlinkGoogleAccount.
 class GooglePlayAuthenticationSource : public AuthenticationSource {
@@ -89,6 +86,5 @@ protected:
     bool IsPlatformSupported() const override { return true; }
 };
 ENGINE_CLASS(GooglePlayAuthenticationSource, AuthenticationSource);
-ENGINE_DATA_ASSET(GooglePlayAuthenticationSource);
 
 } // namespace Brasswick::Core::Backend::Authenticate

@@ -83,6 +83,5 @@ public:
     ENGINE_JSON_BASE(SimulatedBackendData, liveEvents, statistics, compensations, news, contentVersion)
 };
 ENGINE_CLASS(SimulatedBackendData);
-ENGINE_DATA_ASSET(SimulatedBackendData);
 
 } // namespace Brasswick::Core::Halvix

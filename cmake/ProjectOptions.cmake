@@ -28,6 +28,13 @@ endif()
 if(CINDERVALE_SANITIZE)
   target_compile_options(cindervale_options INTERFACE
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
+    # Not the null, alignment and pointer-overflow checks: GCC records every check site as a
+    # static record and AddressSanitizer pads each into an instrumented global, so these three
+    # (nine in ten sites: every member access) made the sanitized game library 1.8 GB of data
+    # relocated at each process start. AddressSanitizer still stops at a null dereference,
+    # misalignment is no fault on x86-64, and stray pointer arithmetic is caught where the
+    # pointer is used. docs/build.md has the figures.
+    -fno-sanitize=null,alignment,pointer-overflow
     # clang 14's function-type check cannot compile some coroutines ("Cannot represent a
     # difference across sections"); the other checks stay.
     $<$<CXX_COMPILER_ID:Clang>:-fno-sanitize=function>)

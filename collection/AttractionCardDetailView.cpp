@@ -46,4 +46,6 @@ void AttractionCardDetailView::DismissSelected() {
     if (AttractionListViewItemUI* item = AttractionItem.Get()) item->ClearItem();
 }
 
+ENGINE_COMPONENT(AttractionCardDetailView);
+
 } // namespace Cindervale

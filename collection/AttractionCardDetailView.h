@@ -37,6 +37,5 @@ protected:
     std::shared_ptr<Brasswick::Services::CindervaleStoreService> _storeService;
 };
 ENGINE_CLASS(AttractionCardDetailView, Brasswick::UI::OverlayBase);
-ENGINE_COMPONENT(AttractionCardDetailView);
 
 } // namespace Cindervale

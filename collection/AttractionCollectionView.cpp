@@ -204,4 +204,7 @@ void AttractionCollectionView::OnDestroy() {
     Subscribe(false);
 }
 
+ENGINE_COMPONENT(AttractionListView);
+ENGINE_COMPONENT(AttractionCollectionView);
+
 } // namespace Cindervale

@@ -55,7 +55,6 @@ protected:
     void OnListFilled() override;
 };
 ENGINE_CLASS(AttractionListView);
-ENGINE_COMPONENT(AttractionListView);
 
 class AttractionCollectionView : public Engine::ComponentImpl<AttractionCollectionView, Brasswick::UI::ViewBase>,
                                  public IStageBoundView {
@@ -109,6 +108,5 @@ protected:
     std::shared_ptr<CindervaleDatabaseService> databaseService;
 };
 ENGINE_CLASS(AttractionCollectionView, Brasswick::UI::ViewBase, IStageBoundView);
-ENGINE_COMPONENT(AttractionCollectionView);
 
 } // namespace Cindervale

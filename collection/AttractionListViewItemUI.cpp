@@ -405,4 +405,6 @@ void AttractionListViewItemUI::OnDestroy() {
     Cleanup();
 }
 
+ENGINE_COMPONENT(AttractionListViewItemUI);
+
 } // namespace Cindervale

@@ -117,6 +117,5 @@ private:
     bool _destroying = false;
 };
 ENGINE_CLASS(AttractionListViewItemUI, AttractionListViewItemBase);
-ENGINE_COMPONENT(AttractionListViewItemUI);
 
 } // namespace Cindervale

@@ -64,4 +64,6 @@ void AutomationRequirementsOverlay::Unsubscribe() {
     _eventManager.reset();
 }
 
+ENGINE_COMPONENT(AutomationRequirementsOverlay);
+
 } // namespace Cindervale

@@ -38,6 +38,5 @@ private:
     std::shared_ptr<Ticwork::IEventManager> _eventManager;
 };
 ENGINE_CLASS(AutomationRequirementsOverlay, DragonCardDetailView, IAutomationRequirementsDialog);
-ENGINE_COMPONENT(AutomationRequirementsOverlay);
 
 } // namespace Cindervale

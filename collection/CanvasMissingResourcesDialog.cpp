@@ -57,4 +57,6 @@ void CanvasMissingResourcesDialog::FireCallback() {
     if (onClose) onClose();
 }
 
+ENGINE_COMPONENT(CanvasMissingResourcesDialog);
+
 } // namespace Ticwork::Cindervale

@@ -58,6 +58,5 @@ private:
     bool _isInitialized = false;
 };
 ENGINE_CLASS(CanvasMissingResourcesDialog);
-ENGINE_COMPONENT(CanvasMissingResourcesDialog);
 
 } // namespace Ticwork::Cindervale

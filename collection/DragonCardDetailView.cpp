@@ -194,4 +194,6 @@ void DragonCardDetailView::SetUpgradeableRequirements() {
         SetButton(eAction::None, false);
 }
 
+ENGINE_COMPONENT(DragonCardDetailView);
+
 } // namespace Cindervale

@@ -97,6 +97,5 @@ protected:
     std::shared_ptr<Brasswick::Services::CindervaleStoreService> _storeService;
 };
 ENGINE_CLASS(DragonCardDetailView, Brasswick::UI::OverlayBase);
-ENGINE_COMPONENT(DragonCardDetailView);
 
 } // namespace Cindervale

@@ -263,4 +263,6 @@ void DragonCardShelf::PlaySound(eSFX sfx) {
     if (auto* audio = _audioService.Get()) audio->PlaySFX(sfx);
 }
 
+ENGINE_COMPONENT(DragonCardShelf);
+
 } // namespace Cindervale

@@ -114,6 +114,5 @@ protected:
     Engine::Ref<Ticwork::Cindervale::CindervaleAudioService> _audioService;
 };
 ENGINE_CLASS(DragonCardShelf, Brasswick::Core::BaseBehaviour);
-ENGINE_COMPONENT(DragonCardShelf);
 
 } // namespace Cindervale

@@ -587,4 +587,9 @@ DragonCardViewItem* DragonCardView::GetDragonCard(const std::string& id) const {
     return nullptr;
 }
 
+ENGINE_COMPONENT(DragonRarityViewItem);
+ENGINE_COMPONENT(DragonRarityView);
+ENGINE_COMPONENT(DragonCardViewItem);
+ENGINE_COMPONENT(DragonCardView);
+
 } // namespace Cindervale

@@ -78,7 +78,6 @@ public:
     ENGINE_JSON_FIELDS(DragonRarityViewItem, Brasswick::UI::ComponentListItem)
 };
 ENGINE_CLASS(DragonRarityViewItem);
-ENGINE_COMPONENT(DragonRarityViewItem);
 
 // The rarity marks of a card: common 1, rare 2, epic 3, legendary 4.
 class DragonRarityView
@@ -97,7 +96,6 @@ public:
     ENGINE_JSON_BASE(DragonRarityView, ListItemTemplate, ListParent, ObjectPoolParent)
 };
 ENGINE_CLASS(DragonRarityView);
-ENGINE_COMPONENT(DragonRarityView);
 
 // A card image tinted from the card colour table's list at its index.
 struct ImageColourPair {
@@ -238,7 +236,6 @@ protected:
     Engine::Ref<Brasswick::Core::AudioService> _audioService;
 };
 ENGINE_CLASS(DragonCardViewItem);
-ENGINE_COMPONENT(DragonCardViewItem);
 
 class DragonCardView
     : public Engine::ComponentImpl<DragonCardView, Brasswick::UI::ComponentList<DragonCardViewItem>> {
@@ -266,6 +263,5 @@ protected:
     Engine::Ref<TicworkService> _ticworkService;
 };
 ENGINE_CLASS(DragonCardView);
-ENGINE_COMPONENT(DragonCardView);
 
 } // namespace Cindervale

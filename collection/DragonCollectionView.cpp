@@ -313,4 +313,6 @@ Engine::Task<void> DragonCollectionView::ShelfEditRoutine(Engine::Ref<DragonColl
     if (Engine::RectTransform* rect = RectOf(target)) scroll->CenterOnItem(rect, false);
 }
 
+ENGINE_COMPONENT(DragonCollectionView);
+
 } // namespace Cindervale

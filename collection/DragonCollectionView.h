@@ -127,6 +127,5 @@ protected:
     std::shared_ptr<CindervaleDatabaseService> _databaseService;
 };
 ENGINE_CLASS(DragonCollectionView, Brasswick::UI::ViewBase, IStageBoundView, IDragonCollectionSlots);
-ENGINE_COMPONENT(DragonCollectionView);
 
 } // namespace Cindervale

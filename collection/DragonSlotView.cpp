@@ -202,4 +202,7 @@ void DragonSlotView::UpdateStats() {
     }
 }
 
+ENGINE_COMPONENT(DragonSlotViewItem);
+ENGINE_COMPONENT(DragonSlotView);
+
 } // namespace Cindervale

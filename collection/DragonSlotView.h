@@ -70,7 +70,6 @@ protected:
     std::shared_ptr<Ticwork::Cindervale::DragonSlotService> _slotService;
 };
 ENGINE_CLASS(DragonSlotViewItem);
-ENGINE_COMPONENT(DragonSlotViewItem);
 
 class DragonSlotView
     : public Engine::ComponentImpl<DragonSlotView, Brasswick::UI::ComponentList<DragonSlotViewItem>> {
@@ -128,6 +127,5 @@ protected:
     std::shared_ptr<CindervaleDatabaseService> _databaseService;
 };
 ENGINE_CLASS(DragonSlotView);
-ENGINE_COMPONENT(DragonSlotView);
 
 } // namespace Cindervale

@@ -161,4 +161,6 @@ void HatchDragonOverlay::SetDetails(std::shared_ptr<::Cindervale::DragonData> dr
     HatchOverlaySupport::FillDetails(DetailsItem.Get(), std::move(dragonData), std::move(character));
 }
 
+ENGINE_COMPONENT(HatchDragonOverlay);
+
 } // namespace Cindervale

@@ -83,6 +83,5 @@ protected:
     Engine::Ref<Brasswick::UI::UIService> _uiService;
 };
 ENGINE_CLASS(HatchDragonOverlay, DragonCardDetailView, IDragonHatchOverlay);
-ENGINE_COMPONENT(HatchDragonOverlay);
 
 } // namespace Cindervale

@@ -168,4 +168,6 @@ void MissingResourcesOverlay::ShowPurchaseError(const std::string& description, 
     if (dialog == nullptr && onComplete) onComplete();
 }
 
+ENGINE_COMPONENT(MissingResourcesOverlay);
+
 } // namespace Cindervale

@@ -105,6 +105,5 @@ protected:
     std::shared_ptr<CindervaleImageService> _imageService;
 };
 ENGINE_CLASS(MissingResourcesOverlay, Brasswick::Services::IMissingResourcesOverlay);
-ENGINE_COMPONENT(MissingResourcesOverlay);
 
 } // namespace Cindervale

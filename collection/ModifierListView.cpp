@@ -182,4 +182,7 @@ void ModifierListView::SetListItemTemplate(Engine::GameObject* itemTemplate) {
     if (item != nullptr) ListItemTemplate = Engine::Ref<ModifierListViewItem>(item);
 }
 
+ENGINE_COMPONENT(ModifierListViewItem);
+ENGINE_COMPONENT(ModifierListView);
+
 } // namespace Cindervale

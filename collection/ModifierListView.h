@@ -81,7 +81,6 @@ protected:
     std::shared_ptr<CindervaleImageService> _imageService;
 };
 ENGINE_CLASS(ModifierListViewItem);
-ENGINE_COMPONENT(ModifierListViewItem);
 
 class ModifierListView : public Engine::ComponentImpl<ModifierListView, Brasswick::UI::ComponentList<ModifierListViewItem>>,
                          public IModifierListView {
@@ -118,6 +117,5 @@ protected:
     Engine::Ref<TicworkService> _ticworkService;
 };
 ENGINE_CLASS(ModifierListView, IModifierListView);
-ENGINE_COMPONENT(ModifierListView);
 
 } // namespace Cindervale

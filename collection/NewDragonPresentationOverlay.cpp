@@ -322,4 +322,7 @@ void NewDragonPresentationOverlay::PresentHatch(::Cindervale::DragonInstance& dr
     HatchEgg(true);
 }
 
+ENGINE_COMPONENT(AnimatedDragonUIRenderer);
+ENGINE_COMPONENT(NewDragonPresentationOverlay);
+
 } // namespace Cindervale

@@ -61,7 +61,6 @@ public:
     ENGINE_JSON_BASE(AnimatedDragonUIRenderer)
 };
 ENGINE_CLASS(AnimatedDragonUIRenderer, Brasswick::Core::BaseBehaviour);
-ENGINE_COMPONENT(AnimatedDragonUIRenderer);
 
 class NewDragonPresentationOverlay
     : public Engine::ComponentImpl<NewDragonPresentationOverlay, DragonCardDetailView>,
@@ -154,6 +153,5 @@ protected:
 };
 ENGINE_CLASS(NewDragonPresentationOverlay, DragonCardDetailView, IDragonHatchOverlay, IHatchDragonDialog,
              INewDragonPresentation);
-ENGINE_COMPONENT(NewDragonPresentationOverlay);
 
 } // namespace Cindervale

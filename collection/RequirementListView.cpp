@@ -94,4 +94,7 @@ void RequirementListView::Show(RequirementListViewItem* item, const Ticwork::Upg
     SetActive(item->gameObject(), ShowCurrency || IsCard(_currencyManager, requirement->requirementId()));
 }
 
+ENGINE_COMPONENT(RequirementListViewItem);
+ENGINE_COMPONENT(RequirementListView);
+
 } // namespace Cindervale

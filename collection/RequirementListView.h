@@ -66,7 +66,6 @@ protected:
     std::shared_ptr<CindervaleImageService> _imageService;
 };
 ENGINE_CLASS(RequirementListViewItem);
-ENGINE_COMPONENT(RequirementListViewItem);
 
 class RequirementListView : public Engine::ComponentImpl<RequirementListView> {
 public:
@@ -92,6 +91,5 @@ protected:
     Engine::Ref<TicworkService> _ticworkService;
 };
 ENGINE_CLASS(RequirementListView);
-ENGINE_COMPONENT(RequirementListView);
 
 } // namespace Cindervale

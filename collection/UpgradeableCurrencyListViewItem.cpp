@@ -342,4 +342,7 @@ void UpgradeableCurrencyModifiedView::OnDestroy() {
     if (UpgradeableCurrencyListViewItem* item = Upgradeable.Get()) item->ClearItem();
 }
 
+ENGINE_COMPONENT(UpgradeableCurrencyListViewItem);
+ENGINE_COMPONENT(UpgradeableCurrencyModifiedView);
+
 } // namespace Cindervale

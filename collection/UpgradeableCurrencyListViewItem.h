@@ -147,7 +147,6 @@ protected:
     std::shared_ptr<CindervaleDatabaseService> _databaseService;
 };
 ENGINE_CLASS(UpgradeableCurrencyListViewItem, IUpgradeableCurrencyItem);
-ENGINE_COMPONENT(UpgradeableCurrencyListViewItem);
 
 // Gives its card to the item it holds; the item is cleared with it.
 class UpgradeableCurrencyModifiedView : public Engine::ComponentImpl<UpgradeableCurrencyModifiedView> {
@@ -159,6 +158,5 @@ public:
     void OnDestroy() override;
 };
 ENGINE_CLASS(UpgradeableCurrencyModifiedView);
-ENGINE_COMPONENT(UpgradeableCurrencyModifiedView);
 
 } // namespace Cindervale

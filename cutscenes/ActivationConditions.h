@@ -44,13 +44,13 @@ class TogglePromoDealPlayerEvent;
 namespace Ticwork::PlotPoint {
 
 // Declares a kind's record and asset: the record holds `Fields` and makes a `Kind##ActivationCondition`.
+// The asset class registers in ActivationConditions.cpp.
 #define PLOT_POINT_CONDITION_ASSET(Kind)                                                                       \
     class Kind##ActivationConditionDataAsset : public ActivationConditionDataAssetOf<Kind##ActivationConditionData> { \
     public:                                                                                                    \
         ENGINE_JSON_FIELDS(Kind##ActivationConditionDataAsset, ActivationConditionDataAssetOf<Kind##ActivationConditionData>) \
     };                                                                                                         \
-    ENGINE_CLASS(Kind##ActivationConditionDataAsset, BasePlotPointActivationConditionDataAsset);               \
-    ENGINE_DATA_ASSET(Kind##ActivationConditionDataAsset)
+    ENGINE_CLASS(Kind##ActivationConditionDataAsset, BasePlotPointActivationConditionDataAsset)
 
 // ---- Happenings on the event bus that need no field ----
 

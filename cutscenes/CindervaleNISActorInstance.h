@@ -20,6 +20,5 @@ public:
     }
 };
 ENGINE_CLASS(CindervaleNISActorInstance, Brasswick::Core::Objects::NISActorInstanceBase);
-ENGINE_COMPONENT(CindervaleNISActorInstance);
 
 } // namespace Cindervale

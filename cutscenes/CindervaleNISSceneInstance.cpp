@@ -28,4 +28,6 @@ void CindervaleNISSceneInstance::FadeBackground(bool fadeIn) {
     if (timeline != nullptr) timeline->Play();
 }
 
+ENGINE_COMPONENT(CindervaleNISSceneInstance);
+
 } // namespace Cindervale

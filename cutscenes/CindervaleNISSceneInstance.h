@@ -32,6 +32,5 @@ private:
     Engine::Ref<ICutsceneGameplay> _gameplayService;
 };
 ENGINE_CLASS(CindervaleNISSceneInstance, Brasswick::Core::NIS::NISSceneInstance);
-ENGINE_COMPONENT(CindervaleNISSceneInstance);
 
 } // namespace Cindervale

@@ -10,3 +10,5 @@ void NISActivationDataContainerData::AddNIS() {
     trigger.ActivationObject = ActivationDataObject{};
     Activators.push_back(std::move(trigger));
 }
+
+ENGINE_DATA_ASSET(NISActivationDataContainerData);

@@ -46,4 +46,3 @@ public:
     void AddNIS();
 };
 ENGINE_CLASS(NISActivationDataContainerData, Brasswick::Activation::ActivationDataContainerData);
-ENGINE_DATA_ASSET(NISActivationDataContainerData);

@@ -107,4 +107,6 @@ void NISActorInstanceBase::Shutdown() {
     if (NIS::NISActorView* view = UIInstance.Get()) view->Dismiss();
 }
 
+ENGINE_COMPONENT(NISActorInstanceBase);
+
 } // namespace Brasswick::Core::Objects

@@ -73,6 +73,5 @@ private:
     Engine::Task<void> _setUp;
 };
 ENGINE_CLASS(NISActorInstanceBase, BaseBehaviour);
-ENGINE_COMPONENT(NISActorInstanceBase);
 
 } // namespace Brasswick::Core::Objects

@@ -105,4 +105,6 @@ void NISActorView::OnBubbleSelected() {
     }
 }
 
+ENGINE_COMPONENT(NISActorView);
+
 } // namespace Brasswick::Core::NIS

@@ -82,6 +82,5 @@ private:
     std::string LineText(const std::string& tag) const;
 };
 ENGINE_CLASS(NISActorView, BaseBehaviour);
-ENGINE_COMPONENT(NISActorView);
 
 } // namespace Brasswick::Core::NIS

@@ -30,4 +30,6 @@ void NISDebugOverlay::SkipNIS() {
     ui->CheckEnableUIObjects(Brasswick::UI::UIObjectType::All);
 }
 
+ENGINE_COMPONENT(NISDebugOverlay);
+
 } // namespace Cindervale

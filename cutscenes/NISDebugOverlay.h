@@ -31,6 +31,5 @@ private:
     Engine::Ref<Brasswick::UI::CindervaleUIService> uiService;
 };
 ENGINE_CLASS(NISDebugOverlay, Brasswick::UI::OverlayBase);
-ENGINE_COMPONENT(NISDebugOverlay);
 
 } // namespace Cindervale

@@ -125,4 +125,6 @@ Engine::Task<void> NISPreviewInstaller::StartGraph(std::string graphName) {
     _startedGraph = graphName;
 }
 
+ENGINE_COMPONENT(NISPreviewInstaller);
+
 } // namespace Cindervale

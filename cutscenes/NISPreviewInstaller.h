@@ -59,6 +59,5 @@ private:
     std::string _startedGraph;
 };
 ENGINE_CLASS(NISPreviewInstaller, Brasswick::Core::ComponentInstaller);
-ENGINE_COMPONENT(NISPreviewInstaller);
 
 } // namespace Cindervale

@@ -33,4 +33,6 @@ void NISSceneInstance::FollowMovementSpline(const std::string& splineName, Splin
     follower->Restart(0);
 }
 
+ENGINE_COMPONENT(NISSceneInstance);
+
 } // namespace Brasswick::Core::NIS

@@ -31,6 +31,5 @@ private:
     std::map<std::string, Engine::Ref<SplineComponent>> _movementSplines;
 };
 ENGINE_CLASS(NISSceneInstance, BaseBehaviour);
-ENGINE_COMPONENT(NISSceneInstance);
 
 } // namespace Brasswick::Core::NIS

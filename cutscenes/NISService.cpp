@@ -466,4 +466,6 @@ void NISService::OnTeardown() {
     ClearStage();
 }
 
+ENGINE_COMPONENT(NISService);
+
 } // namespace Cindervale

@@ -213,6 +213,5 @@ private:
     Engine::StateMachineOwner* _watchedOwner = nullptr;
 };
 ENGINE_CLASS(NISService, Brasswick::Core::NIS::NISServiceBase);
-ENGINE_COMPONENT(NISService);
 
 } // namespace Cindervale

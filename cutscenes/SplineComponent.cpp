@@ -39,4 +39,6 @@ Engine::Vector3 SplineComponent::EvaluatePosition(double percent) const {
     return points.back();
 }
 
+ENGINE_COMPONENT(SplineComponent);
+
 } // namespace Brasswick::Core::NIS

@@ -23,6 +23,5 @@ public:
     Engine::Vector3 EvaluatePosition(double percent) const;
 };
 ENGINE_CLASS(SplineComponent);
-ENGINE_COMPONENT(SplineComponent);
 
 } // namespace Brasswick::Core::NIS

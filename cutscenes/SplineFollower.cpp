@@ -28,4 +28,6 @@ void SplineFollower::Update() {
     }
 }
 
+ENGINE_COMPONENT(SplineFollower);
+
 } // namespace Brasswick::Core::NIS

@@ -34,6 +34,5 @@ private:
     bool _endReported = false;
 };
 ENGINE_CLASS(SplineFollower);
-ENGINE_COMPONENT(SplineFollower);
 
 } // namespace Brasswick::Core::NIS

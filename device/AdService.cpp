@@ -89,4 +89,6 @@ void AdService::OnTeardown() {
     for (const auto& manager : _adManagers) manager->Shutdown();
 }
 
+ENGINE_COMPONENT(AdService);
+
 } // namespace Brasswick::Core

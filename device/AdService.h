@@ -99,6 +99,5 @@ private:
     std::shared_ptr<IInterstitialAdManager> _activeAdManager;
 };
 ENGINE_CLASS(AdService, BaseBehaviour, IInitializable, IPausable, IInterstitialPreload);
-ENGINE_COMPONENT(AdService);
 
 } // namespace Brasswick::Core

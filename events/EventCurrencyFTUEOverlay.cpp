@@ -81,4 +81,6 @@ void EventCurrencyFTUEOverlay::FinishClosing() {
     Engine::Object::Destroy(gameObject());
 }
 
+ENGINE_COMPONENT(EventCurrencyFTUEOverlay);
+
 } // namespace Cindervale

@@ -54,6 +54,5 @@ private:
     bool _closed = false;
 };
 ENGINE_CLASS(EventCurrencyFTUEOverlay, Brasswick::UI::OverlayBase, IEventCurrencyFTUEOverlay);
-ENGINE_COMPONENT(EventCurrencyFTUEOverlay);
 
 } // namespace Cindervale

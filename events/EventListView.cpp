@@ -152,4 +152,7 @@ void EventListViewItem::OnDestroy() {
     ComponentListItem::OnDestroy();
 }
 
+ENGINE_COMPONENT(EventListViewItem);
+ENGINE_COMPONENT(EventListView);
+
 } // namespace Cindervale

@@ -97,7 +97,6 @@ private:
     Engine::Ref<CindervaleLaunchAtTargetUIRecipient> _spellBookRewardTarget;
 };
 ENGINE_CLASS(EventListViewItem);
-ENGINE_COMPONENT(EventListViewItem);
 
 class EventListView : public Engine::ComponentImpl<EventListView, Brasswick::UI::ComponentList<EventListViewItem>>,
                       public IGameplayButtonList {
@@ -109,6 +108,5 @@ public:
     ENGINE_JSON_BASE(EventListView, ListItemTemplate, ListParent, ObjectPoolParent)
 };
 ENGINE_CLASS(EventListView, IGameplayButtonList);
-ENGINE_COMPONENT(EventListView);
 
 } // namespace Cindervale

@@ -85,4 +85,7 @@ void EventRewardListViewItem::Initialize() {
     SetVisible(IncompleteRewardImage.Get(), !complete);
 }
 
+ENGINE_COMPONENT(EventRewardListViewItem);
+ENGINE_COMPONENT(EventRewardListView);
+
 } // namespace Cindervale

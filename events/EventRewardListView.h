@@ -78,7 +78,6 @@ private:
     std::shared_ptr<CindervaleDatabaseService> _databaseService;
 };
 ENGINE_CLASS(EventRewardListViewItem);
-ENGINE_COMPONENT(EventRewardListViewItem);
 
 class EventRewardListView
     : public Engine::ComponentImpl<EventRewardListView, Brasswick::UI::ComponentList<EventRewardListViewItem>> {
@@ -86,6 +85,5 @@ public:
     ENGINE_JSON_BASE(EventRewardListView, ListItemTemplate, ListParent, ObjectPoolParent)
 };
 ENGINE_CLASS(EventRewardListView);
-ENGINE_COMPONENT(EventRewardListView);
 
 } // namespace Cindervale

@@ -212,4 +212,6 @@ void EventRewardOverlay::OnTeardown() {
     OverlayBase::OnTeardown();
 }
 
+ENGINE_COMPONENT(EventRewardOverlay);
+
 } // namespace Cindervale

@@ -106,6 +106,5 @@ private:
     bool _claiming = false;
 };
 ENGINE_CLASS(EventRewardOverlay, Brasswick::UI::OverlayBase);
-ENGINE_COMPONENT(EventRewardOverlay);
 
 } // namespace Cindervale

@@ -293,4 +293,8 @@ void MilestoneProgressView::OnRewardSelected() {
     if (auto* dialog = dynamic_cast<EventRewardOverlay*>(overlay)) dialog->SetEvent(settings, false);
 }
 
+ENGINE_COMPONENT(MilestoneProgressListItem);
+ENGINE_COMPONENT(MilestoneProgressList);
+ENGINE_COMPONENT(MilestoneProgressView);
+
 } // namespace Cindervale

@@ -64,7 +64,6 @@ public:
     ENGINE_JSON_FIELDS(MilestoneProgressListItem, StageProgressListItem)
 };
 ENGINE_CLASS(MilestoneProgressListItem);
-ENGINE_COMPONENT(MilestoneProgressListItem);
 
 // Its values are the milestone indexes.
 class MilestoneProgressList
@@ -73,7 +72,6 @@ public:
     ENGINE_JSON_BASE(MilestoneProgressList, ListItemTemplate, ListParent, ObjectPoolParent)
 };
 ENGINE_CLASS(MilestoneProgressList);
-ENGINE_COMPONENT(MilestoneProgressList);
 
 class MilestoneProgressView : public Engine::ComponentImpl<MilestoneProgressView, Brasswick::Core::BaseBehaviour> {
 public:
@@ -148,6 +146,5 @@ private:
     bool _messageListening = false;
 };
 ENGINE_CLASS(MilestoneProgressView, Brasswick::Core::BaseBehaviour);
-ENGINE_COMPONENT(MilestoneProgressView);
 
 } // namespace Cindervale

@@ -62,4 +62,6 @@ void CinematicCameraBase::Reset() {
     _activeShot.reset();
 }
 
+ENGINE_COMPONENT(CinematicCameraBase);
+
 } // namespace Brasswick::Core

@@ -40,6 +40,5 @@ private:
     Engine::Ref<ShakeableTransform> _shakeableTransform;
 };
 ENGINE_CLASS(CinematicCameraBase, BaseBehaviour);
-ENGINE_COMPONENT(CinematicCameraBase);
 
 } // namespace Brasswick::Core

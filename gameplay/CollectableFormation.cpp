@@ -75,4 +75,6 @@ std::shared_ptr<CollectableFormation> CollectableFormationManager::GetRandomForm
     return randomService->RandomValue(formations);
 }
 
+ENGINE_COMPONENT(CollectableFormationManager);
+
 } // namespace Brasswick::Core::Gameplay

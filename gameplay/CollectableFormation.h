@@ -52,6 +52,5 @@ protected:
     std::shared_ptr<RandomService> randomService;
 };
 ENGINE_CLASS(CollectableFormationManager, BaseBehaviour);
-ENGINE_COMPONENT(CollectableFormationManager);
 
 } // namespace Brasswick::Core::Gameplay

@@ -13,4 +13,7 @@ void CollectableInstanceBase::OnContactBegin2D(Engine::Collider2D& self, Engine:
     handler(*unit, *this);
 }
 
+ENGINE_COMPONENT(CollectableInstanceBase);
+ENGINE_COMPONENT(CollectableGroupBase);
+
 } // namespace Brasswick::Core::Gameplay

@@ -34,7 +34,6 @@ public:
     void OnContactBegin2D(Engine::Collider2D& self, Engine::Collider2D& other) override;
 };
 ENGINE_CLASS(CollectableInstanceBase, BaseBehaviour);
-ENGINE_COMPONENT(CollectableInstanceBase);
 
 // A set of collectables placed together.
 class CollectableGroupBase : public Engine::ComponentImpl<CollectableGroupBase, BaseBehaviour> {
@@ -44,6 +43,5 @@ public:
     ENGINE_JSON_BASE(CollectableGroupBase, Collectables)
 };
 ENGINE_CLASS(CollectableGroupBase, BaseBehaviour);
-ENGINE_COMPONENT(CollectableGroupBase);
 
 } // namespace Brasswick::Core::Gameplay

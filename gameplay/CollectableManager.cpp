@@ -62,4 +62,6 @@ void CollectableManager::ResetLevel() {
     collectables.clear();
 }
 
+ENGINE_COMPONENT(CollectableManager);
+
 } // namespace Brasswick::Core::Gameplay

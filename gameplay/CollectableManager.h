@@ -51,6 +51,5 @@ protected:
     Engine::Ref<ObjectPoolService> objectPoolService;
 };
 ENGINE_CLASS(CollectableManager, BaseBehaviour);
-ENGINE_COMPONENT(CollectableManager);
 
 } // namespace Brasswick::Core::Gameplay

@@ -17,4 +17,8 @@ void ColliderBase::ResetCollider() {
     if (UnitInstance) UnitInstance->ResetCollisions();
 }
 
+ENGINE_COMPONENT(ColliderBase);
+ENGINE_COMPONENT(AttackCollider);
+ENGINE_COMPONENT(TutorialColliderBase);
+
 } // namespace Brasswick::Core::Gameplay

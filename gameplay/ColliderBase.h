@@ -30,7 +30,6 @@ public:
     virtual void ResetCollider();
 };
 ENGINE_CLASS(ColliderBase, BaseBehaviour);
-ENGINE_COMPONENT(ColliderBase);
 
 // The collider of a unit's attack: a react collider it touches takes the hit.
 class AttackCollider : public Engine::ComponentImpl<AttackCollider, ColliderBase> {
@@ -38,7 +37,6 @@ public:
     ENGINE_JSON_FIELDS(AttackCollider, ColliderBase)
 };
 ENGINE_CLASS(AttackCollider, ColliderBase);
-ENGINE_COMPONENT(AttackCollider);
 
 // A marker in the level that a unit runs into once: it hides on contact.
 class TutorialColliderBase : public Engine::ComponentImpl<TutorialColliderBase, ColliderBase> {
@@ -49,6 +47,5 @@ public:
     ENGINE_JSON_FIELDS(TutorialColliderBase, ColliderBase, TutorialState)
 };
 ENGINE_CLASS(TutorialColliderBase, ColliderBase);
-ENGINE_COMPONENT(TutorialColliderBase);
 
 } // namespace Brasswick::Core::Gameplay

@@ -25,4 +25,6 @@ void CollisionResolutionManager::UpdateReactions() {
         if (collider) collider->ResolveCollisions();
 }
 
+ENGINE_COMPONENT(CollisionResolutionManager);
+
 } // namespace Brasswick::Core::Gameplay

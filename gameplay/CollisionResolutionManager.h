@@ -32,6 +32,5 @@ protected:
     std::vector<Engine::Ref<ReactColliderBase>> reactColliders;
 };
 ENGINE_CLASS(CollisionResolutionManager, BaseBehaviour);
-ENGINE_COMPONENT(CollisionResolutionManager);
 
 } // namespace Brasswick::Core::Gameplay

@@ -46,6 +46,5 @@ protected:
     std::vector<Engine::Ref<UnitInstanceBase>> opponentUnits;
 };
 ENGINE_CLASS(CommanderInstanceBase, BaseBehaviour);
-ENGINE_COMPONENT(CommanderInstanceBase);
 
 } // namespace Brasswick::Core::Objects

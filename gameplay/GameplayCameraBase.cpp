@@ -191,3 +191,15 @@ void CindervaleGameplayCamera::JumpToMoveTarget(bool updateDefaultMoveTargetPosi
 }
 
 } // namespace Cindervale
+
+namespace Brasswick::Core {
+
+ENGINE_COMPONENT(GameplayCameraBase);
+
+} // namespace Brasswick::Core
+
+namespace Cindervale {
+
+ENGINE_COMPONENT(CindervaleGameplayCamera);
+
+} // namespace Cindervale

@@ -68,7 +68,6 @@ protected:
     bool initialSizeCalculated = false;
 };
 ENGINE_CLASS(GameplayCameraBase, BaseBehaviour);
-ENGINE_COMPONENT(GameplayCameraBase);
 
 } // namespace Brasswick::Core
 
@@ -116,6 +115,5 @@ private:
     float Depth() const;
 };
 ENGINE_CLASS(CindervaleGameplayCamera, Brasswick::Core::GameplayCameraBase, ICutsceneCamera);
-ENGINE_COMPONENT(CindervaleGameplayCamera);
 
 } // namespace Cindervale

@@ -300,4 +300,6 @@ void GameplayChoreographerBase::LevelComplete() {
                          true);
 }
 
+ENGINE_COMPONENT(GameplayChoreographerBase);
+
 } // namespace Brasswick::Core

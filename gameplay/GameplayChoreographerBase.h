@@ -125,6 +125,5 @@ protected:
     Engine::Ref<InputService> inputService;
 };
 ENGINE_CLASS(GameplayChoreographerBase, BaseBehaviour);
-ENGINE_COMPONENT(GameplayChoreographerBase);
 
 } // namespace Brasswick::Core

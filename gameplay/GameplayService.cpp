@@ -346,3 +346,15 @@ Engine::Component* CindervaleGameplayService::ActiveLevelComponent() {
 }
 
 } // namespace Cindervale
+
+namespace Brasswick::Core {
+
+ENGINE_COMPONENT(GameplayService);
+
+} // namespace Brasswick::Core
+
+namespace Cindervale {
+
+ENGINE_COMPONENT(CindervaleGameplayService);
+
+} // namespace Cindervale

@@ -133,7 +133,6 @@ protected:
 };
 ENGINE_CLASS(GameplayService, BaseBehaviour, IInitializable, ITickable, IFixedTickable, ILateTickable, IDisposable,
              IActiveGameplayParams, IGameplayCameras);
-ENGINE_COMPONENT(GameplayService);
 
 } // namespace Brasswick::Core
 
@@ -169,6 +168,5 @@ public:
     ENGINE_JSON_FIELDS(CindervaleGameplayService, Brasswick::Core::GameplayService)
 };
 ENGINE_CLASS(CindervaleGameplayService, Brasswick::Core::GameplayService, ICutsceneGameplay);
-ENGINE_COMPONENT(CindervaleGameplayService);
 
 } // namespace Cindervale

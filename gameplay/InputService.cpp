@@ -177,4 +177,7 @@ void InputService::ResetGestures() {
         for (const auto& gesture : slot) gesture->Reset();
 }
 
+ENGINE_COMPONENT(InputTunableAsset);
+ENGINE_COMPONENT(InputService);
+
 } // namespace Brasswick::Core

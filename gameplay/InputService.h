@@ -44,7 +44,6 @@ public:
                      MaxHoldDuration, MinSwipeLength, MaxSwipeLength, SwipeFollowDelay, GestureType, ActionType)
 };
 ENGINE_CLASS(InputTunableAsset, BaseBehaviour);
-ENGINE_COMPONENT(InputTunableAsset);
 
 class GestureBase {
 public:
@@ -163,6 +162,5 @@ private:
     std::vector<Engine::Ref<InputTunableAsset>> inputTunables;
 };
 ENGINE_CLASS(InputService, BaseBehaviour, IInitializable, ITickable);
-ENGINE_COMPONENT(InputService);
 
 } // namespace Brasswick::Core

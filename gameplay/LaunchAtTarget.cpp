@@ -99,4 +99,6 @@ void LaunchAtTarget::OnTeardown() {
     _arcPoints.clear();
 }
 
+ENGINE_COMPONENT(LaunchAtTarget);
+
 } // namespace Brasswick::Core::Physics

@@ -47,6 +47,5 @@ private:
     std::vector<Engine::Ref<Engine::Transform>> _arcPoints;
 };
 ENGINE_CLASS(LaunchAtTarget, Core::BaseBehaviour);
-ENGINE_COMPONENT(LaunchAtTarget);
 
 } // namespace Brasswick::Core::Physics

@@ -175,4 +175,6 @@ void LevelCompleteViewBase::WatchAdSelected() {
         ePlacementType::multiplier);
 }
 
+ENGINE_COMPONENT(LevelCompleteViewBase);
+
 } // namespace Brasswick::Core::Gameplay

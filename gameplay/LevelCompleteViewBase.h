@@ -71,6 +71,5 @@ protected:
     Engine::Ref<AdService> adService;
 };
 ENGINE_CLASS(LevelCompleteViewBase, BaseBehaviour);
-ENGINE_COMPONENT(LevelCompleteViewBase);
 
 } // namespace Brasswick::Core::Gameplay

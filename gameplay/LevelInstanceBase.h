@@ -81,6 +81,5 @@ protected:
     std::vector<Engine::Ref<Rendering::ParallaxObject>> parallaxObjects;
 };
 ENGINE_CLASS(LevelInstanceBase, BaseBehaviour);
-ENGINE_COMPONENT(LevelInstanceBase);
 
 } // namespace Brasswick::Core::Objects

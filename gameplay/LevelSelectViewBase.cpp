@@ -216,4 +216,8 @@ void LevelSelectViewBase::RefreshCoinCount() {
         CoinCount->SetValue(static_cast<float>(discStorageService->GetIntValue(ePlayerPref::TotalScore)));
 }
 
+ENGINE_COMPONENT(LevelSelectListItemBase);
+ENGINE_COMPONENT(LevelSelectListBase);
+ENGINE_COMPONENT(LevelSelectViewBase);
+
 } // namespace Brasswick::Core::Gameplay

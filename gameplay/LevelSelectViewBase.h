@@ -55,14 +55,12 @@ public:
     ENGINE_JSON_FIELDS(LevelSelectListItemBase, UI::ComponentListItem, LevelName, LevelImage)
 };
 ENGINE_CLASS(LevelSelectListItemBase);
-ENGINE_COMPONENT(LevelSelectListItemBase);
 
 class LevelSelectListBase : public Engine::ComponentImpl<LevelSelectListBase, UI::ComponentList<LevelSelectListItemBase>> {
 public:
     ENGINE_JSON_BASE(LevelSelectListBase, ListItemTemplate, ListParent, ObjectPoolParent)
 };
 ENGINE_CLASS(LevelSelectListBase);
-ENGINE_COMPONENT(LevelSelectListBase);
 
 class LevelSelectViewBase : public Engine::ComponentImpl<LevelSelectViewBase, UI::ViewBase> {
 public:
@@ -116,6 +114,5 @@ protected:
     std::shared_ptr<Rendering::RenderingService> renderingService;
 };
 ENGINE_CLASS(LevelSelectViewBase, UI::ViewBase);
-ENGINE_COMPONENT(LevelSelectViewBase);
 
 } // namespace Brasswick::Core::Gameplay

@@ -40,4 +40,6 @@ void LoopingTransformAnimation::Update() {
     }
 }
 
+ENGINE_COMPONENT(LoopingTransformAnimation);
+
 } // namespace Brasswick::Core::Gameplay

@@ -49,6 +49,5 @@ private:
     Engine::Ref<GameplayService> gameplayService;
 };
 ENGINE_CLASS(LoopingTransformAnimation, Core::BaseBehaviour);
-ENGINE_COMPONENT(LoopingTransformAnimation);
 
 } // namespace Brasswick::Core::Gameplay

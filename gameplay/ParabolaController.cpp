@@ -191,4 +191,6 @@ void ParabolaController::Update() {
     }
 }
 
+ENGINE_COMPONENT(ParabolaController);
+
 } // namespace Brasswick::Core::Physics

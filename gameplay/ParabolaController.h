@@ -125,6 +125,5 @@ private:
     bool _nextParabola = false;
 };
 ENGINE_CLASS(ParabolaController, Core::BaseBehaviour);
-ENGINE_COMPONENT(ParabolaController);
 
 } // namespace Brasswick::Core::Physics

@@ -36,4 +36,6 @@ void ParallaxObject::UpdateObject() {
     t->SetPosition(t->position() + Engine::Vector3(dx, dy, 0) * CameraMovementMultiplier);
 }
 
+ENGINE_COMPONENT(ParallaxObject);
+
 } // namespace Brasswick::Core::Rendering

@@ -42,6 +42,5 @@ private:
     Engine::Ref<GameplayService> gameplayService;
 };
 ENGINE_CLASS(ParallaxObject, Core::BaseBehaviour);
-ENGINE_COMPONENT(ParallaxObject);
 
 } // namespace Brasswick::Core::Rendering

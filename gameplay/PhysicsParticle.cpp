@@ -49,4 +49,6 @@ void PhysicsParticle::Update() {
     if (body != nullptr && (ClampX || ClampY)) body->SetPosition({p.x, p.y});
 }
 
+ENGINE_COMPONENT(PhysicsParticle);
+
 } // namespace Brasswick::Core::Physics

@@ -33,6 +33,5 @@ private:
     Engine::Rigidbody2D* Body();
 };
 ENGINE_CLASS(PhysicsParticle, Core::BaseBehaviour);
-ENGINE_COMPONENT(PhysicsParticle);
 
 } // namespace Brasswick::Core::Physics

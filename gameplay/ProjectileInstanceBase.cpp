@@ -43,4 +43,6 @@ void ProjectileInstanceBase::OnContactBegin2D(Engine::Collider2D&, Engine::Colli
     Engine::Object::Destroy(gameObject(), DestroyDelay);
 }
 
+ENGINE_COMPONENT(ProjectileInstanceBase);
+
 } // namespace Brasswick::Core::Gameplay

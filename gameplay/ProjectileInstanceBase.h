@@ -49,6 +49,5 @@ protected:
     bool destroyScheduled = false;
 };
 ENGINE_CLASS(ProjectileInstanceBase, BaseBehaviour);
-ENGINE_COMPONENT(ProjectileInstanceBase);
 
 } // namespace Brasswick::Core::Gameplay

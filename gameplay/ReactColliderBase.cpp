@@ -148,4 +148,7 @@ std::shared_ptr<ColliderReaction> ReactColliderBase::FindShared(const Reaction& 
     return nullptr;
 }
 
+ENGINE_COMPONENT(ReactColliderBase);
+ENGINE_COMPONENT(ReactCollider);
+
 } // namespace Brasswick::Core::Gameplay

@@ -98,7 +98,6 @@ private:
     Engine::Ref<Engine::Collider2D> _listenedCollider;
 };
 ENGINE_CLASS(ReactColliderBase, ColliderBase);
-ENGINE_COMPONENT(ReactColliderBase);
 
 // The react collider of the template's units: the base resolution.
 class ReactCollider : public Engine::ComponentImpl<ReactCollider, ReactColliderBase> {
@@ -108,6 +107,5 @@ public:
     void ResolveAttack(Reaction& reaction) override { ReactColliderBase::ResolveAttack(reaction); }
 };
 ENGINE_CLASS(ReactCollider, ReactColliderBase);
-ENGINE_COMPONENT(ReactCollider);
 
 } // namespace Brasswick::Core::Gameplay

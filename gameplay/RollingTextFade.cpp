@@ -59,4 +59,6 @@ Engine::Task<void> RollingTextFade::Fade(std::string fullString, bool useSetLoca
     }
 }
 
+ENGINE_COMPONENT(RollingTextFade);
+
 } // namespace Brasswick::Core::Rendering

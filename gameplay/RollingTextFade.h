@@ -41,6 +41,5 @@ private:
     Engine::Ref<Engine::Label> _label;
 };
 ENGINE_CLASS(RollingTextFade, Core::BaseBehaviour, IRollingTextFade);
-ENGINE_COMPONENT(RollingTextFade);
 
 } // namespace Brasswick::Core::Rendering

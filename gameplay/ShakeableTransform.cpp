@@ -29,4 +29,6 @@ void ShakeableTransform::UpdateShake() {
     trauma = Engine::Mathf::Clamp01(trauma - p.RecoverySpeed * Engine::Time::deltaTime());
 }
 
+ENGINE_COMPONENT(ShakeableTransform);
+
 } // namespace Brasswick::Core

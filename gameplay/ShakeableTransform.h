@@ -39,6 +39,5 @@ public:
     ENGINE_JSON_BASE(ShakeableTransform, seed)
 };
 ENGINE_CLASS(ShakeableTransform, BaseBehaviour);
-ENGINE_COMPONENT(ShakeableTransform);
 
 } // namespace Brasswick::Core

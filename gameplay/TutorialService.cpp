@@ -69,4 +69,6 @@ void TutorialService::ResetTutorial() {
     if (TutorialStateList) TutorialStateList->Reset();
 }
 
+ENGINE_COMPONENT(TutorialService);
+
 } // namespace Brasswick::Core::Gameplay

@@ -54,6 +54,5 @@ protected:
     Engine::Ref<GameplayService> gameplayService;
 };
 ENGINE_CLASS(TutorialService, BaseBehaviour, IInitializable, ITickable);
-ENGINE_COMPONENT(TutorialService);
 
 } // namespace Brasswick::Core::Gameplay

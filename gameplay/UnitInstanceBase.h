@@ -131,6 +131,5 @@ protected:
     std::shared_ptr<Rendering::RenderingService> renderingService;
 };
 ENGINE_CLASS(UnitInstanceBase, ObjectInstance, Gameplay::IActionUnit);
-ENGINE_COMPONENT(UnitInstanceBase);
 
 } // namespace Brasswick::Core::Objects

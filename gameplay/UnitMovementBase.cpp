@@ -41,4 +41,6 @@ float UnitMovementBase::SpeedPctOfMax() const {
     return std::clamp((CurrentVelocity.magnitude() - min) / (max - min), 0.0f, 1.0f);
 }
 
+ENGINE_COMPONENT(UnitMovementBase);
+
 } // namespace Brasswick::Core::Gameplay

@@ -60,6 +60,5 @@ protected:
     Engine::Ref<GameplayService> gameplayService;
 };
 ENGINE_CLASS(UnitMovementBase, Core::BaseBehaviour);
-ENGINE_COMPONENT(UnitMovementBase);
 
 } // namespace Brasswick::Core::Gameplay

@@ -87,4 +87,6 @@ void UnitRendererBase::AssignUnitColor(const std::vector<Engine::Color>& colours
         PrimaryColour = colours[static_cast<size_t>(Engine::Random::Shared().Range(0, static_cast<int>(colours.size())))];
 }
 
+ENGINE_COMPONENT(UnitRenderer);
+
 } // namespace Brasswick::Core::Objects

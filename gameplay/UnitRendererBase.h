@@ -92,6 +92,5 @@ public:
     ENGINE_JSON_FIELDS(UnitRenderer, UnitRendererBase)
 };
 ENGINE_CLASS(UnitRenderer, UnitRendererBase);
-ENGINE_COMPONENT(UnitRenderer);
 
 } // namespace Brasswick::Core::Objects

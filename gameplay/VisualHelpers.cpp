@@ -74,4 +74,8 @@ void TileTexture::Update() {
     renderer->SetTextureOffset({t * ScrollX, t * ScrollY});
 }
 
+ENGINE_COMPONENT(BillboardToCamera);
+ENGINE_COMPONENT(ResizeSpriteToPctOfScreen);
+ENGINE_COMPONENT(TileTexture);
+
 } // namespace Brasswick::Core::Rendering

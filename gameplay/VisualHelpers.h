@@ -34,7 +34,6 @@ private:
     std::shared_ptr<CameraService> cameraService;
 };
 ENGINE_CLASS(BillboardToCamera, Core::BaseBehaviour);
-ENGINE_COMPONENT(BillboardToCamera);
 
 // At start, scales the sprite on its object so it spans the active camera's visible width,
 // the same factor's kind on both axes (width over the sprite's width, over its height).
@@ -53,7 +52,6 @@ private:
     std::shared_ptr<CameraService> cameraService;
 };
 ENGINE_CLASS(ResizeSpriteToPctOfScreen, Core::BaseBehaviour);
-ENGINE_COMPONENT(ResizeSpriteToPctOfScreen);
 
 // Scrolls its renderer's texture: the offset is the game time since play began times the
 // scroll speeds.
@@ -70,6 +68,5 @@ private:
     Engine::Ref<Engine::Renderer> _renderer;
 };
 ENGINE_CLASS(TileTexture, Core::BaseBehaviour);
-ENGINE_COMPONENT(TileTexture);
 
 } // namespace Brasswick::Core::Rendering

@@ -15,7 +15,6 @@ public:
     ENGINE_JSON_BASE(SpawnLocation)
 };
 ENGINE_CLASS(SpawnLocation, Brasswick::Core::BaseBehaviour);
-ENGINE_COMPONENT(SpawnLocation);
 
 // Where an action's effect is attached on the unit that plays it.
 enum class eEffectParentType : int32_t { Weapon = 0, Root = 1, Shield = 2 };
@@ -26,7 +25,6 @@ public:
     ENGINE_JSON_BASE(ActionEffectInstance, ParentType)
 };
 ENGINE_CLASS(ActionEffectInstance, Brasswick::Core::BaseBehaviour);
-ENGINE_COMPONENT(ActionEffectInstance);
 
 } // namespace Cindervale
 
@@ -37,7 +35,6 @@ public:
     ENGINE_JSON_BASE(RewardInstanceBase)
 };
 ENGINE_CLASS(RewardInstanceBase, BaseBehaviour);
-ENGINE_COMPONENT(RewardInstanceBase);
 
 } // namespace Brasswick::Core::Objects
 
@@ -51,6 +48,5 @@ public:
     ENGINE_JSON_BASE(BodyPart2D, SpriteRenderer, BoneObject)
 };
 ENGINE_CLASS(BodyPart2D, BaseBehaviour);
-ENGINE_COMPONENT(BodyPart2D);
 
 } // namespace Brasswick::Core::Gameplay

@@ -6,4 +6,6 @@ void AccountAlreadyLinked::Initialize(std::string_view title, std::string_view d
     UI::OverlayBase::Initialize(title, description);
 }
 
+ENGINE_COMPONENT(AccountAlreadyLinked);
+
 } // namespace Brasswick::Core

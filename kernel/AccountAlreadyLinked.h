@@ -19,6 +19,5 @@ public:
 
     ENGINE_JSON_FIELDS(AccountAlreadyLinked, UI::YesNoOverlay)
 };
-ENGINE_COMPONENT(AccountAlreadyLinked);
 
 } // namespace Brasswick::Core

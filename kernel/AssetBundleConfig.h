@@ -25,6 +25,5 @@ public:
                        ShowDownloadConfirmation, TimeOut, RetryMaxAttempts, MaxConcurrentLoad)
 };
 ENGINE_CLASS(AssetBundleConfig, BaseConfig);
-ENGINE_DATA_ASSET(AssetBundleConfig);
 
 } // namespace Brasswick::Core

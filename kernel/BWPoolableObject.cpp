@@ -75,4 +75,6 @@ void BWPoolableObject::OnTeardown() {
     _destroyMessageFromPoolController = false;
 }
 
+ENGINE_COMPONENT(BWPoolableObject);
+
 } // namespace Brasswick::Core

@@ -72,6 +72,5 @@ private:
     int32_t _usageCount = 0;
 };
 ENGINE_CLASS(BWPoolableObject, BaseBehaviour);
-ENGINE_COMPONENT(BWPoolableObject);
 
 } // namespace Brasswick::Core

@@ -41,6 +41,5 @@ public:
                        getUserInventory, getUserVirtualCurrency, getContentVersion, getDefaultCatalog)
 };
 ENGINE_CLASS(BackendConfig, BaseConfig);
-ENGINE_DATA_ASSET(BackendConfig);
 
 } // namespace Brasswick::Core

@@ -39,4 +39,6 @@ Engine::Task<void> ForceContentRefresh::RefreshLayout(Engine::Ref<ForceContentRe
         fitter->SetEnabled(true);
 }
 
+ENGINE_COMPONENT(ForceContentRefresh);
+
 } // namespace Brasswick::Core

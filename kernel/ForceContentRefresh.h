@@ -25,6 +25,5 @@ private:
     static Engine::Task<void> RefreshLayout(Engine::Ref<ForceContentRefresh> self);
 };
 ENGINE_CLASS(ForceContentRefresh, BaseBehaviour);
-ENGINE_COMPONENT(ForceContentRefresh);
 
 } // namespace Brasswick::Core

@@ -19,4 +19,6 @@ const Cindervale::ScheduledNotificationParams* GameplayConfig::NotificationParam
     return found == NotificationParams.end() ? nullptr : &found->second;
 }
 
+ENGINE_DATA_ASSET(GameplayConfig);
+
 } // namespace Brasswick::Core

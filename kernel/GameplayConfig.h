@@ -140,6 +140,5 @@ public:
                      PromoActivationTestConfigName)
 };
 ENGINE_CLASS(GameplayConfig);
-ENGINE_DATA_ASSET(GameplayConfig);
 
 } // namespace Brasswick::Core

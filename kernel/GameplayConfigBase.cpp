@@ -13,4 +13,6 @@ std::shared_ptr<const GameplayConfigBase> GameplayConfigBase::Instance() {
     return service ? service->GameplayConfigBase : nullptr;
 }
 
+ENGINE_DATA_ASSET(GameplayConfigBase);
+
 } // namespace Brasswick::Core

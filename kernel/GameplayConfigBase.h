@@ -57,6 +57,5 @@ public:
                      MaxTargetFrameRate, MinTargetFrameRate, DefaultTargetFrameRate)
 };
 ENGINE_CLASS(GameplayConfigBase);
-ENGINE_DATA_ASSET(GameplayConfigBase);
 
 } // namespace Brasswick::Core

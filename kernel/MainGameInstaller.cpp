@@ -581,4 +581,7 @@ void MainGameInstaller::ExceptionHandle(const std::exception& e) {
                 ExitApplication);
 }
 
+ENGINE_COMPONENT(ComponentInstaller);
+ENGINE_COMPONENT(MainGameInstaller);
+
 } // namespace Brasswick::Core

@@ -98,7 +98,6 @@ private:
     Engine::Task<void> _restarting;
 };
 ENGINE_CLASS(ComponentInstaller, BaseBehaviour);
-ENGINE_COMPONENT(ComponentInstaller);
 
 class MainGameInstaller : public Engine::ComponentImpl<MainGameInstaller, ComponentInstaller> {
 public:
@@ -192,6 +191,5 @@ private:
     std::shared_ptr<Engine::AsyncOperation> _rebootSceneOperation;
 };
 ENGINE_CLASS(MainGameInstaller, ComponentInstaller);
-ENGINE_COMPONENT(MainGameInstaller);
 
 } // namespace Brasswick::Core

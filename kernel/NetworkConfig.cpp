@@ -13,4 +13,6 @@ std::shared_ptr<const NetworkConfig> NetworkConfig::Instance() {
     return service ? service->NetworkConfig : nullptr;
 }
 
+ENGINE_DATA_ASSET(NetworkConfig);
+
 } // namespace Brasswick::Core

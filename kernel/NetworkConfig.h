@@ -40,6 +40,5 @@ public:
                        IronSourceAndroidAppKey, IronSourceiOSAppKey, TenjinAPIKey, RemoteIPEchoUrl)
 };
 ENGINE_CLASS(NetworkConfig, BaseConfig);
-ENGINE_DATA_ASSET(NetworkConfig);
 
 } // namespace Brasswick::Core

@@ -21,7 +21,6 @@ public:
     ENGINE_JSON_FIELDS(ObjectInstanceData, ObjectData, TemplateName)
 };
 ENGINE_CLASS(ObjectInstanceData, ObjectData);
-ENGINE_DATA_ASSET(ObjectInstanceData);
 
 class UnitBaseData : public ObjectInstanceData {
 public:
@@ -33,7 +32,6 @@ public:
     ENGINE_JSON_FIELDS(UnitBaseData, ObjectInstanceData, HealthMax, SpeedMultiplier, PropIds)
 };
 ENGINE_CLASS(UnitBaseData, ObjectInstanceData);
-ENGINE_DATA_ASSET(UnitBaseData);
 
 class LevelBaseData : public ObjectData {
 public:
@@ -46,6 +44,5 @@ public:
     ENGINE_JSON_FIELDS(LevelBaseData, ObjectData, MetadataId, SceneName, LevelImage, ScoreMultiplier, DisplayIndex)
 };
 ENGINE_CLASS(LevelBaseData, ObjectData);
-ENGINE_DATA_ASSET(LevelBaseData);
 
 } // namespace Brasswick::Core::Objects

@@ -18,7 +18,6 @@ public:
     ENGINE_JSON_FIELDS(ProductData, Brasswick::Core::ObjectData, CollectablePrice)
 };
 ENGINE_CLASS(ProductData, Brasswick::Core::ObjectData);
-ENGINE_DATA_ASSET(ProductData);
 
 // Store entries of a level and of a unit: the data asset each unlocks, by GUID.
 class LevelProductDataBase : public ProductData {
@@ -28,7 +27,6 @@ public:
     ENGINE_JSON_FIELDS(LevelProductDataBase, ProductData, LevelData)
 };
 ENGINE_CLASS(LevelProductDataBase, ProductData);
-ENGINE_DATA_ASSET(LevelProductDataBase);
 
 class UnitProductDataBase : public ProductData {
 public:
@@ -37,6 +35,5 @@ public:
     ENGINE_JSON_FIELDS(UnitProductDataBase, ProductData, UnitData)
 };
 ENGINE_CLASS(UnitProductDataBase, ProductData);
-ENGINE_DATA_ASSET(UnitProductDataBase);
 
 } // namespace Cindervale

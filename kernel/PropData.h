@@ -25,6 +25,5 @@ public:
                        Rotation, Scale)
 };
 ENGINE_CLASS(PropData, Brasswick::Core::Objects::ObjectInstanceData);
-ENGINE_DATA_ASSET(PropData);
 
 } // namespace Cindervale

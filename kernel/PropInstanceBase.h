@@ -18,7 +18,6 @@ public:
     std::shared_ptr<ObjectInstanceData> InstanceData;
 };
 ENGINE_CLASS(ObjectInstance, BaseBehaviour);
-ENGINE_COMPONENT(ObjectInstance);
 
 class PropInstanceBase : public Engine::ComponentImpl<PropInstanceBase, ObjectInstance> {
 public:
@@ -28,6 +27,5 @@ public:
     }
 };
 ENGINE_CLASS(PropInstanceBase, ObjectInstance);
-ENGINE_COMPONENT(PropInstanceBase);
 
 } // namespace Brasswick::Core::Objects

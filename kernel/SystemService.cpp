@@ -23,7 +23,9 @@ std::shared_ptr<const GameplayConfigBase> RequireConfig() {
 
 Engine::Task<void> SystemService::Initialize() {
     SetTargetFrameRateToDefault();
-    Engine::Log::SetEnabled(DevelopmentBuild::IsEnabled());
+    // A release build keeps its warnings and errors (a player's log is all there is to read
+    // when something goes wrong) and drops the development chatter.
+    Engine::Log::SetMinimumLevel(DevelopmentBuild::IsEnabled() ? Engine::LogLevel::Log : Engine::LogLevel::Warning);
     return Engine::Task<void>::CompletedTask();
 }
 

@@ -138,4 +138,6 @@ void AdRewardInstance::ShowButtons(bool show) {
         if (button) button->gameObject()->SetActive(show);
 }
 
+ENGINE_COMPONENT(AdRewardInstance);
+
 } // namespace Cindervale

@@ -59,6 +59,5 @@ private:
     bool _reportedNoReward = false;
 };
 ENGINE_CLASS(AdRewardInstance, RecurringInstance);
-ENGINE_COMPONENT(AdRewardInstance);
 
 } // namespace Cindervale

@@ -413,4 +413,6 @@ void AscensionInstance::SetAllPilesComplete() {
     }
 }
 
+ENGINE_COMPONENT(AscensionInstance);
+
 } // namespace Cindervale

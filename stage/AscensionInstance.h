@@ -159,6 +159,5 @@ private:
     std::shared_ptr<Brasswick::Core::CindervaleAnalyticsService> analyticsService;
 };
 ENGINE_CLASS(AscensionInstance, Brasswick::Core::Objects::LevelInstanceBase, ICutsceneAscensionLevel, IAscensionLevel);
-ENGINE_COMPONENT(AscensionInstance);
 
 } // namespace Cindervale

@@ -57,4 +57,6 @@ void AscensionPowerTierProgressBarGate::PlayEffect(std::function<void()> onEffec
     if (onEffectComplete) onEffectComplete();
 }
 
+ENGINE_COMPONENT(AscensionPowerTierProgressBarGate);
+
 } // namespace Cindervale

@@ -56,6 +56,5 @@ private:
     std::shared_ptr<CindervaleImageService> imageService;
 };
 ENGINE_CLASS(AscensionPowerTierProgressBarGate);
-ENGINE_COMPONENT(AscensionPowerTierProgressBarGate);
 
 } // namespace Cindervale

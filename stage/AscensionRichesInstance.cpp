@@ -137,4 +137,7 @@ void RichesInstance::DebugSetState(eState state) {
     if (Brasswick::Core::DevelopmentBuild::IsEnabled()) SetState(state);
 }
 
+ENGINE_COMPONENT(RichesPileInstance);
+ENGINE_COMPONENT(RichesInstance);
+
 } // namespace Cindervale

@@ -39,7 +39,6 @@ public:
     ENGINE_JSON_BASE(RichesPileInstance, BitesToConsume)
 };
 ENGINE_CLASS(RichesPileInstance, Brasswick::Core::BaseBehaviour);
-ENGINE_COMPONENT(RichesPileInstance);
 
 class RichesInstance : public Engine::ComponentImpl<RichesInstance, Brasswick::Core::BaseBehaviour>, public IDragonRiches {
 public:
@@ -97,6 +96,5 @@ private:
     std::shared_ptr<Brasswick::Core::Rendering::RenderingService> renderingService;
 };
 ENGINE_CLASS(RichesInstance, Brasswick::Core::BaseBehaviour, IDragonRiches);
-ENGINE_COMPONENT(RichesInstance);
 
 } // namespace Cindervale

@@ -325,4 +325,9 @@ void AscensionRewardView::IncrementGemBonus(double amount) {
         bar->SetCurrentValue(bar->CurrentValueDouble() + amount);
 }
 
+ENGINE_COMPONENT(AscensionDragonProgressListViewItem);
+ENGINE_COMPONENT(AscensionDragonProgressListView);
+ENGINE_COMPONENT(AscensionView);
+ENGINE_COMPONENT(AscensionRewardView);
+
 } // namespace Cindervale

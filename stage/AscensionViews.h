@@ -69,7 +69,6 @@ public:
 private:
     Engine::Ref<Engine::Animator> progressAnimator;
 };
-ENGINE_COMPONENT(AscensionDragonProgressListViewItem);
 
 class AscensionDragonProgressListView
     : public Engine::ComponentImpl<AscensionDragonProgressListView,
@@ -84,7 +83,6 @@ public:
     ENGINE_JSON_BASE(AscensionDragonProgressListView, ListItemTemplate, ListParent)
 };
 ENGINE_CLASS(AscensionDragonProgressListView, IDragonProgressRecipients);
-ENGINE_COMPONENT(AscensionDragonProgressListView);
 
 class AscensionView : public Engine::ComponentImpl<AscensionView, Brasswick::UI::ViewBase>, public IAscensionView {
 public:
@@ -161,7 +159,6 @@ private:
     Engine::Ref<GachaService> gachaService;
 };
 ENGINE_CLASS(AscensionView, Brasswick::UI::ViewBase, IAscensionView);
-ENGINE_COMPONENT(AscensionView);
 
 class AscensionRewardView : public Engine::ComponentImpl<AscensionRewardView, Brasswick::UI::ViewBase>,
                             public IAscensionRewardView,
@@ -217,6 +214,5 @@ private:
     Engine::Ref<TicworkService> ticworkService;
 };
 ENGINE_CLASS(AscensionRewardView, Brasswick::UI::ViewBase, IAscensionRewardView, IGemBonusView);
-ENGINE_COMPONENT(AscensionRewardView);
 
 } // namespace Cindervale

@@ -23,4 +23,7 @@ std::string AttractionData::AttractionName() const {
     return Brasswick::Core::Localization::ScriptLocalization::Get(ModelData->NameLocId);
 }
 
+ENGINE_DATA_ASSET(AttractionModelData);
+ENGINE_DATA_ASSET(AttractionData);
+
 } // namespace Cindervale

@@ -25,7 +25,6 @@ public:
                        IconName)
 };
 ENGINE_CLASS(AttractionModelData, Brasswick::Core::Objects::ObjectInstanceData);
-ENGINE_DATA_ASSET(AttractionModelData);
 
 class AttractionData : public Brasswick::Core::ObjectData {
 public:
@@ -60,6 +59,5 @@ private:
     mutable std::string currencyId;
 };
 ENGINE_CLASS(AttractionData, Brasswick::Core::ObjectData);
-ENGINE_DATA_ASSET(AttractionData);
 
 } // namespace Cindervale

@@ -163,4 +163,7 @@ void AttractionFeedbackQueue::Clear() {
     mActiveRewards.reset();
 }
 
+ENGINE_COMPONENT(AttractionFeedbackMultiplier);
+ENGINE_COMPONENT(AttractionFeedbackQueue);
+
 } // namespace Cindervale

@@ -57,7 +57,6 @@ private:
     std::shared_ptr<CindervaleImageService> mImageService;
 };
 ENGINE_CLASS(AttractionFeedbackMultiplier, Brasswick::Core::BaseBehaviour);
-ENGINE_COMPONENT(AttractionFeedbackMultiplier);
 
 class AttractionFeedbackQueue : public Engine::ComponentImpl<AttractionFeedbackQueue, Brasswick::Core::BaseBehaviour> {
 public:
@@ -119,6 +118,5 @@ private:
     std::shared_ptr<CindervaleDatabaseService> databaseService;
 };
 ENGINE_CLASS(AttractionFeedbackQueue, Brasswick::Core::BaseBehaviour);
-ENGINE_COMPONENT(AttractionFeedbackQueue);
 
 } // namespace Cindervale

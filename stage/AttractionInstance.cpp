@@ -615,4 +615,8 @@ void AttractionInstanceAscension::SetName() { gameObject()->SetName("Ascension_a
 
 void AttractionInstanceLagoon::SetName() { gameObject()->SetName("Lagoon_attraction"); }
 
+ENGINE_COMPONENT(AttractionInstance);
+ENGINE_COMPONENT(AttractionInstanceAscension);
+ENGINE_COMPONENT(AttractionInstanceLagoon);
+
 } // namespace Cindervale

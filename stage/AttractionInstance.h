@@ -197,7 +197,6 @@ protected:
     std::shared_ptr<Brasswick::Core::CindervaleAnalyticsService> analyticsService;
 };
 ENGINE_CLASS(AttractionInstance, Brasswick::Core::Objects::CommanderInstanceBase);
-ENGINE_COMPONENT(AttractionInstance);
 
 // The green-dragon nest at the top of the stage: hovers its dragons higher, takes every
 // pedestal below it and shows no panel or model. Its night object shows at night.
@@ -218,7 +217,6 @@ protected:
     virtual void PreparePedestals();
 };
 ENGINE_CLASS(AttractionInstanceAscension, AttractionInstance);
-ENGINE_COMPONENT(AttractionInstanceAscension);
 
 // The royal lagoon: the same seating as the green-dragon nest, its pedestals as they are.
 class AttractionInstanceLagoon : public Engine::ComponentImpl<AttractionInstanceLagoon, AttractionInstanceAscension> {
@@ -230,6 +228,5 @@ protected:
     void PreparePedestals() override;
 };
 ENGINE_CLASS(AttractionInstanceLagoon, AttractionInstanceAscension);
-ENGINE_COMPONENT(AttractionInstanceLagoon);
 
 } // namespace Cindervale

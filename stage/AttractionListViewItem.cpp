@@ -625,4 +625,7 @@ void AttractionListViewItemGameplay::OnDestroy() {
     Cleanup();
 }
 
+ENGINE_COMPONENT(AttractionListViewItemBase);
+ENGINE_COMPONENT(AttractionListViewItemGameplay);
+
 } // namespace Cindervale

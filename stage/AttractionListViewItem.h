@@ -124,7 +124,6 @@ protected:
     Engine::Ref<Brasswick::Core::GameplayService> gameplayService;
 };
 ENGINE_CLASS(AttractionListViewItemBase);
-ENGINE_COMPONENT(AttractionListViewItemBase);
 
 class AttractionListViewItemGameplay
     : public Engine::ComponentImpl<AttractionListViewItemGameplay, AttractionListViewItemBase> {
@@ -229,6 +228,5 @@ private:
     std::shared_ptr<Brasswick::Core::CindervaleAnalyticsService> analyticsService;
 };
 ENGINE_CLASS(AttractionListViewItemGameplay, AttractionListViewItemBase);
-ENGINE_COMPONENT(AttractionListViewItemGameplay);
 
 } // namespace Cindervale

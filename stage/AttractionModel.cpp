@@ -117,4 +117,6 @@ void AttractionModel::SetSortingLayer(const std::string& layerName) {
         if (renderer) renderer->SetSortingLayerName(layerName);
 }
 
+ENGINE_COMPONENT(AttractionModel);
+
 } // namespace Cindervale

@@ -60,6 +60,5 @@ private:
     bool pendingStateChange = false;
 };
 ENGINE_CLASS(AttractionModel, Brasswick::Core::BaseBehaviour);
-ENGINE_COMPONENT(AttractionModel);
 
 } // namespace Cindervale

@@ -855,4 +855,6 @@ void CindervaleChoreographer::OnStageInitializedAndLoaded() {
     userService->SaveUser();
 }
 
+ENGINE_COMPONENT(CindervaleChoreographer);
+
 } // namespace Cindervale

@@ -207,6 +207,5 @@ private:
 };
 ENGINE_CLASS(CindervaleChoreographer, Brasswick::Core::GameplayChoreographerBase, IStageChoreography,
              ICutsceneChoreography, IAscensionChoreography, IDragonUpgradeChoreography);
-ENGINE_COMPONENT(CindervaleChoreographer);
 
 } // namespace Cindervale

@@ -12,6 +12,5 @@ public:
     ENGINE_JSON_BASE(CindervaleLaunchAtTargetUIRecipient, TargetType, LaunchTargetTransform)
 };
 ENGINE_CLASS(CindervaleLaunchAtTargetUIRecipient, Brasswick::UI::LaunchAtTargetUIRecipient);
-ENGINE_COMPONENT(CindervaleLaunchAtTargetUIRecipient);
 
 } // namespace Cindervale

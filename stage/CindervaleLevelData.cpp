@@ -7,4 +7,6 @@ Engine::Color CindervaleLevelData::GetTintFromType(eTintableType type) const {
     return found == TintableColors.end() ? Engine::Color(1, 1, 1, 1) : found->second;
 }
 
+ENGINE_DATA_ASSET(CindervaleLevelData);
+
 } // namespace Cindervale

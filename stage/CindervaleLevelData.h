@@ -30,6 +30,5 @@ public:
                        AttractionBackgroundRight, DragonCardViewItemTemplate)
 };
 ENGINE_CLASS(CindervaleLevelData, Brasswick::Core::Objects::LevelBaseData);
-ENGINE_DATA_ASSET(CindervaleLevelData);
 
 } // namespace Cindervale

@@ -154,4 +154,6 @@ void DoorOfDoomInstance::SetSortingLayer(bool promote) {
         if (renderer) renderer->SetSortingLayerName(promote ? PromotionSortingLayerName : DemotionSortingLayerName);
 }
 
+ENGINE_COMPONENT(DoorOfDoomInstance);
+
 } // namespace Cindervale

@@ -121,7 +121,6 @@ private:
     Engine::Ref<CindervaleGameplayService> gameplayService;
 };
 ENGINE_CLASS(DoorOfDoomInstance, Brasswick::Core::BaseBehaviour, IDoorOfDoom);
-ENGINE_COMPONENT(DoorOfDoomInstance);
 
 } // namespace Cindervale
 

@@ -164,4 +164,6 @@ void DragonActorView::PukeReward(LaunchAtTargetUIInstance* icon, Brasswick::UI::
     ui->SpawnLaunchAtTargetUI(recipient, from, "", "", icon, false, false, false);
 }
 
+ENGINE_COMPONENT(DragonActorView);
+
 } // namespace Cindervale

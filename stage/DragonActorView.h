@@ -115,6 +115,5 @@ private:
     std::shared_ptr<CindervaleDatabaseService> databaseService;
 };
 ENGINE_CLASS(DragonActorView, Brasswick::Core::NIS::NISActorView, IDragonActorView);
-ENGINE_COMPONENT(DragonActorView);
 
 } // namespace Cindervale

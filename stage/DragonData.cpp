@@ -53,4 +53,7 @@ bool DragonData::IsDragonFromContent(const std::string& dragonId, const std::str
     return GetContentString(dragonId) == BeforeMarker(contentId, "_content");
 }
 
+ENGINE_DATA_ASSET(DragonModelData);
+ENGINE_DATA_ASSET(DragonData);
+
 } // namespace Cindervale

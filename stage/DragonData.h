@@ -26,7 +26,6 @@ public:
                        VocalPitch)
 };
 ENGINE_CLASS(DragonModelData, Brasswick::Core::Objects::ObjectInstanceData);
-ENGINE_DATA_ASSET(DragonModelData);
 
 class DragonData : public Brasswick::Core::Objects::UnitBaseData {
 public:
@@ -82,6 +81,5 @@ private:
     mutable std::string currencyId;
 };
 ENGINE_CLASS(DragonData, Brasswick::Core::Objects::UnitBaseData);
-ENGINE_DATA_ASSET(DragonData);
 
 } // namespace Cindervale

@@ -91,4 +91,6 @@ void DragonEggInstance::TintEgg(AttractionData::eAttractionType attractionType) 
     if (StrokeRenderer) StrokeRenderer->SetColor(stroke);
 }
 
+ENGINE_COMPONENT(DragonEggInstance);
+
 } // namespace Cindervale

@@ -63,6 +63,5 @@ private:
     std::shared_ptr<CindervaleDatabaseService> databaseService;
 };
 ENGINE_CLASS(DragonEggInstance, Brasswick::Core::BaseBehaviour);
-ENGINE_COMPONENT(DragonEggInstance);
 
 } // namespace Cindervale

@@ -655,4 +655,6 @@ void DragonInstance::UpdateUnit(const std::vector<Engine::Ref<UnitInstanceBase>>
     FlyToPedestal({}, FlightParams(type));
 }
 
+ENGINE_COMPONENT(DragonInstance);
+
 } // namespace Cindervale

@@ -248,6 +248,5 @@ private:
 };
 ENGINE_CLASS(DragonInstance, Brasswick::Core::Objects::UnitInstanceBase, ICutsceneDragon, IDragonIdentity,
              IAscensionDragon);
-ENGINE_COMPONENT(DragonInstance);
 
 } // namespace Cindervale

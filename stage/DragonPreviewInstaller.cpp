@@ -133,4 +133,6 @@ Engine::Task<void> DragonPreviewInstaller::Run(std::string) {
         gameplay->SetGameplayState(Core::GameplayService::eGameplayState::Active);
 }
 
+ENGINE_COMPONENT(DragonPreviewInstaller);
+
 } // namespace Cindervale

@@ -64,6 +64,5 @@ private:
     Engine::Ref<Engine::GameObject> _previewObject;
 };
 ENGINE_CLASS(DragonPreviewInstaller, Brasswick::Core::ComponentInstaller);
-ENGINE_COMPONENT(DragonPreviewInstaller);
 
 } // namespace Cindervale

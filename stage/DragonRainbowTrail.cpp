@@ -37,4 +37,6 @@ bool RainbowTrailSkeleton::Showing() const {
     return false;
 }
 
+ENGINE_COMPONENT(RainbowTrailSkeleton);
+
 } // namespace Cindervale

@@ -33,6 +33,5 @@ private:
     void Show(bool show);
 };
 ENGINE_CLASS(RainbowTrailSkeleton, Brasswick::Core::BaseBehaviour);
-ENGINE_COMPONENT(RainbowTrailSkeleton);
 
 } // namespace Cindervale

@@ -105,4 +105,6 @@ void DragonSkeletonAnimator::SkeletonAnimationState_Complete(Engine::TrackEntry&
     Base::SkeletonAnimationState_Complete(entry);
 }
 
+ENGINE_COMPONENT(DragonSkeletonAnimator);
+
 } // namespace Cindervale

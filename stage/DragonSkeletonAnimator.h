@@ -84,6 +84,5 @@ private:
     std::shared_ptr<Brasswick::Core::Rendering::RenderingService> renderingService;
 };
 ENGINE_CLASS(DragonSkeletonAnimator, Brasswick::Core::Gameplay::SkeletonAnimatorBase, IDragonSkeletonAnimator);
-ENGINE_COMPONENT(DragonSkeletonAnimator);
 
 } // namespace Cindervale

@@ -42,4 +42,6 @@ void DragonUnitAudio::PlayVocalClip(eSFX sfx, float startPct, float pitchAdditio
     PlayClip(std::string(Ticwork::Cindervale::AudioTypes::Name(sfx)), startPct, pitch, 0, false);
 }
 
+ENGINE_COMPONENT(DragonUnitAudio);
+
 } // namespace Cindervale

@@ -40,6 +40,5 @@ public:
     float ActionPitch(eAction action) const;
 };
 ENGINE_CLASS(DragonUnitAudio, Brasswick::Core::Objects::UnitAudioBase);
-ENGINE_COMPONENT(DragonUnitAudio);
 
 } // namespace Cindervale

@@ -17,4 +17,6 @@ std::string EventMap::GetLoadingOverlayName(const Ticwork::Cindervale::Cinderval
     return GetLoadingOverlayName(data ? data->levelData() : std::string());
 }
 
+ENGINE_DATA_ASSET(EventMap);
+
 } // namespace Cindervale

@@ -35,6 +35,5 @@ public:
                        DefaultLoadingOverlay, LoadingOverlayMap)
 };
 ENGINE_CLASS(EventMap, Brasswick::Core::ObjectData);
-ENGINE_DATA_ASSET(EventMap);
 
 } // namespace Cindervale

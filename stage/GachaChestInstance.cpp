@@ -96,4 +96,6 @@ void GachaChestInstance::UpdateGachaInstance() {
     }
 }
 
+ENGINE_COMPONENT(GachaChestInstance);
+
 } // namespace Cindervale

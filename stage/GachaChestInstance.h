@@ -67,6 +67,5 @@ private:
     std::shared_ptr<Brasswick::Core::IAssetBundleService> assetBundleService;
 };
 ENGINE_CLASS(GachaChestInstance, Brasswick::Core::BaseBehaviour, IGachaChestVisual);
-ENGINE_COMPONENT(GachaChestInstance);
 
 } // namespace Cindervale

@@ -31,4 +31,6 @@ void GachaCompleteOverlay::Activate() {
     }
 }
 
+ENGINE_COMPONENT(GachaCompleteOverlay);
+
 } // namespace Cindervale

@@ -34,6 +34,5 @@ private:
     std::shared_ptr<CindervaleDatabaseService> databaseService;
 };
 ENGINE_CLASS(GachaCompleteOverlay, Brasswick::UI::LoadingOverlay);
-ENGINE_COMPONENT(GachaCompleteOverlay);
 
 } // namespace Cindervale

@@ -175,4 +175,6 @@ void GachaLevelInstance::ShowPukedReward(std::function<void()> onRewardComplete)
     dialog->PopulateRewards(one);
 }
 
+ENGINE_COMPONENT(GachaLevelInstance);
+
 } // namespace Cindervale

@@ -80,6 +80,5 @@ private:
     std::shared_ptr<Brasswick::Core::CindervaleAnalyticsService> analyticsService;
 };
 ENGINE_CLASS(GachaLevelInstance, Brasswick::Core::Objects::LevelInstanceBase, ICutsceneGachaLevel, IGachaLevel);
-ENGINE_COMPONENT(GachaLevelInstance);
 
 } // namespace Cindervale

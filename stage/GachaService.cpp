@@ -328,4 +328,6 @@ void GachaService::EndDay(bool restartForDownloads) {
     if (TicworkService* bridge = ticworkService.Get()) bridge->AdvanceStage();
 }
 
+ENGINE_COMPONENT(GachaService);
+
 } // namespace Cindervale

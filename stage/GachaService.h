@@ -121,6 +121,5 @@ protected:
     std::shared_ptr<Brasswick::Core::IAssetBundleService> assetBundleService;
 };
 ENGINE_CLASS(GachaService, Brasswick::Core::BaseBehaviour, IGachaFlow, Brasswick::UI::IHardCurrencyBonus, IGemBonusSource);
-ENGINE_COMPONENT(GachaService);
 
 } // namespace Cindervale

@@ -258,4 +258,8 @@ void CindervaleGameplayView::UpdateEventList() {
     }
 }
 
+ENGINE_COMPONENT(GameplayViewBase);
+ENGINE_COMPONENT(CindervaleGameplayView);
+ENGINE_COMPONENT(GameplayCanvas);
+
 } // namespace Cindervale

@@ -138,7 +138,6 @@ protected:
     Engine::Ref<Ticwork::Cindervale::CindervaleAudioService> audioService;
 };
 ENGINE_CLASS(GameplayViewBase, Brasswick::UI::ViewBase);
-ENGINE_COMPONENT(GameplayViewBase);
 
 class CindervaleGameplayView : public Engine::ComponentImpl<CindervaleGameplayView, GameplayViewBase> {
 public:
@@ -188,13 +187,11 @@ private:
     Engine::Ref<TicworkService> _ticworkService;
 };
 ENGINE_CLASS(CindervaleGameplayView, GameplayViewBase);
-ENGINE_COMPONENT(CindervaleGameplayView);
 
 class GameplayCanvas : public Engine::ComponentImpl<GameplayCanvas, Brasswick::Core::BaseBehaviour> {
 public:
     ENGINE_JSON_BASE(GameplayCanvas)
 };
 ENGINE_CLASS(GameplayCanvas, Brasswick::Core::BaseBehaviour);
-ENGINE_COMPONENT(GameplayCanvas);
 
 } // namespace Cindervale

@@ -141,4 +141,8 @@ void StageProgressView::HandleAscendButtonClick() {
     if (dialog == nullptr) SetActive(hidden.Get(), true);
 }
 
+ENGINE_COMPONENT(StageProgressListItem);
+ENGINE_COMPONENT(StageProgressList);
+ENGINE_COMPONENT(StageProgressView);
+
 } // namespace Cindervale

@@ -51,7 +51,6 @@ public:
     ENGINE_JSON_FIELDS(StageProgressListItem, Brasswick::UI::ComponentListItem, CompleteObject, InCompleteObject,
                        GoalCompletePlayable)
 };
-ENGINE_COMPONENT(StageProgressListItem);
 
 // Its values are the goal indices.
 class StageProgressList
@@ -63,7 +62,6 @@ public:
     ENGINE_JSON_BASE(StageProgressList, ListItemTemplate, ListParent)
 };
 ENGINE_CLASS(StageProgressList);
-ENGINE_COMPONENT(StageProgressList);
 
 class StageProgressView : public Engine::ComponentImpl<StageProgressView, Brasswick::Core::BaseBehaviour> {
 public:
@@ -107,6 +105,5 @@ private:
     std::shared_ptr<AscensionService> ascensionService;
 };
 ENGINE_CLASS(StageProgressView, Brasswick::Core::BaseBehaviour);
-ENGINE_COMPONENT(StageProgressView);
 
 } // namespace Cindervale

@@ -59,4 +59,6 @@ Engine::Task<void> ItemFusionEffect::CompletionCheck() {
     gameObject()->SetActive(false);
 }
 
+ENGINE_COMPONENT(ItemFusionEffect);
+
 } // namespace Cindervale

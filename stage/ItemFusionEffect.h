@@ -41,6 +41,5 @@ private:
     Engine::GameObject* Part(ePart part) const;
 };
 ENGINE_CLASS(ItemFusionEffect, Brasswick::Core::BaseBehaviour);
-ENGINE_COMPONENT(ItemFusionEffect);
 
 } // namespace Cindervale

@@ -48,4 +48,6 @@ void LaunchAtTargetUIInstance::ReturnToPool(Engine::GameObject*) {
         Engine::Object::Destroy(gameObject());
 }
 
+ENGINE_COMPONENT(LaunchAtTargetUIInstance);
+
 } // namespace Cindervale

@@ -44,6 +44,5 @@ private:
     Engine::Ref<Brasswick::Core::ObjectPoolService> _objectPoolService;
 };
 ENGINE_CLASS(LaunchAtTargetUIInstance, Brasswick::Core::BaseBehaviour);
-ENGINE_COMPONENT(LaunchAtTargetUIInstance);
 
 } // namespace Cindervale

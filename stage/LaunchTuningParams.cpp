@@ -14,4 +14,6 @@ std::shared_ptr<const LaunchTuningParams> LaunchTuningParams::Find(
     return nullptr;
 }
 
+ENGINE_DATA_ASSET(LaunchTuningParams);
+
 } // namespace Cindervale

@@ -37,6 +37,5 @@ public:
                        FlightType)
 };
 ENGINE_CLASS(LaunchTuningParams, Brasswick::Core::ObjectData);
-ENGINE_DATA_ASSET(LaunchTuningParams);
 
 } // namespace Cindervale

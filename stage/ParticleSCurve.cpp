@@ -30,4 +30,6 @@ void ParticleSCurve::Weave(float deltaTime) {
     }
 }
 
+ENGINE_COMPONENT(ParticleSCurve);
+
 } // namespace Cindervale

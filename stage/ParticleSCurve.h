@@ -32,6 +32,5 @@ private:
     std::vector<float> _phases;
 };
 ENGINE_CLASS(ParticleSCurve, Brasswick::Core::BaseBehaviour);
-ENGINE_COMPONENT(ParticleSCurve);
 
 } // namespace Cindervale

@@ -48,4 +48,6 @@ void PedestalInstance::TriggerLandingFX() {
                                            transform(), false);
 }
 
+ENGINE_COMPONENT(PedestalInstance);
+
 } // namespace Cindervale

@@ -41,6 +41,5 @@ private:
     Engine::Ref<Engine::Transform> hoverTransform;
 };
 ENGINE_CLASS(PedestalInstance, Brasswick::Core::BaseBehaviour);
-ENGINE_COMPONENT(PedestalInstance);
 
 } // namespace Cindervale

@@ -293,4 +293,6 @@ void RecurringInstance::OnTeardown() {
     Cleanup();
 }
 
+ENGINE_COMPONENT(RecurringInstance);
+
 } // namespace Cindervale

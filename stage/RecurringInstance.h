@@ -136,6 +136,5 @@ private:
     bool _reportedNoData = false;
 };
 ENGINE_CLASS(RecurringInstance, Brasswick::Core::BaseBehaviour, IRecurringVisitor);
-ENGINE_COMPONENT(RecurringInstance);
 
 } // namespace Cindervale

@@ -482,4 +482,6 @@ void StageInstance::IntroComplete() {
         onPanned();
 }
 
+ENGINE_COMPONENT(StageInstance);
+
 } // namespace Cindervale

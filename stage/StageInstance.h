@@ -146,6 +146,5 @@ private:
     Engine::Ref<Brasswick::UI::CindervaleUIService> uiService;
 };
 ENGINE_CLASS(StageInstance, Brasswick::Core::Objects::LevelInstanceBase, IDayIntro, ICutsceneStage);
-ENGINE_COMPONENT(StageInstance);
 
 } // namespace Cindervale

@@ -215,4 +215,6 @@ void TradeInstance::ShowButton(bool show) {
     if (Engine::Button* button = ViewTradeButton.Get()) button->gameObject()->SetActive(show);
 }
 
+ENGINE_COMPONENT(TradeInstance);
+
 } // namespace Cindervale

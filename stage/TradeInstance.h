@@ -79,6 +79,5 @@ private:
     int _dialogCount = 0;
 };
 ENGINE_CLASS(TradeInstance, RecurringInstance);
-ENGINE_COMPONENT(TradeInstance);
 
 } // namespace Cindervale

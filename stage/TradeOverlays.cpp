@@ -93,4 +93,7 @@ void AdRewardOverlay::Initialize(const std::string& currencyType, int amount) {
         Brasswick::UI::RichTextExtension::SetLocalizedText(label, title);
 }
 
+ENGINE_COMPONENT(TradeOverlay);
+ENGINE_COMPONENT(AdRewardOverlay);
+
 } // namespace Cindervale

@@ -50,7 +50,6 @@ private:
     std::shared_ptr<Ticwork::ITrade> _trade;
 };
 ENGINE_CLASS(TradeOverlay);
-ENGINE_COMPONENT(TradeOverlay);
 
 class AdRewardOverlay : public Engine::ComponentImpl<AdRewardOverlay, Brasswick::UI::YesNoOverlay> {
 public:
@@ -73,6 +72,5 @@ private:
     std::shared_ptr<CindervaleImageService> _imageService;
 };
 ENGINE_CLASS(AdRewardOverlay);
-ENGINE_COMPONENT(AdRewardOverlay);
 
 } // namespace Cindervale

@@ -104,4 +104,7 @@ Engine::Task<void> ValhallaInstance::PlayCameraPan(eState state) {
     Brasswick::Core::Messenger::Broadcast(Brasswick::Core::MessageConstants::eMessageConstant::ValhallaPanComplete);
 }
 
+ENGINE_COMPONENT(ValhallaUIView);
+ENGINE_COMPONENT(ValhallaInstance);
+
 } // namespace Cindervale

@@ -54,7 +54,6 @@ private:
     bool exitBound = false;
 };
 ENGINE_CLASS(ValhallaUIView, Brasswick::Core::BaseBehaviour);
-ENGINE_COMPONENT(ValhallaUIView);
 
 class ValhallaInstance : public Engine::ComponentImpl<ValhallaInstance, Brasswick::Core::BaseBehaviour>,
                          public IValhalla {
@@ -82,6 +81,5 @@ private:
     Engine::Ref<Brasswick::UI::CindervaleUIService> uiService;
 };
 ENGINE_CLASS(ValhallaInstance, Brasswick::Core::BaseBehaviour, IValhalla);
-ENGINE_COMPONENT(ValhallaInstance);
 
 } // namespace Cindervale

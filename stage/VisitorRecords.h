@@ -20,7 +20,6 @@ public:
     ENGINE_JSON_FIELDS(GachaChestData, Brasswick::Core::ObjectData, ChestTemplateName, ChestIconName)
 };
 ENGINE_CLASS(GachaChestData, Brasswick::Core::ObjectData);
-ENGINE_DATA_ASSET(GachaChestData);
 
 // The travelling merchant: milliseconds between visits.
 class TradeData : public Brasswick::Core::ObjectData {
@@ -30,7 +29,6 @@ public:
     ENGINE_JSON_FIELDS(TradeData, Brasswick::Core::ObjectData, duration)
 };
 ENGINE_CLASS(TradeData, Brasswick::Core::ObjectData);
-ENGINE_DATA_ASSET(TradeData);
 
 // The advertising visitor: milliseconds between visits, the currency it pays
 // (0 hard, 1 game, 2 soft) and the amount's range [rewardMin, rewardMax).
@@ -44,6 +42,5 @@ public:
     ENGINE_JSON_FIELDS(AdRewardData, Brasswick::Core::ObjectData, duration, RewardTag, rewardMin, rewardMax)
 };
 ENGINE_CLASS(AdRewardData, Brasswick::Core::ObjectData);
-ENGINE_DATA_ASSET(AdRewardData);
 
 } // namespace Cindervale

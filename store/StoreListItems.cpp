@@ -357,4 +357,13 @@ CardStoreViewItem* CardStoreView::InstantiateItem(const Brasswick::UI::ListObjec
     return Engine::GameObject::Instantiate(*itemTemplate, ListParent.Get(), false);
 }
 
+ENGINE_COMPONENT(StoreProductViewItem);
+ENGINE_COMPONENT(StoreProductView);
+ENGINE_COMPONENT(GachaStoreProductViewItem);
+ENGINE_COMPONENT(GachaStoreProductView);
+ENGINE_COMPONENT(CardStoreViewItem);
+ENGINE_COMPONENT(CardStoreViewDragonItem);
+ENGINE_COMPONENT(CardStoreViewAttractionItem);
+ENGINE_COMPONENT(CardStoreView);
+
 } // namespace Cindervale

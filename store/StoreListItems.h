@@ -79,7 +79,6 @@ protected:
     Brasswick::UI::LanguageChangeSubscription _titleLanguage;
 };
 ENGINE_CLASS(StoreProductViewItem);
-ENGINE_COMPONENT(StoreProductViewItem);
 
 class StoreProductView
     : public Engine::ComponentImpl<StoreProductView, Brasswick::UI::ComponentList<StoreProductViewItem>> {
@@ -87,7 +86,6 @@ public:
     ENGINE_JSON_BASE(StoreProductView, ListItemTemplate, ListParent, ObjectPoolParent)
 };
 ENGINE_CLASS(StoreProductView);
-ENGINE_COMPONENT(StoreProductView);
 
 class GachaStoreProductViewItem
     : public Engine::ComponentImpl<GachaStoreProductViewItem, StoreProductViewItem> {
@@ -135,7 +133,6 @@ private:
     Brasswick::UI::LanguageChangeSubscription _timerLanguage;
 };
 ENGINE_CLASS(GachaStoreProductViewItem, StoreProductViewItem);
-ENGINE_COMPONENT(GachaStoreProductViewItem);
 
 class GachaStoreProductView
     : public Engine::ComponentImpl<GachaStoreProductView, Brasswick::UI::ComponentList<GachaStoreProductViewItem>> {
@@ -146,7 +143,6 @@ public:
     ENGINE_JSON_BASE(GachaStoreProductView, ListItemTemplate, ListParent, ObjectPoolParent)
 };
 ENGINE_CLASS(GachaStoreProductView);
-ENGINE_COMPONENT(GachaStoreProductView);
 
 // A card of the day's card store with its price.
 class CardStoreViewItem : public Engine::ComponentImpl<CardStoreViewItem, Brasswick::UI::ComponentListItem> {
@@ -170,7 +166,6 @@ protected:
     Engine::Ref<TicworkService> _ticworkService;
 };
 ENGINE_CLASS(CardStoreViewItem);
-ENGINE_COMPONENT(CardStoreViewItem);
 
 class CardStoreViewDragonItem : public Engine::ComponentImpl<CardStoreViewDragonItem, CardStoreViewItem> {
 public:
@@ -182,7 +177,6 @@ public:
     ENGINE_JSON_FIELDS(CardStoreViewDragonItem, CardStoreViewItem, DragonView)
 };
 ENGINE_CLASS(CardStoreViewDragonItem, CardStoreViewItem);
-ENGINE_COMPONENT(CardStoreViewDragonItem);
 
 class CardStoreViewAttractionItem : public Engine::ComponentImpl<CardStoreViewAttractionItem, CardStoreViewItem> {
 public:
@@ -194,7 +188,6 @@ public:
     ENGINE_JSON_FIELDS(CardStoreViewAttractionItem, CardStoreViewItem, AttractionView)
 };
 ENGINE_CLASS(CardStoreViewAttractionItem, CardStoreViewItem);
-ENGINE_COMPONENT(CardStoreViewAttractionItem);
 
 class CardStoreView : public Engine::ComponentImpl<CardStoreView, Brasswick::UI::ComponentList<CardStoreViewItem>> {
 public:
@@ -213,6 +206,5 @@ private:
     std::shared_ptr<CindervaleDatabaseService> _databaseService;
 };
 ENGINE_CLASS(CardStoreView);
-ENGINE_COMPONENT(CardStoreView);
 
 } // namespace Cindervale

@@ -209,4 +209,7 @@ Engine::Task<void> StoreCardPurchaseOverlay::RunPurchase(Engine::Ref<StoreCardPu
     restore();
 }
 
+ENGINE_COMPONENT(PurchaseTrunkOverlay);
+ENGINE_COMPONENT(StoreCardPurchaseOverlay);
+
 } // namespace Cindervale

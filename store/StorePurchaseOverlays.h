@@ -62,7 +62,6 @@ private:
     Rarity _bestRarity = Rarity::None;
 };
 ENGINE_CLASS(PurchaseTrunkOverlay, Brasswick::UI::OverlayBase);
-ENGINE_COMPONENT(PurchaseTrunkOverlay);
 
 class StoreCardPurchaseOverlay : public Engine::ComponentImpl<StoreCardPurchaseOverlay, Brasswick::UI::OverlayBase> {
 public:
@@ -95,6 +94,5 @@ private:
     Engine::Ref<CardStoreViewItem> _activeItem;
 };
 ENGINE_CLASS(StoreCardPurchaseOverlay, Brasswick::UI::OverlayBase);
-ENGINE_COMPONENT(StoreCardPurchaseOverlay);
 
 } // namespace Cindervale

@@ -569,4 +569,6 @@ Engine::Task<std::optional<StoreView::PurchaseResponse>> StoreView::PurchaseCard
     co_return response;
 }
 
+ENGINE_COMPONENT(StoreView);
+
 } // namespace Cindervale

@@ -190,6 +190,5 @@ private:
     int _activation = 0;
 };
 ENGINE_CLASS(StoreView, Brasswick::UI::ViewBase, IStageBoundView);
-ENGINE_COMPONENT(StoreView);
 
 } // namespace Cindervale

@@ -63,4 +63,7 @@ std::string HalvixSettings::ReadAdminSecretKey() {
     return FirstLine(std::move(text));
 }
 
+ENGINE_DATA_ASSET(HalvixSettings);
+ENGINE_DATA_ASSET(HalvixEnvironmentConfig);
+
 } // namespace Brasswick::Core::Halvix

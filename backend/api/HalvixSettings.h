@@ -70,7 +70,6 @@ public:
                        revisionVersion, httpUrl, titleId, useSimulator)
 };
 ENGINE_CLASS(HalvixSettings, Brasswick::Core::BaseConfig);
-ENGINE_DATA_ASSET(HalvixSettings);
 
 enum class EnvironmentConfig { Development = 0, Staging = 1, Production = 2 };
 
@@ -89,6 +88,5 @@ public:
                        productionEnvironment)
 };
 ENGINE_CLASS(HalvixEnvironmentConfig, Brasswick::Core::BaseConfig);
-ENGINE_DATA_ASSET(HalvixEnvironmentConfig);
 
 } // namespace Brasswick::Core::Halvix

@@ -279,4 +279,9 @@ std::size_t PlotPointActorPool::Count() const {
     return count;
 }
 
+ENGINE_COMPONENT(PlotPointLayerResolver);
+ENGINE_COMPONENT(PlotPointImageActor);
+ENGINE_COMPONENT(PlotPointTextActor);
+ENGINE_COMPONENT(PlotPointSpeechBubbleActor);
+
 } // namespace Ticwork::PlotPoint

@@ -54,7 +54,6 @@ private:
     Engine::Ref<Engine::Canvas> _canvas;
     int32_t _root = 0;
 };
-ENGINE_COMPONENT(PlotPointLayerResolver);
 
 using BaseActorDataSetHandler = Engine::Delegate<void(const std::shared_ptr<PlotPointBaseActorData>&)>;
 
@@ -109,7 +108,6 @@ private:
     std::shared_ptr<PlotPointImageActorData> _data;
 };
 ENGINE_CLASS(PlotPointImageActor, PlotPointBaseActor);
-ENGINE_COMPONENT(PlotPointImageActor);
 
 class PlotPointTextActor : public Engine::ComponentImpl<PlotPointTextActor, PlotPointBaseActor> {
 public:
@@ -133,7 +131,6 @@ private:
     PlotPointFontStyle _fontStyle = PlotPointFontStyle::Normal;
 };
 ENGINE_CLASS(PlotPointTextActor, PlotPointBaseActor);
-ENGINE_COMPONENT(PlotPointTextActor);
 
 class PlotPointSpeechBubbleActor : public Engine::ComponentImpl<PlotPointSpeechBubbleActor, PlotPointBaseActor> {
 public:
@@ -159,7 +156,6 @@ private:
     PlotPointFontStyle _fontStyle = PlotPointFontStyle::Normal;
 };
 ENGINE_CLASS(PlotPointSpeechBubbleActor, PlotPointBaseActor);
-ENGINE_COMPONENT(PlotPointSpeechBubbleActor);
 
 // Released actors by the class of the record they showed last.
 class PlotPointActorPool {

@@ -374,4 +374,12 @@ void PlotPointDatabase::Load(IPlotPointDataProvider& provider) const {
     provider.SendDataAddedEvent();
 }
 
+ENGINE_DATA_ASSET(PlotPointSequenceCollectionDataAsset);
+ENGINE_DATA_ASSET(PlotPointSequenceDataAsset);
+ENGINE_DATA_ASSET(PlotPointFrameDataAsset);
+ENGINE_DATA_ASSET(WaitPlotPointActionDataAsset);
+ENGINE_DATA_ASSET(PanPlotPointActionDataAsset);
+ENGINE_DATA_ASSET(NextFramePlotPointActionDataAsset);
+ENGINE_DATA_ASSET(PlotPointDatabase);
+
 } // namespace Ticwork::PlotPoint

@@ -542,7 +542,6 @@ public:
     ENGINE_JSON_FIELDS(PlotPointSequenceCollectionDataAsset, PlotPointSequenceCollectionDataAssetBase)
 };
 ENGINE_CLASS(PlotPointSequenceCollectionDataAsset, Brasswick::Core::ObjectData);
-ENGINE_DATA_ASSET(PlotPointSequenceCollectionDataAsset);
 
 using PlotPointSequenceDataAssetBase = PlotPointDataAssetOf<PlotPointSequenceData, IPlotPointSequenceData>;
 class PlotPointSequenceDataAsset : public PlotPointSequenceDataAssetBase {
@@ -552,7 +551,6 @@ public:
     ENGINE_JSON_FIELDS(PlotPointSequenceDataAsset, PlotPointSequenceDataAssetBase)
 };
 ENGINE_CLASS(PlotPointSequenceDataAsset, Brasswick::Core::ObjectData);
-ENGINE_DATA_ASSET(PlotPointSequenceDataAsset);
 
 using PlotPointFrameDataAssetBase = PlotPointDataAssetOf<PlotPointFrameData, IPlotPointFrameData>;
 class PlotPointFrameDataAsset : public PlotPointFrameDataAssetBase {
@@ -562,7 +560,6 @@ public:
     ENGINE_JSON_FIELDS(PlotPointFrameDataAsset, PlotPointFrameDataAssetBase)
 };
 ENGINE_CLASS(PlotPointFrameDataAsset, Brasswick::Core::ObjectData);
-ENGINE_DATA_ASSET(PlotPointFrameDataAsset);
 
 // The assets of action records.
 class BasePlotPointActionDataAsset : public Brasswick::Core::ObjectData, public IPlotPointDataAsset {
@@ -587,7 +584,6 @@ public:
     ENGINE_JSON_FIELDS(WaitPlotPointActionDataAsset, PlotPointActionDataAssetOf<WaitPlotPointActionData>)
 };
 ENGINE_CLASS(WaitPlotPointActionDataAsset, BasePlotPointActionDataAsset);
-ENGINE_DATA_ASSET(WaitPlotPointActionDataAsset);
 
 class PanPlotPointActionDataAsset : public PlotPointActionDataAssetOf<PanPlotPointActionData> {
 public:
@@ -596,14 +592,12 @@ public:
     ENGINE_JSON_FIELDS(PanPlotPointActionDataAsset, PlotPointActionDataAssetOf<PanPlotPointActionData>)
 };
 ENGINE_CLASS(PanPlotPointActionDataAsset, BasePlotPointActionDataAsset);
-ENGINE_DATA_ASSET(PanPlotPointActionDataAsset);
 
 class NextFramePlotPointActionDataAsset : public PlotPointActionDataAssetOf<NextFramePlotPointActionData> {
 public:
     ENGINE_JSON_FIELDS(NextFramePlotPointActionDataAsset, PlotPointActionDataAssetOf<NextFramePlotPointActionData>)
 };
 ENGINE_CLASS(NextFramePlotPointActionDataAsset, BasePlotPointActionDataAsset);
-ENGINE_DATA_ASSET(NextFramePlotPointActionDataAsset);
 
 // The assets of one collection.
 class PlotPointDatabase : public Engine::DataAsset {
@@ -621,6 +615,5 @@ public:
     // A database without a collection fails before anything is added.
     void Load(IPlotPointDataProvider& provider) const;
 };
-ENGINE_DATA_ASSET(PlotPointDatabase);
 
 } // namespace Ticwork::PlotPoint

@@ -558,4 +558,6 @@ void PlotPointController::SetPanPosition(Engine::Vector2 position) {
     if (Engine::RectTransform* container = panContainer()) container->SetLocalPosition({position.x, position.y, 0});
 }
 
+ENGINE_COMPONENT(PlotPointController);
+
 } // namespace Ticwork::PlotPoint

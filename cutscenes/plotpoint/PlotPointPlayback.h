@@ -381,6 +381,5 @@ private:
     std::map<std::string, Engine::Ref<Engine::GameObject>> _sceneryPool;
 };
 ENGINE_CLASS(PlotPointController, IPlotPointController);
-ENGINE_COMPONENT(PlotPointController);
 
 } // namespace Ticwork::PlotPoint

@@ -418,3 +418,17 @@ Engine::Task<void> NCActionCreateNISObject::DressAsDragon(Engine::Ref<Cindervale
             dragon->transform(), Brasswick::Core::SceneObjectUtility::LayerMaskToLayer(nis->NISLayerMask));
     dragon->SetFacing(InvertX ? Cindervale::ActionEnum::eFacing::Left : Cindervale::ActionEnum::eFacing::Right);
 }
+
+ENGINE_GRAPH_TASK(NCActionCameraFollowObject);
+ENGINE_GRAPH_TASK(NCActionEnableDisableCamera);
+ENGINE_GRAPH_TASK(NCActionDisableGameplayInput);
+ENGINE_GRAPH_TASK(NCActionMoveToNamedObject);
+ENGINE_GRAPH_TASK(NCActionNISFollowSpline);
+ENGINE_GRAPH_TASK(NCActionShowNISActor);
+ENGINE_GRAPH_TASK(NCActionNISAttemptSetActorState);
+ENGINE_GRAPH_TASK(NCActionNISParentActor);
+ENGINE_GRAPH_TASK(NCActionNISEnableObjects);
+ENGINE_GRAPH_TASK(NCActionPlayDragonAnimation);
+ENGINE_GRAPH_TASK(NCActionFlyToPedestals);
+ENGINE_GRAPH_TASK(NCActionNISSetCameraParameters);
+ENGINE_GRAPH_TASK(NCActionCreateNISObject);

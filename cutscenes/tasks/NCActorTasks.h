@@ -60,7 +60,6 @@ private:
     Engine::Ref<Cindervale::NISService> nisService;
 };
 ENGINE_CLASS(NCActionCameraFollowObject, NCActionBase);
-ENGINE_GRAPH_TASK(NCActionCameraFollowObject);
 
 // Switches the camera of a kind on or off.
 class NCActionEnableDisableCamera : public NCActionBase {
@@ -78,7 +77,6 @@ private:
     std::shared_ptr<Brasswick::Core::CameraService> mCameraService;
 };
 ENGINE_CLASS(NCActionEnableDisableCamera, NCActionBase);
-ENGINE_GRAPH_TASK(NCActionEnableDisableCamera);
 
 // Allows or stops swipe scrolling.
 class NCActionDisableGameplayInput : public NCActionBase {
@@ -95,7 +93,6 @@ private:
     Engine::Ref<ICutsceneGameplay> gameplayService;
 };
 ENGINE_CLASS(NCActionDisableGameplayInput, NCActionBase);
-ENGINE_GRAPH_TASK(NCActionDisableGameplayInput);
 
 // Moves a named scene object (or every spawned unit) onto a named target.
 class NCActionMoveToNamedObject : public NCActionBase {
@@ -115,7 +112,6 @@ private:
     Engine::Ref<ICutsceneGameplay> gameplayService;
 };
 ENGINE_CLASS(NCActionMoveToNamedObject, NCActionBase);
-ENGINE_GRAPH_TASK(NCActionMoveToNamedObject);
 
 // Starts a named actor along a movement spline of the active cut-scene scene.
 class NCActionNISFollowSpline : public NCActionBase {
@@ -134,7 +130,6 @@ private:
     Engine::Ref<Cindervale::NISService> nisService;
 };
 ENGINE_CLASS(NCActionNISFollowSpline, NCActionBase);
-ENGINE_GRAPH_TASK(NCActionNISFollowSpline);
 
 // Shows or hides a named actor, optionally placing it on a named object.
 class NCActionShowNISActor : public NCActionBase {
@@ -153,7 +148,6 @@ private:
     Engine::Ref<Cindervale::NISService> nisService;
 };
 ENGINE_CLASS(NCActionShowNISActor, NCActionBase);
-ENGINE_GRAPH_TASK(NCActionShowNISActor);
 
 // Sets a named actor's state and, for a dragon actor, plays a dragon action.
 class NCActionNISAttemptSetActorState : public NCActionBase {
@@ -176,7 +170,6 @@ private:
     Engine::Ref<Cindervale::NISService> nisService;
 };
 ENGINE_CLASS(NCActionNISAttemptSetActorState, NCActionBase);
-ENGINE_GRAPH_TASK(NCActionNISAttemptSetActorState);
 
 // Attaches one actor to another actor's bone, or, without the parent, back under the cut-scene parent.
 class NCActionNISParentActor : public NCActionBase {
@@ -201,7 +194,6 @@ private:
     Engine::Ref<ICutsceneGameplay> mGameplayService;
 };
 ENGINE_CLASS(NCActionNISParentActor, NCActionBase);
-ENGINE_GRAPH_TASK(NCActionNISParentActor);
 
 // Shows or hides every spawned unit (Dragons) of the active level.
 class NCActionNISEnableObjects : public NCActionBase {
@@ -220,7 +212,6 @@ private:
     Engine::Ref<ICutsceneGameplay> gameplayService;
 };
 ENGINE_CLASS(NCActionNISEnableObjects, NCActionBase);
-ENGINE_GRAPH_TASK(NCActionNISEnableObjects);
 
 // The first spawned unit named ActorName plays a dragon action.
 class NCActionPlayDragonAnimation : public NCActionBase {
@@ -238,7 +229,6 @@ private:
     Engine::Ref<ICutsceneGameplay> gameplayService;
 };
 ENGINE_CLASS(NCActionPlayDragonAnimation, NCActionBase);
-ENGINE_GRAPH_TASK(NCActionPlayDragonAnimation);
 
 // Sets every spawned dragon of the active level on its pedestal. IsInit warps them there at
 // once (all but the first then loop ActionOnLand) and ends; otherwise they fly there with the
@@ -262,7 +252,6 @@ private:
     int run = 0;
 };
 ENGINE_CLASS(NCActionFlyToPedestals, NCActionBase);
-ENGINE_GRAPH_TASK(NCActionFlyToPedestals);
 
 // Queues a camera shot on the game's choreographer and ends.
 class NCActionNISSetCameraParameters : public Engine::ActionTask {
@@ -275,7 +264,6 @@ protected:
     void OnExecute() override;
 };
 ENGINE_CLASS(NCActionNISSetCameraParameters);
-ENGINE_GRAPH_TASK(NCActionNISSetCameraParameters);
 
 // What a graph sets of the object a cut-scene creates: the template, where and when it comes,
 // and how long it stays (the fields of InstantiatedObject's parameters that are data).
@@ -326,4 +314,3 @@ private:
     Engine::Ref<ICutsceneGameplay> mGameplayService;
 };
 ENGINE_CLASS(NCActionCreateNISObject, NCActionBase);
-ENGINE_GRAPH_TASK(NCActionCreateNISObject);

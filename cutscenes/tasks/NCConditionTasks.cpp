@@ -277,3 +277,19 @@ bool NCCondCheckNamedDragonLevel::Holds(Cindervale::DragonInstance& dragon) cons
     const std::shared_ptr<Ticwork::IUpgradeableCurrency> card = dragon.Card();
     return card != nullptr && card->level() >= MinLevel;
 }
+
+ENGINE_GRAPH_TASK(NCCondActorAnimationStateChanged);
+ENGINE_GRAPH_TASK(NCCondCameraNotMoving);
+ENGINE_GRAPH_TASK(NCCondDragonHatchComplete);
+ENGINE_GRAPH_TASK(NCCondRewardConsumed);
+ENGINE_GRAPH_TASK(NCCondStageIntializedAndLoaded);
+ENGINE_GRAPH_TASK(NCCondStringMessageReceived);
+ENGINE_GRAPH_TASK(NCCondDragonLandedOnPedestal);
+ENGINE_GRAPH_TASK(NCCondNISFollowPathComplete);
+ENGINE_GRAPH_TASK(NCCondSkipActiveNIS);
+ENGINE_GRAPH_TASK(NCCondCheckActiveDragonNull);
+ENGINE_GRAPH_TASK(NCCondCheckPileComplete);
+ENGINE_GRAPH_TASK(NCCondCheckStart);
+ENGINE_GRAPH_TASK(NCCondCheckOverlayActive);
+ENGINE_GRAPH_TASK(NCCondCheckNamedDragonIsOnPed);
+ENGINE_GRAPH_TASK(NCCondCheckNamedDragonLevel);

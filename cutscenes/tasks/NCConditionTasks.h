@@ -49,7 +49,6 @@ private:
     bool listeningDragon = false;
 };
 ENGINE_CLASS(NCCondActorAnimationStateChanged, NCConditionBase);
-ENGINE_GRAPH_TASK(NCCondActorAnimationStateChanged);
 
 // The camera of the kind is at its target point, within the tolerance.
 class NCCondCameraNotMoving : public NCConditionBase {
@@ -69,7 +68,6 @@ private:
     ICutsceneCamera* camera = nullptr;
 };
 ENGINE_CLASS(NCCondCameraNotMoving, NCConditionBase);
-ENGINE_GRAPH_TASK(NCCondCameraNotMoving);
 
 // A latched wait for a message without arguments; `clearOnDisable` decides
 // whether every visit waits again, `keepListening` whether it listens on after the message.
@@ -104,7 +102,6 @@ protected:
     std::string MessageName() const override { return "DragonHatchComplete"; }
 };
 ENGINE_CLASS(NCCondDragonHatchComplete, NCMessageLatch);
-ENGINE_GRAPH_TASK(NCCondDragonHatchComplete);
 
 class NCCondRewardConsumed : public NCMessageLatch {
 public:
@@ -114,7 +111,6 @@ protected:
     std::string MessageName() const override { return "RewardsConsumed"; }
 };
 ENGINE_CLASS(NCCondRewardConsumed, NCMessageLatch);
-ENGINE_GRAPH_TASK(NCCondRewardConsumed);
 
 // Latched for the life of the task: a state visited again sees it true at once.
 class NCCondStageIntializedAndLoaded : public NCMessageLatch {
@@ -125,7 +121,6 @@ protected:
     std::string MessageName() const override { return "StageInitializedAndLoaded"; }
 };
 ENGINE_CLASS(NCCondStageIntializedAndLoaded, NCMessageLatch);
-ENGINE_GRAPH_TASK(NCCondStageIntializedAndLoaded);
 
 class NCCondStringMessageReceived : public NCMessageLatch {
 public:
@@ -138,7 +133,6 @@ protected:
     std::string MessageName() const override { return Brasswick::Core::MessageConstants::Name(MessageId); }
 };
 ENGINE_CLASS(NCCondStringMessageReceived, NCMessageLatch);
-ENGINE_GRAPH_TASK(NCCondStringMessageReceived);
 
 // A dragon of the character MetadataId landed on its pedestal during this visit.
 class NCCondDragonLandedOnPedestal : public Engine::ConditionTask {
@@ -160,7 +154,6 @@ private:
     bool listening = false;
 };
 ENGINE_CLASS(NCCondDragonLandedOnPedestal);
-ENGINE_GRAPH_TASK(NCCondDragonLandedOnPedestal);
 
 // The named actor has reached the end of its spline.
 class NCCondNISFollowPathComplete : public Engine::ConditionTask {
@@ -176,7 +169,6 @@ private:
     Engine::Ref<Brasswick::Core::Objects::NISActorInstanceBase> actor;
 };
 ENGINE_CLASS(NCCondNISFollowPathComplete);
-ENGINE_GRAPH_TASK(NCCondNISFollowPathComplete);
 
 // The debug overlay asked to skip the running cut-scene.
 class NCCondSkipActiveNIS : public Engine::ConditionTask {
@@ -191,7 +183,6 @@ private:
     Engine::Ref<Cindervale::NISService> nisService;
 };
 ENGINE_CLASS(NCCondSkipActiveNIS);
-ENGINE_GRAPH_TASK(NCCondSkipActiveNIS);
 
 // ---- The day's levels, its dragons and its dialogs
 
@@ -201,7 +192,6 @@ protected:
     bool OnCheck() override;
 };
 ENGINE_CLASS(NCCondCheckActiveDragonNull);
-ENGINE_GRAPH_TASK(NCCondCheckActiveDragonNull);
 
 // The riches of the ascension level are eaten: the active riches (CheckAllPiles false) or
 // every riches (true); true outside the ascension level.
@@ -214,7 +204,6 @@ protected:
     bool OnCheck() override;
 };
 ENGINE_CLASS(NCCondCheckPileComplete);
-ENGINE_GRAPH_TASK(NCCondCheckPileComplete);
 
 // The ascension level is running with at least one nest and, with CheckAllowBegin, allows its graph to begin.
 class NCCondCheckStart : public Engine::ConditionTask {
@@ -226,7 +215,6 @@ protected:
     bool OnCheck() override;
 };
 ENGINE_CLASS(NCCondCheckStart);
-ENGINE_GRAPH_TASK(NCCondCheckStart);
 
 // A dialog of the framework's kind (BaseOverlayType) or, without one, of the game's kind is open.
 class NCCondCheckOverlayActive : public NCConditionBase {
@@ -245,7 +233,6 @@ private:
     Engine::Ref<Brasswick::UI::CindervaleUIService> uiService;
 };
 ENGINE_CLASS(NCCondCheckOverlayActive, NCConditionBase);
-ENGINE_GRAPH_TASK(NCCondCheckOverlayActive);
 
 // A condition on the first spawned dragon of the active level whose character is
 // MetadataId, looked up on enable. Without one, enable and every test log
@@ -281,7 +268,6 @@ protected:
     bool Holds(Cindervale::DragonInstance& dragon) const override;
 };
 ENGINE_CLASS(NCCondCheckNamedDragonIsOnPed, NCNamedDragonCondition);
-ENGINE_GRAPH_TASK(NCCondCheckNamedDragonIsOnPed);
 
 // The named dragon's card is at MinLevel or above (false for a dragon without a card).
 class NCCondCheckNamedDragonLevel : public NCNamedDragonCondition {
@@ -294,4 +280,3 @@ protected:
     bool Holds(Cindervale::DragonInstance& dragon) const override;
 };
 ENGINE_CLASS(NCCondCheckNamedDragonLevel, NCNamedDragonCondition);
-ENGINE_GRAPH_TASK(NCCondCheckNamedDragonLevel);

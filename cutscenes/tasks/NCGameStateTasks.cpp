@@ -434,3 +434,27 @@ void NCActionShowActivatedPromoDeal::DeclareInjectedFields(
 void NCActionShowActivatedPromoDeal::OnStart() {
     if (promoDealService) promoDealService->ShowActivatedDeal();
 }
+
+ENGINE_GRAPH_TASK(NCActionForceBeginAscension);
+ENGINE_GRAPH_TASK(NCActionPauseAscension);
+ENGINE_GRAPH_TASK(NCActionOnAscensionMinigameComplete);
+ENGINE_GRAPH_TASK(NCActionAssignActiveDragon);
+ENGINE_GRAPH_TASK(NCActionFlyDragonToRiches);
+ENGINE_GRAPH_TASK(NCActionBeginGacha);
+ENGINE_GRAPH_TASK(NCActionPukeReward);
+ENGINE_GRAPH_TASK(NCActionShowPukedReward);
+ENGINE_GRAPH_TASK(NCActionAscensionGachaComplete);
+ENGINE_GRAPH_TASK(NCActionSetValhallaState);
+ENGINE_GRAPH_TASK(NCActionSetDoorOfDoomLockState);
+ENGINE_GRAPH_TASK(NCActionTradeTrigger);
+ENGINE_GRAPH_TASK(NCActionAdRewardTrigger);
+ENGINE_GRAPH_TASK(NCActionForceCompleteGoal);
+ENGINE_GRAPH_TASK(NCActionGrantCurrency);
+ENGINE_GRAPH_TASK(NCActionSetTutorialStepComplete);
+ENGINE_GRAPH_TASK(NCActionCompletedTutorial);
+ENGINE_GRAPH_TASK(NCActionAnalyticsHook);
+ENGINE_GRAPH_TASK(NCActionNISComplete);
+ENGINE_GRAPH_TASK(NCActionSendMessage);
+ENGINE_GRAPH_TASK(NCActionPlaySound);
+ENGINE_GRAPH_TASK(NCActionRateApp);
+ENGINE_GRAPH_TASK(NCActionShowActivatedPromoDeal);

@@ -43,7 +43,6 @@ private:
     std::shared_ptr<Cindervale::IAscensionFlow> ascensionService;
 };
 ENGINE_CLASS(NCActionForceBeginAscension, NCActionBase);
-ENGINE_GRAPH_TASK(NCActionForceBeginAscension);
 
 // Pauses or resumes the ascension's timers.
 class NCActionPauseAscension : public NCActionBase {
@@ -60,7 +59,6 @@ private:
     std::shared_ptr<Cindervale::IAscensionFlow> ascensionService;
 };
 ENGINE_CLASS(NCActionPauseAscension, NCActionBase);
-ENGINE_GRAPH_TASK(NCActionPauseAscension);
 
 class NCActionOnAscensionMinigameComplete : public NCActionBase {
 public:
@@ -73,7 +71,6 @@ private:
     std::shared_ptr<Cindervale::IAscensionFlow> ascensionService;
 };
 ENGINE_CLASS(NCActionOnAscensionMinigameComplete, NCActionBase);
-ENGINE_GRAPH_TASK(NCActionOnAscensionMinigameComplete);
 
 // Makes the level's first eligible dragon the active one (the gacha level's with IsGacha,
 // else the ascension level's).
@@ -91,7 +88,6 @@ private:
     Engine::Ref<ICutsceneGameplay> gameplayService;
 };
 ENGINE_CLASS(NCActionAssignActiveDragon, NCActionBase);
-ENGINE_GRAPH_TASK(NCActionAssignActiveDragon);
 
 // Starts the active dragon's flight to the active riches of the ascension level (when there
 // are both); the task does not wait for it.
@@ -109,14 +105,12 @@ private:
     Engine::Ref<ICutsceneGameplay> gameplayService;
 };
 ENGINE_CLASS(NCActionFlyDragonToRiches, NCActionBase);
-ENGINE_GRAPH_TASK(NCActionFlyDragonToRiches);
 
 class NCActionBeginGacha : public Engine::ActionTask {
 protected:
     void OnExecute() override;
 };
 ENGINE_CLASS(NCActionBeginGacha);
-ENGINE_GRAPH_TASK(NCActionBeginGacha);
 
 // The gacha level's active dragon pukes its next reward; the first reward waits for a tap
 // anywhere on the screen.
@@ -136,7 +130,6 @@ private:
     int run = 0;
 };
 ENGINE_CLASS(NCActionPukeReward, NCActionBase);
-ENGINE_GRAPH_TASK(NCActionPukeReward);
 
 // Shows the reward the active dragon puked and ends when its dialog closes.
 class NCActionShowPukedReward : public NCActionBase {
@@ -155,7 +148,6 @@ private:
     int run = 0;
 };
 ENGINE_CLASS(NCActionShowPukedReward, NCActionBase);
-ENGINE_GRAPH_TASK(NCActionShowPukedReward);
 
 // Ends the gacha; the task stays in its node until the graph moves on.
 class NCActionAscensionGachaComplete : public NCActionBase {
@@ -169,7 +161,6 @@ private:
     std::shared_ptr<Cindervale::IGachaFlow> gachaService;
 };
 ENGINE_CLASS(NCActionAscensionGachaComplete, NCActionBase);
-ENGINE_GRAPH_TASK(NCActionAscensionGachaComplete);
 
 // ---- The stage
 
@@ -190,7 +181,6 @@ private:
     Engine::Ref<ICutsceneGameplay> mGameplayService;
 };
 ENGINE_CLASS(NCActionSetValhallaState, NCActionBase);
-ENGINE_GRAPH_TASK(NCActionSetValhallaState);
 
 class NCActionSetDoorOfDoomLockState : public NCActionBase {
 public:
@@ -207,7 +197,6 @@ private:
     Engine::Ref<ICutsceneGameplay> gameplayService;
 };
 ENGINE_CLASS(NCActionSetDoorOfDoomLockState, NCActionBase);
-ENGINE_GRAPH_TASK(NCActionSetDoorOfDoomLockState);
 
 // Calls the stage's merchant now (when there is one and it allows it).
 class NCActionTradeTrigger : public NCActionBase {
@@ -221,7 +210,6 @@ private:
     Engine::Ref<ICutsceneGameplay> _gameplayService;
 };
 ENGINE_CLASS(NCActionTradeTrigger, NCActionBase);
-ENGINE_GRAPH_TASK(NCActionTradeTrigger);
 
 // Calls the stage's advertising-reward visitor now (when there is one and it allows it).
 class NCActionAdRewardTrigger : public NCActionBase {
@@ -235,7 +223,6 @@ private:
     Engine::Ref<ICutsceneGameplay> _gameplayService;
 };
 ENGINE_CLASS(NCActionAdRewardTrigger, NCActionBase);
-ENGINE_GRAPH_TASK(NCActionAdRewardTrigger);
 
 // ---- Progression
 
@@ -256,7 +243,6 @@ private:
     std::shared_ptr<Cindervale::IGoalRewardPresentation> goalService;
 };
 ENGINE_CLASS(NCActionForceCompleteGoal, NCActionBase);
-ENGINE_GRAPH_TASK(NCActionForceCompleteGoal);
 
 class NCActionGrantCurrency : public NCActionBase {
 public:
@@ -273,7 +259,6 @@ private:
     Engine::Ref<Cindervale::TicworkService> ticworkService;
 };
 ENGINE_CLASS(NCActionGrantCurrency, NCActionBase);
-ENGINE_GRAPH_TASK(NCActionGrantCurrency);
 
 // Records a tutorial step as completed (the live-event step 97 is kept per event by the
 // cut-scene service, never here) and saves the user record.
@@ -291,7 +276,6 @@ private:
     std::shared_ptr<Brasswick::Core::UserService> userService;
 };
 ENGINE_CLASS(NCActionSetTutorialStepComplete, NCActionBase);
-ENGINE_GRAPH_TASK(NCActionSetTutorialStepComplete);
 
 class NCActionCompletedTutorial : public NCActionBase {
 public:
@@ -304,7 +288,6 @@ private:
     std::shared_ptr<Brasswick::Core::AnalyticsService> mAnalyticsService;
 };
 ENGINE_CLASS(NCActionCompletedTutorial, NCActionBase);
-ENGINE_GRAPH_TASK(NCActionCompletedTutorial);
 
 // Reports a tutorial step at the current stage index.
 class NCActionAnalyticsHook : public NCActionBase {
@@ -322,7 +305,6 @@ private:
     Engine::Ref<Cindervale::TicworkService> _ticworkService;
 };
 ENGINE_CLASS(NCActionAnalyticsHook, NCActionBase);
-ENGINE_GRAPH_TASK(NCActionAnalyticsHook);
 
 // ---- The application
 
@@ -338,7 +320,6 @@ private:
     Engine::Ref<Cindervale::NISService> nisService;
 };
 ENGINE_CLASS(NCActionNISComplete, NCActionBase);
-ENGINE_GRAPH_TASK(NCActionNISComplete);
 
 // Broadcasts a bus message without arguments.
 class NCActionSendMessage : public NCActionBase {
@@ -350,7 +331,6 @@ protected:
     void OnStart() override;
 };
 ENGINE_CLASS(NCActionSendMessage, NCActionBase);
-ENGINE_GRAPH_TASK(NCActionSendMessage);
 
 // Plays the music, sound effect and ambient sound that are set (-1: none).
 class NCActionPlaySound : public NCActionBase {
@@ -369,7 +349,6 @@ private:
     Engine::Ref<Ticwork::Cindervale::CindervaleAudioService> audioService;
 };
 ENGINE_CLASS(NCActionPlaySound, NCActionBase);
-ENGINE_GRAPH_TASK(NCActionPlaySound);
 
 class NCActionRateApp : public NCActionBase {
 public:
@@ -382,7 +361,6 @@ private:
     std::shared_ptr<Cindervale::IRateAppPrompt> _rateAppService;
 };
 ENGINE_CLASS(NCActionRateApp, NCActionBase);
-ENGINE_GRAPH_TASK(NCActionRateApp);
 
 // Opens the oldest activated promotional deal; the task stays in its node until the graph moves on.
 class NCActionShowActivatedPromoDeal : public NCActionBase {
@@ -396,4 +374,3 @@ private:
     std::shared_ptr<Cindervale::IActivatedDealPresenter> promoDealService;
 };
 ENGINE_CLASS(NCActionShowActivatedPromoDeal, NCActionBase);
-ENGINE_GRAPH_TASK(NCActionShowActivatedPromoDeal);

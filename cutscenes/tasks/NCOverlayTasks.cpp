@@ -310,3 +310,13 @@ void NCActionEnableUIObjects::OnStart() {
     if (CindervaleUIService* ui = uiService.Get()) ui->CheckEnableUIObjects(EnabledObjects);
     EndAction(true);
 }
+
+ENGINE_GRAPH_TASK(NCActionNISTapDragon);
+ENGINE_GRAPH_TASK(NCActionNISTapDoorOfDoom);
+ENGINE_GRAPH_TASK(NCActionSpeechBubbleOverlay);
+ENGINE_GRAPH_TASK(NCActionShowOverlay);
+ENGINE_GRAPH_TASK(NCActionDestroyOverlay);
+ENGINE_GRAPH_TASK(NCActionShowScreen);
+ENGINE_GRAPH_TASK(NCActionNISSetUIState);
+ENGINE_GRAPH_TASK(NCActionNISEventCurrencyOverlay);
+ENGINE_GRAPH_TASK(NCActionEnableUIObjects);

@@ -54,7 +54,6 @@ private:
     Engine::Ref<Engine::Component> viewComponent;
 };
 ENGINE_CLASS(NCActionNISTapDragon, NCActionBase);
-ENGINE_GRAPH_TASK(NCActionNISTapDragon);
 
 // Waits for the player to tap the stage's door of doom.
 class NCActionNISTapDoorOfDoom : public NCActionBase {
@@ -80,7 +79,6 @@ private:
     bool doorWatched = false;
 };
 ENGINE_CLASS(NCActionNISTapDoorOfDoom, NCActionBase);
-ENGINE_GRAPH_TASK(NCActionNISTapDoorOfDoom);
 
 // Plays a named actor's dialog line by line in its speech bubble; the player taps through it.
 class NCActionSpeechBubbleOverlay : public NCActionBase {
@@ -119,7 +117,6 @@ private:
     Engine::Ref<Brasswick::UI::SpeechBubbleOverlay> bubble;
 };
 ENGINE_CLASS(NCActionSpeechBubbleOverlay, NCActionBase);
-ENGINE_GRAPH_TASK(NCActionSpeechBubbleOverlay);
 
 // Opens a dialog (the framework's kind wins when both are set); with WaitForDismiss it
 // ends when the dialog closes.
@@ -152,7 +149,6 @@ private:
     int run = 0;
 };
 ENGINE_CLASS(NCActionShowOverlay, NCActionBase);
-ENGINE_GRAPH_TASK(NCActionShowOverlay);
 
 // Closes a dialog (the framework's kind wins when both are set).
 class NCActionDestroyOverlay : public NCActionBase {
@@ -171,7 +167,6 @@ private:
     Engine::Ref<Brasswick::UI::CindervaleUIService> uiService;
 };
 ENGINE_CLASS(NCActionDestroyOverlay, NCActionBase);
-ENGINE_GRAPH_TASK(NCActionDestroyOverlay);
 
 // Requests a switch to a screen: the framework's, then the game's (both when both are set).
 class NCActionShowScreen : public NCActionBase {
@@ -189,7 +184,6 @@ private:
     Engine::Ref<Brasswick::UI::CindervaleUIService> uiService;
 };
 ENGINE_CLASS(NCActionShowScreen, NCActionBase);
-ENGINE_GRAPH_TASK(NCActionShowScreen);
 
 // Puts the ascension screen into a phase.
 class NCActionNISSetUIState : public Engine::ActionTask {
@@ -201,7 +195,6 @@ protected:
     void OnExecute() override;
 };
 ENGINE_CLASS(NCActionNISSetUIState);
-ENGINE_GRAPH_TASK(NCActionNISSetUIState);
 
 // Opens the live event's currency tutorial dialog for a currency category.
 class NCActionNISEventCurrencyOverlay : public NCActionBase {
@@ -219,7 +212,6 @@ private:
     Engine::Ref<Brasswick::UI::CindervaleUIService> mUIService;
 };
 ENGINE_CLASS(NCActionNISEventCurrencyOverlay, NCActionBase);
-ENGINE_GRAPH_TASK(NCActionNISEventCurrencyOverlay);
 
 // Replaces the set of HUD elements that may show.
 class NCActionEnableUIObjects : public NCActionBase {
@@ -236,4 +228,3 @@ private:
     Engine::Ref<Brasswick::UI::CindervaleUIService> uiService;
 };
 ENGINE_CLASS(NCActionEnableUIObjects, NCActionBase);
-ENGINE_GRAPH_TASK(NCActionEnableUIObjects);

@@ -561,3 +561,9 @@ void NCActionShowAttractionUIScrim::OnClick() {
 }
 
 void NCActionShowAttractionUIScrim::OnStop() { Restore(); }
+
+ENGINE_GRAPH_TASK(NCActionNISSelectableScrimTask);
+ENGINE_GRAPH_TASK(NCActionNISShowDragonScrimOverlay);
+ENGINE_GRAPH_TASK(NCActionNISShowStoreScrimOverlay);
+ENGINE_GRAPH_TASK(NCActionShowDragonCardScrimOverlay);
+ENGINE_GRAPH_TASK(NCActionShowAttractionUIScrim);

@@ -146,7 +146,6 @@ private:
     Engine::Vector3 placement;
 };
 ENGINE_CLASS(NCActionNISSelectableScrimTask, NCActionBase);
-ENGINE_GRAPH_TASK(NCActionNISSelectableScrimTask);
 
 // The scrim around a dragon in the world: the dragon moves to the HUD's layer while lifted
 // and its own view darkens the rest.
@@ -163,7 +162,6 @@ protected:
     void SetHighlightedObjectBackToOriginalParent() override;
 };
 ENGINE_CLASS(NCActionNISShowDragonScrimOverlay, NCActionNISSelectableScrimTask);
-ENGINE_GRAPH_TASK(NCActionNISShowDragonScrimOverlay);
 
 // A scrim on an item of a scrolling screen: the list first scrolls the item to its centre.
 class NCActionScrollingScreenScrim : public NCActionNISSelectableScrimTask {
@@ -193,7 +191,6 @@ protected:
     void ScrollCentringMissing() override;
 };
 ENGINE_CLASS(NCActionNISShowStoreScrimOverlay, NCActionScrollingScreenScrim);
-ENGINE_GRAPH_TASK(NCActionNISShowStoreScrimOverlay);
 
 class NCActionShowDragonCardScrimOverlay : public NCActionScrollingScreenScrim {
 public:
@@ -205,7 +202,6 @@ protected:
     void ScrollCentringMissing() override;
 };
 ENGINE_CLASS(NCActionShowDragonCardScrimOverlay, NCActionScrollingScreenScrim);
-ENGINE_GRAPH_TASK(NCActionShowDragonCardScrimOverlay);
 
 // Lifts a button of an in-world nest panel above the world, focuses the camera on its nest,
 // points a tapping hand at it and waits for the click.
@@ -249,4 +245,3 @@ private:
     int rememberedLayer = 0;
 };
 ENGINE_CLASS(NCActionShowAttractionUIScrim, NCActionBase);
-ENGINE_GRAPH_TASK(NCActionShowAttractionUIScrim);

@@ -353,4 +353,6 @@ void Animator::Update() {
     TryTransition();
 }
 
+ENGINE_COMPONENT(Animator);
+
 } // namespace Engine

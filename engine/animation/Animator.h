@@ -197,6 +197,4 @@ private:
     std::string _triedController;
 };
 
-ENGINE_COMPONENT(Animator);
-
 } // namespace Engine

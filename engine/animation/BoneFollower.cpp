@@ -41,4 +41,6 @@ void BoneFollower::Follow() {
 
 void BoneFollower::LateUpdate() { Follow(); }
 
+ENGINE_COMPONENT(BoneFollower);
+
 } // namespace Engine

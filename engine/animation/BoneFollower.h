@@ -28,6 +28,4 @@ public:
     void LateUpdate() override;
 };
 
-ENGINE_COMPONENT(BoneFollower);
-
 } // namespace Engine

@@ -212,4 +212,6 @@ void ParticleSystem::Render(RenderDevice& device, const Camera& camera) const {
     }
 }
 
+ENGINE_COMPONENT(ParticleSystem);
+
 } // namespace Engine

@@ -122,6 +122,4 @@ private:
     int64_t _firstFrame = 0;
 };
 
-ENGINE_COMPONENT(ParticleSystem);
-
 } // namespace Engine

@@ -157,4 +157,6 @@ void SkeletonAnimation::Update() {
     UpdatePose();
 }
 
+ENGINE_COMPONENT(SkeletonAnimation);
+
 } // namespace Engine

@@ -101,6 +101,4 @@ private:
     std::string _triedData;
 };
 
-ENGINE_COMPONENT(SkeletonAnimation);
-
 } // namespace Engine

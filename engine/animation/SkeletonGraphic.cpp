@@ -94,4 +94,6 @@ void SkeletonGraphic::Draw(RenderDevice& renderer, const UiDrawState& state) {
     }
 }
 
+ENGINE_COMPONENT(SkeletonGraphic);
+
 } // namespace Engine

@@ -63,6 +63,4 @@ private:
     bool _triedLoad = false;
 };
 
-ENGINE_COMPONENT(SkeletonGraphic);
-
 } // namespace Engine

@@ -466,4 +466,6 @@ void Timeline::Update() {
     }
 }
 
+ENGINE_COMPONENT(Timeline);
+
 } // namespace Engine

@@ -179,6 +179,4 @@ private:
     TrackBindings _bindings;
 };
 
-ENGINE_COMPONENT(Timeline);
-
 } // namespace Engine

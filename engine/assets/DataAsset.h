@@ -262,8 +262,9 @@ struct adl_serializer<Engine::AssetRef<T>> {
 
 } // namespace nlohmann
 
-// At namespace scope, in the class's namespace, after its definition.
+// In the class's .cpp, at namespace scope, in the class's namespace.
 #define ENGINE_DATA_ASSET(ClassName) ENGINE_DATA_ASSET_NAMED(ClassName, #ClassName)
 #define ENGINE_DATA_ASSET_NAMED(ClassName, Name)                                             \
+    ENGINE_REGISTRATION_IN_SOURCE_("ENGINE_DATA_ASSET");                                     \
     [[maybe_unused]] inline const bool ENGINE_COMPONENT_CAT_(engineDataAssetRegistered_, ClassName) = \
         ::Engine::DataAsset::Register<ClassName>(Name)

@@ -210,4 +210,6 @@ void AudioSource::Update() {
     }
 }
 
+ENGINE_COMPONENT(AudioSource);
+
 } // namespace Engine

@@ -103,6 +103,4 @@ private:
     bool _autoPlayed = false;
 };
 
-ENGINE_COMPONENT(AudioSource);
-
 } // namespace Engine

@@ -3,14 +3,16 @@
 //
 // A component class declares its serialized fields with the JSON record macros (the same
 // list serves loading, cloning and reading state back: Instantiate re-points its handles),
-// derives through ComponentImpl, and registers itself next to its definition:
+// derives through ComponentImpl, and registers itself in its .cpp file:
 //
+//     // Mover.h
 //     class Mover : public Engine::ComponentImpl<Mover> {
 //     public:
 //         float _speed = 1;
 //         Engine::Ref<Engine::GameObject> _target;
 //         ENGINE_JSON_BASE(Mover, _speed, _target)
 //     };
+//     // Mover.cpp
 //     ENGINE_COMPONENT(Mover);
 //
 // Field types are those of engine/io/JsonRecord.h plus Ref<T> and GameObject*, written
@@ -288,9 +290,15 @@ struct adl_serializer<Engine::GameObject*> {
 
 #define ENGINE_COMPONENT_CAT2_(a, b) a##b
 #define ENGINE_COMPONENT_CAT_(a, b) ENGINE_COMPONENT_CAT2_(a, b)
-// At namespace scope, in the class's namespace, after its definition.
+// The registrations stand in a source file, never in a header: each one instantiates the
+// class's creation, copy, field reading and writing, and in a header every file that includes
+// it, however indirectly, would compile all of that again.
+#define ENGINE_REGISTRATION_IN_SOURCE_(Macro)                                                   \
+    static_assert(__INCLUDE_LEVEL__ == 0, Macro " belongs in the class's .cpp file, not in a header")
+// In the class's .cpp, at namespace scope, in the class's namespace.
 #define ENGINE_COMPONENT(ClassName) ENGINE_COMPONENT_NAMED(ClassName, #ClassName)
 // The same under another name (two namespaces with one class name).
 #define ENGINE_COMPONENT_NAMED(ClassName, Name)                                             \
+    ENGINE_REGISTRATION_IN_SOURCE_("ENGINE_COMPONENT");                                     \
     [[maybe_unused]] inline const bool ENGINE_COMPONENT_CAT_(engineComponentRegistered_, ClassName) = \
         ::Engine::ComponentRegistry::Register<ClassName>(Name)

@@ -18,4 +18,6 @@ bool CheckComponentField::OnCheck() {
     return false;
 }
 
+ENGINE_GRAPH_TASK(CheckComponentField);
+
 } // namespace Engine

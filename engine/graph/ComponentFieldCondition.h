@@ -24,6 +24,5 @@ public:
 protected:
     bool OnCheck() override;
 };
-ENGINE_GRAPH_TASK(CheckComponentField);
 
 } // namespace Engine

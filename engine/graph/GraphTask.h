@@ -161,8 +161,9 @@ bool GraphTasks::Register(std::string name) {
 
 } // namespace Engine
 
-// At namespace scope, in the class's namespace, after its definition.
+// In the class's .cpp, at namespace scope, in the class's namespace.
 #define ENGINE_GRAPH_TASK(ClassName) ENGINE_GRAPH_TASK_NAMED(ClassName, #ClassName)
 #define ENGINE_GRAPH_TASK_NAMED(ClassName, Name)                                                  \
+    ENGINE_REGISTRATION_IN_SOURCE_("ENGINE_GRAPH_TASK");                                          \
     [[maybe_unused]] inline const bool ENGINE_COMPONENT_CAT_(engineGraphTaskRegistered_, ClassName) = \
         ::Engine::GraphTasks::Register<ClassName>(Name)

@@ -95,4 +95,6 @@ std::shared_ptr<const StateMachineGraph> StateMachineGraph::FromJson(const Json:
     return graph;
 }
 
+ENGINE_DATA_ASSET(StateMachineGraph);
+
 } // namespace Engine

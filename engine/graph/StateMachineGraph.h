@@ -79,6 +79,5 @@ public:
     // none (logged with `sourceName`) when it does not load.
     static std::shared_ptr<const StateMachineGraph> FromJson(const Json::Value& json, std::string_view sourceName);
 };
-ENGINE_DATA_ASSET(StateMachineGraph);
 
 } // namespace Engine

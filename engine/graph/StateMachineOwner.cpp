@@ -267,4 +267,6 @@ void StateMachineOwner::Update() {
 
 void StateMachineOwner::OnDestroy() { StopGraph(); }
 
+ENGINE_COMPONENT(StateMachineOwner);
+
 } // namespace Engine

@@ -103,6 +103,5 @@ private:
 
     std::shared_ptr<Run> _run;
 };
-ENGINE_COMPONENT(StateMachineOwner);
 
 } // namespace Engine

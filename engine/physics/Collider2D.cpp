@@ -159,4 +159,7 @@ bool BoxCollider2D::OverlapsBox(const Rect& box) const { return BoxBox(bounds(),
 
 bool BoxCollider2D::Overlaps(const Collider2D& other) const { return other.OverlapsBox(bounds()); }
 
+ENGINE_COMPONENT(CircleCollider2D);
+ENGINE_COMPONENT(BoxCollider2D);
+
 } // namespace Engine

@@ -103,7 +103,4 @@ public:
     Rect bounds() const override;
 };
 
-ENGINE_COMPONENT(CircleCollider2D);
-ENGINE_COMPONENT(BoxCollider2D);
-
 } // namespace Engine

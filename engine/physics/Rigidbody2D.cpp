@@ -134,4 +134,6 @@ void Rigidbody2D::Step(float dt) {
 
 void Rigidbody2D::FixedUpdate() { Step(Time::fixedDeltaTime()); }
 
+ENGINE_COMPONENT(Rigidbody2D);
+
 } // namespace Engine

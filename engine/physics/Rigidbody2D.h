@@ -89,6 +89,4 @@ private:
     Vector2 _moveTarget;
 };
 
-ENGINE_COMPONENT(Rigidbody2D);
-
 } // namespace Engine

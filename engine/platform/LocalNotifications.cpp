@@ -168,4 +168,6 @@ void NotificationsManager::OnApplicationQuit() { SaveIfChanged(); }
 
 void NotificationsManager::OnDestroy() { SaveIfChanged(); }
 
+ENGINE_COMPONENT(NotificationsManager);
+
 } // namespace Engine

@@ -128,7 +128,6 @@ private:
     // writes them; a reschedule flag set on an entry is written with it).
     bool _changed = false;
 };
-ENGINE_COMPONENT(NotificationsManager);
 // Declared so services may hold it in injected fields.
 ENGINE_CLASS(NotificationsManager);
 

@@ -314,4 +314,6 @@ void Camera::OnDisable() {
     _drawerId = 0;
 }
 
+ENGINE_COMPONENT(Camera);
+
 } // namespace Engine

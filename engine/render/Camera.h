@@ -124,6 +124,4 @@ private:
     uint64_t _enableOrder = 0;
 };
 
-ENGINE_COMPONENT(Camera);
-
 } // namespace Engine

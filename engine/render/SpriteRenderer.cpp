@@ -60,4 +60,6 @@ void SpriteRenderer::Render(RenderDevice& device, const Camera& camera) const {
     device.DrawSprite(draw);
 }
 
+ENGINE_COMPONENT(SpriteRenderer);
+
 } // namespace Engine

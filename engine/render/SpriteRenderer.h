@@ -44,6 +44,4 @@ public:
     void Render(RenderDevice& device, const Camera& camera) const override;
 };
 
-ENGINE_COMPONENT(SpriteRenderer);
-
 } // namespace Engine

@@ -14,4 +14,6 @@ void Button::OnPointerClick(PointerEventData& eventData) {
     Press();
 }
 
+ENGINE_COMPONENT(Button);
+
 } // namespace Engine

@@ -24,7 +24,6 @@ private:
 public:
     ENGINE_JSON_FIELDS(Button, Selectable)
 };
-ENGINE_COMPONENT(Button);
 
 // Binds owner->action to the button's click once, however often it is called
 // (a view set up again keeps a single listener); no button, nothing.

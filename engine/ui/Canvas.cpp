@@ -129,4 +129,6 @@ void Canvas::OnEnable() {
 
 void Canvas::OnDisable() { std::erase(Registry().active, this); }
 
+ENGINE_COMPONENT(Canvas);
+
 } // namespace Engine

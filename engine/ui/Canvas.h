@@ -92,6 +92,5 @@ private:
 public:
     ENGINE_JSON_BASE(Canvas, _renderMode, _sortingOrder, _overrideSorting, _sortingLayerName, _scaleFactor)
 };
-ENGINE_COMPONENT(Canvas);
 
 } // namespace Engine

@@ -23,4 +23,6 @@ CanvasGroup::Effect CanvasGroup::Resolve(const Transform* t) {
     return effect;
 }
 
+ENGINE_COMPONENT(CanvasGroup);
+
 } // namespace Engine

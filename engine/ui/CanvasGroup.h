@@ -42,6 +42,5 @@ private:
 public:
     ENGINE_JSON_BASE(CanvasGroup, _alpha, _interactable, _blocksRaycasts, _ignoreParentGroups)
 };
-ENGINE_COMPONENT(CanvasGroup);
 
 } // namespace Engine

@@ -39,4 +39,6 @@ float CanvasScaler::ComputeScaleFactor(const Vector2& screenSize) const {
     return factor > 0 ? factor : 1;
 }
 
+ENGINE_COMPONENT(CanvasScaler);
+
 } // namespace Engine

@@ -40,6 +40,5 @@ private:
 public:
     ENGINE_JSON_BASE(CanvasScaler, _scaleMode, _scaleFactor, _referenceResolution, _matchMode, _match)
 };
-ENGINE_COMPONENT(CanvasScaler);
 
 } // namespace Engine

@@ -31,4 +31,6 @@ void ContentSizeFitter::OnEnable() { SetDirty(); }
 void ContentSizeFitter::OnDisable() { SetDirty(); }
 void ContentSizeFitter::LateUpdate() { LayoutRebuilder::RebuildDirty(); }
 
+ENGINE_COMPONENT(ContentSizeFitter);
+
 } // namespace Engine

@@ -38,6 +38,5 @@ private:
 public:
     ENGINE_JSON_BASE(ContentSizeFitter, _horizontalFit, _verticalFit)
 };
-ENGINE_COMPONENT(ContentSizeFitter);
 
 } // namespace Engine

@@ -172,4 +172,6 @@ void Dropdown::OnDisable() {
     Selectable::OnDisable();
 }
 
+ENGINE_COMPONENT(Dropdown);
+
 } // namespace Engine

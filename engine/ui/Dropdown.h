@@ -77,6 +77,5 @@ private:
 public:
     ENGINE_JSON_FIELDS(Dropdown, Selectable, _options, _value, _captionText, _captionImage, _itemHeight)
 };
-ENGINE_COMPONENT(Dropdown);
 
 } // namespace Engine

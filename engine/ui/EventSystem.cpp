@@ -275,4 +275,6 @@ void EventSystem::OnDisable() {
     if (systems.empty()) Input::SetUiHitTest(nullptr);
 }
 
+ENGINE_COMPONENT(EventSystem);
+
 } // namespace Engine

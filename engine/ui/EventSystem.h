@@ -112,7 +112,6 @@ private:
 public:
     ENGINE_JSON_BASE(EventSystem, _dragThreshold, _dpi)
 };
-ENGINE_COMPONENT(EventSystem);
 
 template <class I>
 GameObject* EventSystem::GetEventHandler(GameObject* go) {

@@ -101,4 +101,6 @@ void GridLayoutGroup::ApplyAxis(int axis) {
     }
 }
 
+ENGINE_COMPONENT(GridLayoutGroup);
+
 } // namespace Engine

@@ -46,6 +46,5 @@ public:
     ENGINE_JSON_FIELDS(GridLayoutGroup, LayoutGroup, _cellSize, _spacing, _startCorner, _startAxis, _constraint,
                        _constraintCount)
 };
-ENGINE_COMPONENT(GridLayoutGroup);
 
 } // namespace Engine

@@ -105,4 +105,6 @@ void Image::Draw(RenderDevice& renderer, const UiDrawState& state) {
     renderer.DrawSprite(draw);
 }
 
+ENGINE_COMPONENT(Image);
+
 } // namespace Engine

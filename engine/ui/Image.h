@@ -69,6 +69,5 @@ public:
     ENGINE_JSON_FIELDS(Image, Graphic, _sprite, _type, _fillMethod, _fillOrigin, _fillAmount, _fillClockwise,
                        _preserveAspect)
 };
-ENGINE_COMPONENT(Image);
 
 } // namespace Engine

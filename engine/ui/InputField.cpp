@@ -187,4 +187,6 @@ void InputField::OnDisable() {
     Selectable::OnDisable();
 }
 
+ENGINE_COMPONENT(InputField);
+
 } // namespace Engine

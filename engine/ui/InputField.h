@@ -85,6 +85,5 @@ public:
     ENGINE_JSON_FIELDS(InputField, Selectable, _text, _characterLimit, _contentType, _multiLine,
                        _textComponent, _placeholder)
 };
-ENGINE_COMPONENT(InputField);
 
 } // namespace Engine

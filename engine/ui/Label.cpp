@@ -406,4 +406,6 @@ void Label::Draw(RenderDevice& renderer, const UiDrawState& state) {
     }
 }
 
+ENGINE_COMPONENT(Label);
+
 } // namespace Engine

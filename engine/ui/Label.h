@@ -155,6 +155,5 @@ public:
                        _lineSpacing, _autoSize, _minFontSize, _maxFontSize, _font, _fontTerm, _rightToLeft,
                        _maxVisibleCharacters)
 };
-ENGINE_COMPONENT(Label);
 
 } // namespace Engine

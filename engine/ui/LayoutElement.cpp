@@ -81,4 +81,6 @@ bool LayoutUtility::IgnoresLayout(const RectTransform* rect) {
     return false;
 }
 
+ENGINE_COMPONENT(LayoutElement);
+
 } // namespace Engine

@@ -81,7 +81,6 @@ public:
     ENGINE_JSON_BASE(LayoutElement, _ignoreLayout, _minWidth, _minHeight, _preferredWidth, _preferredHeight,
                      _flexibleWidth, _flexibleHeight, _layoutPriority)
 };
-ENGINE_COMPONENT(LayoutElement);
 
 // Reads the combined layout values of an object: among its enabled layout
 // elements the highest priority wins, and among equals the largest value.

@@ -209,4 +209,7 @@ void HorizontalOrVerticalLayoutGroup::ApplyAxis(int axis) {
     }
 }
 
+ENGINE_COMPONENT(HorizontalLayoutGroup);
+ENGINE_COMPONENT(VerticalLayoutGroup);
+
 } // namespace Engine

@@ -153,7 +153,6 @@ public:
     HorizontalLayoutGroup(const HorizontalLayoutGroup& other) = default;
     ENGINE_JSON_FIELDS(HorizontalLayoutGroup, HorizontalOrVerticalLayoutGroup)
 };
-ENGINE_COMPONENT(HorizontalLayoutGroup);
 
 class VerticalLayoutGroup : public ComponentImpl<VerticalLayoutGroup, HorizontalOrVerticalLayoutGroup> {
 public:
@@ -161,6 +160,5 @@ public:
     VerticalLayoutGroup(const VerticalLayoutGroup& other) = default;
     ENGINE_JSON_FIELDS(VerticalLayoutGroup, HorizontalOrVerticalLayoutGroup)
 };
-ENGINE_COMPONENT(VerticalLayoutGroup);
 
 } // namespace Engine

@@ -31,4 +31,7 @@ bool Mask::Intersect(const Rect& a, const Rect& b, Rect& out) {
     return true;
 }
 
+ENGINE_COMPONENT(Mask);
+ENGINE_COMPONENT(RectMask2D);
+
 } // namespace Engine

@@ -33,9 +33,7 @@ private:
 public:
     ENGINE_JSON_BASE(Mask, _showMaskGraphic)
 };
-ENGINE_COMPONENT(Mask);
 
 class RectMask2D : public ComponentImpl<RectMask2D> {};
-ENGINE_COMPONENT(RectMask2D);
 
 } // namespace Engine

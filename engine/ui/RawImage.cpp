@@ -75,4 +75,6 @@ void RawImage::Draw(RenderDevice& renderer, const UiDrawState& state) {
     }
 }
 
+ENGINE_COMPONENT(RawImage);
+
 } // namespace Engine

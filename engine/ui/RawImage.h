@@ -39,6 +39,5 @@ private:
 public:
     ENGINE_JSON_FIELDS(RawImage, Graphic, _texture, _uvRect)
 };
-ENGINE_COMPONENT(RawImage);
 
 } // namespace Engine

@@ -245,4 +245,6 @@ void RectTransform::LayoutChanged() {
     if (gameObject() != nullptr) LayoutRebuilder::MarkLayoutForRebuild(this);
 }
 
+ENGINE_COMPONENT(RectTransform);
+
 } // namespace Engine

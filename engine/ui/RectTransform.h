@@ -122,6 +122,5 @@ private:
 public:
     ENGINE_JSON_BASE(RectTransform, _anchorMin, _anchorMax, _pivot, _sizeDelta, _anchoredPosition)
 };
-ENGINE_COMPONENT(RectTransform);
 
 } // namespace Engine

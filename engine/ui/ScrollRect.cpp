@@ -420,4 +420,6 @@ void ScrollRect::OnDisable() {
     if (_centering) FinishCentering();
 }
 
+ENGINE_COMPONENT(ScrollRect);
+
 } // namespace Engine

@@ -166,6 +166,5 @@ public:
     ENGINE_JSON_BASE(ScrollRect, _content, _viewport, _horizontal, _vertical, _movementType,
                      _scrollSensitivity, _inertia, _decelerationRate, _elasticity, _snapToItems, _snapDuration)
 };
-ENGINE_COMPONENT(ScrollRect);
 
 } // namespace Engine

@@ -136,4 +136,6 @@ void Slider::OnEnable() {
     UpdateVisuals();
 }
 
+ENGINE_COMPONENT(Slider);
+
 } // namespace Engine

@@ -64,6 +64,5 @@ public:
     ENGINE_JSON_FIELDS(Slider, Selectable, _minValue, _maxValue, _wholeNumbers, _value, _direction, _fillRect,
                        _handleRect)
 };
-ENGINE_COMPONENT(Slider);
 
 } // namespace Engine

@@ -138,4 +138,7 @@ std::vector<Toggle*> ToggleGroup::toggles() const {
 
 void ToggleGroup::Start() { EnsureValidState(); }
 
+ENGINE_COMPONENT(Toggle);
+ENGINE_COMPONENT(ToggleGroup);
+
 } // namespace Engine

@@ -43,7 +43,6 @@ private:
 public:
     ENGINE_JSON_FIELDS(Toggle, Selectable, _isOn, _group, _graphic)
 };
-ENGINE_COMPONENT(Toggle);
 
 class ToggleGroup : public ComponentImpl<ToggleGroup> {
 public:
@@ -75,6 +74,5 @@ private:
 public:
     ENGINE_JSON_BASE(ToggleGroup, _allowSwitchOff)
 };
-ENGINE_COMPONENT(ToggleGroup);
 
 } // namespace Engine

@@ -196,4 +196,7 @@ void LeaderBoardEntriesView::GoToSelected() {
                          true);
 }
 
+ENGINE_COMPONENT(LeaderBoardEntryItem);
+ENGINE_COMPONENT(LeaderBoardEntriesView);
+
 } // namespace Cindervale

@@ -107,7 +107,6 @@ private:
     std::shared_ptr<Brasswick::Core::RandomService> _randomService;
 };
 ENGINE_CLASS(LeaderBoardEntryItem);
-ENGINE_COMPONENT(LeaderBoardEntryItem);
 
 class LeaderBoardEntriesView
     : public Engine::ComponentImpl<LeaderBoardEntriesView, Brasswick::UI::ComponentList<LeaderBoardEntryItem>> {
@@ -133,6 +132,5 @@ public:
     ENGINE_JSON_BASE(LeaderBoardEntriesView, ListItemTemplate, ListParent, ObjectPoolParent, ScrollRectEnsureVisible)
 };
 ENGINE_CLASS(LeaderBoardEntriesView);
-ENGINE_COMPONENT(LeaderBoardEntriesView);
 
 } // namespace Cindervale

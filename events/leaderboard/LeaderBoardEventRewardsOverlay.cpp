@@ -19,4 +19,6 @@ void LeaderBoardEventRewardsOverlay::Initialize(int position,
     item->SetIndex(position - 1);
 }
 
+ENGINE_COMPONENT(LeaderBoardEventRewardsOverlay);
+
 } // namespace Cindervale

@@ -27,6 +27,5 @@ public:
     ENGINE_JSON_FIELDS(LeaderBoardEventRewardsOverlay, Brasswick::UI::OverlayBase, PositionText, RankItem)
 };
 ENGINE_CLASS(LeaderBoardEventRewardsOverlay, Brasswick::UI::OverlayBase);
-ENGINE_COMPONENT(LeaderBoardEventRewardsOverlay);
 
 } // namespace Cindervale

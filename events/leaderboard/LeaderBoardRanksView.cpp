@@ -164,4 +164,8 @@ void LeaderBoardRankRewardItem::Initialize() {
         if (auto sprite = _imageService->GetRewardImage(currencyId)) image->SetSprite(sprite->qualifiedName());
 }
 
+ENGINE_COMPONENT(LeaderBoardRankItem);
+ENGINE_COMPONENT(LeaderBoardRanksView);
+ENGINE_COMPONENT(LeaderBoardRankRewardItem);
+
 } // namespace Cindervale

@@ -71,7 +71,6 @@ private:
     uint64_t _generation = 0;
 };
 ENGINE_CLASS(LeaderBoardRankItem);
-ENGINE_COMPONENT(LeaderBoardRankItem);
 
 class LeaderBoardRanksView
     : public Engine::ComponentImpl<LeaderBoardRanksView, Brasswick::UI::ComponentList<LeaderBoardRankItem>> {
@@ -82,7 +81,6 @@ public:
     ENGINE_JSON_BASE(LeaderBoardRanksView, ListItemTemplate, ListParent, ObjectPoolParent)
 };
 ENGINE_CLASS(LeaderBoardRanksView);
-ENGINE_COMPONENT(LeaderBoardRanksView);
 
 class LeaderBoardRankRewardItem
     : public Engine::ComponentImpl<LeaderBoardRankRewardItem, Brasswick::UI::ComponentListItem> {
@@ -106,6 +104,5 @@ private:
     std::shared_ptr<CindervaleImageService> _imageService;
 };
 ENGINE_CLASS(LeaderBoardRankRewardItem);
-ENGINE_COMPONENT(LeaderBoardRankRewardItem);
 
 } // namespace Cindervale

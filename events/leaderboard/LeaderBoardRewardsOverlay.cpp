@@ -25,4 +25,6 @@ void LeaderBoardRewardsOverlay::Initialize(std::shared_ptr<Brasswick::Core::Lead
     }
 }
 
+ENGINE_COMPONENT(LeaderBoardRewardsOverlay);
+
 } // namespace Cindervale

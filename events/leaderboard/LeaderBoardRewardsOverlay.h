@@ -28,6 +28,5 @@ public:
     ENGINE_JSON_FIELDS(LeaderBoardRewardsOverlay, Brasswick::UI::OverlayBase, leaderBoardRanksView, YouLeaderBoardEntry)
 };
 ENGINE_CLASS(LeaderBoardRewardsOverlay, Brasswick::UI::OverlayBase);
-ENGINE_COMPONENT(LeaderBoardRewardsOverlay);
 
 } // namespace Cindervale

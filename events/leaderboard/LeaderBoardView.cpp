@@ -140,4 +140,6 @@ void LeaderBoardView::RewardsButtonPress() {
     dialog->Initialize(you->EntryInfo(), you->PositionNumber, settings->leaderBoardRewards());
 }
 
+ENGINE_COMPONENT(LeaderBoardView);
+
 } // namespace Cindervale

@@ -95,6 +95,5 @@ private:
     Brasswick::UI::LanguageChangeSubscription _language;
 };
 ENGINE_CLASS(LeaderBoardView, Brasswick::UI::ViewBase, IContainerBoundView);
-ENGINE_COMPONENT(LeaderBoardView);
 
 } // namespace Cindervale

@@ -337,4 +337,6 @@ void SeasonSpellbookView::OnSpellBookMainPrizeComplete(Ticwork::Cindervale::Spel
 
 void SeasonSpellbookView::OnClearContent(Ticwork::ClearContentPlayerEvent&) { ClearContent(); }
 
+ENGINE_COMPONENT(SeasonSpellbookView);
+
 } // namespace Cindervale

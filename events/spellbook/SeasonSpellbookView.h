@@ -150,6 +150,5 @@ private:
     Engine::DelegateToken _languageListener = 0;
 };
 ENGINE_CLASS(SeasonSpellbookView, Brasswick::UI::ViewBase, IContainerBoundView);
-ENGINE_COMPONENT(SeasonSpellbookView);
 
 } // namespace Cindervale

@@ -159,3 +159,17 @@ void SeasonSpellBookFinishOverlay::Initialize(
 }
 
 } // namespace Cindervale
+
+namespace Code::Brasswick::UI::SpellBook {
+
+ENGINE_COMPONENT(BaseSpellBookPrizeViewItem);
+ENGINE_COMPONENT(SpellBookPrizeViewItem);
+ENGINE_COMPONENT(SpellBookPrizesView);
+
+} // namespace Code::Brasswick::UI::SpellBook
+
+namespace Cindervale {
+
+ENGINE_COMPONENT(SeasonSpellBookFinishOverlay);
+
+} // namespace Cindervale

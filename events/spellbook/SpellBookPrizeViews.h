@@ -68,7 +68,6 @@ protected:
     std::shared_ptr<::Cindervale::CindervaleImageService> _imageService;
 };
 ENGINE_CLASS(BaseSpellBookPrizeViewItem);
-ENGINE_COMPONENT(BaseSpellBookPrizeViewItem);
 
 class SpellBookPrizeViewItem : public Engine::ComponentImpl<SpellBookPrizeViewItem, BaseSpellBookPrizeViewItem> {
 public:
@@ -96,7 +95,6 @@ public:
                        completePrizeImage, claimedContainer, prizeConector, claimButton)
 };
 ENGINE_CLASS(SpellBookPrizeViewItem, BaseSpellBookPrizeViewItem);
-ENGINE_COMPONENT(SpellBookPrizeViewItem);
 
 class SpellBookPrizesView
     : public Engine::ComponentImpl<SpellBookPrizesView, ::Brasswick::UI::ComponentList<BaseSpellBookPrizeViewItem>> {
@@ -121,7 +119,6 @@ public:
     ENGINE_JSON_BASE(SpellBookPrizesView, ListItemTemplate, ListParent, ObjectPoolParent, ScrollRectEnsureVisible)
 };
 ENGINE_CLASS(SpellBookPrizesView);
-ENGINE_COMPONENT(SpellBookPrizesView);
 
 } // namespace Code::Brasswick::UI::SpellBook
 
@@ -143,6 +140,5 @@ public:
     ENGINE_JSON_FIELDS(SeasonSpellBookFinishOverlay, Brasswick::UI::OverlayBase, _prizesView)
 };
 ENGINE_CLASS(SeasonSpellBookFinishOverlay, Brasswick::UI::OverlayBase, ISeasonSpellBookFinishDialog);
-ENGINE_COMPONENT(SeasonSpellBookFinishOverlay);
 
 } // namespace Cindervale

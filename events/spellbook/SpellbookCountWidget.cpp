@@ -288,4 +288,7 @@ void UIBreadCrumbSpellbook::OnSpellBookPrizeCollectReward(Ticwork::Cindervale::S
     CheckNotify();
 }
 
+ENGINE_COMPONENT(SpellbookCountWidget);
+ENGINE_COMPONENT(UIBreadCrumbSpellbook);
+
 } // namespace Cindervale

@@ -122,7 +122,6 @@ private:
     std::shared_ptr<FillWait> _fill;
 };
 ENGINE_CLASS(SpellbookCountWidget, Brasswick::Core::BaseBehaviour);
-ENGINE_COMPONENT(SpellbookCountWidget);
 
 // The spell-book badge (the navigation bar's spell-book button): shown while the active
 // season has a completed prize that is not collected; the count widget notifies it when a
@@ -150,6 +149,5 @@ private:
     std::shared_ptr<Ticwork::IEventManager> _eventManager;
 };
 ENGINE_CLASS(UIBreadCrumbSpellbook, Brasswick::UI::UIBreadCrumbBase);
-ENGINE_COMPONENT(UIBreadCrumbSpellbook);
 
 } // namespace Cindervale

@@ -16,4 +16,6 @@ std::string UpperTranslation(const std::string& term) {
 std::string CurrencyAssetData::GameCurrencyName() const { return UpperTranslation(GameCurrencyLocId); }
 std::string CurrencyAssetData::SoftCurrencyName() const { return UpperTranslation(SoftCurrencyLocId); }
 
+ENGINE_DATA_ASSET(CurrencyAssetData);
+
 } // namespace Ticwork::Cindervale

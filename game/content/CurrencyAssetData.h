@@ -50,6 +50,5 @@ public:
                        CoinCollectFlyToTargetMaterial, GameCurrencyLocId, SoftCurrencyLocId)
 };
 ENGINE_CLASS(CurrencyAssetData, Brasswick::Core::ObjectData, Ticwork::ICurrencyAssetData);
-ENGINE_DATA_ASSET(CurrencyAssetData);
 
 } // namespace Ticwork::Cindervale

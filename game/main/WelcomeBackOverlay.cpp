@@ -158,4 +158,6 @@ void WelcomeBackOverlay::DismissSelected() {
     if (first && _analyticsService) _analyticsService->LogVideoAdWindowClosed();
 }
 
+ENGINE_COMPONENT(WelcomeBackOverlay);
+
 } // namespace Ticwork::Cindervale

@@ -91,7 +91,6 @@ private:
     Engine::Ref<::Cindervale::LaunchAtTargetUIInstance> _coinEffect;
     bool _granted = false;
 };
-ENGINE_COMPONENT(WelcomeBackOverlay);
 ENGINE_CLASS(WelcomeBackOverlay, ::Cindervale::IWelcomeBackOverlay);
 
 } // namespace Ticwork::Cindervale

@@ -130,4 +130,6 @@ void DebugNISPreviewTool::HatchDragon() {
     ui->DismissOverlay(UIService::eBaseOverlayTypes::OverlaySettings);
 }
 
+ENGINE_COMPONENT(DebugNISPreviewTool);
+
 } // namespace Cindervale

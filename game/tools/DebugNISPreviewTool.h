@@ -87,6 +87,5 @@ private:
     Engine::Task<void> _populating;
 };
 ENGINE_CLASS(DebugNISPreviewTool, Ticwork::Tools::Common::Debug::CanvasDebugTool);
-ENGINE_COMPONENT(DebugNISPreviewTool);
 
 } // namespace Cindervale

@@ -411,4 +411,6 @@ void CindervalePromoService::OnPromoPurchased(const std::shared_ptr<PromoDeal>& 
     }
 }
 
+ENGINE_COMPONENT(CindervalePromoService);
+
 } // namespace Ticwork::Cindervale

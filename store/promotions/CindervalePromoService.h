@@ -171,6 +171,5 @@ private:
 };
 ENGINE_CLASS(CindervalePromoService, Brasswick::Core::BaseBehaviour, Brasswick::Core::ITickable,
              Brasswick::Core::IDisposable, ::Cindervale::IActivatedDealPresenter, ::Cindervale::IGameplayPromoDeals);
-ENGINE_COMPONENT(CindervalePromoService);
 
 } // namespace Ticwork::Cindervale

@@ -40,6 +40,5 @@ public:
     void AddPromo() { Activators.emplace_back(); }
 };
 ENGINE_CLASS(PromoActivationDataContainerData, Brasswick::Activation::ActivationDataContainerData);
-ENGINE_DATA_ASSET(PromoActivationDataContainerData);
 
 } // namespace Ticwork::Cindervale

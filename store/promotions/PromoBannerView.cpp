@@ -88,4 +88,7 @@ void PromoBannerViewItem::PlayRandomAction() {
         if (::Cindervale::DragonInstance* dragon = card->DragonModelInstance.Get()) dragon->PickRandomIdleAction();
 }
 
+ENGINE_COMPONENT(PromoBannerViewItem);
+ENGINE_COMPONENT(PromoBannerView);
+
 } // namespace Ticwork::Cindervale

@@ -57,7 +57,6 @@ private:
     int _generation = 0;
 };
 ENGINE_CLASS(PromoBannerViewItem, ::Cindervale::StoreProductViewItem);
-ENGINE_COMPONENT(PromoBannerViewItem);
 
 class PromoBannerView
     : public Engine::ComponentImpl<PromoBannerView, Brasswick::UI::ComponentList<PromoBannerViewItem>> {
@@ -65,6 +64,5 @@ public:
     ENGINE_JSON_BASE(PromoBannerView, ListItemTemplate, ListParent, ObjectPoolParent)
 };
 ENGINE_CLASS(PromoBannerView);
-ENGINE_COMPONENT(PromoBannerView);
 
 } // namespace Ticwork::Cindervale

@@ -77,4 +77,7 @@ void PromoDealListViewItem::OnDestroy() {
     ComponentListItem::OnDestroy();
 }
 
+ENGINE_COMPONENT(PromoDealListViewItem);
+ENGINE_COMPONENT(PromoDealListView);
+
 } // namespace Ticwork::Cindervale

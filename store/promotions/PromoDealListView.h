@@ -65,7 +65,6 @@ private:
     std::shared_ptr<PromoDealTimer> _timer;
 };
 ENGINE_CLASS(PromoDealListViewItem);
-ENGINE_COMPONENT(PromoDealListViewItem);
 
 // The list the gameplay screen fills with its deals (its `_promoDealList`).
 class PromoDealListView
@@ -78,6 +77,5 @@ public:
     ENGINE_JSON_BASE(PromoDealListView, ListItemTemplate, ListParent, ObjectPoolParent)
 };
 ENGINE_CLASS(PromoDealListView, ::Cindervale::IGameplayButtonList);
-ENGINE_COMPONENT(PromoDealListView);
 
 } // namespace Ticwork::Cindervale

@@ -209,4 +209,6 @@ void PromoDealOverlay::OnTeardown() {
     OverlayBase::OnTeardown();
 }
 
+ENGINE_COMPONENT(PromoDealOverlay);
+
 } // namespace Ticwork::Cindervale

@@ -131,6 +131,5 @@ private:
     std::shared_ptr<PromoDealTimer> _timer;
 };
 ENGINE_CLASS(PromoDealOverlay, Brasswick::UI::OverlayBase, IPromoDealOverlay);
-ENGINE_COMPONENT(PromoDealOverlay);
 
 } // namespace Ticwork::Cindervale

@@ -75,4 +75,6 @@ void PromoDealRewardListView::PlayDragonEntrances() {
     }
 }
 
+ENGINE_COMPONENT(PromoDealRewardListView);
+
 } // namespace Ticwork::Cindervale

@@ -46,6 +46,5 @@ private:
     int _currentFillIndex = 0;
 };
 ENGINE_CLASS(PromoDealRewardListView, Brasswick::UI::CindervaleRewardListView);
-ENGINE_COMPONENT(PromoDealRewardListView);
 
 } // namespace Ticwork::Cindervale

@@ -120,7 +120,6 @@ public:
     ENGINE_JSON_FIELDS(RecordingChoreographer, Brasswick::Core::GameplayChoreographerBase)
 };
 ENGINE_CLASS(RecordingChoreographer, Brasswick::Core::GameplayChoreographerBase, Cindervale::IStageChoreography);
-ENGINE_COMPONENT(RecordingChoreographer);
 
 // A UI service that names every screen after its object and has no screens of its own.
 class DialogUI : public Engine::ComponentImpl<DialogUI, Brasswick::UI::UIService> {

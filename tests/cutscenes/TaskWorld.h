@@ -48,7 +48,6 @@ namespace CutsceneTest {
 
 // Runs until its state is left.
 class WaitInB : public Engine::ActionTask {};
-ENGINE_GRAPH_TASK(WaitInB);
 
 // Registers every screen it loads under its object name.
 class TaskUIService : public Engine::ComponentImpl<TaskUIService, Brasswick::UI::CindervaleUIService> {
@@ -243,7 +242,6 @@ public:
     std::vector<std::pair<float, bool>> placed;
 };
 ENGINE_CLASS(FakeScrim, Brasswick::UI::OverlayBase, Cindervale::IScrimOverlay);
-ENGINE_COMPONENT(FakeScrim);
 
 class FakeAscensionView : public Engine::ComponentImpl<FakeAscensionView, Brasswick::UI::ViewBase>,
                           public Cindervale::IAscensionView {
@@ -253,7 +251,6 @@ public:
     std::vector<eViewState> states;
 };
 ENGINE_CLASS(FakeAscensionView, Brasswick::UI::ViewBase, Cindervale::IAscensionView);
-ENGINE_COMPONENT(FakeAscensionView);
 
 class FakeRewardView : public Engine::ComponentImpl<FakeRewardView, Brasswick::UI::ViewBase>,
                        public Cindervale::IAscensionRewardView {
@@ -263,7 +260,6 @@ public:
     int nextButtons = 0;
 };
 ENGINE_CLASS(FakeRewardView, Brasswick::UI::ViewBase, Cindervale::IAscensionRewardView);
-ENGINE_COMPONENT(FakeRewardView);
 
 class FakeGoalOverlay : public Engine::ComponentImpl<FakeGoalOverlay, Brasswick::UI::OverlayBase>,
                         public Cindervale::INewGoalOverlay {
@@ -275,7 +271,6 @@ public:
     std::string image;
 };
 ENGINE_CLASS(FakeGoalOverlay, Brasswick::UI::OverlayBase, Cindervale::INewGoalOverlay);
-ENGINE_COMPONENT(FakeGoalOverlay);
 
 class FakeGoal : public Ticwork::IGoal {
 public:

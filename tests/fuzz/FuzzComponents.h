@@ -50,7 +50,4 @@ class Tag : public Engine::ComponentImpl<Tag> {};
 } // namespace FuzzComponents
 
 namespace FuzzComponents {
-ENGINE_COMPONENT(Walker);
-ENGINE_COMPONENT(Pointer);
-ENGINE_COMPONENT(Tag);
 } // namespace FuzzComponents

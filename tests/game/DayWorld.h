@@ -112,7 +112,6 @@ public:
     ENGINE_JSON_FIELDS(DayDragon, DragonInstance)
 };
 ENGINE_CLASS(DayDragon, DragonInstance);
-ENGINE_COMPONENT(DayDragon);
 
 // The game's choreographer as the day's phases use it.
 class DayChoreographer : public Engine::ComponentImpl<DayChoreographer, Brasswick::Core::GameplayChoreographerBase>,
@@ -169,7 +168,6 @@ public:
     ENGINE_JSON_FIELDS(DayChoreographer, Brasswick::Core::GameplayChoreographerBase)
 };
 ENGINE_CLASS(DayChoreographer, Brasswick::Core::GameplayChoreographerBase, IStageChoreography, IAscensionChoreography);
-ENGINE_COMPONENT(DayChoreographer);
 
 inline std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path);

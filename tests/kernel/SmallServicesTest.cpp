@@ -68,7 +68,7 @@ protected:
     }
     void TearDown() override {
         DevelopmentBuild::Reset();
-        Engine::Log::SetEnabled(true);
+        Engine::Log::SetMinimumLevel(Engine::LogLevel::Log);
     }
 
     RepositoryData data;
@@ -109,7 +109,7 @@ TEST_F(SystemServiceTest, BoundsAreReadAnewOnEveryCall) {
     EXPECT_EQ(Engine::Runtime::Instance().TargetFrameRate(), 24);
 }
 
-TEST_F(SystemServiceTest, InitializeSetsTheDefaultRateAndTheLogSwitch) {
+TEST_F(SystemServiceTest, InitializeSetsTheDefaultRateAndWhatTheLogKeeps) {
     for (bool development : {true, false}) {
         DevelopmentBuild::Set(development);
         Engine::Runtime::Instance().SetTargetFrameRate(60);
@@ -117,7 +117,17 @@ TEST_F(SystemServiceTest, InitializeSetsTheDefaultRateAndTheLogSwitch) {
         EXPECT_TRUE(system.Initialize().IsCompletedSuccessfully());
 
         EXPECT_EQ(Engine::Runtime::Instance().TargetFrameRate(), 30);
-        EXPECT_EQ(Engine::Log::Enabled(), development) << "development build " << development;
+        std::vector<std::string> seen;
+        int id = Engine::Log::AddListener(
+            [&](const std::string& text, const std::string&, Engine::LogLevel) { seen.push_back(text); });
+        Engine::Log::Info("chatter");
+        Engine::Log::Warning("warning");
+        Engine::Log::Error("error");
+        Engine::Log::RemoveListener(id);
+        // A release build still logs what went wrong; only the chatter is left out.
+        std::vector<std::string> expected{"warning", "error"};
+        if (development) expected.insert(expected.begin(), "chatter");
+        EXPECT_EQ(seen, expected) << "development build " << development;
     }
 }
 

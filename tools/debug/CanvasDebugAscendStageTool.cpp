@@ -172,4 +172,6 @@ void CanvasDebugAscendStageTool::ClaimCompletedGoal(IStage& stage, const std::sh
     stage.ClaimGoal(goal);
 }
 
+ENGINE_COMPONENT(CanvasDebugAscendStageTool);
+
 } // namespace Ticwork::Tools::Common::Debug

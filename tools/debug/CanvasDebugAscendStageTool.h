@@ -84,6 +84,5 @@ private:
     static std::shared_ptr<IGoal> GoalInSlot(const IStage& stage, std::size_t slot);
 };
 ENGINE_CLASS(CanvasDebugAscendStageTool, CanvasDebugTool);
-ENGINE_COMPONENT(CanvasDebugAscendStageTool);
 
 } // namespace Ticwork::Tools::Common::Debug

@@ -89,4 +89,6 @@ void CanvasDebugBoostTool::HandleButtonClick() {
     }
 }
 
+ENGINE_COMPONENT(CanvasDebugBoostTool);
+
 } // namespace Ticwork::Tools::Common::Debug

@@ -63,6 +63,5 @@ protected:
     std::shared_ptr<IEventManager> _eventManager;
 };
 ENGINE_CLASS(CanvasDebugBoostTool, CanvasDebugTool);
-ENGINE_COMPONENT(CanvasDebugBoostTool);
 
 } // namespace Ticwork::Tools::Common::Debug

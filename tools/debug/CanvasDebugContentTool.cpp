@@ -38,4 +38,6 @@ Engine::Task<void> CanvasDebugContentTool::StartContent(Engine::Ref<Main> main, 
     TicworkLog::Log("Debug: Switching to Content " + contentId);
 }
 
+ENGINE_COMPONENT(CanvasDebugContentTool);
+
 } // namespace Ticwork::Tools::Common::Debug

@@ -53,6 +53,5 @@ private:
     static Engine::Task<void> StartContent(Engine::Ref<Main> main, std::string contentId);
 };
 ENGINE_CLASS(CanvasDebugContentTool, CanvasDebugTool);
-ENGINE_COMPONENT(CanvasDebugContentTool);
 
 } // namespace Ticwork::Tools::Common::Debug

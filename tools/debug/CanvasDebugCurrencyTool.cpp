@@ -228,4 +228,6 @@ std::string CanvasDebugCurrencyTool::FormatWholeNumber(double value) {
     return sign + grouped;
 }
 
+ENGINE_COMPONENT(CanvasDebugCurrencyTool);
+
 } // namespace Ticwork::Tools::Common::Debug

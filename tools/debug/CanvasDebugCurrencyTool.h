@@ -103,6 +103,5 @@ private:
     int SelectedExponent() const;
 };
 ENGINE_CLASS(CanvasDebugCurrencyTool, CanvasDebugTool);
-ENGINE_COMPONENT(CanvasDebugCurrencyTool);
 
 } // namespace Ticwork::Tools::Common::Debug

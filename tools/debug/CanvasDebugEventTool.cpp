@@ -82,4 +82,6 @@ Engine::Task<void> CanvasDebugEventTool::ClearEvent(
     co_await clearing;
 }
 
+ENGINE_COMPONENT(CanvasDebugEventTool);
+
 } // namespace Ticwork::Tools::Common::Debug

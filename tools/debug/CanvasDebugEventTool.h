@@ -68,6 +68,5 @@ private:
                                          std::string contentId, std::string eventId);
 };
 ENGINE_CLASS(CanvasDebugEventTool, CanvasDebugTool);
-ENGINE_COMPONENT(CanvasDebugEventTool);
 
 } // namespace Ticwork::Tools::Common::Debug

@@ -96,4 +96,6 @@ void CanvasDebugGameConfigTool::HandleButtonClick() {
         gameplayConfigBase->CameraMinSpeedForStopped = *speed;
 }
 
+ENGINE_COMPONENT(CanvasDebugGameConfigTool);
+
 } // namespace Ticwork::Tools::Common::Debug

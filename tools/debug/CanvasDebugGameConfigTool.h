@@ -68,6 +68,5 @@ private:
     Engine::Rigidbody2D* CameraTargetBody() const;
 };
 ENGINE_CLASS(CanvasDebugGameConfigTool, CanvasDebugTool);
-ENGINE_COMPONENT(CanvasDebugGameConfigTool);
 
 } // namespace Ticwork::Tools::Common::Debug

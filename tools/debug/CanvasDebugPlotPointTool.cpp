@@ -103,4 +103,6 @@ void CanvasDebugPlotPointTool::HandleButtonClick() {
     Engine::Log::Info("Debug: Playing Plot Point Sequence " + id);
 }
 
+ENGINE_COMPONENT(CanvasDebugPlotPointTool);
+
 } // namespace Ticwork::Tools::Common::Debug

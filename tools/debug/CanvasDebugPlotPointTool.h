@@ -71,6 +71,5 @@ private:
     std::shared_ptr<IEventManager> _subscribedTo;
 };
 ENGINE_CLASS(CanvasDebugPlotPointTool, CanvasDebugTool);
-ENGINE_COMPONENT(CanvasDebugPlotPointTool);
 
 } // namespace Ticwork::Tools::Common::Debug

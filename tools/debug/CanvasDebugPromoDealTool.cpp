@@ -51,4 +51,6 @@ void CanvasDebugPromoDealTool::HandleButtonClick() {
     }
 }
 
+ENGINE_COMPONENT(CanvasDebugPromoDealTool);
+
 } // namespace Ticwork::Tools::Common::Debug

@@ -51,6 +51,5 @@ protected:
     std::vector<std::shared_ptr<Ticwork::Cindervale::IPromoDealData>> _dealData;
 };
 ENGINE_CLASS(CanvasDebugPromoDealTool, CanvasDebugTool);
-ENGINE_COMPONENT(CanvasDebugPromoDealTool);
 
 } // namespace Ticwork::Tools::Common::Debug

@@ -93,4 +93,6 @@ void CanvasDebugRewardTool::HandleButtonClick() {
     _eventManager->Dispatch(granted, reward);
 }
 
+ENGINE_COMPONENT(CanvasDebugRewardTool);
+
 } // namespace Ticwork::Tools::Common::Debug

@@ -53,6 +53,5 @@ protected:
     std::vector<std::shared_ptr<IRewardData>> _rewardDatas;
 };
 ENGINE_CLASS(CanvasDebugRewardTool, CanvasDebugTool);
-ENGINE_COMPONENT(CanvasDebugRewardTool);
 
 } // namespace Ticwork::Tools::Common::Debug

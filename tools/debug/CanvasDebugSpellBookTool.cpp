@@ -43,4 +43,6 @@ void CanvasDebugSpellBookTool::OnFinishActiveClick() {
     if (Brasswick::UI::CindervaleUIService* ui = uiService.Get()) ui->DismissActiveOverlays();
 }
 
+ENGINE_COMPONENT(CanvasDebugSpellBookTool);
+
 } // namespace Ticwork::Tools::Common::Debug

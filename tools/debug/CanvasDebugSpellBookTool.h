@@ -50,6 +50,5 @@ protected:
     std::shared_ptr<Ticwork::Cindervale::SeasonSpellBookService> _seasonSpellBookService;
 };
 ENGINE_CLASS(CanvasDebugSpellBookTool, CanvasDebugTool);
-ENGINE_COMPONENT(CanvasDebugSpellBookTool);
 
 } // namespace Ticwork::Tools::Common::Debug

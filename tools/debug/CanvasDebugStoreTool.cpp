@@ -83,4 +83,6 @@ Engine::Task<void> CanvasDebugStoreTool::CompleteTimerTrunkTimer() {
     if (std::shared_ptr<Ticwork::ITimerSubscription> timer = trunk->timerSubscription()) timer->SetDuration(1);
 }
 
+ENGINE_COMPONENT(CanvasDebugStoreTool);
+
 } // namespace Cindervale

@@ -55,6 +55,5 @@ private:
     void HandleCompleteTimerClick();
 };
 ENGINE_CLASS(CanvasDebugStoreTool, Ticwork::Tools::Common::Debug::CanvasDebugTool);
-ENGINE_COMPONENT(CanvasDebugStoreTool);
 
 } // namespace Cindervale

@@ -91,4 +91,6 @@ void CanvasDebugTimeSkipTool::HandleButtonClick() {
         Engine::TextFormat::Format("Debug: Skipping {0} {1} forwards granting {2}", {seconds, "seconds", granted}));
 }
 
+ENGINE_COMPONENT(CanvasDebugTimeSkipTool);
+
 } // namespace Ticwork::Tools::Common::Debug

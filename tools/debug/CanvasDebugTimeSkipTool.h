@@ -65,6 +65,5 @@ protected:
     bool _status = false;
 };
 ENGINE_CLASS(CanvasDebugTimeSkipTool, CanvasDebugTool);
-ENGINE_COMPONENT(CanvasDebugTimeSkipTool);
 
 } // namespace Ticwork::Tools::Common::Debug

@@ -29,4 +29,6 @@ void CanvasDebugUI<void>::HandleToggleButtonClick() {
         if (CanvasDebugTool* alive = tool.Get()) alive->Toggle(_debugEnabled);
 }
 
+ENGINE_COMPONENT_NAMED(CanvasDebugHost, "CanvasDebugUI");
+
 } // namespace Ticwork::Tools::Common::Debug

@@ -82,6 +82,5 @@ protected:
 };
 using CanvasDebugHost = CanvasDebugUI<void>;
 ENGINE_CLASS(CanvasDebugHost);
-ENGINE_COMPONENT_NAMED(CanvasDebugHost, "CanvasDebugUI");
 
 } // namespace Ticwork::Tools::Common::Debug

@@ -79,4 +79,6 @@ void CindervaleDebugAscendStageTool::DismissDebugOverlay() {
     if (CindervaleUIService* ui = uIService.Get()) ui->DismissOverlay(CindervaleUIService::eOverlayTypes::OverlayDebug);
 }
 
+ENGINE_COMPONENT(CindervaleDebugAscendStageTool);
+
 } // namespace Ticwork::Cindervale

@@ -67,6 +67,5 @@ private:
     void DismissDebugOverlay();
 };
 ENGINE_CLASS(CindervaleDebugAscendStageTool, Tools::Common::Debug::CanvasDebugAscendStageTool);
-ENGINE_COMPONENT(CindervaleDebugAscendStageTool);
 
 } // namespace Ticwork::Cindervale

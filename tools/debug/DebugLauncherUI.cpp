@@ -284,4 +284,6 @@ void DebugLauncherUI::ClearPlayerPrefs() {
 
 void DebugLauncherUI::ClearSavedDirtyUserData() { Brasswick::Core::Backend::BackendClientService::DeleteSavedDirtyUserDataPath(); }
 
+ENGINE_COMPONENT(DebugLauncherUI);
+
 } // namespace Cindervale

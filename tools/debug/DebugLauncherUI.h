@@ -145,6 +145,5 @@ private:
     bool _initializationComplete = false;
 };
 ENGINE_CLASS(DebugLauncherUI, Brasswick::Core::BaseBehaviour);
-ENGINE_COMPONENT(DebugLauncherUI);
 
 } // namespace Cindervale

@@ -113,4 +113,6 @@ void DebugModelPreviewOverlay::Hatch() {
     });
 }
 
+ENGINE_COMPONENT(DebugModelPreviewOverlay);
+
 } // namespace Cindervale

@@ -73,6 +73,5 @@ private:
     Engine::Ref<Brasswick::UI::CindervaleUIService> uiService;
 };
 ENGINE_CLASS(DebugModelPreviewOverlay, Brasswick::UI::OverlayBase);
-ENGINE_COMPONENT(DebugModelPreviewOverlay);
 
 } // namespace Cindervale

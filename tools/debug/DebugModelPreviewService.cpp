@@ -283,4 +283,6 @@ std::shared_ptr<const LaunchTuningParams> DebugModelPreviewService::FlightParams
     return choreography ? choreography->FlightParams(type) : nullptr;
 }
 
+ENGINE_COMPONENT(DebugModelPreviewService);
+
 } // namespace Cindervale

@@ -141,6 +141,5 @@ private:
 };
 ENGINE_CLASS(DebugModelPreviewService, Brasswick::Core::BaseBehaviour, IModelPreviewService,
              Brasswick::Core::ITickable);
-ENGINE_COMPONENT(DebugModelPreviewService);
 
 } // namespace Cindervale

@@ -102,4 +102,6 @@ void DebugOverlay::ConfirmedReset() {
     ShowcaseContext::ResetUser();
 }
 
+ENGINE_COMPONENT(DebugOverlay);
+
 } // namespace Ticwork::Cindervale

@@ -80,6 +80,5 @@ private:
     Engine::Ref<::Cindervale::TicworkService> ticworkService;
 };
 ENGINE_CLASS(DebugOverlay, Brasswick::UI::OverlayBase);
-ENGINE_COMPONENT(DebugOverlay);
 
 } // namespace Ticwork::Cindervale

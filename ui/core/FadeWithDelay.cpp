@@ -23,4 +23,6 @@ Engine::Task<void> FadeWithDelay::Fade() {
 
 void FadeWithDelay::LoadNextScene() { Engine::SceneManager::LoadScene(Scene); }
 
+ENGINE_COMPONENT(FadeWithDelay);
+
 } // namespace Brasswick::UI

@@ -28,6 +28,5 @@ public:
 private:
     Engine::Task<void> Fade();
 };
-ENGINE_COMPONENT(FadeWithDelay);
 
 } // namespace Brasswick::UI

@@ -441,4 +441,12 @@ void UpgradeScrimOverlay::Shutdown() {
 
 void UpgradeScrimOverlay::OutroPlayable_stopped(Engine::Timeline&) { gameObject()->SetActive(false); }
 
+ENGINE_COMPONENT(LoadingOverlay);
+ENGINE_COMPONENT(DreamlandLoadingOverlay);
+ENGINE_COMPONENT(BootViewBase);
+ENGINE_COMPONENT(SplashViewBase);
+ENGINE_COMPONENT(SafeAreaOverlay);
+ENGINE_COMPONENT(ScrimOverlay);
+ENGINE_COMPONENT(UpgradeScrimOverlay);
+
 } // namespace Brasswick::UI

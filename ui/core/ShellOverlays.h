@@ -79,7 +79,6 @@ private:
     FillableBar* ShowUnits(bool jumpToValue);
     void ShowBytes();
 };
-ENGINE_COMPONENT(LoadingOverlay);
 ENGINE_CLASS(LoadingOverlay, OverlayBase);
 
 // The loading overlay with two dragon portraits, each the portrait of the content's dragon
@@ -105,7 +104,6 @@ private:
     std::shared_ptr<::Cindervale::CindervaleImageService> _imageService;
     std::shared_ptr<::Cindervale::CindervaleDatabaseService> _databaseService;
 };
-ENGINE_COMPONENT(DreamlandLoadingOverlay);
 ENGINE_CLASS(DreamlandLoadingOverlay, LoadingOverlay);
 
 class BootViewBase : public Engine::ComponentImpl<BootViewBase, ViewBase> {
@@ -140,7 +138,6 @@ private:
     std::shared_ptr<Core::AssetBundles::AssetBundleService> _assetBundleService;
     int _initReadyListener = 0;
 };
-ENGINE_COMPONENT(BootViewBase);
 ENGINE_CLASS(BootViewBase, ViewBase);
 
 // Loads the boot scene next to the splash scene when it starts.
@@ -153,7 +150,6 @@ public:
 protected:
     void OnFirstFrame() override;
 };
-ENGINE_COMPONENT(SplashViewBase);
 ENGINE_CLASS(SplashViewBase, Core::BaseBehaviour);
 
 class SafeAreaOverlay : public Engine::ComponentImpl<SafeAreaOverlay, OverlayBase> {
@@ -179,7 +175,6 @@ private:
     void OnViewActivated(std::string viewType);
     void OnUIEnabledObjectsChanged(int32_t objects);
 };
-ENGINE_COMPONENT(SafeAreaOverlay);
 ENGINE_CLASS(SafeAreaOverlay, OverlayBase);
 
 // The tutorials' dimmed call-out: a message box and a pointing arrow over a dimmed
@@ -243,7 +238,6 @@ private:
     std::shared_ptr<Core::IRigsService> rigsService;
     Engine::Task<void> _startUp;
 };
-ENGINE_COMPONENT(ScrimOverlay);
 ENGINE_CLASS(ScrimOverlay, OverlayBase, ::Cindervale::IScrimOverlay);
 
 // The timed highlight scrim around a dragon, a door or an upgrading nest: an intro, then,
@@ -262,7 +256,6 @@ public:
 private:
     void OutroPlayable_stopped(Engine::Timeline& timeline);
 };
-ENGINE_COMPONENT(UpgradeScrimOverlay);
 ENGINE_CLASS(UpgradeScrimOverlay, Core::BaseBehaviour);
 
 } // namespace Brasswick::UI

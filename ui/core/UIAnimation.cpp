@@ -217,4 +217,8 @@ void UIAnimationManager::OnChildAnimationComplete(UIAnimation& childPanel) {
     callback(*this);
 }
 
+ENGINE_COMPONENT(UIAnimationParameters);
+ENGINE_COMPONENT(UIAnimation);
+ENGINE_COMPONENT(UIAnimationManager);
+
 } // namespace Brasswick::UI

@@ -63,7 +63,6 @@ public:
                      UsePath, OptionalPath, UseAlpha, FromCurrentAlpha, AlphaDuration, StartAlpha, EndAlpha,
                      ShowManipulators, ShowDetails)
 };
-ENGINE_COMPONENT(UIAnimationParameters);
 
 class UIAnimation : public Engine::ComponentImpl<UIAnimation, Core::BaseBehaviour> {
 public:
@@ -107,7 +106,6 @@ private:
     Callback _callback;
     Engine::Vector2 _startMin, _startMax, _endMin, _endMax;
 };
-ENGINE_COMPONENT(UIAnimation);
 
 class UIAnimationManager : public Engine::ComponentImpl<UIAnimationManager, Core::BaseBehaviour> {
 public:
@@ -139,6 +137,5 @@ private:
     std::vector<Entry> _sequence;
     bool _built = false;
 };
-ENGINE_COMPONENT(UIAnimationManager);
 
 } // namespace Brasswick::UI

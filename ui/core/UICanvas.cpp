@@ -55,4 +55,6 @@ void UICanvas::ClearLayer(UILayer::eUILayer layer) {
     if (UILayer* container = FindLayer(layer)) container->Clear();
 }
 
+ENGINE_COMPONENT(UICanvas);
+
 } // namespace Brasswick::UI

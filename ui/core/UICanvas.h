@@ -43,7 +43,6 @@ private:
     Engine::Ref<Engine::Camera> _camera;
     Engine::Ref<Engine::RectTransform> _rect;
 };
-ENGINE_COMPONENT(UICanvas);
 ENGINE_CLASS(UICanvas, Core::BaseBehaviour, Core::IUICanvasCameras);
 
 } // namespace Brasswick::UI

@@ -24,6 +24,5 @@ public:
 
     ENGINE_JSON_BASE(UILayer, Layer, OrderInLayer)
 };
-ENGINE_COMPONENT(UILayer);
 
 } // namespace Brasswick::UI

@@ -80,4 +80,8 @@ void UIRotatingElement::Update() {
     transform()->Rotate(_direction * smooth);
 }
 
+ENGINE_COMPONENT(UIPlayableDirector);
+ENGINE_COMPONENT(UIPlayableDirectorManager);
+ENGINE_COMPONENT(UIRotatingElement);
+
 } // namespace Brasswick::UI

@@ -35,7 +35,6 @@ public:
 private:
     Engine::Ref<Engine::Timeline> _subscribed;
 };
-ENGINE_COMPONENT(UIPlayableDirector);
 
 class UIPlayableDirectorManager : public Engine::ComponentImpl<UIPlayableDirectorManager, Core::BaseBehaviour> {
 public:
@@ -57,7 +56,6 @@ public:
 
     ENGINE_JSON_BASE(UIPlayableDirectorManager, ActivateDirector, LoopingDirector, DeactivateDirector)
 };
-ENGINE_COMPONENT(UIPlayableDirectorManager);
 
 class UIRotatingElement : public Engine::ComponentImpl<UIRotatingElement, Core::BaseBehaviour> {
 public:
@@ -70,6 +68,5 @@ public:
 
     ENGINE_JSON_BASE(UIRotatingElement, _velocity, _direction)
 };
-ENGINE_COMPONENT(UIRotatingElement);
 
 } // namespace Brasswick::UI

@@ -192,4 +192,9 @@ void SpeechBubbleOverlay::Initialize() {
         ListenOnce(bubble->onClick, this, &SpeechBubbleOverlay::BubbleSelected);
 }
 
+ENGINE_COMPONENT(ViewBase);
+ENGINE_COMPONENT(OverlayBase);
+ENGINE_COMPONENT(YesNoOverlay);
+ENGINE_COMPONENT(SpeechBubbleOverlay);
+
 } // namespace Brasswick::UI

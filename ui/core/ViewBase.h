@@ -75,7 +75,6 @@ protected:
 public:
     ENGINE_JSON_BASE(ViewBase)
 };
-ENGINE_COMPONENT(ViewBase);
 ENGINE_CLASS(ViewBase, Core::BaseBehaviour);
 
 class OverlayBase : public Engine::ComponentImpl<OverlayBase, ViewBase> {
@@ -113,7 +112,6 @@ private:
     bool _dismissing = false;
     bool _finished = false;
 };
-ENGINE_COMPONENT(OverlayBase);
 ENGINE_CLASS(OverlayBase, ViewBase);
 
 class YesNoOverlay : public Engine::ComponentImpl<YesNoOverlay, OverlayBase> {
@@ -135,7 +133,6 @@ public:
 
     ENGINE_JSON_FIELDS(YesNoOverlay, OverlayBase, YesText, NoText, YesButton, NoButton)
 };
-ENGINE_COMPONENT(YesNoOverlay);
 
 class SpeechBubbleOverlay : public Engine::ComponentImpl<SpeechBubbleOverlay, OverlayBase> {
 public:
@@ -149,6 +146,5 @@ public:
 
     ENGINE_JSON_FIELDS(SpeechBubbleOverlay, OverlayBase, BubbleButton)
 };
-ENGINE_COMPONENT(SpeechBubbleOverlay);
 
 } // namespace Brasswick::UI

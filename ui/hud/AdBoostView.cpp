@@ -238,4 +238,7 @@ void WatchAdConfirmation::DismissSelected() {
     if (first && _analyticsService) _analyticsService->LogVideoAdWindowClosed();
 }
 
+ENGINE_COMPONENT(AdBoostView);
+ENGINE_COMPONENT(WatchAdConfirmation);
+
 } // namespace Brasswick::UI

@@ -85,7 +85,6 @@ private:
     std::shared_ptr<Ticwork::TimedBoost> _timedBoost;
     float _adSuccessDelay = -1.0f;
 };
-ENGINE_COMPONENT(AdBoostView);
 ENGINE_CLASS(AdBoostView, Core::BaseBehaviour);
 
 class WatchAdConfirmation : public Engine::ComponentImpl<WatchAdConfirmation, YesNoOverlay> {
@@ -134,7 +133,6 @@ private:
     std::string _timerFormatText;
     int _timerTextWrites = 0;
 };
-ENGINE_COMPONENT(WatchAdConfirmation);
 ENGINE_CLASS(WatchAdConfirmation);
 
 

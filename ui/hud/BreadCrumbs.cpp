@@ -591,4 +591,12 @@ void UIBreadCrumbGameplayAction::AboveSelected() { Select(nearestAboveTransform,
 
 void UIBreadCrumbGameplayAction::BelowSelected() { Select(nearestBelowTransform, BelowShortcutObject.Get()); }
 
+ENGINE_COMPONENT(UIBreadCrumbCollectionBase);
+ENGINE_COMPONENT(UIBreadCrumbAttractionCollection);
+ENGINE_COMPONENT(UIBreadCrumbDragonCollection);
+ENGINE_COMPONENT(UIBreadCrumbUpgradeableCurrency);
+ENGINE_COMPONENT(UIBreadCrumbDragonCard);
+ENGINE_COMPONENT(UIBreadCrumbAutomationRequirements);
+ENGINE_COMPONENT(UIBreadCrumbGameplayAction);
+
 } // namespace Brasswick::UI

@@ -90,7 +90,6 @@ protected:
     Engine::Ref<::Cindervale::TicworkService> _ticworkService;
     std::shared_ptr<Ticwork::IEventManager> _eventManager;
 };
-ENGINE_COMPONENT(UIBreadCrumbCollectionBase);
 ENGINE_CLASS(UIBreadCrumbCollectionBase, UIBreadCrumbBase);
 
 // The nest-collection button's badge: the first card of each nest record.
@@ -100,7 +99,6 @@ public:
     void Initialize() override;
     ENGINE_JSON_FIELDS(UIBreadCrumbAttractionCollection, UIBreadCrumbCollectionBase)
 };
-ENGINE_COMPONENT(UIBreadCrumbAttractionCollection);
 ENGINE_CLASS(UIBreadCrumbAttractionCollection, UIBreadCrumbCollectionBase);
 
 // The dragon-collection button's badge: the egg card of the rarest hatchable dragon (the
@@ -142,7 +140,6 @@ private:
     Engine::Ref<LaunchAtTargetUIRecipient> launchRecipient;
     Engine::Ref<::Cindervale::DragonCardViewItem> activeNotificationDragon;
 };
-ENGINE_COMPONENT(UIBreadCrumbDragonCollection);
 ENGINE_CLASS(UIBreadCrumbDragonCollection, UIBreadCrumbCollectionBase);
 
 // A card item's badge; the item initialises it with its card.
@@ -168,7 +165,6 @@ protected:
     std::shared_ptr<Ticwork::IEventManager> _eventManager;
     std::shared_ptr<Ticwork::IUpgradeableCurrency> upgradeableCurrency;
 };
-ENGINE_COMPONENT(UIBreadCrumbUpgradeableCurrency);
 ENGINE_CLASS(UIBreadCrumbUpgradeableCurrency, UIBreadCrumbBase);
 
 class UIBreadCrumbDragonCard : public Engine::ComponentImpl<UIBreadCrumbDragonCard, UIBreadCrumbUpgradeableCurrency> {
@@ -187,7 +183,6 @@ private:
     std::shared_ptr<::Cindervale::CindervaleDatabaseService> _databaseService;
     std::shared_ptr<Ticwork::Cindervale::DragonAttractionEntityPair> entityPair;
 };
-ENGINE_COMPONENT(UIBreadCrumbDragonCard);
 ENGINE_CLASS(UIBreadCrumbDragonCard, UIBreadCrumbUpgradeableCurrency);
 
 // A nest panel's badge: the first automation requirement whose card belongs to a dragon.
@@ -220,7 +215,6 @@ private:
     std::shared_ptr<Ticwork::IUpgradeableCurrency> upgradeableCurrency;
     int32_t requiredLevel = 0;
 };
-ENGINE_COMPONENT(UIBreadCrumbAutomationRequirements);
 ENGINE_CLASS(UIBreadCrumbAutomationRequirements, UIBreadCrumbBase);
 
 // The gameplay screen's arrows: every frame the actionable objects (hatchable dragons with a
@@ -277,7 +271,6 @@ private:
     Engine::Ref<Engine::Transform> nearestBelowTransform;
     std::shared_ptr<const Core::GameplayConfig> gameplayConfig;
 };
-ENGINE_COMPONENT(UIBreadCrumbGameplayAction);
 ENGINE_CLASS(UIBreadCrumbGameplayAction, Core::BaseBehaviour, ::Cindervale::IGameplayActionBreadcrumb);
 
 } // namespace Brasswick::UI

@@ -486,4 +486,6 @@ UIObjectType::eType UIObjectEnabler::GetObjectTypeFromCurrency(const std::string
     return UIObjectType::None;
 }
 
+ENGINE_COMPONENT(CindervaleUIService);
+
 } // namespace Brasswick::UI

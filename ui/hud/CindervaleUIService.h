@@ -233,7 +233,6 @@ private:
     // Goals were checked while the trackers were not known yet: check again when they come.
     bool _goalCheckPending = false;
 };
-ENGINE_COMPONENT(CindervaleUIService);
 ENGINE_CLASS(CindervaleUIService, UIService, ::Cindervale::ITimerTrunkBadge);
 
 } // namespace Brasswick::UI

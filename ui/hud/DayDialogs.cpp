@@ -248,4 +248,8 @@ void BeginAscensionOverlay::BeginAscension() {
     DismissSelected();
 }
 
+ENGINE_COMPONENT(RewardDayView);
+ENGINE_COMPONENT(NewDayOverlay);
+ENGINE_COMPONENT(BeginAscensionOverlay);
+
 } // namespace Brasswick::UI

@@ -50,7 +50,6 @@ public:
 
     ENGINE_JSON_BASE(RewardDayView, StageName, CurrentDayObject)
 };
-ENGINE_COMPONENT(RewardDayView);
 ENGINE_CLASS(RewardDayView, Core::BaseBehaviour);
 
 class NewDayOverlay : public Engine::ComponentImpl<NewDayOverlay, OverlayBase> {
@@ -79,7 +78,6 @@ private:
     Engine::Ref<Core::GameplayService> _gameplayService;
     Engine::Ref<::Cindervale::TicworkService> _ticworkService;
 };
-ENGINE_COMPONENT(NewDayOverlay);
 ENGINE_CLASS(NewDayOverlay, OverlayBase);
 
 class BeginAscensionOverlay : public Engine::ComponentImpl<BeginAscensionOverlay, OverlayBase> {
@@ -133,7 +131,6 @@ private:
     std::shared_ptr<Ticwork::ICurrencyManager> _currencyManager;
     std::vector<std::shared_ptr<Ticwork::IStageData>> _previewStages;
 };
-ENGINE_COMPONENT(BeginAscensionOverlay);
 ENGINE_CLASS(BeginAscensionOverlay, OverlayBase);
 
 // Starts the day's intro of the stage the gameplay service runs; every way out that does not

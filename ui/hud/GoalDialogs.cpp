@@ -128,4 +128,7 @@ void NewGoalOverlay::DismissSelected() {
     if (GoalListViewItem* card = GoalItem.Get()) card->ClearItem();
 }
 
+ENGINE_COMPONENT(GoalDetailsOverlay);
+ENGINE_COMPONENT(NewGoalOverlay);
+
 } // namespace Brasswick::UI

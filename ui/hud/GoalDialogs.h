@@ -46,7 +46,6 @@ public:
 private:
     Engine::Ref<::Cindervale::TicworkService> _ticworkService;
 };
-ENGINE_COMPONENT(GoalDetailsOverlay);
 ENGINE_CLASS(GoalDetailsOverlay, OverlayBase);
 
 class NewGoalOverlay : public Engine::ComponentImpl<NewGoalOverlay, OverlayBase>, public ::Cindervale::INewGoalOverlay {
@@ -77,7 +76,6 @@ private:
     std::shared_ptr<Core::ImageService> _imageService;
     bool isCollectGoal = false;
 };
-ENGINE_COMPONENT(NewGoalOverlay);
 ENGINE_CLASS(NewGoalOverlay, OverlayBase, ::Cindervale::INewGoalOverlay);
 
 } // namespace Brasswick::UI

@@ -470,4 +470,7 @@ Engine::Task<void> GoalListView::ClaimGoalAsync(Engine::Ref<GoalListView> list, 
         service->DismissOverlay(CindervaleUIService::eOverlayTypes::OverlayDisableUIInput);
 }
 
+ENGINE_COMPONENT(GoalListViewItem);
+ENGINE_COMPONENT(GoalListView);
+
 } // namespace Brasswick::UI

@@ -155,7 +155,6 @@ private:
     bool pendingCollectChoreo = false;
     std::string collectGoalCurrencyId;
 };
-ENGINE_COMPONENT(GoalListViewItem);
 ENGINE_CLASS(GoalListViewItem);
 
 class GoalListView : public Engine::ComponentImpl<GoalListView, ComponentList<GoalListViewItem>> {
@@ -203,7 +202,6 @@ private:
     Engine::Ref<::Cindervale::TicworkService> _ticworkService;
     Engine::DelegateToken _languageListener = 0;
 };
-ENGINE_COMPONENT(GoalListView);
 ENGINE_CLASS(GoalListView);
 
 } // namespace Brasswick::UI

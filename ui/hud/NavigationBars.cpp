@@ -785,4 +785,12 @@ void CindervaleFreemiumBar::OnLanguageChanged() {
     if (!currentViewType.empty()) SetPageHeader(currentViewType);
 }
 
+ENGINE_COMPONENT(NavigationBarBase);
+ENGINE_COMPONENT(CindervaleNavigationButton);
+ENGINE_COMPONENT(CindervaleNavigationBar);
+ENGINE_COMPONENT(CurrencyListViewItem);
+ENGINE_COMPONENT(GameCurrencyListViewItem);
+ENGINE_COMPONENT(CurrencyListView);
+ENGINE_COMPONENT(CindervaleFreemiumBar);
+
 } // namespace Brasswick::UI

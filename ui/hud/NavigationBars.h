@@ -93,7 +93,6 @@ protected:
     void OnTeardown() override;
     bool isActive = false;
 };
-ENGINE_COMPONENT(NavigationBarBase);
 ENGINE_CLASS(NavigationBarBase, OverlayBase);
 
 class CindervaleNavigationButton : public Engine::ComponentImpl<CindervaleNavigationButton, Core::BWButtonBase> {
@@ -136,7 +135,6 @@ private:
     Engine::Ref<UIBreadCrumbBase> breadCrumb;
     bool _listening = false;
 };
-ENGINE_COMPONENT(CindervaleNavigationButton);
 ENGINE_CLASS(CindervaleNavigationButton, Core::BWButtonBase);
 
 class CindervaleNavigationBar : public Engine::ComponentImpl<CindervaleNavigationBar, NavigationBarBase> {
@@ -225,7 +223,6 @@ private:
     std::shared_ptr<Ticwork::IStage> stage;
     std::shared_ptr<Ticwork::IEventManager> _eventManager;
 };
-ENGINE_COMPONENT(CindervaleNavigationBar);
 ENGINE_CLASS(CindervaleNavigationBar, NavigationBarBase);
 
 class CurrencyListViewItem : public Engine::ComponentImpl<CurrencyListViewItem, ComponentListItem> {
@@ -269,14 +266,12 @@ private:
     std::shared_ptr<Ticwork::ICurrency> _subscribedCurrency;
     int32_t _productClass = -1;
 };
-ENGINE_COMPONENT(CurrencyListViewItem);
 ENGINE_CLASS(CurrencyListViewItem);
 
 class GameCurrencyListViewItem : public Engine::ComponentImpl<GameCurrencyListViewItem, CurrencyListViewItem> {
 public:
     ENGINE_JSON_FIELDS(GameCurrencyListViewItem, CurrencyListViewItem)
 };
-ENGINE_COMPONENT(GameCurrencyListViewItem);
 ENGINE_CLASS(GameCurrencyListViewItem, CurrencyListViewItem);
 
 class CurrencyListView : public Engine::ComponentImpl<CurrencyListView, ComponentList<CurrencyListViewItem>> {
@@ -295,7 +290,6 @@ public:
 protected:
     CurrencyListViewItem* InstantiateItem(const ListObject& listObject) override;
 };
-ENGINE_COMPONENT(CurrencyListView);
 
 
 class CindervaleFreemiumBar : public Engine::ComponentImpl<CindervaleFreemiumBar, NavigationBarBase> {
@@ -366,7 +360,6 @@ private:
     std::shared_ptr<Ticwork::IEventManager> _eventManager;
     Engine::DelegateToken _languageListener = 0;
 };
-ENGINE_COMPONENT(CindervaleFreemiumBar);
 ENGINE_CLASS(CindervaleFreemiumBar, NavigationBarBase);
 
 } // namespace Brasswick::UI

@@ -161,4 +161,9 @@ Engine::Task<void> CompensationOverlay::CollectAsync(Engine::Ref<CompensationOve
     if (CompensationOverlay* dialog = self.Get()) dialog->DismissSelected();
 }
 
+ENGINE_COMPONENT(NewsOverlay);
+ENGINE_COMPONENT(CompensationRewardListItem);
+ENGINE_COMPONENT(CompensationRewardListView);
+ENGINE_COMPONENT(CompensationOverlay);
+
 } // namespace Brasswick::UI

@@ -65,7 +65,6 @@ private:
 
     std::shared_ptr<Core::Backend::NewsInfo> _newsInfo;
 };
-ENGINE_COMPONENT(NewsOverlay);
 ENGINE_CLASS(NewsOverlay, OverlayBase, ::Cindervale::INewsDialog);
 
 class CompensationRewardListItem : public Engine::ComponentImpl<CompensationRewardListItem, ComponentListItem> {
@@ -88,7 +87,6 @@ private:
     std::shared_ptr<::Cindervale::CindervaleDatabaseService> _databaseService;
     std::shared_ptr<::Cindervale::CindervaleImageService> _imageService;
 };
-ENGINE_COMPONENT(CompensationRewardListItem);
 ENGINE_CLASS(CompensationRewardListItem);
 
 
@@ -97,7 +95,6 @@ class CompensationRewardListView
 public:
     ENGINE_JSON_BASE(CompensationRewardListView, ListItemTemplate, ListParent)
 };
-ENGINE_COMPONENT(CompensationRewardListView);
 
 class CompensationOverlay : public Engine::ComponentImpl<CompensationOverlay, OverlayBase>,
                             public ::Cindervale::ICompensationDialog {
@@ -127,7 +124,6 @@ private:
     std::shared_ptr<Core::Backend::CompensationInfo> _compensationInfo;
     bool _collecting = false;
 };
-ENGINE_COMPONENT(CompensationOverlay);
 ENGINE_CLASS(CompensationOverlay, OverlayBase, ::Cindervale::ICompensationDialog);
 
 } // namespace Brasswick::UI

@@ -141,4 +141,11 @@ void AttractionRewardListViewItem::ShowReward() {
         Engine::Log::Error("Attempt to display dragon reward but " + record->RewardID + " is not a dragon currency");
 }
 
+ENGINE_COMPONENT(RewardListViewItemBase);
+ENGINE_COMPONENT(RewardListViewItem);
+ENGINE_COMPONENT(AscensionRewardListViewItem);
+ENGINE_COMPONENT(DragonRewardListViewItem);
+ENGINE_COMPONENT(AttractionRewardListViewItem);
+ENGINE_COMPONENT(CurrencyRewardListViewItem);
+
 } // namespace Brasswick::UI

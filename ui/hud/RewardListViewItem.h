@@ -73,7 +73,6 @@ public:
 private:
     std::shared_ptr<::Cindervale::CindervaleImageService> _imageService;
 };
-ENGINE_COMPONENT(RewardListViewItemBase);
 ENGINE_CLASS(RewardListViewItemBase);
 
 class RewardListViewItem : public Engine::ComponentImpl<RewardListViewItem, RewardListViewItemBase> {
@@ -96,7 +95,6 @@ protected:
     std::shared_ptr<Core::Rendering::RenderingService> _renderingService;
     Engine::Ref<Ticwork::Cindervale::CindervaleAudioService> _audioService;
 };
-ENGINE_COMPONENT(RewardListViewItem);
 ENGINE_CLASS(RewardListViewItem, RewardListViewItemBase);
 
 // The base of the three reward cards: a card that, while the gacha level has an active dragon,
@@ -121,7 +119,6 @@ private:
 
     Engine::Ref<::Cindervale::GachaService> _gachaService;
 };
-ENGINE_COMPONENT(AscensionRewardListViewItem);
 ENGINE_CLASS(AscensionRewardListViewItem, RewardListViewItem);
 
 using RewardCardItemBase = AscensionRewardListViewItem;
@@ -149,7 +146,6 @@ public:
     ENGINE_JSON_FIELDS(DragonRewardListViewItem, RewardCardItemBase, DragonCardView, RarityTextObjects, RarityPlayable, NewTag,
                        ShowRarity, ShowDragonImageIfEgg)
 };
-ENGINE_COMPONENT(DragonRewardListViewItem);
 ENGINE_CLASS(DragonRewardListViewItem, RewardCardItemBase);
 
 class AttractionRewardListViewItem : public Engine::ComponentImpl<AttractionRewardListViewItem, RewardCardItemBase> {
@@ -158,14 +154,12 @@ public:
 
     ENGINE_JSON_FIELDS(AttractionRewardListViewItem, RewardCardItemBase)
 };
-ENGINE_COMPONENT(AttractionRewardListViewItem);
 ENGINE_CLASS(AttractionRewardListViewItem, RewardCardItemBase);
 
 class CurrencyRewardListViewItem : public Engine::ComponentImpl<CurrencyRewardListViewItem, RewardCardItemBase> {
 public:
     ENGINE_JSON_FIELDS(CurrencyRewardListViewItem, RewardCardItemBase)
 };
-ENGINE_COMPONENT(CurrencyRewardListViewItem);
 ENGINE_CLASS(CurrencyRewardListViewItem, RewardCardItemBase);
 
 } // namespace Brasswick::UI

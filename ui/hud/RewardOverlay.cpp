@@ -382,4 +382,7 @@ void RewardOverlay::OnTeardown() {
     if (CindervaleRewardListView* list = RewardListView.Get()) list->OnListItemSelected = nullptr;
 }
 
+ENGINE_COMPONENT(CindervaleRewardListView);
+ENGINE_COMPONENT(RewardOverlay);
+
 } // namespace Brasswick::UI

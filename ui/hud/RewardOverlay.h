@@ -58,7 +58,6 @@ protected:
 private:
     std::shared_ptr<::Cindervale::CindervaleDatabaseService> _databaseService;
 };
-ENGINE_COMPONENT(CindervaleRewardListView);
 ENGINE_CLASS(CindervaleRewardListView);
 
 class RewardOverlay : public Engine::ComponentImpl<RewardOverlay, OverlayBase> {
@@ -143,7 +142,6 @@ private:
     Engine::Ref<RewardOverlay> _summary;
     Engine::Ref<RewardOverlay> _summaryOf;
 };
-ENGINE_COMPONENT(RewardOverlay);
 ENGINE_CLASS(RewardOverlay, OverlayBase);
 
 } // namespace Brasswick::UI

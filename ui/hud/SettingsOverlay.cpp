@@ -312,4 +312,9 @@ void TermsOfServicePrivacyPolicyOverlay::ShowTermsOfService() {
     SettingsOverlayBase::OpenURL(_titleInfo ? _titleInfo->TermsOfServiceUrl : std::string());
 }
 
+ENGINE_COMPONENT(SettingsOverlayBase);
+ENGINE_COMPONENT(CindervaleSettingsOverlay);
+ENGINE_COMPONENT(RateAppOverlay);
+ENGINE_COMPONENT(TermsOfServicePrivacyPolicyOverlay);
+
 } // namespace Brasswick::UI

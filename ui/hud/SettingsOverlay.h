@@ -93,7 +93,6 @@ private:
     void BindSwitch(Engine::Toggle* toggle, Engine::GameObject* visual, int preference,
                     void (SettingsOverlayBase::*handler)(bool));
 };
-ENGINE_COMPONENT(SettingsOverlayBase);
 ENGINE_CLASS(SettingsOverlayBase, OverlayBase);
 
 class CindervaleSettingsOverlay : public Engine::ComponentImpl<CindervaleSettingsOverlay, SettingsOverlayBase> {
@@ -187,7 +186,6 @@ private:
     std::string _assetVersion = "Local";
     LanguageChangeSubscription _language;
 };
-ENGINE_COMPONENT(CindervaleSettingsOverlay);
 ENGINE_CLASS(CindervaleSettingsOverlay, SettingsOverlayBase);
 
 class RateAppOverlay : public Engine::ComponentImpl<RateAppOverlay, OverlayBase> {
@@ -210,7 +208,6 @@ public:
 private:
     std::shared_ptr<Core::RateAppService> _rateAppService;
 };
-ENGINE_COMPONENT(RateAppOverlay);
 ENGINE_CLASS(RateAppOverlay, OverlayBase);
 
 class TermsOfServicePrivacyPolicyOverlay
@@ -231,7 +228,6 @@ public:
 private:
     std::shared_ptr<Core::Backend::TitleInfo> _titleInfo;
 };
-ENGINE_COMPONENT(TermsOfServicePrivacyPolicyOverlay);
 ENGINE_CLASS(TermsOfServicePrivacyPolicyOverlay, OverlayBase);
 
 } // namespace Brasswick::UI

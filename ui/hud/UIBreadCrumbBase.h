@@ -48,7 +48,6 @@ protected:
     Engine::Ref<UIService> _uiService;
     Engine::Ref<Engine::GameObject> notificationInstance;
 };
-ENGINE_COMPONENT(UIBreadCrumbBase);
 ENGINE_CLASS(UIBreadCrumbBase, Core::BaseBehaviour);
 
 // The navigation bar's timed-chest badge: the bar calls Notify and Consume.
@@ -56,7 +55,6 @@ class UIBreadCrumbTimerTrunk : public Engine::ComponentImpl<UIBreadCrumbTimerTru
 public:
     ENGINE_JSON_FIELDS(UIBreadCrumbTimerTrunk, UIBreadCrumbBase)
 };
-ENGINE_COMPONENT(UIBreadCrumbTimerTrunk);
 ENGINE_CLASS(UIBreadCrumbTimerTrunk, UIBreadCrumbBase);
 
 } // namespace Brasswick::UI

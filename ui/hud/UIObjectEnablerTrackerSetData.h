@@ -36,6 +36,5 @@ public:
     ENGINE_JSON_FIELDS(UIObjectEnablerTrackerSetData, Core::ObjectData, ContentId, StageId, EnabledObjects)
 };
 ENGINE_CLASS(UIObjectEnablerTrackerSetData, Core::ObjectData);
-ENGINE_DATA_ASSET(UIObjectEnablerTrackerSetData);
 
 } // namespace Brasswick::UI

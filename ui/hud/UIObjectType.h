@@ -67,6 +67,5 @@ protected:
     void Awake() override;
     void OnTeardown() override;
 };
-ENGINE_COMPONENT(UIObjectEnabler);
 
 } // namespace Brasswick::UI

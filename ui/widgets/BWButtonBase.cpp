@@ -17,4 +17,6 @@ void BWButtonBase::ButtonClicked() {
         _audioService->PlayUISFX(Ticwork::Cindervale::AudioTypes::Name(ReleaseSFX));
 }
 
+ENGINE_COMPONENT(BWButtonBase);
+
 } // namespace Brasswick::Core

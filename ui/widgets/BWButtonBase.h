@@ -34,7 +34,6 @@ public:
 protected:
     std::shared_ptr<AudioService> _audioService;
 };
-ENGINE_COMPONENT(BWButtonBase);
 ENGINE_CLASS(BWButtonBase);
 
 } // namespace Brasswick::Core

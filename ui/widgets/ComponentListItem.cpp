@@ -38,4 +38,6 @@ void ComponentListItem::ClearItem() {
     if (Engine::Button* button = SelectionButton.Get()) button->onClick.RemoveListener(ClickListener());
 }
 
+ENGINE_COMPONENT(ComponentListItem);
+
 } // namespace Brasswick::UI

@@ -48,6 +48,5 @@ private:
     Brasswick::UI::ListObject _listObject;
     Engine::Ref<Engine::RectTransform> _rectTransform;
 };
-ENGINE_COMPONENT(ComponentListItem);
 
 } // namespace Brasswick::UI

@@ -28,4 +28,6 @@ void CountDownTimer::Advance(float delta) {
     if (DestroyOnComplete) Engine::Object::Destroy(gameObject());
 }
 
+ENGINE_COMPONENT(CountDownTimer);
+
 } // namespace Brasswick::UI

@@ -33,6 +33,5 @@ public:
 private:
     void Advance(float delta);
 };
-ENGINE_COMPONENT(CountDownTimer);
 
 } // namespace Brasswick::UI

@@ -128,4 +128,6 @@ void FillableBar::DrawTexts(double fraction) {
     }
 }
 
+ENGINE_COMPONENT(FillableBar);
+
 } // namespace Brasswick::UI

@@ -76,6 +76,5 @@ private:
     std::string _cachedText;
     std::optional<double> _cachedFor;
 };
-ENGINE_COMPONENT(FillableBar);
 
 } // namespace Brasswick::UI

@@ -87,4 +87,6 @@ void HorizontalScrollSnap::OnSnapped(Engine::RectTransform* item) {
     if (changed) OnSelectionPageChangedEvent.Invoke(page);
 }
 
+ENGINE_COMPONENT(HorizontalScrollSnap);
+
 } // namespace Brasswick::UI

@@ -47,6 +47,5 @@ private:
     int currentPage = 0;
     Engine::Ref<Engine::ScrollRect> bound;
 };
-ENGINE_COMPONENT(HorizontalScrollSnap);
 
 } // namespace Brasswick::UI

@@ -98,4 +98,9 @@ void LanguageSelectorDialog::Cancel() {
     if (OverlayBase* dialog = overlay.Get()) dialog->DismissSelected();
 }
 
+ENGINE_COMPONENT(LanguageSelectionButton);
+ENGINE_COMPONENT(LanguagesContainer);
+ENGINE_COMPONENT(LanguageListItemView);
+ENGINE_COMPONENT(LanguageSelectorDialog);
+
 } // namespace Brasswick::UI

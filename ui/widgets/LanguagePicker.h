@@ -44,7 +44,6 @@ private:
     Engine::Delegate<void()> ClickListener();
     std::string _languageCode;
 };
-ENGINE_COMPONENT(LanguageSelectionButton);
 
 class LanguagesContainer : public Engine::ComponentImpl<LanguagesContainer> {
 public:
@@ -68,7 +67,6 @@ private:
     Engine::Delegate<void()> CloseListener();
     LanguageChangeSubscription _subscription;
 };
-ENGINE_COMPONENT(LanguagesContainer);
 
 
 class LanguageListItemView : public Engine::ComponentImpl<LanguageListItemView, ComponentListItem> {
@@ -76,7 +74,6 @@ public:
     Engine::Ref<Engine::Label> LanguageDisplayName;
     ENGINE_JSON_FIELDS(LanguageListItemView, ComponentListItem, LanguageDisplayName)
 };
-ENGINE_COMPONENT(LanguageListItemView);
 
 // A list dialog of languages. Only its cancel action acts: initialising and selecting
 // complete at once without effect, and choosing an item does nothing; a language is
@@ -95,6 +92,5 @@ public:
 
     ENGINE_JSON_BASE(LanguageSelectorDialog, ChangeLanguageButton, overlay)
 };
-ENGINE_COMPONENT(LanguageSelectorDialog);
 
 } // namespace Brasswick::UI

@@ -51,4 +51,7 @@ void RectAnchorTools::CornersToAnchors(Engine::RectTransform* transform) {
     transform->SetOffsetMax({0, 0});
 }
 
+ENGINE_COMPONENT(LayoutGroupRefresher);
+ENGINE_COMPONENT(GatedProgressBarGate);
+
 } // namespace Brasswick::UI

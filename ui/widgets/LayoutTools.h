@@ -27,7 +27,6 @@ public:
 
     ENGINE_JSON_BASE(LayoutGroupRefresher, CreationFrameDelay)
 };
-ENGINE_COMPONENT(LayoutGroupRefresher);
 
 // The value bound to a gate: where it sits on the bar.
 struct GatedProgressBarGateInfo {
@@ -51,7 +50,6 @@ protected:
     // Places the slider: minimum, maximum, then value.
     void OnObjectSet() override;
 };
-ENGINE_COMPONENT(GatedProgressBarGate);
 
 // A list of gates along a progress bar.
 template <class T = GatedProgressBarGate>

@@ -159,4 +159,10 @@ void LogoSwitcher::Awake() {
         if (Engine::GameObject* object = logo.Get()) object->SetActive(object->name() == shown);
 }
 
+ENGINE_COMPONENT(LocalizedText);
+ENGINE_COMPONENT(RTLHorizontalLayoutReverser);
+ENGINE_COMPONENT(RTLImageReverser);
+ENGINE_COMPONENT(TextResizerByLanguage);
+ENGINE_COMPONENT(LogoSwitcher);
+
 } // namespace Brasswick::UI

@@ -69,7 +69,6 @@ private:
     Engine::Ref<Engine::InputField> _inputField;
     LanguageChangeSubscription _subscription;
 };
-ENGINE_COMPONENT(LocalizedText);
 
 // Left and right alignments swapped to follow the reading direction; centred and
 // other alignments stay.
@@ -86,7 +85,6 @@ private:
     void Apply();
     LanguageChangeSubscription _subscription;
 };
-ENGINE_COMPONENT(RTLHorizontalLayoutReverser);
 
 // Mirrors its own object horizontally for right-to-left languages.
 class RTLImageReverser : public Engine::ComponentImpl<RTLImageReverser> {
@@ -99,7 +97,6 @@ private:
     void Apply();
     LanguageChangeSubscription _subscription;
 };
-ENGINE_COMPONENT(RTLImageReverser);
 
 struct TextResizeOption {
     // A language's name or code.
@@ -127,7 +124,6 @@ private:
     TextResizeOption _defaults;
     LanguageChangeSubscription _subscription;
 };
-ENGINE_COMPONENT(TextResizerByLanguage);
 
 // Shows the logo variant of the language current when it is created: the logos are
 // named after languages ("English", "Japanese"); languages without a logo of their
@@ -139,6 +135,5 @@ public:
     void Awake() override;
     ENGINE_JSON_BASE(LogoSwitcher, logos)
 };
-ENGINE_COMPONENT(LogoSwitcher);
 
 } // namespace Brasswick::UI

@@ -157,4 +157,6 @@ void NumericText::Pulse() {
     if (EnableColorChange) SetColor(_defaultColor);
 }
 
+ENGINE_COMPONENT(NumericText);
+
 } // namespace Brasswick::UI

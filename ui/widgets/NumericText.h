@@ -98,6 +98,5 @@ private:
     std::optional<Engine::CompositeFormat> _format;
     Engine::Color _defaultColor = Engine::Color::white();
 };
-ENGINE_COMPONENT(NumericText);
 
 } // namespace Brasswick::UI

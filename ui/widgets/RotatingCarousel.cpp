@@ -44,4 +44,6 @@ void RotatingCarousel::SelectObject(int index, bool immediate) {
         .SetTarget(parent->gameObject());
 }
 
+ENGINE_COMPONENT(RotatingCarousel);
+
 } // namespace Brasswick::UI

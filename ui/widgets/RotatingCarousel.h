@@ -33,6 +33,5 @@ public:
 private:
     std::vector<Engine::Ref<Engine::GameObject>> _objects;
 };
-ENGINE_COMPONENT(RotatingCarousel);
 
 } // namespace Brasswick::UI

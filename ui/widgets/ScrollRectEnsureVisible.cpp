@@ -84,4 +84,6 @@ Engine::Task<void> ScrollRectEnsureVisible::Center(Engine::Ref<Engine::RectTrans
     }
 }
 
+ENGINE_COMPONENT(ScrollRectEnsureVisible);
+
 } // namespace Brasswick::UI

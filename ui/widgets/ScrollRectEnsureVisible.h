@@ -35,6 +35,5 @@ private:
     Engine::Ref<Engine::ScrollRect> _scrollRect;
     Engine::Ref<Engine::RectTransform> _scrollTransform;
 };
-ENGINE_COMPONENT(ScrollRectEnsureVisible);
 
 } // namespace Brasswick::UI

@@ -33,4 +33,6 @@ void StrokedImage::SetImage(const std::optional<Engine::Sprite>& sprite, const s
     stroked->SetEnabled(outline.has_value());
 }
 
+ENGINE_COMPONENT(StrokedImage);
+
 } // namespace Brasswick::Core

@@ -38,7 +38,6 @@ public:
 private:
     std::shared_ptr<ImageService> _imageService;
 };
-ENGINE_COMPONENT(StrokedImage);
 ENGINE_CLASS(StrokedImage, BaseBehaviour);
 
 } // namespace Brasswick::Core

@@ -30,4 +30,7 @@ std::string TicworkFillableBar::FormatValue(double pctOfMax) {
     return current + "/" + NumberFormatter::FormatDouble(MaxValueDouble(), false);
 }
 
+ENGINE_COMPONENT(TicworkNumericText);
+ENGINE_COMPONENT(TicworkFillableBar);
+
 } // namespace Brasswick::UI

@@ -17,7 +17,6 @@ public:
     std::string FormatValue(float value) override;
     ENGINE_JSON_FIELDS(TicworkNumericText, NumericText)
 };
-ENGINE_COMPONENT(TicworkNumericText);
 
 // Shows the final current value throughout an animated fill, and keeps no text cache.
 class TicworkFillableBar : public Engine::ComponentImpl<TicworkFillableBar, FillableBar> {
@@ -27,6 +26,5 @@ public:
     std::string FormatValue(double pctOfMax) override;
     ENGINE_JSON_FIELDS(TicworkFillableBar, FillableBar, ShowValue, RoundDown)
 };
-ENGINE_COMPONENT(TicworkFillableBar);
 
 } // namespace Brasswick::UI

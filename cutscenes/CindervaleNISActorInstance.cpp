@@ -1,0 +1,7 @@
+#include "cutscenes/CindervaleNISActorInstance.h"
+
+namespace Cindervale {
+
+ENGINE_COMPONENT(CindervaleNISActorInstance);
+
+} // namespace Cindervale

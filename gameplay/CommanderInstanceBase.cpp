@@ -1,0 +1,7 @@
+#include "gameplay/CommanderInstanceBase.h"
+
+namespace Brasswick::Core::Objects {
+
+ENGINE_COMPONENT(CommanderInstanceBase);
+
+} // namespace Brasswick::Core::Objects

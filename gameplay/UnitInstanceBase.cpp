@@ -1,0 +1,7 @@
+#include "gameplay/UnitInstanceBase.h"
+
+namespace Brasswick::Core::Objects {
+
+ENGINE_COMPONENT(UnitInstanceBase);
+
+} // namespace Brasswick::Core::Objects

@@ -1,0 +1,7 @@
+#include "stage/CindervaleLaunchAtTargetUIRecipient.h"
+
+namespace Cindervale {
+
+ENGINE_COMPONENT(CindervaleLaunchAtTargetUIRecipient);
+
+} // namespace Cindervale

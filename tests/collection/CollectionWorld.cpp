@@ -1,0 +1,7 @@
+#include "tests/collection/CollectionWorld.h"
+
+namespace CollectionTest {
+
+ENGINE_COMPONENT(RecordingChoreographer);
+
+} // namespace CollectionTest

@@ -1,0 +1,7 @@
+#include "ui/hud/UIObjectType.h"
+
+namespace Brasswick::UI {
+
+ENGINE_COMPONENT(UIObjectEnabler);
+
+} // namespace Brasswick::UI
