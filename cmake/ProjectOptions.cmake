@@ -23,7 +23,7 @@ if(CINDERVALE_WARNINGS_AS_ERRORS)
     -Werror
     # GCC 12's optimiser reports false positives inside libstdc++'s string code at -O2/-O3;
     # they stay warnings there instead of failing the optimised build.
-    $<$<NOT:$<CONFIG:Debug>>:-Wno-error=stringop-overflow -Wno-error=restrict -Wno-error=array-bounds -Wno-error=maybe-uninitialized>)
+    $<$<NOT:$<CONFIG:Debug>>:-Wno-error=stringop-overflow -Wno-error=stringop-overread -Wno-error=restrict -Wno-error=array-bounds -Wno-error=maybe-uninitialized>)
 endif()
 if(CINDERVALE_SANITIZE)
   target_compile_options(cindervale_options INTERFACE

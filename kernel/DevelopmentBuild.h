@@ -1,5 +1,5 @@
 #pragma once
-// Whether this is a development build: the engine log keeps its chatter and the
+// Whether this is a development build: the
 // start-up benchmarks run only then. Debug builds are development builds; the
 // app's options and tests may say otherwise at run time.
 //

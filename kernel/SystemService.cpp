@@ -23,9 +23,11 @@ std::shared_ptr<const GameplayConfigBase> RequireConfig() {
 
 Engine::Task<void> SystemService::Initialize() {
     SetTargetFrameRateToDefault();
-    // A release build keeps its warnings and errors (a player's log is all there is to read
-    // when something goes wrong) and drops the development chatter.
-    Engine::Log::SetMinimumLevel(DevelopmentBuild::IsEnabled() ? Engine::LogLevel::Log : Engine::LogLevel::Warning);
+    // The log stays on in a release build too: it is all there is to read when something went
+    // wrong on a player's machine, and it is short (the boot's steps, then what happens). What
+    // only a development build writes (the start-up benchmarks, the developer tools) is its
+    // own switch.
+    Engine::Log::SetEnabled(true);
     return Engine::Task<void>::CompletedTask();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Keeps the engine's target frame rate within the framework tuning's bounds,
-// and keeps only warnings and errors in the engine log outside development builds.
+// and keeps the engine log on in every build.
 #include "engine/core/Task.h"
 #include "engine/core/TypeRegistry.h"
 #include "kernel/LifecycleInterfaces.h"

@@ -13,7 +13,6 @@ namespace {
 struct LogState {
     std::mutex mutex;
     bool enabled = true;
-    LogLevel minimum = LogLevel::Log;
     bool toStderr = true;
     LogLevel stderrMinimum = LogLevel::Log;
     std::ofstream file;
@@ -43,7 +42,7 @@ void Log::Write(LogLevel level, std::string_view rawText, std::string_view rawSt
     auto& s = State();
     {
         std::lock_guard lock(s.mutex);
-        if (!s.enabled || level < s.minimum) return;
+        if (!s.enabled) return;
     }
     // Every sink and listener sees the text with tickets, ids and keys masked.
     const std::string t = Secrets::Redact(rawText), st = Secrets::Redact(rawStackTrace);
@@ -90,16 +89,6 @@ void Log::SetEnabled(bool enabled) {
 bool Log::Enabled() {
     std::lock_guard lock(State().mutex);
     return State().enabled;
-}
-
-void Log::SetMinimumLevel(LogLevel level) {
-    std::lock_guard lock(State().mutex);
-    State().minimum = level;
-}
-
-LogLevel Log::MinimumLevel() {
-    std::lock_guard lock(State().mutex);
-    return State().minimum;
 }
 
 int Log::AddListener(Callback callback) {

@@ -30,10 +30,6 @@ public:
     // The engine's logger switch: when off nothing reaches sinks or listeners.
     static void SetEnabled(bool enabled);
     static bool Enabled();
-    // Messages below this level reach no sink and no listener (a release build keeps
-    // warnings and errors and drops the chatter). Log, the lowest, lets everything through.
-    static void SetMinimumLevel(LogLevel level);
-    static LogLevel MinimumLevel();
 
     static int AddListener(Callback callback);
     static void RemoveListener(int id);

@@ -32,21 +32,6 @@ TEST(Log, SwitchOffSilencesEverything) {
     EXPECT_EQ(count, 0);
 }
 
-TEST(Log, MinimumLevelDropsWhatIsBelowIt) {
-    std::vector<Engine::LogLevel> seen;
-    int id = Engine::Log::AddListener([&](const std::string&, const std::string&, Engine::LogLevel level) { seen.push_back(level); });
-    Engine::Log::SetMinimumLevel(Engine::LogLevel::Warning);
-    for (Engine::LogLevel level : {Engine::LogLevel::Log, Engine::LogLevel::Warning, Engine::LogLevel::Error,
-                                   Engine::LogLevel::Exception, Engine::LogLevel::Assert})
-        Engine::Log::Write(level, "message");
-    Engine::Log::SetMinimumLevel(Engine::LogLevel::Log);
-    Engine::Log::Info("chatter again");
-    Engine::Log::RemoveListener(id);
-    EXPECT_EQ(seen, (std::vector<Engine::LogLevel>{Engine::LogLevel::Warning, Engine::LogLevel::Error,
-                                                    Engine::LogLevel::Exception, Engine::LogLevel::Assert,
-                                                    Engine::LogLevel::Log}));
-}
-
 // What reaches listeners: held values and secret-named JSON field values masked,
 // in plain JSON, JSON quoted in a text and cut-off excerpts; everything else as written.
 TEST(Log, MessagesReachListenersWithSecretsMasked) {

@@ -1,6 +1,8 @@
 // Entering a level, its frame, camera shots, time scale and countdowns.
 #include "tests/gameplay/GameplayTestSupport.h"
 
+#include "kernel/DevelopmentBuild.h"
+
 namespace GameplayTest {
 namespace {
 
@@ -25,11 +27,15 @@ TEST_F(GameplayWorld, EnteringALevelAnnouncesItsStepsAndSpawnsCommandersInOrder)
     ASSERT_FALSE(Trace().empty());
     EXPECT_EQ(Trace().front(), "begin 18");
     EXPECT_EQ(std::count(Trace().begin(), Trace().end(), "begin 18"), 1);
-    // In a development build each unit reports its name twice: spawned, then initialised.
+    // Each unit reports a step twice, spawned then initialised: in a development build under its
+    // name, in a release build under the loading text.
     std::vector<std::string> unitSteps;
     for (const std::string& line : Trace())
         if (line.rfind("progress C", 0) == 0) unitSteps.push_back(line.substr(9));
-    EXPECT_EQ(unitSteps, (std::vector<std::string>{"C0U0", "C0U0", "C0U1", "C0U1", "C1U0", "C1U0", "C1U1", "C1U1"}));
+    if (DevelopmentBuild::IsEnabled())
+        EXPECT_EQ(unitSteps, (std::vector<std::string>{"C0U0", "C0U0", "C0U1", "C0U1", "C1U0", "C1U0", "C1U1", "C1U1"}));
+    else
+        EXPECT_TRUE(unitSteps.empty());
 
     LevelInstanceBase* level = Level();
     ASSERT_NE(level, nullptr);

@@ -23,6 +23,7 @@
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/text/Localization.h"
 #include "engine/ui/Label.h"
+#include "kernel/DevelopmentBuild.h"
 #include "kernel/DiContainer.h"
 #include "kernel/DiscStorageService.h"
 #include "kernel/BootTestSupport.h"
@@ -138,7 +139,8 @@ TEST_P(BootFailure, EndsInItsDialogWithNobodyListeningForRestarts) {
     ASSERT_NE(dialog, nullptr) << "no dialog";
     ASSERT_TRUE(dialog->TitleRichText.Get() && dialog->DescriptionRichText.Get());
     EXPECT_EQ(dialog->TitleRichText->text(), Term(failure.title));
-    EXPECT_NE(dialog->DescriptionRichText->text(), Term(failure.text)) << "a development build shows the message";
+    // A development build shows the failure's own message, a release build the player's text.
+    EXPECT_EQ(dialog->DescriptionRichText->text() == Term(failure.text), !DevelopmentBuild::IsEnabled());
     EXPECT_FALSE(dialog->DescriptionRichText->text().empty());
     EXPECT_EQ(Messenger::ListenerCount("RestartApp"), 0);
     EXPECT_EQ(log.Has(Engine::LogLevel::Log, "[MainGameInstaller][Run] "), failure.runs);

@@ -178,7 +178,7 @@ protected:
         installer = Engine::GameObject::Create("Installer");
         container = installer->AddComponent<DiContainer>();
     }
-    void TearDown() override { Engine::Log::SetMinimumLevel(Engine::LogLevel::Log); }
+    void TearDown() override { Engine::Log::SetEnabled(true); }
 
     template <class T>
     T* Record(T* object) {

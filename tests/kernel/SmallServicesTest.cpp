@@ -68,7 +68,7 @@ protected:
     }
     void TearDown() override {
         DevelopmentBuild::Reset();
-        Engine::Log::SetMinimumLevel(Engine::LogLevel::Log);
+        Engine::Log::SetEnabled(true);
     }
 
     RepositoryData data;
@@ -109,9 +109,10 @@ TEST_F(SystemServiceTest, BoundsAreReadAnewOnEveryCall) {
     EXPECT_EQ(Engine::Runtime::Instance().TargetFrameRate(), 24);
 }
 
-TEST_F(SystemServiceTest, InitializeSetsTheDefaultRateAndWhatTheLogKeeps) {
+TEST_F(SystemServiceTest, InitializeSetsTheDefaultRateAndKeepsTheLogOnInEveryBuild) {
     for (bool development : {true, false}) {
         DevelopmentBuild::Set(development);
+        Engine::Log::SetEnabled(false);
         Engine::Runtime::Instance().SetTargetFrameRate(60);
 
         EXPECT_TRUE(system.Initialize().IsCompletedSuccessfully());
@@ -124,10 +125,8 @@ TEST_F(SystemServiceTest, InitializeSetsTheDefaultRateAndWhatTheLogKeeps) {
         Engine::Log::Warning("warning");
         Engine::Log::Error("error");
         Engine::Log::RemoveListener(id);
-        // A release build still logs what went wrong; only the chatter is left out.
-        std::vector<std::string> expected{"warning", "error"};
-        if (development) expected.insert(expected.begin(), "chatter");
-        EXPECT_EQ(seen, expected) << "development build " << development;
+        // A release build's log is what a player can send when something went wrong.
+        EXPECT_EQ(seen, (std::vector<std::string>{"chatter", "warning", "error"})) << "development build " << development;
     }
 }
 
