@@ -1,9 +1,6 @@
 #include "idle/JsonSerializer.h"
 
 #include <algorithm>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
 
 #include "engine/io/Files.h"
 #include "engine/io/JsonLimits.h"
@@ -22,86 +19,6 @@ std::string Bold(const std::string& text) {
 
 } // namespace
 
-// Writes the batches it is handed, one at a time and in order, on its own
-// thread. It holds only file names and texts.
-class JsonSerializer::Writer {
-public:
-    struct Batch {
-        std::vector<Engine::Files::BatchFile> files;
-        bool durable = false;
-    };
-    // Per file of a batch: empty when written, else why not.
-    using Result = std::vector<std::string>;
-
-    explicit Writer(std::filesystem::path folder) : _folder(std::move(folder)), _thread([this] { Run(); }) {}
-    ~Writer() {
-        {
-            std::lock_guard lock(_mutex);
-            _stopping = true;
-        }
-        _wake.notify_all();
-        _thread.join();
-    }
-
-    void Push(Batch batch) {
-        {
-            std::lock_guard lock(_mutex);
-            _queue.push_back(std::move(batch));
-            ++_pushed;
-        }
-        _wake.notify_all();
-    }
-    void Wait() {
-        std::unique_lock lock(_mutex);
-        _done.wait(lock, [this] { return _finished == _pushed; });
-    }
-    std::vector<Result> TakeResults() {
-        std::lock_guard lock(_mutex);
-        return std::exchange(_results, {});
-    }
-
-private:
-    void Run() {
-        bool cleaned = false;
-        std::unique_lock lock(_mutex);
-        while (true) {
-            _wake.wait(lock, [this] { return _stopping || !_queue.empty(); });
-            // Stopping only once everything handed over is written.
-            if (_queue.empty())
-                return;
-            Batch batch = std::move(_queue.front());
-            _queue.pop_front();
-            lock.unlock();
-            if (!cleaned) {
-                // Once per folder and run: no write of ours is in flight yet.
-                Engine::Files::RemoveStaleTemporaries(_folder);
-                cleaned = true;
-            }
-            Engine::Files::WriteAllTextsAtomic(_folder, batch.files, batch.durable);
-            Result result;
-            result.reserve(batch.files.size());
-            for (Engine::Files::BatchFile& file : batch.files)
-                result.push_back(file.written ? std::string() : file.error.empty() ? "not written" : std::move(file.error));
-            lock.lock();
-            _results.push_back(std::move(result));
-            ++_finished;
-            _done.notify_all();
-        }
-    }
-
-    const std::filesystem::path _folder;
-    std::mutex _mutex;
-    std::condition_variable _wake;
-    std::condition_variable _done;
-    std::deque<Batch> _queue;
-    std::vector<Result> _results;
-    uint64_t _pushed = 0;
-    uint64_t _finished = 0;
-    bool _stopping = false;
-    // Last: it starts once everything above is made.
-    std::thread _thread;
-};
-
 JsonSerializer::JsonSerializer(std::filesystem::path path, Writes writes) : _path(std::move(path)) {
     std::string error;
     if (!Engine::Files::Exists(_path) && !Engine::Files::CreateDirectories(_path, &error))
@@ -112,7 +29,7 @@ JsonSerializer::JsonSerializer(std::filesystem::path path, Writes writes) : _pat
     if (!error.empty())
         Engine::Log::Error("An interrupted save in " + Bold(_path.string()) + " could not be finished: " + error);
     if (writes == Writes::Background)
-        _writer = std::make_unique<Writer>(_path);
+        _writer = std::make_unique<Engine::BackgroundFileWriter>(_path);
 }
 
 JsonSerializer::~JsonSerializer() {
@@ -219,7 +136,7 @@ void JsonSerializer::HandOver(bool durable, bool writes) {
     CollectWrites();
     if ((_dirtyData.empty() || !writes) && _deletes.empty())
         return;
-    Writer::Batch batch;
+    Engine::BackgroundFileWriter::Batch batch;
     batch.durable = durable;
     batch.files.reserve(_deletes.size() + (writes ? _dirtyData.size() : 0));
     DirtyList handed;
@@ -273,7 +190,7 @@ void JsonSerializer::HandOver(bool durable, bool writes) {
 void JsonSerializer::CollectWrites() {
     if (!_writer)
         return;
-    for (Writer::Result& result : _writer->TakeResults()) {
+    for (Engine::BackgroundFileWriter::Result& result : _writer->TakeResults()) {
         DirtyList records = std::move(_handedOver.front());
         _handedOver.pop_front();
         for (size_t i = 0; i < records.size(); ++i) {

@@ -8,7 +8,7 @@
 //
 // With background writes (the framework's), a flush only turns the dirty
 // records into their texts on the calling thread; a writer thread of the
-// serializer writes each flush as one batch (Files::WriteAllTextsAtomic), so
+// serializer (Engine::BackgroundFileWriter) writes each flush as one batch, so
 // a crash leaves every record of a flush old or every one new, and flushes
 // land in the order they were made. The writer sees only those texts, never
 // a record. A batch a crash interrupted is finished when the serializer is
@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/io/BackgroundFileWriter.h"
 #include "idle/Serializer.h"
 
 namespace Ticwork {
@@ -88,7 +89,6 @@ protected:
     void KeepUnreadable(const std::string& savedId, const std::filesystem::path& file, const std::string& error) const;
 
 private:
-    class Writer;
     using DirtyList = std::vector<std::pair<std::string, std::shared_ptr<ISavedData>>>;
 
     // Background writes: the queued deletes and (with `writes`) the dirty
@@ -107,7 +107,7 @@ private:
     void WriteDirtyNow();
 
     std::filesystem::path _path;
-    std::unique_ptr<Writer> _writer;
+    std::unique_ptr<Engine::BackgroundFileWriter> _writer;
     // The records of each batch with the writer, oldest first; only this thread touches them.
     std::deque<DirtyList> _handedOver;
     std::unordered_map<std::string, int> _idsWithWriter;
