@@ -87,7 +87,7 @@ void BackendClientService::Unsubscribe() {
 
 void BackendClientService::Tick() {
     // The simulator opens no session, yet its store is where a simulated run's progress lives.
-    const bool session = (_playerInfo && _playerInfo->IsLogged()) || _simulatedSession;
+    const bool session = (_playerInfo && _playerInfo->IsLogged()) || (_session && _session->simulated);
     _cache.Tick(session, Config().ticksForUpdate);
 }
 
@@ -133,11 +133,11 @@ Engine::Task<void> BackendClientService::Login() {
         throw InitializeOperationCanceledException(CancelSource::BackendLoginFail,
                                                    result->BackendError->Message.value_or(std::string()));
     }
+    _session = SessionNow();
     {
         LoginSection section("ParseLoginResult", _benchmarkKey);
         ParseLoginResult(result);
     }
-    _simulatedSession = Halvix::SimulatedUserProgress::SimulationMode();
     {
         LoginSection section("PostLogin", _benchmarkKey);
         co_await PostLogin();
@@ -231,11 +231,11 @@ void BackendClientService::ParseLoginResult(const std::shared_ptr<LoginResult>& 
 }
 
 void BackendClientService::MergeLoginUserData(const std::map<std::string, std::shared_ptr<UserDataRecord>>& server) {
-    if (!Halvix::SimulatedUserProgress::SimulationMode()) {
-        const std::filesystem::path path = SavedDirtyUserDataPath();
-        if (!path.empty()) _cache.TakeDirtyFile(path, true);
-    }
+    const std::filesystem::path path = LocalSavePath();
+    if (!path.empty()) _cache.TakeDirtyFile(path, true);
     _cache.MergeLogin(server, std::nullopt);
+    // What the server's later records replaced leaves the file; the rest stays on disk.
+    KeepDirtyDataInLocalSave(true);
 }
 
 Engine::Task<void> BackendClientService::PostLogin() {
@@ -275,6 +275,25 @@ void BackendClientService::RemoveUserData(const std::string& key) { _cache.Remov
 
 void BackendClientService::RemoveUserData(const std::vector<std::string>& keys) { _cache.RemoveUserData(keys); }
 
+BackendClientService::Session BackendClientService::SessionNow() const {
+    Session session;
+    session.simulated = Halvix::SimulatedUserProgress::SimulationMode();
+    if (!session.simulated) {
+        session.localSave = SavedDirtyUserDataPath();
+        return session;
+    }
+    const std::string& prefix = Halvix::SimulatedUserProgress::SavedUserPrefix();
+    if (auto path = Halvix::SimulatedUserProgress::DirtyFilePath(Engine::Paths::PersistentDataPath(), prefix))
+        session.localSave = *path;
+    else
+        Engine::Log::Error("[BackendClientService] The simulated account's prefix is too long for a dirty-data file name");
+    return session;
+}
+
+BackendClientService::Session BackendClientService::CurrentSession() const { return _session ? *_session : SessionNow(); }
+
+std::filesystem::path BackendClientService::LocalSavePath() const { return CurrentSession().localSave; }
+
 Engine::Task<bool> BackendClientService::ClearAllUserData() {
     if (!_clientApi) {
         Engine::Log::Error("[BackendClientService][ClearAllUserData] No backend to clear the user data on");
@@ -286,8 +305,7 @@ Engine::Task<bool> BackendClientService::ClearAllUserData() {
     // Nothing the player had is kept to be sent again: not the unsent
     // records, nor the file that would bring them back on the next start.
     _cache.ClearAll();
-    const std::filesystem::path path = SavedDirtyUserDataPath();
-    if (!path.empty() && Engine::Files::Exists(path)) Engine::Files::Delete(path);
+    KeepDirtyDataInLocalSave(true);
     co_return true;
 }
 
@@ -312,32 +330,35 @@ std::filesystem::path BackendClientService::SavedDirtyUserDataPath() const {
     return *path;
 }
 
-void BackendClientService::SaveDirtyDataToLocalSave() {
-    if (Halvix::SimulatedUserProgress::SimulationMode()) {
-        // The simulator answers at once, so the values are stored before this returns.
-        SaveDirtyUserData();
-        return;
-    }
-    const std::filesystem::path path = SavedDirtyUserDataPath();
+void BackendClientService::KeepDirtyDataInLocalSave(bool durable) {
+    const std::filesystem::path path = LocalSavePath();
     if (path.empty()) return;
     // After the local save was given up only what was written since goes to the file.
-    _cache.SaveDirtyDataToLocalSave(path, _localDirtyUserDataSaved ? _givenUpAtSequence : 0);
+    _cache.WriteDirtyFile(path, _localDirtyUserDataSaved ? _givenUpAtSequence : 0, durable);
+}
+
+void BackendClientService::SaveDirtyDataToLocalSave() {
+    // The simulator answers at once, so the values are in its store before this goes on.
+    if (CurrentSession().simulated) SaveDirtyUserData();
+    KeepDirtyDataInLocalSave(true);
 }
 
 void BackendClientService::LoadDirtyDataFromLocalSave() {
-    if (Halvix::SimulatedUserProgress::SimulationMode()) return;
-    const std::filesystem::path path = SavedDirtyUserDataPath();
-    if (path.empty() || !Engine::Files::Exists(path)) return;
+    const std::filesystem::path path = LocalSavePath();
+    if (path.empty()) return;
+    _cache.WaitForDirtyFile();
+    if (!Engine::Files::Exists(path)) return;
     _localDirtyUserDataSaved = false;
     _givenUpAtSequence = 0;
-    _cache.LoadDirtyDataFromLocalSave(path);
+    _cache.TakeDirtyFile(path, true);
+    KeepDirtyDataInLocalSave(true);
 }
 
 void BackendClientService::RemoveLocalSave() {
     _localDirtyUserDataSaved = true;
     _givenUpAtSequence = _cache.WriteSequence();
-    const std::filesystem::path path = SavedDirtyUserDataPath();
-    if (!path.empty() && Engine::Files::Exists(path)) Engine::Files::Delete(path);
+    // Nothing is written after the mark yet: the file goes.
+    KeepDirtyDataInLocalSave(true);
 }
 
 void BackendClientService::DeleteSavedDirtyUserDataPath() {
@@ -347,6 +368,7 @@ void BackendClientService::DeleteSavedDirtyUserDataPath() {
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
         if (!entry.is_regular_file(error)) continue;
         const std::string name = entry.path().filename().string();
+        // The simulated accounts' names hold it too.
         if (entry.path().extension() == ".json" && name.find(SAVE_USER_DATA_DIRTY_KEY) != std::string::npos)
             Engine::Files::Delete(entry.path());
     }

@@ -132,22 +132,35 @@ public:
     // One upload of every dirty value and pending removal.
     Engine::Task<void> SaveDirtyUserData();
 
+    // The real backend's dirty-data file of the current profile:
     // "<persistent data folder>/Save_User_Data_Dirty<profile id>.json", the
     // name escaped reversibly (UserDataCache::DirtyFilePath); empty (logged)
     // for an id too long for a file name.
     std::filesystem::path SavedDirtyUserDataPath() const;
-    // On pause, quit and before a profile switch. Writes the unsent values to
-    // the local file; after the local save was given up, only the values
-    // written since. In simulation mode no file is kept: the unsent values go
-    // to the simulator instead, whose store is on disk after every change.
+    // The local save: the dirty-data file of the account the last login
+    // opened, fixed at that login (before any login, the one a login now
+    // would open). A session on the simulator keeps its own file
+    // (SimulatedUserProgress::DirtyFilePath of its prefix), so neither
+    // account's unsent values ever reach the other.
+    std::filesystem::path LocalSavePath() const;
+    bool SimulatedSession() const { return CurrentSession().simulated; }
+    // After every flush of saved records: the local save is brought up to
+    // date with the unsent values (UserDataCache::WriteDirtyFile; after the
+    // local save was given up, only the values written since), so a process
+    // that dies keeps them. `durable`: synced, and done when this returns.
+    void KeepDirtyDataInLocalSave(bool durable);
+    // On pause, quit and before a profile switch. A session on the simulator
+    // first hands the unsent values to it (it answers at once and keeps them
+    // on disk); then the local save holds what is still unsent, synced.
     void SaveDirtyDataToLocalSave();
-    // On resume: takes the file's values back into the dirty map and deletes
-    // it; a file that does not read whole is kept aside.
+    // On resume: takes the local save's values back into the dirty map and
+    // the cache; a file that does not read whole is kept aside.
     void LoadDirtyDataFromLocalSave();
     // Account linking chose the cloud save: the file is deleted and the values
     // unsent at this moment are never written to it again; later writes are.
     void RemoveLocalSave();
-    // Deletes every profile's dirty-data file in the persistent data folder.
+    // Deletes every dirty-data file in the persistent data folder, the
+    // simulated accounts' too.
     static void DeleteSavedDirtyUserDataPath();
 
     // Other calls ----------------------------------------------------------------
@@ -305,6 +318,15 @@ private:
     void HandleError(std::shared_ptr<BackendError> error) { OnErrorOccured(std::move(error)); }
     void MergeLoginUserData(const std::map<std::string, std::shared_ptr<Halvix::Client::Models::UserDataRecord>>& server);
 
+    // Which backend a login reached and where its unsent values are kept.
+    struct Session {
+        bool simulated = false;
+        std::filesystem::path localSave;
+    };
+    // The session of the last login, else the one a login now would open.
+    Session CurrentSession() const;
+    Session SessionNow() const;
+
     Halvix::UserDataCache _cache{nullptr};
     std::map<std::string, std::string> _titleData;
     std::optional<std::string> _defaultCatalog;
@@ -316,8 +338,10 @@ private:
     bool _localDirtyUserDataSaved = false;
     // The last write given up with the local save (RemoveLocalSave).
     uint64_t _givenUpAtSequence = 0;
-    // The last login was answered in simulation mode: uploads run without a session.
-    bool _simulatedSession = false;
+    // Fixed by each login: a flag that changes later (simulation mode is
+    // cleared when the gameplay session is disposed at quit, before the
+    // saved-data manager's quit hook) never sends the unsent values elsewhere.
+    std::optional<Session> _session;
     std::string _benchmarkKey;
 
     Engine::Preferences* _prefs = nullptr;

@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "kernel/AssetBundleConfig.h"
 #include "kernel/ConfigService.h"
+#include "kernel/DateTimeUtility.h"
 #include "kernel/ResourceService.h"
 
 #include <algorithm>
@@ -45,10 +46,10 @@ std::shared_ptr<const SimulatedBackendData> ShippedData() {
     return Engine::DataAsset::Load<SimulatedBackendData>(SimulatedBackendData::AssetPath);
 }
 
-std::shared_ptr<UserDataRecord> Record(const std::string& value, HalvixDateTime now) {
+std::shared_ptr<UserDataRecord> Record(const std::string& value, HalvixDateTime lastUpdated) {
     auto record = std::make_shared<UserDataRecord>();
     record->Value = value;
-    record->LastUpdated = now;
+    record->LastUpdated = lastUpdated;
     return record;
 }
 
@@ -116,6 +117,7 @@ HalvixClientApiSimulator::HalvixClientApiSimulator(Engine::Preferences& prefs, s
 HalvixClientApiSimulator::HalvixClientApiSimulator(Engine::Preferences& prefs, std::string prefix,
                                                    std::shared_ptr<const SimulatedBackendData> data)
     : _prefs(prefs), _prefix(std::move(prefix)), _userDataDict(SimulatedUserProgress::Load(prefs, _prefix)),
+      _userDataTimes(SimulatedUserProgress::LoadTimes(prefs, _prefix)),
       _data(std::move(data)), _statistics(LoadState("statistics")), _liveEvents(LoadState("live_events")),
       _compensations(LoadState("compensations")), _rivals(std::make_shared<SimulatedRivals>()) {}
 
@@ -249,10 +251,15 @@ void HalvixClientApiSimulator::OnOnExceptionOccured(const Common::BackendExcepti
     _onExceptionOccured.Raise(exception);
 }
 
+HalvixDateTime HalvixClientApiSimulator::StoredAt(const std::string& key) const {
+    auto found = _userDataTimes.find(key);
+    return HalvixDateTime::FromUnixMs(found != _userDataTimes.end() ? found->second : 0);
+}
+
 std::shared_ptr<LoginResult> HalvixClientApiSimulator::CreateLoginResponse() {
     const HalvixDateTime now = UtcNow();
     std::map<std::string, std::shared_ptr<UserDataRecord>> userData;
-    for (const auto& [key, value] : _userDataDict) userData[key] = Record(value, now);
+    for (const auto& [key, value] : _userDataDict) userData[key] = Record(value, StoredAt(key));
 
     auto result = std::make_shared<LoginResult>();
     result->PlayerId = "simulation";
@@ -300,33 +307,42 @@ HALVIX_SIMULATOR_LOGIN_(LoginWithIOSDeviceID, LoginWithIOSDeviceIDRequest)
 
 Engine::Task<std::shared_ptr<GetUserDataResult>> HalvixClientApiSimulator::GetUserData(
     std::shared_ptr<GetUserDataRequest> request) {
-    const HalvixDateTime now = UtcNow();
     auto result = std::make_shared<GetUserDataResult>();
     result->DataVersion = 0;
     auto& data = result->Data.emplace();
     if (!request || !request->Keys) {
-        for (const auto& [key, value] : _userDataDict) data[key] = Record(value, now);
+        for (const auto& [key, value] : _userDataDict) data[key] = Record(value, StoredAt(key));
         co_return result;
     }
     // A key listed twice is answered once rather than failing the read.
     for (const auto& key : *request->Keys) {
         if (data.count(key)) continue;
         auto found = _userDataDict.find(key);
-        data[key] = Record(found != _userDataDict.end() ? found->second : std::string(), now);
+        data[key] = Record(found != _userDataDict.end() ? found->second : std::string(), StoredAt(key));
     }
     co_return result;
 }
 
 Engine::Task<std::shared_ptr<UpdateUserDataResult>> HalvixClientApiSimulator::UpdateUserData(
     std::shared_ptr<UpdateUserDataRequest> request) {
+    // The trusted clock, which the client stamps its unsent values with: the
+    // login merge then weighs a value kept on the device against this one
+    // on one clock.
+    const int64_t now = DateTimeUtility::GetUtcTime().ToUnixMs();
     if (request && request->Data) {
-        for (const auto& [key, value] : *request->Data) _userDataDict[key] = value;
+        for (const auto& [key, value] : *request->Data) {
+            _userDataDict[key] = value;
+            _userDataTimes[key] = now;
+        }
     }
     if (request && request->KeysToRemove) {
-        for (const auto& key : *request->KeysToRemove) _userDataDict.erase(key);
+        for (const auto& key : *request->KeysToRemove) {
+            _userDataDict.erase(key);
+            _userDataTimes.erase(key);
+        }
     }
     // Always rewritten, so an entry lost to a clear comes back whole.
-    SimulatedUserProgress::Store(_prefs, _prefix, _userDataDict);
+    SimulatedUserProgress::Store(_prefs, _prefix, _userDataDict, _userDataTimes);
     co_return std::make_shared<UpdateUserDataResult>();
 }
 
@@ -337,6 +353,7 @@ Engine::Task<std::shared_ptr<ResultCommon>> HalvixClientApiSimulator::ClearAllUs
     // statistic and compensation state goes with them; the user-data map stays
     // in memory, so the next update writes it back whole.
     _prefs.DeleteKey(SimulatedUserProgress::EntryName(_prefix));
+    _prefs.DeleteKey(SimulatedUserProgress::TimesEntryName(_prefix));
     for (const char* what : {"statistics", "live_events", "compensations"}) _prefs.DeleteKey(StateEntryName(_prefix, what));
     _prefs.Save();
     _statistics = Engine::Json::Value::object();

@@ -1,8 +1,10 @@
 #pragma once
 // The in-process backend for developer starts: every login answers with the
 // one player "simulation" whose user data come from a local map kept in a
-// preference entry between runs, written to disk after every change; the time endpoint answers with the device
-// clock. Live events, statistics, compensations and news are served from the
+// preference entry between runs, written to disk after every change, each
+// value stamped with the trusted clock (DateTimeUtility) when it was stored
+// (one stored before stamps were kept counts as stored at the epoch); the
+// time endpoint answers with the device clock. Live events, statistics, compensations and news are served from the
 // SimulatedBackendData asset with the account's state kept in its own
 // entries beside the user data; leaderboards rank the player's values among
 // a rival source's rows; the content files are the shipped archives; cloud
@@ -89,6 +91,8 @@ private:
     };
 
     std::shared_ptr<Client::Models::LoginResult> CreateLoginResponse();
+    // When the value of `key` was stored.
+    Common::HalvixDateTime StoredAt(const std::string& key) const;
     // The account's first login, fixed the first time it is needed.
     int64_t FirstLoginMs();
     // Occurrence `n` of a scheduled event, as the server lists it.
@@ -115,6 +119,7 @@ private:
     Common::ApiEvent<const Common::BackendException&> _onExceptionOccured;
     Common::ApiEvent<std::shared_ptr<Common::BackendError>> _onErrorOccured;
     std::map<std::string, std::string> _userDataDict;
+    std::map<std::string, int64_t> _userDataTimes;
     std::shared_ptr<const SimulatedBackendData> _data;
     Engine::Json::Value _statistics;
     Engine::Json::Value _liveEvents;

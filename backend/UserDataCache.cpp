@@ -15,6 +15,12 @@ using namespace Client::Models;
 
 UserDataCache::UserDataCache(std::shared_ptr<IHalvixClientApi> api) : _api(std::move(api)) {}
 
+UserDataCache::~UserDataCache() {
+    if (!_writer) return;
+    _writer->Wait();
+    CollectWrites();
+}
+
 std::string UserDataCache::GetUserData(const std::string& key, bool compressed) {
     auto found = _userData.find(key);
     const std::string value = found != _userData.end() ? found->second : std::string();
@@ -46,6 +52,7 @@ void UserDataCache::MarkDirty(const std::string& key, const std::string& value, 
     entry.record->Value = value;
     entry.record->LastUpdated = HalvixDateTime::FromUnixMs(lastUpdatedMs);
     entry.sequence = ++_writeSequence;
+    DirtyChanged();
 }
 
 void UserDataCache::RemoveUserData(const std::string& key) { RemoveUserData(std::vector<std::string>{key}); }
@@ -55,7 +62,7 @@ void UserDataCache::RemoveUserData(const std::vector<std::string>& keys) {
         if (std::find(_dirtyRemoveUserData.begin(), _dirtyRemoveUserData.end(), key) == _dirtyRemoveUserData.end())
             _dirtyRemoveUserData.push_back(key);
         _userData.erase(key);
-        _dirtyUserData.erase(key);
+        if (_dirtyUserData.erase(key) != 0) DirtyChanged();
     }
 }
 
@@ -86,7 +93,10 @@ Engine::Task<void> UserDataCache::SaveDirtyUserData() {
 
     for (const auto& [key, sequence] : carried) {
         auto found = _dirtyUserData.find(key);
-        if (found != _dirtyUserData.end() && found->second.sequence == sequence) _dirtyUserData.erase(found);
+        if (found != _dirtyUserData.end() && found->second.sequence == sequence) {
+            _dirtyUserData.erase(found);
+            DirtyChanged();
+        }
     }
     for (const auto& key : removals) std::erase(_dirtyRemoveUserData, key);
 }
@@ -95,6 +105,7 @@ void UserDataCache::ClearAll() {
     _userData.clear();
     _dirtyUserData.clear();
     _dirtyRemoveUserData.clear();
+    DirtyChanged();
 }
 
 void UserDataCache::Tick(bool isLogged, int32_t ticksForUpdate) {
@@ -133,6 +144,7 @@ void UserDataCache::MergeLogin(const std::map<std::string, std::shared_ptr<Recor
         if (record && record->LastUpdated.UtcTicks() > dirty->second.record->LastUpdated.UtcTicks()) {
             cached->second = serverValue;
             _dirtyUserData.erase(dirty);
+            DirtyChanged();
         }
     }
 }
@@ -200,6 +212,10 @@ UserDataCache::DirtyTextMerge UserDataCache::MergeDirtyText(std::string_view tex
 }
 
 void UserDataCache::TakeDirtyFile(const std::filesystem::path& path, bool intoCache) {
+    // After the file's last write, and after a write a crash cut short was finished.
+    WriterFor(path.parent_path()).Wait();
+    CollectWrites();
+    _written.reset();
     if (!Engine::Files::Exists(path)) return;
     std::string problem;
     auto text = Engine::Files::ReadAllText(path, &problem);
@@ -207,7 +223,6 @@ void UserDataCache::TakeDirtyFile(const std::filesystem::path& path, bool intoCa
     if (!text) merge.problem = problem;
     else if (!text->empty()) merge = MergeDirtyText(*text, intoCache);
     if (merge.Complete()) {
-        Engine::Files::Delete(path);
         if (_stuckFile == path) _stuckFile.reset();
         return;
     }
@@ -230,20 +245,64 @@ std::optional<std::filesystem::path> UserDataCache::DirtyFilePath(const std::fil
     return Engine::Files::SafeJoin(folder, "Save_User_Data_Dirty" + std::string(profileId), ".json");
 }
 
-bool UserDataCache::SaveDirtyDataToLocalSave(const std::filesystem::path& path, uint64_t afterSequence) const {
-    const bool any = std::any_of(_dirtyUserData.begin(), _dirtyUserData.end(),
-                                 [&](const auto& entry) { return entry.second.sequence > afterSequence; });
-    if (!any) return false;
-    if (_stuckFile == path) {
-        Engine::Log::Error("UserDataCache: not writing over " + path.string() + ", which is unreadable and still in place");
-        return false;
+Engine::BackgroundFileWriter& UserDataCache::WriterFor(const std::filesystem::path& folder) {
+    if (_writer && _writer->folder() == folder) return *_writer;
+    if (_writer) {
+        _writer->Wait();
+        CollectWrites();
     }
     std::string error;
-    if (!Engine::Files::WriteAllTextAtomic(path, SerializeDirty(afterSequence), &error)) {
-        Engine::Log::Error("UserDataCache: could not write " + path.string() + ": " + error);
+    Engine::Files::RollForwardWrites(folder, &error);
+    if (!error.empty()) Engine::Log::Error("UserDataCache: an interrupted write in " + folder.string() + " could not be finished: " + error);
+    _writer = std::make_unique<Engine::BackgroundFileWriter>(folder);
+    return *_writer;
+}
+
+void UserDataCache::CollectWrites() {
+    if (!_writer) return;
+    for (const Engine::BackgroundFileWriter::Result& result : _writer->TakeResults()) {
+        const std::filesystem::path path = std::move(_handedOver.front());
+        _handedOver.pop_front();
+        if (result.empty() || result.front().empty()) continue;
+        Engine::Log::Error("UserDataCache: could not write " + path.string() + ": " + result.front());
+        // Written again by the next call, whatever it finds.
+        if (_written && _written->path == path) _written.reset();
+    }
+}
+
+bool UserDataCache::WriteDirtyFile(const std::filesystem::path& path, uint64_t afterSequence, bool durable) {
+    Engine::BackgroundFileWriter& writer = WriterFor(path.parent_path());
+    CollectWrites();
+    if (_stuckFile == path) {
+        if (durable) Engine::Log::Error("UserDataCache: not writing over " + path.string() + ", which is unreadable and still in place");
         return false;
     }
-    return true;
+    // A durable write is made whatever the last one left: it is what a pause or quit relies on.
+    const bool current = !durable && _written && _written->path == path && _written->afterSequence == afterSequence &&
+                         _written->dirtyVersion == _dirtyVersion;
+    if (!current) {
+        const bool any = std::any_of(_dirtyUserData.begin(), _dirtyUserData.end(),
+                                     [&](const auto& entry) { return entry.second.sequence > afterSequence; });
+        Engine::Files::BatchFile file;
+        file.path = path;
+        if (any) file.text = SerializeDirty(afterSequence);
+        else file.remove = true;
+        Engine::BackgroundFileWriter::Batch batch;
+        batch.files.push_back(std::move(file));
+        batch.durable = durable;
+        writer.Push(std::move(batch));
+        _handedOver.push_back(path);
+        _written = FileState{path, afterSequence, _dirtyVersion};
+    }
+    if (!durable) return true;
+    WaitForDirtyFile();
+    return _written.has_value();
+}
+
+void UserDataCache::WaitForDirtyFile() {
+    if (!_writer) return;
+    _writer->Wait();
+    CollectWrites();
 }
 
 std::map<std::string, std::string> UserDataCache::DirtyValues() const {

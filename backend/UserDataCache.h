@@ -8,9 +8,11 @@
 #include "backend/api/IHalvixClientApi.h"
 #include "engine/core/Task.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/io/BackgroundFileWriter.h"
 #include "kernel/IUserDataStore.h"
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -26,6 +28,10 @@ public:
     using Record = Client::Models::UserDataRecord;
 
     explicit UserDataCache(std::shared_ptr<IHalvixClientApi> api);
+    // Finishes the writes of the dirty-data file handed over.
+    ~UserDataCache() override;
+    UserDataCache(const UserDataCache&) = delete;
+    UserDataCache& operator=(const UserDataCache&) = delete;
     // The endpoint set the uploads go to (the backend client service gets its own by injection).
     void SetClientApi(std::shared_ptr<IHalvixClientApi> api) { _api = std::move(api); }
 
@@ -64,11 +70,13 @@ public:
     // readable record is skipped and logged; the others still merge. A text
     // that is not a JSON object changes nothing.
     DirtyTextMerge MergeDirtyText(std::string_view text, bool intoCache);
-    // Merges the dirty-data file at `path` (MergeDirtyText) and deletes it.
-    // A file that does not read whole, or has entries that were skipped, is
-    // kept aside instead (Engine::UnreadableData), so the values only it
-    // holds are never destroyed; one that cannot be moved aside is never
-    // written over by SaveDirtyDataToLocalSave. Nothing when there is no file.
+    // Merges the dirty-data file at `path` (MergeDirtyText). A file that reads
+    // whole stays where it is: the caller writes the values still unsent over
+    // it (WriteDirtyFile), so they are on disk throughout. A file that does not
+    // read whole, or has entries that were skipped, is kept aside instead
+    // (Engine::UnreadableData), so the values only it holds are never
+    // destroyed; one that cannot be moved aside is never written over.
+    // Nothing when there is no file.
     void TakeDirtyFile(const std::filesystem::path& path, bool intoCache);
 
     // "<folder>/Save_User_Data_Dirty<profile id>.json", the whole name escaped
@@ -77,11 +85,16 @@ public:
     // keep their plain names. None when the name would be too long.
     static std::optional<std::filesystem::path> DirtyFilePath(const std::filesystem::path& folder,
                                                               std::string_view profileId);
-    // Writes the file when anything written after `afterSequence` is dirty
-    // (only those records); answers whether it wrote.
-    bool SaveDirtyDataToLocalSave(const std::filesystem::path& path, uint64_t afterSequence = 0) const;
-    // Resume: TakeDirtyFile into the dirty map and the cache.
-    void LoadDirtyDataFromLocalSave(const std::filesystem::path& path) { TakeDirtyFile(path, true); }
+    // Brings the dirty-data file at `path` up to date: it holds the unsent
+    // records written after `afterSequence`, and goes when there are none. A
+    // writer thread writes it (all-or-nothing); a durable write is also synced
+    // and returns once it is done, the other returns at once and is skipped
+    // when the unsent records are as the last write of the file left them.
+    // Nothing is written over an unreadable file still in place. Answers false when a
+    // durable write failed or the file was not written over (both logged).
+    bool WriteDirtyFile(const std::filesystem::path& path, uint64_t afterSequence, bool durable);
+    // Returns once every write of the dirty-data file handed over is done.
+    void WaitForDirtyFile();
     // The sequence number of the latest write: records written later have larger ones.
     uint64_t WriteSequence() const { return _writeSequence; }
 
@@ -104,6 +117,13 @@ private:
     };
     Engine::Task<void> PeriodicUpload();
     void MarkDirty(const std::string& key, const std::string& value, int64_t lastUpdatedMs);
+    // The dirty map changed: the dirty-data file no longer holds it.
+    void DirtyChanged() { ++_dirtyVersion; }
+    // The writer of the file's folder; made (after finishing a write a crash
+    // interrupted there) on first use and when the folder changes.
+    Engine::BackgroundFileWriter& WriterFor(const std::filesystem::path& folder);
+    // Logs the failed writes of finished batches; the next write is not skipped.
+    void CollectWrites();
 
     std::shared_ptr<IHalvixClientApi> _api;
     std::map<std::string, std::string> _userData;
@@ -115,6 +135,17 @@ private:
     int32_t _tickCount = 0;
     // An unreadable dirty-data file that could not be moved aside.
     std::optional<std::filesystem::path> _stuckFile;
+    uint64_t _dirtyVersion = 0;
+    // What the last write of the file put there (none: the file is not known to be current).
+    struct FileState {
+        std::filesystem::path path;
+        uint64_t afterSequence = 0;
+        uint64_t dirtyVersion = 0;
+    };
+    std::optional<FileState> _written;
+    // The paths of the batches with the writer, oldest first.
+    std::deque<std::filesystem::path> _handedOver;
+    std::unique_ptr<Engine::BackgroundFileWriter> _writer;
 };
 ENGINE_CLASS(UserDataCache, ::Brasswick::Core::IUserDataStore);
 

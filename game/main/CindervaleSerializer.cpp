@@ -10,6 +10,18 @@ CindervaleSerializer::CindervaleSerializer(std::filesystem::path path,
                                            std::shared_ptr<Brasswick::Core::Backend::BackendClientService> backend)
     : JsonSerializer(std::move(path)), _backendClientService(std::move(backend)) {}
 
+void CindervaleSerializer::SerializeDirty() {
+    JsonSerializer::SerializeDirty();
+    if (_backendClientService)
+        _backendClientService->KeepDirtyDataInLocalSave(true);
+}
+
+void CindervaleSerializer::SerializeDirtyInBackground() {
+    JsonSerializer::SerializeDirtyInBackground();
+    if (_backendClientService)
+        _backendClientService->KeepDirtyDataInLocalSave(false);
+}
+
 bool CindervaleSerializer::Serialize(const std::string& savedId, const ISavedData& record) {
     if (!_backendClientService) {
         Engine::Log::Error("[CindervaleSerializer] No backend client: the saved record <b>" + savedId +

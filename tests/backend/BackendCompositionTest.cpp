@@ -103,15 +103,17 @@ TEST_F(BackendCompositionTest, AFreshMachinePlaysOnTheSimulatorAndKeepsItsProgre
         service->UpdateUserData("UserData", R"({"Rated":true})", false);
         Engine::Runtime::Instance().RunFor(40 * kFrameMs, kFrameMs);
         EXPECT_GT(service->UserDataStore().TickCount(), 0) << "the periodic upload counts without a session";
-        // Quitting hands the unsent values to the simulator, which keeps them in the preference store.
+        // Quitting, in the app's order: the services' disposal ends the gameplay session, which
+        // clears simulation mode; then the saved-data manager's quit hook hands the unsent values
+        // to the simulator the login reached, which keeps them in the preference store.
+        SimulatedUserProgress::Reset();
         service->SaveDirtyDataToLocalSave();
         EXPECT_FALSE(Engine::Files::Exists(service->SavedDirtyUserDataPath()));
+        EXPECT_FALSE(Engine::Files::Exists(service->LocalSavePath())) << "nothing is left unsent";
         EXPECT_EQ(SimulatedUserProgress::Load(Engine::Preferences::Default(), ""),
                   (std::map<std::string, std::string>{{"UserData", R"({"Rated":true})"}}));
     }
-    // The next run (the gameplay session was disposed in between) is a new process: it knows
-    // only what is on disk.
-    SimulatedUserProgress::Reset();
+    // The next run is a new process: it knows only what is on disk.
     ASSERT_TRUE(Engine::Preferences::Default().Load());
     BackendInstaller next;
     runtime.Step();
@@ -141,9 +143,63 @@ TEST_F(BackendCompositionTest, ASimulatedRunThatNeverQuitsCleanlyKeepsItsProgres
               (std::map<std::string, std::string>{{"UserData", R"({"Rated":true})"}}));
 }
 
+// Each flush writes what the simulator has not been sent yet to the account's dirty-data file;
+// the run is killed after an upload, before or after the next flush. The next start takes from
+// the file what is newer than the simulator's copy and uploads it; the file's older values lose.
+TEST_F(BackendCompositionTest, AKilledSimulatedRunKeepsWhatItsLastFlushWrote) {
+    using Values = std::map<std::string, std::string>;
+    struct Case {
+        const char* name;
+        bool flushAfterTheUpload;
+        Values found;
+    } cases[] = {
+        {"killed before the next flush", false, {{"A", "uploaded"}, {"B", "uploaded"}}},
+        {"killed after it", true, {{"A", "flushed after the upload"}, {"B", "uploaded"}, {"C", "never uploaded"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EngineFolders folders(scratch.path / c.name, EngineFolders::ShippedData());
+        SimulatedUserProgress::Reset();
+        {
+            BackendInstaller installer;
+            runtime.Step();
+            auto login = installer.service->Login();
+            ASSERT_TRUE(login.IsCompletedSuccessfully());
+            installer.service->UpdateUserData("B", "flushed before the upload", false);
+            installer.service->KeepDirtyDataInLocalSave(true);
+            for (int frame = 0; frame < 10; ++frame) runtime.Step();
+            installer.service->UpdateUserData(Values{{"A", "uploaded"}, {"B", "uploaded"}}, false);
+            installer.service->SaveDirtyUserData();
+            if (c.flushAfterTheUpload) {
+                for (int frame = 0; frame < 10; ++frame) runtime.Step();
+                installer.service->UpdateUserData("A", "flushed after the upload", false);
+                installer.service->UpdateUserData("C", "never uploaded", false);
+                installer.service->KeepDirtyDataInLocalSave(false);
+            }
+            // Killed: no quit hook runs. The writer thread still finishes what it was handed,
+            // as the system keeps what a process wrote before it died.
+        }
+        SimulatedUserProgress::Reset();
+        ASSERT_TRUE(Engine::Preferences::Default().Load());
+        BackendInstaller next;
+        runtime.Step();
+        auto login = next.service->Login();
+        ASSERT_TRUE(login.IsCompletedSuccessfully());
+        for (const auto& key : next.service->UserDataKeys())
+            EXPECT_EQ(next.service->GetUserData(key, false), c.found.at(key)) << key;
+        EXPECT_EQ(next.service->UserDataKeys().size(), c.found.size());
+        auto upload = next.service->SaveDirtyUserData();
+        ASSERT_TRUE(upload.IsCompleted());
+        EXPECT_EQ(SimulatedUserProgress::Load(Engine::Preferences::Default(), ""), c.found) << "and the simulator has them";
+    }
+}
+
 TEST_F(BackendCompositionTest, TheShippedSnapshotSeedsASimulatedStart) {
     EngineFolders folders(scratch.path / "persistent", EngineFolders::ShippedData());
     SimulatedUserProgress::Store(Engine::Preferences::Default(), "saved", {{"stale", "x"}});
+    // Unsent values of an earlier start of that account: the snapshot starts it afresh.
+    const fs::path unsent = scratch.path / "persistent" / "Simulated_Save_User_Data_Dirtysaved.json";
+    ASSERT_TRUE(Engine::Files::WriteAllTextAtomic(unsent, R"({"stale":{"LastUpdated":"2099-01-01T00:00:00Z","Value":"x"}})"));
     SimulatedUserProgress::SetSimulationMode(true);
     SimulatedUserProgress::SetSavedUserPrefix(std::string(SimulatedUserProgress::SavedPrefix));
     ASSERT_TRUE(SimulatedUserProgress::SetSavedUserProgress(Engine::Preferences::Default(), "MidgameDay3"));
@@ -162,6 +218,7 @@ TEST_F(BackendCompositionTest, TheShippedSnapshotSeedsASimulatedStart) {
         EXPECT_NE(std::find(keys.begin(), keys.end(), key), keys.end()) << key;
     for (const auto& key : keys)
         EXPECT_TRUE(key == "UserData" || key == "user_saved_data" || key.starts_with("mg01_content")) << key;
+    EXPECT_FALSE(Engine::Files::Exists(unsent));
     // Each value is a record the game reads back.
     for (const auto& key : keys) {
         SCOPED_TRACE(key);

@@ -57,7 +57,11 @@ TEST_F(BackendUserDataTest, TheLoginMergesTheLocalFileAgainstTheServersStamps) {
         EXPECT_EQ(service->GetUserData("B", false), "only-on-server");
         const StringMap dirty = c.staysDirty ? StringMap{{"A", "local"}} : StringMap{};
         EXPECT_EQ(service->UserDataStore().DirtyValues(), dirty) << "a server-only key is not dirty";
-        EXPECT_FALSE(Engine::Files::Exists(service->SavedDirtyUserDataPath())) << "the login consumes the file";
+        // The file holds what is still unsent, so a process that dies before the next upload keeps it.
+        if (c.staysDirty)
+            EXPECT_EQ(LocalFile(), R"({"A":)" + Record("2026-01-01T10:00:00Z", "local") + "}");
+        else
+            EXPECT_FALSE(Engine::Files::Exists(service->SavedDirtyUserDataPath())) << "nothing is left unsent";
     }
 }
 
@@ -116,14 +120,57 @@ TEST_F(BackendUserDataTest, OneBadEntryCostsNoOtherUnsentValue) {
     EXPECT_FALSE(Engine::Files::Exists(path));
 }
 
-TEST_F(BackendUserDataTest, SimulationModeNeitherReadsNorWritesTheFile) {
+TEST_F(BackendUserDataTest, EachAccountKeepsItsUnsentValuesInItsOwnFile) {
+    // The real backend's file of this profile, and one of the simulated account "p".
+    const fs::path real = service->SavedDirtyUserDataPath();
+    const std::string realText = R"({"A":)" + Record("2026-01-01T10:00:00Z", "real") + "}";
+    ASSERT_TRUE(Engine::Files::WriteAllTextAtomic(real, realText));
     SimulatedUserProgress::SetSimulationMode(true);
-    WriteLocalFile(R"({"A":)" + Record("2026-01-01T10:00:00Z", "local") + "}");
+    SimulatedUserProgress::SetSavedUserPrefix("p");
+    service->SetClientApi(std::make_shared<HalvixClientApiSimulator>(*prefs, "p"));
+    const fs::path simulated = scratch.path / "Simulated_Save_User_Data_Dirtyp.json";
+    EXPECT_EQ(service->LocalSavePath(), simulated);
+    ASSERT_TRUE(Engine::Files::WriteAllTextAtomic(simulated, R"({"B":)" + Record("2026-01-01T10:00:00Z", "sim") + "}"));
+
     LogInWithUserData("{}");
-    EXPECT_TRUE(Engine::Files::Exists(service->SavedDirtyUserDataPath()));
-    EXPECT_EQ(service->GetUserData("A", false), "");
+    EXPECT_EQ(service->UserDataStore().DirtyValues(), (StringMap{{"B", "sim"}})) << "only the simulated account's file";
+    service->UpdateUserData("C", "c", false);
+    service->KeepDirtyDataInLocalSave(true);
     service->LoadDirtyDataFromLocalSave();
+    EXPECT_EQ(service->UserDataStore().DirtyValues(), (StringMap{{"B", "sim"}, {"C", "c"}}));
+    service->SaveDirtyDataToLocalSave();
+    EXPECT_EQ(SimulatedUserProgress::Load(*prefs, "p"), (StringMap{{"B", "sim"}, {"C", "c"}}));
+    EXPECT_FALSE(Engine::Files::Exists(simulated)) << "the simulator has them all";
+    EXPECT_EQ(Engine::Files::ReadAllText(real), realText) << "the real account's file is never read, written or deleted";
+}
+
+TEST_F(BackendUserDataTest, TheUnsentValuesGoWhereTheLoginsSessionKeepsThem) {
+    // The quit clears simulation mode (the gameplay session's disposal) before the saved-data
+    // manager's quit hook runs, and a profile can change before a reboot: neither moves them.
+    SimulatedUserProgress::SetSimulationMode(true);
+    auto simulator = std::make_shared<HalvixClientApiSimulator>(*prefs, "");
+    service->SetClientApi(simulator);
+    LogInWithUserData("{}");
+    service->UpdateUserData("UserData", "{}", false);
+    SimulatedUserProgress::Reset();
+    profile->id = "someone-else";
+    service->SaveDirtyDataToLocalSave();
+    EXPECT_EQ(SimulatedUserProgress::Load(*prefs, ""), (StringMap{{"UserData", "{}"}})) << "the simulator has them";
     EXPECT_TRUE(service->UserDataStore().DirtyValues().empty());
+    for (const char* file : {"Save_User_Data_Dirtyplayer-1.json", "Save_User_Data_Dirtysomeone-else.json",
+                             "Save_User_Data_Dirty.json", "Simulated_Save_User_Data_Dirty.json"})
+        EXPECT_FALSE(Engine::Files::Exists(scratch.path / file)) << file;
+
+    // A real session's values go to its own profile's file, whatever the flag says at quit.
+    service = MakeService();
+    profile->id = "player-1";
+    LogInWithUserData("{}");
+    service->UpdateUserData("k", "v", false);
+    SimulatedUserProgress::SetSimulationMode(true);
+    profile->id = "someone-else";
+    service->SaveDirtyDataToLocalSave();
+    EXPECT_TRUE(Engine::Files::Exists(scratch.path / "Save_User_Data_Dirtyplayer-1.json"));
+    EXPECT_FALSE(Engine::Files::Exists(scratch.path / "Simulated_Save_User_Data_Dirty.json"));
 }
 
 TEST_F(BackendUserDataTest, PauseResumeAndQuitKeepTheUnsentValuesInTheFile) {
@@ -136,20 +183,20 @@ TEST_F(BackendUserDataTest, PauseResumeAndQuitKeepTheUnsentValuesInTheFile) {
     service->SaveDirtyDataToLocalSave();
     EXPECT_EQ(LocalFile(), R"({"UserData":{"LastUpdated":")" + stamp + R"(","Value":"{\"Rated\":true}"}})");
 
-    // Resume after the process was let go: the file's values are dirty again and read back, the file is gone.
+    // Resume after the process was let go: the file's values are dirty again and read back; the
+    // file still holds them, as they are still unsent.
     auto resumed = MakeService();
     resumed->LoadDirtyDataFromLocalSave();
     EXPECT_EQ(resumed->UserDataStore().DirtyValues(), (StringMap{{"UserData", R"({"Rated":true})"}}));
-    EXPECT_FALSE(Engine::Files::Exists(path));
+    EXPECT_EQ(LocalFile(), R"({"UserData":{"LastUpdated":")" + stamp + R"(","Value":"{\"Rated\":true}"}})");
     EXPECT_EQ(resumed->GetUserData("UserData", false), R"({"Rated":true})");
+    Engine::Files::Delete(path);
     resumed->LoadDirtyDataFromLocalSave(); // no file: nothing changes
     EXPECT_EQ(resumed->UserDataStore().DirtyValues().size(), 1u);
 
-    // Every pause writes again; a confirmed upload leaves nothing to write.
-    service->SaveDirtyDataToLocalSave();
+    // A confirmed upload leaves nothing to keep: the next pause removes the file.
     service->SaveDirtyDataToLocalSave();
     EXPECT_TRUE(Engine::Files::Exists(path));
-    Engine::Files::Delete(path);
     LogInWithUserData("{}");
     auto upload = service->SaveDirtyUserData();
     Finish(upload);
@@ -175,7 +222,10 @@ TEST_F(BackendUserDataTest, AResumeKeepsTheLaterOfTheFileAndTheValuesWrittenSinc
     EXPECT_EQ(service->GetUserData("newer_in_memory", false), "mem");
     EXPECT_EQ(service->GetUserData("removed_since", false), "") << "a removal is not undone by an older file";
     EXPECT_EQ(service->UserDataStore().PendingRemovals(), (std::vector<std::string>{"removed_since"}));
-    EXPECT_FALSE(Engine::Files::Exists(service->SavedDirtyUserDataPath()));
+    auto next = MakeService();
+    next->LoadDirtyDataFromLocalSave();
+    EXPECT_EQ(next->UserDataStore().DirtyValues(), service->UserDataStore().DirtyValues())
+        << "the file holds what the resume left unsent";
 }
 
 TEST_F(BackendUserDataTest, GivingUpTheLocalSaveDropsOnlyTheValuesUnsentAtThatMoment) {

@@ -3,6 +3,7 @@
 #include "engine/io/Preferences.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Time.h"
+#include "kernel/DateTimeUtility.h"
 
 #include <gtest/gtest.h>
 
@@ -27,8 +28,11 @@ protected:
         _clock = std::make_shared<Engine::ManualClockSource>();
         _clock->SetUtc(kNowMs);
         Engine::Clock::SetSource(_clock);
+        // Stored values are stamped on the trusted clock; unset, it reads the clock above.
+        Brasswick::Core::DateTimeUtility::Reset();
     }
     void TearDown() override {
+        Brasswick::Core::DateTimeUtility::Reset();
         Engine::Clock::SetSource(nullptr);
         SimulatedUserProgress::Reset();
         _prefs.reset();
@@ -95,7 +99,8 @@ TEST_F(SimulatorTest, UserDataPersistAcrossRunsUnderTheirPrefix) {
     auto& data = *login->InfoResultPayload->UserData;
     ASSERT_EQ(data.size(), 2u);
     EXPECT_EQ(data.at("gold")->Value, "10");
-    EXPECT_EQ(data.at("gold")->LastUpdated.ToUnixMs(), kNowMs + 5000);
+    // When it was stored, not when it is read: the client weighs its unsent values against it.
+    EXPECT_EQ(data.at("gold")->LastUpdated.ToUnixMs(), kNowMs);
     EXPECT_TRUE(HalvixClientApiSimulator(*_prefs, "evt2").UserDataDict().empty());
 }
 
@@ -136,8 +141,15 @@ TEST_F(SimulatorTest, UpdateAppliesWritesThenRemovalsAndAlwaysRewrites) {
 }
 
 TEST_F(SimulatorTest, GetUserDataByKeys) {
-    SimulatedUserProgress::Store(*_prefs, "p", {{"a", "1"}, {"b", "2"}});
+    // "a" stored before values were stamped (it counts as stored at the epoch), "b" stored later.
+    SimulatedUserProgress::Store(*_prefs, "p", {{"a", "1"}});
+    _clock->SetUtc(kNowMs + 1000);
+    {
+        HalvixClientApiSimulator earlier(*_prefs, "p");
+        Update(earlier, std::map<std::string, std::string>{{"b", "2"}});
+    }
     HalvixClientApiSimulator sim(*_prefs, "p");
+    const std::map<std::string, int64_t> storedAt = {{"a", 0}, {"b", kNowMs + 1000}, {"zzz", 0}};
     struct Case {
         const char* name;
         List<std::string> keys;
@@ -158,7 +170,7 @@ TEST_F(SimulatorTest, GetUserDataByKeys) {
         std::map<std::string, std::string> got;
         for (const auto& [key, record] : *result->Data) {
             got[key] = record->Value.value_or("<none>");
-            EXPECT_EQ(record->LastUpdated.ToUnixMs(), kNowMs);
+            EXPECT_EQ(record->LastUpdated.ToUnixMs(), storedAt.at(key)) << key;
         }
         EXPECT_EQ(got, c.expected);
     }

@@ -1,7 +1,7 @@
 // A player's progress across a backend outage and an app restart, over real
 // HTTP: play writes records, the background upload fails because the server
-// is down, the app quits; the next start merges the dirty-data file at login
-// and the background upload delivers it. Nothing is lost.
+// is down, the app quits; the next start merges the dirty-data file at login,
+// keeps it until the background upload delivers its values. Nothing is lost.
 #include "BackendServiceTestSupport.h"
 #include "tests/support/engine/LoopbackServer.h"
 
@@ -131,10 +131,11 @@ TEST_F(UnsentProgressScenarioTest, ProgressSurvivesAFailedUploadAndAQuit) {
     auto login = service->Login();
     ASSERT_TRUE(RunUntil([&] { return login.IsCompleted(); }));
     ASSERT_TRUE(login.IsCompletedSuccessfully());
-    EXPECT_FALSE(Engine::Files::Exists(dirtyFile)) << "the login consumed the file";
     for (const auto& [key, value] : played) EXPECT_EQ(service->GetUserData(key, false), value) << key;
     EXPECT_EQ(service->GetUserData("mg01_mg01_stage", false), R"({"_day":3})");
     EXPECT_EQ(service->UserDataStore().DirtyValues(), played) << "older server records do not overwrite unsent play";
+    // Until the upload confirms them they stay in the file: a run killed now loses nothing either.
+    EXPECT_EQ(Engine::Files::ReadAllText(dirtyFile), service->UserDataStore().SerializeDirty());
 
     ASSERT_TRUE(RunUntil([&] { return Uploads(server).size() == 1 && !service->UserDataStore().PerformingSave(); }));
     const auto upload = Uploads(server)[0];
@@ -148,7 +149,7 @@ TEST_F(UnsentProgressScenarioTest, ProgressSurvivesAFailedUploadAndAQuit) {
     EXPECT_TRUE(service->UserDataStore().DirtyValues().empty()) << "confirmed, so nothing is left to send";
 
     service->SaveDirtyDataToLocalSave();
-    EXPECT_FALSE(Engine::Files::Exists(dirtyFile)) << "a later pause has nothing to keep";
+    EXPECT_FALSE(Engine::Files::Exists(dirtyFile)) << "a later pause has nothing to keep, so the file goes";
 }
 
 } // namespace

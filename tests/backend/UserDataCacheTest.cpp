@@ -5,6 +5,7 @@
 #include "engine/io/Preferences.h"
 #include "engine/core/Time.h"
 #include "kernel/DateTimeUtility.h"
+#include "tests/support/engine/LogLines.h"
 
 #include <gtest/gtest.h>
 
@@ -251,26 +252,75 @@ TEST_F(UserDataCacheTest, DirtyFileNamesAreDistinctAndStayInTheFolder) {
     EXPECT_FALSE(UserDataCache::DirtyFilePath("/d", std::string(300, 'x'))) << "too long for a file name";
 }
 
-TEST_F(UserDataCacheTest, PauseResumeOfTheDirtyFile) {
+TEST_F(UserDataCacheTest, TheDirtyFileHoldsExactlyTheUnsentValues) {
     const fs::path path = *UserDataCache::DirtyFilePath(_folder, "profile");
-    EXPECT_FALSE(_cache->SaveDirtyDataToLocalSave(path)); // nothing dirty, no file
+    EXPECT_TRUE(_cache->WriteDirtyFile(path, 0, true)); // nothing unsent, no file
     EXPECT_FALSE(fs::exists(path));
+    // A flush's write returns at once; the writer thread puts the file in place.
     _cache->UpdateUserData("a", "1", false);
-    EXPECT_TRUE(_cache->SaveDirtyDataToLocalSave(path));
-
-    UserDataCache resumed(_backend);
-    resumed.LoadDirtyDataFromLocalSave(path);
-    EXPECT_EQ(resumed.DirtyValues(), (StringMap{{"a", "1"}}));
+    EXPECT_TRUE(_cache->WriteDirtyFile(path, 0, false));
+    _cache->WaitForDirtyFile();
+    {
+        UserDataCache killed(_backend);
+        killed.TakeDirtyFile(path, true);
+        EXPECT_EQ(killed.DirtyValues(), (StringMap{{"a", "1"}}));
+        EXPECT_EQ(killed.GetUserData("a", false), "1");
+        EXPECT_TRUE(fs::exists(path)) << "read, not taken away: nothing is only in memory";
+    }
+    // What an upload confirmed leaves the file; with nothing left it goes.
+    Upload();
+    EXPECT_TRUE(_cache->WriteDirtyFile(path, 0, true));
     EXPECT_FALSE(fs::exists(path));
 
-    // A bad file is kept aside, not left for the next pause to write over; its readable entries still merge.
+    // A bad file is kept aside, not left for the next write to go over; its readable entries still merge.
+    UserDataCache resumed(_backend);
     const std::string bad = R"({"b":{"LastUpdated":"2026-01-01T10:00:00Z","Value":"2"},"c":{"Value":"no stamp"}})";
     Engine::Files::WriteAllTextAtomic(path, bad);
-    resumed.LoadDirtyDataFromLocalSave(path);
+    resumed.TakeDirtyFile(path, true);
     EXPECT_FALSE(fs::exists(path));
     EXPECT_EQ(Engine::Files::ReadAllText(fs::path(path) += ".corrupt"), bad);
-    EXPECT_EQ(resumed.DirtyValues(), (StringMap{{"a", "1"}, {"b", "2"}}));
+    EXPECT_EQ(resumed.DirtyValues(), (StringMap{{"b", "2"}}));
     EXPECT_EQ(resumed.GetUserData("b", false), "2");
+}
+
+TEST_F(UserDataCacheTest, AWriteTheProcessDiedInIsFinishedBeforeTheFileIsRead) {
+    const fs::path path = _folder / "dirty.json";
+    _cache->UpdateUserData("a", "1", false);
+    ASSERT_TRUE(_cache->WriteDirtyFile(path, 0, true));
+    _cache->UpdateUserData("a", "2", false);
+    // The process dies once the write is committed, before the new text is renamed into place.
+    Engine::Files::SetFaultHook([](Engine::Files::WriteStep step, const fs::path&) {
+        return step == Engine::Files::WriteStep::Rename ? Engine::Files::FaultAction::Stop
+                                                        : Engine::Files::FaultAction::Proceed;
+    });
+    TestSupport::LogLines errors;
+    _cache->WriteDirtyFile(path, 0, false);
+    _cache->WaitForDirtyFile();
+    Engine::Files::SetFaultHook({});
+    EXPECT_EQ(errors.Count("could not write"), 1u);
+    EXPECT_NE(Engine::Files::ReadAllText(path).value_or(""), _cache->SerializeDirty()) << "the old text is in place";
+
+    UserDataCache next(_backend);
+    next.TakeDirtyFile(path, true);
+    EXPECT_EQ(next.DirtyValues(), (StringMap{{"a", "2"}}));
+}
+
+TEST_F(UserDataCacheTest, AFailedWriteIsLoggedAndMadeAgainByTheNextOne) {
+    const fs::path path = _folder / "dirty.json";
+    _cache->UpdateUserData("a", "1", false);
+    Engine::Files::SetFaultHook([](Engine::Files::WriteStep step, const fs::path&) {
+        return step == Engine::Files::WriteStep::Write ? Engine::Files::FaultAction::Fail
+                                                       : Engine::Files::FaultAction::Proceed;
+    });
+    TestSupport::LogLines errors;
+    EXPECT_FALSE(_cache->WriteDirtyFile(path, 0, true)) << "a full disk, say";
+    Engine::Files::SetFaultHook({});
+    EXPECT_EQ(errors.Count("could not write " + path.string()), 1u);
+    EXPECT_FALSE(fs::exists(path));
+    // Nothing changed since, yet the file is written: the last write did not land.
+    EXPECT_TRUE(_cache->WriteDirtyFile(path, 0, false));
+    _cache->WaitForDirtyFile();
+    EXPECT_EQ(Engine::Files::ReadAllText(path), _cache->SerializeDirty());
 }
 
 TEST_F(UserDataCacheTest, AnUnreadableFileThatCannotBeMovedAsideIsNeverWrittenOver) {
@@ -280,27 +330,31 @@ TEST_F(UserDataCacheTest, AnUnreadableFileThatCannotBeMovedAsideIsNeverWrittenOv
         return step == Engine::Files::WriteStep::Move ? Engine::Files::FaultAction::Fail
                                                       : Engine::Files::FaultAction::Proceed;
     });
-    _cache->LoadDirtyDataFromLocalSave(path);
+    _cache->TakeDirtyFile(path, true);
     Engine::Files::SetFaultHook({});
     _cache->UpdateUserData("a", "1", false);
-    EXPECT_FALSE(_cache->SaveDirtyDataToLocalSave(path));
+    for (bool durable : {false, true}) EXPECT_FALSE(_cache->WriteDirtyFile(path, 0, durable));
+    _cache->WaitForDirtyFile();
     EXPECT_EQ(Engine::Files::ReadAllText(path), "{broken");
 
     // Once it could be kept aside, the file is written again.
-    _cache->LoadDirtyDataFromLocalSave(path);
+    _cache->TakeDirtyFile(path, true);
     EXPECT_EQ(Engine::Files::ReadAllText(fs::path(path) += ".corrupt"), "{broken");
-    EXPECT_TRUE(_cache->SaveDirtyDataToLocalSave(path));
+    EXPECT_TRUE(_cache->WriteDirtyFile(path, 0, true));
+    EXPECT_TRUE(fs::exists(path));
 }
 
 TEST_F(UserDataCacheTest, TheFileAfterAGivenUpLocalSaveHoldsOnlyLaterWrites) {
     const fs::path path = _folder / "dirty.json";
     _cache->UpdateUserData("before", "1", false);
+    ASSERT_TRUE(_cache->WriteDirtyFile(path, 0, true));
     const uint64_t givenUp = _cache->WriteSequence();
-    EXPECT_FALSE(_cache->SaveDirtyDataToLocalSave(path, givenUp));
+    ASSERT_TRUE(_cache->WriteDirtyFile(path, givenUp, true));
+    EXPECT_FALSE(fs::exists(path));
     _cache->UpdateUserData("after", "2", false);
-    ASSERT_TRUE(_cache->SaveDirtyDataToLocalSave(path, givenUp));
+    ASSERT_TRUE(_cache->WriteDirtyFile(path, givenUp, true));
     UserDataCache resumed(_backend);
-    resumed.LoadDirtyDataFromLocalSave(path);
+    resumed.TakeDirtyFile(path, true);
     EXPECT_EQ(resumed.DirtyValues(), (StringMap{{"after", "2"}}));
 }
 
@@ -311,7 +365,7 @@ TEST_F(UserDataCacheTest, NothingIsLostAcrossAFailedUploadAndAQuit) {
     _cache->UpdateUserData("UserData", R"({"gold":5})", false);
     _backend->mode = ScriptedBackend::Mode::Fail;
     Upload();
-    ASSERT_TRUE(_cache->SaveDirtyDataToLocalSave(path));
+    ASSERT_TRUE(_cache->WriteDirtyFile(path, 0, true));
     _cache.reset();
 
     _clock->SetUtc(kNowMs + 60000);

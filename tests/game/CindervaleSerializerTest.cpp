@@ -6,7 +6,9 @@
 #include <string>
 
 #include "backend/CindervaleBackendClientService.h"
+#include "backend/UserDataCache.h"
 #include "engine/io/Files.h"
+#include "engine/io/Paths.h"
 #include "game/main/CindervaleSerializer.h"
 #include "idle/FrameworkSceneSupport.h"
 #include "idle/UserSavedData.h"
@@ -71,6 +73,38 @@ TEST_F(CindervaleSerializerTest, AnUnreadableTextIsKeptAsideBeforeTheRecordStart
     const fs::path aside = folder / "mg01_gold.corrupt";
     ASSERT_TRUE(Engine::Files::Exists(aside));
     EXPECT_EQ(Engine::Files::ReadAllText(aside).value_or(""), "{not json");
+}
+
+// Each flush leaves what the backend has not received yet on disk, in the backend client's
+// local save: the periodic flush through the client's writer thread, the others before they
+// return. A process killed after a flush keeps it, whenever the next upload would have run.
+TEST_F(CindervaleSerializerTest, EveryFlushLeavesTheUnsentRecordsOnDisk) {
+    const fs::path persistent = Engine::Paths::PersistentDataPath();
+    Engine::Paths::SetPersistentDataPath(folder);
+    const fs::path localSave = backend->LocalSavePath();
+    EXPECT_EQ(localSave.parent_path(), folder);
+    auto onDisk = [&] {
+        Brasswick::Core::Halvix::UserDataCache read(nullptr);
+        read.TakeDirtyFile(localSave, false);
+        return read.DirtyValues();
+    };
+    using Values = std::map<std::string, std::string>;
+
+    auto record = std::make_shared<Ticwork::UserSavedData>();
+    record->SetContentId("mg01_content");
+    serializer->MarkDirty("user_saved_data", record);
+    serializer->SerializeDirty();
+    EXPECT_EQ(onDisk(), (Values{{"user_saved_data", CindervaleSerializer::ToText(*record)}}));
+
+    auto later = std::make_shared<Ticwork::UserSavedData>();
+    later->SetContentId("ev01_content");
+    serializer->MarkDirty("user_saved_data", later);
+    serializer->SerializeDirtyInBackground();
+    // Gone before the next flush: the writer still finishes what the flush handed it.
+    serializer.reset();
+    backend.reset();
+    EXPECT_EQ(onDisk(), (Values{{"user_saved_data", CindervaleSerializer::ToText(*later)}}));
+    Engine::Paths::SetPersistentDataPath(persistent);
 }
 
 } // namespace

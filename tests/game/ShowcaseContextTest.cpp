@@ -355,8 +355,9 @@ TEST_F(ShowcaseContextTest, APauseFlushesAndKeepsUnsentEntriesLocallyAndAResumeT
     EXPECT_NE(localSave.find("user_saved_data"), std::string::npos);
 
     listener->events()->RaisePauseChanged(false);
-    EXPECT_FALSE(fs::exists(dirtyFile));
     EXPECT_EQ(backend->GetUserData("user_saved_data", false), stored);
+    EXPECT_EQ(backend->UserDataStore().DirtyValues().count("user_saved_data"), 1u);
+    EXPECT_TRUE(fs::exists(dirtyFile)) << "still unsent, so still on disk for a process that dies now";
 }
 
 TEST_F(ShowcaseContextTest, UnbindingForgetsTheContextAndAResetWithoutOneOnlyLogs) {
