@@ -273,9 +273,16 @@ TEST_F(DebugLauncher, TheDataButtonsDeleteThePreferencesAndTheUnsentUserData) {
     EXPECT_FALSE(fs::exists(dirty));
     EXPECT_TRUE(fs::exists(kept));
 
+    // The simulated accounts' unsent values go with the preferences that hold the accounts;
+    // the real backend's stay.
+    const fs::path simulated = save / "Simulated_Save_User_Data_Dirtysaved.json";
+    Write(simulated, "{}");
+    Write(dirty, "{}");
     Engine::Preferences::Default().SetString("anything", "1");
     Press(launcher->ClearPlayerPrefsButton);
     EXPECT_FALSE(Engine::Preferences::Default().HasKey("anything"));
+    EXPECT_FALSE(fs::exists(simulated));
+    EXPECT_TRUE(fs::exists(dirty));
     EXPECT_FALSE(Engine::Preferences::Default().HasKey(DebugLauncherUI::cLastEventSettingsId));
     EXPECT_TRUE(Engine::Runtime::Instance().QuitRequested());
 }

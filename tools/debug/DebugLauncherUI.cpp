@@ -8,6 +8,7 @@
 #include "assets/AssetBundleService.h"
 #include "assets/ImageService.h"
 #include "backend/BackendClientService.h"
+#include "backend/SimulatedUserProgress.h"
 #include "cutscenes/NISPreviewInstaller.h"
 #include "cutscenes/NISService.h"
 #include "engine/core/Awaiters.h"
@@ -17,6 +18,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/graph/StateMachineOwner.h"
+#include "engine/io/Paths.h"
 #include "engine/io/Preferences.h"
 #include "engine/platform/Application.h"
 #include "game/main/CindervaleMain.h"
@@ -279,6 +281,8 @@ Engine::Task<void> DebugLauncherUI::UnloadNISPreviewRoutine() {
 
 void DebugLauncherUI::ClearPlayerPrefs() {
     Prefs().DeleteAll();
+    // The simulated accounts live in the preferences; their unsent values go with them.
+    Brasswick::Core::Halvix::SimulatedUserProgress::DeleteDirtyFiles(Engine::Paths::PersistentDataPath());
     Engine::Application::Quit();
 }
 

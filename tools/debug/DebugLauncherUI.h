@@ -101,7 +101,7 @@ public:
     void LoadRegularFlow();
     // Loads the model previewer's scene beside this one, then hides the launcher.
     void LoadDragonEditor();
-    // Deletes every preference, then quits.
+    // Deletes every preference and the simulated accounts' unsent values, then quits.
     void ClearPlayerPrefs();
     // Deletes the local files of user data not yet sent to the backend.
     void ClearSavedDirtyUserData();
