@@ -1,7 +1,9 @@
 #include "app/AppOptions.h"
 
+#include "app/DayLoopBot.h"
 #include "kernel/DevelopmentBuild.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -53,6 +55,9 @@ std::string AppUsage() {
            "  --save-dir DIR     folder for saves, preferences and the log\n"
            "  --screenshot FILE  write the last frame to a PNG file at exit (window only)\n"
            "  --bot              play day 1 into day 2 with the day-loop bot, then exit (0: every step passed)\n"
+           "  --bot-until STEP   with --bot, stop after STEP, play on until quit (or --seconds of\n"
+           "                     stepped time) and print the player's state\n"
+           "  --kill-at-end      end the run by SIGKILL instead of quitting (a killed game)\n"
            "  --screenshots DIR  with --bot, a PNG of each key moment in DIR (window only)\n"
            "  --bot-snapshot FILE  with --bot, play on into day 3 and write the saved progress to FILE\n"
            "  --demo             start the engine demo scene\n"
@@ -118,6 +123,14 @@ AppOptionsResult ParseAppOptions(int argc, const char* const* argv) {
             folder(o.screenshotPath);
         } else if (name == "--bot") {
             flag(o.bot);
+        } else if (name == "--bot-until") {
+            if (auto v = value()) {
+                const auto& steps = DayLoopBot::Steps();
+                if (std::find(steps.begin(), steps.end(), *v) != steps.end()) o.botUntil = std::string(*v);
+                else result.error = "--bot-until needs one of the bot's steps, not '" + std::string(*v) + "'";
+            }
+        } else if (name == "--kill-at-end") {
+            flag(o.killAtEnd);
         } else if (name == "--screenshots") {
             folder(o.screenshotsDir);
         } else if (name == "--bot-snapshot") {
@@ -169,6 +182,10 @@ AppOptionsResult ParseAppOptions(int argc, const char* const* argv) {
     }
     if (!o.botSnapshot.empty() && !o.bot) {
         result.error = "--bot-snapshot needs --bot";
+        return result;
+    }
+    if (!o.botUntil.empty() && (!o.bot || !o.botSnapshot.empty())) {
+        result.error = "--bot-until needs --bot and plays fewer steps than --bot-snapshot";
         return result;
     }
     if (o.debugTools && (o.bot || o.demo || !o.cutscene.empty() || o.reference || o.plotPointSample)) {

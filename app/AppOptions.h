@@ -36,6 +36,12 @@ struct AppOptions {
     // Play the first day into the second with the day-loop bot on the stepped clock, then exit:
     // 0 when every step passed, 1 with the failing step.
     bool bot = false;
+    // With the bot: the last step it plays (a name of DayLoopBot::Steps()); the game then runs on,
+    // on the stepped clock, until a quit (--seconds of stepped time, a signal, the window's
+    // close), and the player's state is printed at the end. Empty: every step, then exit.
+    std::string botUntil;
+    // End the run by SIGKILL, as a crash or the system would end it, instead of quitting.
+    bool killAtEnd = false;
     // The folder the bot writes a PNG into at each key moment (window only); empty: none.
     std::string screenshotsDir;
     // With the bot: after its steps it plays day 2 into day 3 and writes the simulated backend's

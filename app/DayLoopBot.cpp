@@ -5,6 +5,7 @@
 #include <exception>
 #include <sstream>
 
+#include "backend/BackendClientService.h"
 #include "collection/DragonCardDetailView.h"
 #include "collection/HatchDragonOverlay.h"
 #include "collection/NewDragonPresentationOverlay.h"
@@ -42,6 +43,7 @@
 #include "idle/IStage.h"
 #include "idle/IStageData.h"
 #include "kernel/CindervaleUserService.h"
+#include "kernel/DateTimeUtility.h"
 #include "kernel/DiContainer.h"
 #include "kernel/DragonUserData.h"
 #include "kernel/GameStateService.h"
@@ -56,6 +58,7 @@
 #include "stage/AscensionViews.h"
 #include "stage/AttractionInstance.h"
 #include "stage/AttractionListViewItem.h"
+#include "stage/CindervaleChoreographer.h"
 #include "stage/DragonActorView.h"
 #include "stage/DragonInstance.h"
 #include "stage/GachaLevelInstance.h"
@@ -107,6 +110,8 @@ struct DayLoopBot::Impl {
     explicit Impl(DayLoopBot& bot) : bot(bot) {}
 
     DayLoopBot& bot;
+    // The frame the last boot began in.
+    int64_t bootFrame = 0;
     // The day's amounts before the quit, and what the automated nests make per period.
     std::map<std::string, double> beforeQuit;
     int ascensionAvailable = 0;
@@ -384,6 +389,7 @@ struct DayLoopBot::Impl {
     // Loads the splash scene and steps until the installer's start-up has finished and the
     // stage's gameplay shows.
     void Boot() {
+        bootFrame = Engine::Time::frameCount();
         Engine::SceneManager::LoadScene("Splash");
         MainGameInstaller* installer = nullptr;
         const bool started = FramesUntil(
@@ -421,15 +427,44 @@ struct DayLoopBot::Impl {
         ReadAmounts();
     }
 
+    // The narrator's speech bubble while it is open.
+    static Brasswick::UI::SpeechBubbleOverlay* Bubble() {
+        CindervaleUIService* ui = Ui();
+        return ui ? dynamic_cast<Brasswick::UI::SpeechBubbleOverlay*>(
+                        ui->GetOverlay(Brasswick::UI::UIService::eBaseOverlayTypes::OverlayFTUESpeechBubble))
+                  : nullptr;
+    }
+
+    Engine::Json::Value State() const {
+        Engine::Json::Value state = Engine::Json::Value::object();
+        auto user = User();
+        state["player"] = user ? user->GUID : std::string();
+        Cindervale::TicworkService* bridge = Bridge();
+        state["day"] = bridge ? bridge->CurrentDayIndex() : -1;
+        state["stage"] = StageId();
+        Engine::Json::Value& currencies = state["currencies"] = Engine::Json::Value::object();
+        for (const char* id : {kCoins, "shrd_currency_hard", "mg01_currency_soft"}) currencies[id] = Amount(id);
+        Engine::Json::Value& nests = state["nests"] = Engine::Json::Value::object();
+        if (auto stage = Stage())
+            for (const auto& nest : stage->generatorEntities())
+                if (nest && nest->generatorData())
+                    nests[nest->generatorData()->id()] = {{"bought", nest->IsBought()},
+                                                          {"units", Units(nest->generatorData()->id())},
+                                                          {"automated", nest->IsAutomated()}};
+        state["introSeen"] = user && user->CompletedFTUEStep(Cindervale::FTUEType::eType::DayOneIntro);
+        state["narrating"] = Bubble() != nullptr;
+        state["hud"] = Ui() ? Ui()->ActivelyEnabledObjects : 0;
+        state["gameTimeMs"] = Brasswick::Core::DateTimeUtility::GetUtcTime().ToUnixMs();
+        state["frames"] = Engine::Time::frameCount() - bootFrame;
+        auto backend = DiContainer::Resolve<Brasswick::Core::Backend::BackendClientService>(false);
+        state["framesSinceUpload"] = backend ? backend->UserDataStore().TickCount() : 0;
+        return state;
+    }
+
     void TapThroughIntro() {
         auto* nis = DiContainer::Resolve<Cindervale::NISService>(false).get();
         Check(nis != nullptr, "no cut-scene service");
-        auto bubble = [] {
-            CindervaleUIService* ui = Ui();
-            return ui ? dynamic_cast<Brasswick::UI::SpeechBubbleOverlay*>(
-                            ui->GetOverlay(Brasswick::UI::UIService::eBaseOverlayTypes::OverlayFTUESpeechBubble))
-                      : nullptr;
-        };
+        auto bubble = [] { return Bubble(); };
         Check(FramesUntil([&] { return bubble() != nullptr; }, 600), "the narrator never spoke; " + Screen());
         for (int tap = 0; tap < 40 && bubble() != nullptr; ++tap) TapButton(bubble()->BubbleButton.Get(), "speech bubble", 3);
         Check(bubble() == nullptr, "the speech bubble stayed open after 40 taps");
@@ -1145,14 +1180,18 @@ struct DayLoopBot::Impl {
         Check(clock != nullptr, "the runtime is not stepped");
         clock->Advance(awayMs);
         Boot();
-        // The day's start ends in the HUD handed over whole. Time away that paid shows the
-        // welcome-back dialog first; the bot closes it, as a player who does not watch the
-        // advertisement for the doubling (which grants nothing more).
+        // The day's start ends in the HUD handed over: the stage scrolls, and the HUD shows what
+        // the day's goals leave unlocked (all of it once none holds a part back). Time away that
+        // paid shows the welcome-back dialog first; the bot closes it, as a player who does not
+        // watch the advertisement for the doubling (which grants nothing more).
         const std::string welcomeBack = "OverlayWelcomeBack";
-        auto hudGivenOver = [] {
-            return !Open("OverlayDisableUIInput") && DaysFirstPanel() != nullptr && Ui() &&
-                   Ui()->ActivelyEnabledObjects == Brasswick::UI::UIObjectType::All;
+        auto scrolls = [] {
+            auto* gameplay = Gameplay();
+            auto* choreographer =
+                gameplay ? dynamic_cast<Cindervale::CindervaleChoreographer*>(gameplay->Choreographer.Get()) : nullptr;
+            return choreographer != nullptr && choreographer->AllowScroll();
         };
+        auto hudGivenOver = [&] { return !Open("OverlayDisableUIInput") && DaysFirstPanel() != nullptr && scrolls(); };
         // Shown on the overlay layer, outside the dialog stack that Open reads.
         auto welcomeBackShown = [&] {
             Brasswick::UI::OverlayBase* dialog = Ui() ? Ui()->GetOverlay(welcomeBack) : nullptr;
@@ -1173,7 +1212,7 @@ struct DayLoopBot::Impl {
                   std::to_string(Gameplay() ? static_cast<int>(Gameplay()->GameplayState()) : -1) +
                   (Open("OverlayDisableUIInput") ? ", input still blocked" : "") +
                   (DaysFirstPanel() == nullptr ? ", no panel of the day's first nest" : "") +
-                  (Ui() && Ui()->ActivelyEnabledObjects != Brasswick::UI::UIObjectType::All ? ", HUD partly enabled" : "") +
+                  (scrolls() ? "" : ", the stage does not scroll") +
                   "); " + Screen());
         Frames(10);
     }
@@ -1194,6 +1233,8 @@ DayLoopBot::~DayLoopBot() {
         Messenger::RemoveListener<>(Cindervale::CindervaleMain::AscensionAvailableMessage,
                                   Engine::MakeDelegate(_impl.get(), &Impl::OnAscensionAvailable));
 }
+
+Engine::Json::Value DayLoopBot::State() const { return _impl->State(); }
 
 const std::vector<std::string>& DayLoopBot::Steps() {
     static const std::vector<std::string> steps = {BootStep,  IntroStep,   CollectStep, BuyStep,      UnitsStep,

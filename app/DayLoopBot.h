@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/io/JsonLimits.h"
+
 namespace App {
 
 class DayLoopBot {
@@ -86,6 +88,15 @@ public:
     bool PlayOnToNextDay();
     // The amounts of the content's currencies after the last step that read them.
     const std::map<std::string, double>& Amounts() const { return _amounts; }
+
+    // What the player has now, as the bot reads it: {"player": the user record's GUID, "day":
+    // the day index, "stage", "currencies": {id: amount}, "nests": {id: {"bought", "units",
+    // "automated"}} of the day's nests, "introSeen": the first-day intro recorded as seen,
+    // "narrating": the narrator's bubble open, "gameTimeMs": the framework clock, "frames":
+    // frames since the last boot, "framesSinceUpload": the backend client's count towards its
+    // next periodic upload}. Comparing it before a quit and after the next start shows whether
+    // anything was lost.
+    Engine::Json::Value State() const;
 
 private:
     struct Impl;

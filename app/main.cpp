@@ -38,6 +38,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -174,8 +175,18 @@ bool WriteDayThreeSnapshot(DayLoopBot& bot, const std::string& path) {
     return true;
 }
 
+// Ends the process at once by SIGKILL: no quit hook, no flush, nothing written on the way out.
+[[noreturn]] void Kill() {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::raise(SIGKILL);
+    std::abort();
+}
+
 // The day-loop bot on the stepped clock: each step's outcome on stdout, a PNG of each key moment
 // in the screenshots folder (window only). Answers the exit code: 0 when every step passed.
+// With --bot-until the game runs on after that step until a quit, and the player's state at
+// that moment is printed ("Bot: state {...}").
 int RunBot(const RunContext& context) {
     const AppOptions& options = context.options;
     const bool shots = !options.screenshotsDir.empty() && !context.headless;
@@ -203,12 +214,19 @@ int RunBot(const RunContext& context) {
         }
     };
     DayLoopBot bot(settings);
-    const bool passed = bot.Run();
+    const bool passed = bot.Run(options.botUntil);
     for (const std::string& skipped : bot.SkippedSteps()) std::printf("Bot: skipped %s\n", skipped.c_str());
     for (const std::string& around : bot.Workarounds()) std::printf("Bot: went round a fault: %s\n", around.c_str());
     if (!passed) {
         std::printf("Bot failed at %s\n", bot.Failure().c_str());
         return 1;
+    }
+    if (!options.botUntil.empty()) {
+        // The player plays on from there until they quit; 0 seconds: they quit at once.
+        if (options.seconds.value_or(1) > 0) Engine::Runtime::Instance().RunRealTime(options.seconds.value_or(0));
+        std::printf("Bot: state %s\n", bot.State().dump().c_str());
+        std::fflush(stdout);
+        return 0;
     }
     std::printf("Bot: every step passed\n");
     if (!options.botSnapshot.empty() && !WriteDayThreeSnapshot(bot, options.botSnapshot)) return 1;
@@ -294,6 +312,7 @@ int RunApp(const AppOptions& options, const StartScene& start) {
         }
         exitCode = runtime.RunRealTime(options.seconds.value_or(0));
     }
+    if (options.killAtEnd) Kill();
     if (!context.headless && !options.screenshotPath.empty()) {
         if (Engine::RenderDevice::Current().Screenshot(options.screenshotPath)) {
             Engine::Log::Info("Screenshot written to " + options.screenshotPath);

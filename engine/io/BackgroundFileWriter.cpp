@@ -51,7 +51,13 @@ void BackgroundFileWriter::Run() {
             Files::RemoveStaleTemporaries(_folder);
             cleaned = true;
         }
-        Files::WriteAllTextsAtomic(_folder, batch.files, batch.durable);
+        if (batch.files.size() == 1) {
+            Files::BatchFile& file = batch.files.front();
+            file.written = file.remove ? Files::Delete(file.path, &file.error)
+                                       : Files::WriteAllTextAtomic(file.path, file.text, &file.error, batch.durable);
+        } else {
+            Files::WriteAllTextsAtomic(_folder, batch.files, batch.durable);
+        }
         Result result;
         result.reserve(batch.files.size());
         for (Files::BatchFile& file : batch.files)

@@ -1,7 +1,9 @@
 #pragma once
 // Writes batches of files into one folder on a thread of its own: one batch at a time, in the
 // order they were handed over, each through Files::WriteAllTextsAtomic (so a crash leaves every
-// file of a batch old or every one new). The thread sees only the paths and texts it is given.
+// file of a batch old or every one new). A batch of one file needs no journal: it is one atomic
+// write (Files::WriteAllTextAtomic, or a removal), synced only when durable, so a flush that
+// changed one file costs the disk no sync. The thread sees only the paths and texts it is given.
 //
 // The owner hands batches over (Push) and collects the outcome of finished ones (TakeResults),
 // both from one thread; Wait blocks until everything handed over is written. Temporaries an

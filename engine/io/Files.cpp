@@ -238,7 +238,7 @@ std::optional<std::string> Files::ReadAllText(const fs::path& path, std::string*
     return text;
 }
 
-bool Files::WriteAllTextAtomic(const fs::path& path, std::string_view text, std::string* error) {
+bool Files::WriteAllTextAtomic(const fs::path& path, std::string_view text, std::string* error, bool sync) {
     if (path.empty() || !path.has_filename() || path.filename() == "." || path.filename() == "..")
         return Fail(error, "cannot write " + Quoted(path) + ": not a file path");
     const fs::path folder = FolderOf(path);
@@ -295,11 +295,13 @@ bool Files::WriteAllTextAtomic(const fs::path& path, std::string_view text, std:
         return failStep(WriteStep::Write, ErrnoText(err));
     }
 
-    if (stepFault(WriteStep::Fsync)) return false;
-    if (::fsync(fd) != 0) {
-        err = errno;
-        abandon(true);
-        return failStep(WriteStep::Fsync, ErrnoText(err));
+    if (sync) {
+        if (stepFault(WriteStep::Fsync)) return false;
+        if (::fsync(fd) != 0) {
+            err = errno;
+            abandon(true);
+            return failStep(WriteStep::Fsync, ErrnoText(err));
+        }
     }
     int closeResult = ::close(fd);
     fd = -1;
@@ -318,6 +320,7 @@ bool Files::WriteAllTextAtomic(const fs::path& path, std::string_view text, std:
     abandon(false);
 
     // The new text is in place from here on; only its durability is in question.
+    if (!sync) return true;
     if (RunHook(WriteStep::DirSync, path) != FaultAction::Proceed) return failStep(WriteStep::DirSync, injected);
     if (int syncErr = SyncFolder(folder); syncErr != 0) return failStep(WriteStep::DirSync, ErrnoText(syncErr));
     return true;

@@ -27,9 +27,10 @@ public:
     static std::optional<std::string> ReadAllText(const std::filesystem::path& path, std::string* error = nullptr,
                                                   std::size_t maxBytes = NoLimit);
     // Creates missing parent folders. A false answer after the rename (folder sync failed)
-    // means the new text is in place but may not survive a power loss.
+    // means the new text is in place but may not survive a power loss. Without `sync` nothing is
+    // synced: the file is still old or new whole when the process dies, not after a power loss.
     static bool WriteAllTextAtomic(const std::filesystem::path& path, std::string_view text,
-                                   std::string* error = nullptr);
+                                   std::string* error = nullptr, bool sync = true);
 
     static bool Exists(const std::filesystem::path& path);
     // Removes a file or an empty folder; true when nothing is left at the path (also when

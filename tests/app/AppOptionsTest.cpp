@@ -62,6 +62,13 @@ TEST(AppOptions, ValidCommandLinesParse) {
              o.bot = true;
              o.botSnapshot = "MidgameDay3.json";
          })},
+        {"bot stopping after a step, then killed", {"--bot", "--bot-until", "buy nest 2", "--seconds", "1", "--kill-at-end"},
+         With([](App::AppOptions& o) {
+             o.bot = true;
+             o.botUntil = "buy nest 2";
+             o.seconds = 1;
+             o.killAtEnd = true;
+         })},
         {"profile", {"--profile", "other"}, With([](App::AppOptions& o) { o.profile = "other"; })},
         {"cut-scene preview", {"--cutscene", "D1_NIS_01"}, With([](App::AppOptions& o) { o.cutscene = "D1_NIS_01"; })},
         {"reference front-end by taps", {"--reference", "--headless", "--tap", "270,480@1"}, With([](App::AppOptions& o) {
@@ -135,6 +142,11 @@ TEST(AppOptions, BadCommandLinesNameTheirFault) {
         {{"--bot", "--screenshots="}, "--screenshots needs a non-empty value"},
         {{"--screenshots", "shots"}, "--screenshots needs --bot"},
         {{"--bot-snapshot", "day3.json"}, "--bot-snapshot needs --bot"},
+        {{"--bot", "--bot-until", "buy nest 3"}, "--bot-until needs one of the bot's steps, not 'buy nest 3'"},
+        {{"--bot-until", "buy nest 2"}, "--bot-until needs --bot and plays fewer steps than --bot-snapshot"},
+        {{"--bot", "--bot-until", "ascend", "--bot-snapshot", "d.json"},
+         "--bot-until needs --bot and plays fewer steps than --bot-snapshot"},
+        {{"--kill-at-end=now"}, "--kill-at-end takes no value"},
         {{"--bot", "--demo"}, "--bot plays the game: not with --demo, --cutscene, --reference, --launcher or --plot-point-sample"},
         {{"--cutscene", "D1_NIS_01", "--bot"}, "--bot plays the game: not with --demo, --cutscene, --reference, --launcher or --plot-point-sample"},
         {{"--reference", "--bot"}, "--bot plays the game: not with --demo, --cutscene, --reference, --launcher or --plot-point-sample"},
@@ -169,7 +181,7 @@ TEST(AppOptions, UsageListsEveryOption) {
     for (const char* option : {"--help", "--version", "--headless", "--window", "--seconds", "--data-dir",
                                "--save-dir", "--screenshot", "--demo", "--tap", "--profile", "--ad-outcome",
                                "--ad-seconds", "--cutscene", "--bot", "--screenshots", "--bot-snapshot",
-                               "--reference"}) {
+                               "--bot-until", "--kill-at-end", "--reference"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }

@@ -283,26 +283,33 @@ TEST_F(UserDataCacheTest, TheDirtyFileHoldsExactlyTheUnsentValues) {
     EXPECT_EQ(resumed.GetUserData("b", false), "2");
 }
 
-TEST_F(UserDataCacheTest, AWriteTheProcessDiedInIsFinishedBeforeTheFileIsRead) {
+TEST_F(UserDataCacheTest, AWriteTheProcessDiedInLeavesTheLastOneWhole) {
     const fs::path path = _folder / "dirty.json";
-    _cache->UpdateUserData("a", "1", false);
-    ASSERT_TRUE(_cache->WriteDirtyFile(path, 0, true));
-    _cache->UpdateUserData("a", "2", false);
-    // The process dies once the write is committed, before the new text is renamed into place.
-    Engine::Files::SetFaultHook([](Engine::Files::WriteStep step, const fs::path&) {
-        return step == Engine::Files::WriteStep::Rename ? Engine::Files::FaultAction::Stop
-                                                        : Engine::Files::FaultAction::Proceed;
-    });
-    TestSupport::LogLines errors;
-    _cache->WriteDirtyFile(path, 0, false);
-    _cache->WaitForDirtyFile();
-    Engine::Files::SetFaultHook({});
-    EXPECT_EQ(errors.Count("could not write"), 1u);
-    EXPECT_NE(Engine::Files::ReadAllText(path).value_or(""), _cache->SerializeDirty()) << "the old text is in place";
+    for (auto step : {Engine::Files::WriteStep::Write, Engine::Files::WriteStep::Rename}) {
+        SCOPED_TRACE(Engine::Files::WriteStepName(step));
+        _cache->UpdateUserData("a", "1", false);
+        ASSERT_TRUE(_cache->WriteDirtyFile(path, 0, true));
+        _cache->UpdateUserData("a", "2", false);
+        // The process dies in the middle of the next flush's write.
+        Engine::Files::SetFaultHook([step](Engine::Files::WriteStep at, const fs::path&) {
+            return at == step ? Engine::Files::FaultAction::Stop : Engine::Files::FaultAction::Proceed;
+        });
+        TestSupport::LogLines errors;
+        _cache->WriteDirtyFile(path, 0, false);
+        _cache->WaitForDirtyFile();
+        Engine::Files::SetFaultHook({});
+        EXPECT_EQ(errors.Count("could not write"), 1u);
 
-    UserDataCache next(_backend);
-    next.TakeDirtyFile(path, true);
-    EXPECT_EQ(next.DirtyValues(), (StringMap{{"a", "2"}}));
+        // The next start reads the flush before: whole, and one flush behind.
+        UserDataCache next(_backend);
+        next.TakeDirtyFile(path, true);
+        EXPECT_EQ(next.DirtyValues(), (StringMap{{"a", "1"}}));
+        EXPECT_FALSE(fs::exists(fs::path(path) += ".corrupt"));
+        // Its first write clears what the dead one left behind.
+        next.UpdateUserData("a", "3", false);
+        ASSERT_TRUE(next.WriteDirtyFile(path, 0, true));
+        EXPECT_EQ(Engine::Files::List(_folder).size(), 1u) << "no temporary is left";
+    }
 }
 
 TEST_F(UserDataCacheTest, AFailedWriteIsLoggedAndMadeAgainByTheNextOne) {

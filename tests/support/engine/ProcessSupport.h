@@ -3,6 +3,9 @@
 // reading what they wrote.
 #include <filesystem>
 #include <string>
+#include <vector>
+
+#include <sys/types.h>
 
 namespace TestSupport {
 
@@ -16,5 +19,37 @@ std::string Quoted(const std::filesystem::path& p);
 // without the sharding variables of ctest. Answers the exit code (-1 when it did not exit) and
 // what it printed in `output`. Check OnPath("xvfb-run") and OnPath("xauth") first.
 int RunSelfUnderXvfb(const std::string& innerVariable, const std::string& gtestFilter, std::string& output);
+
+// A program running beside the test, its output (stdout and stderr together) read through a pipe
+// as it comes, so the test can act at a point the program reports: send it a signal once a line
+// shows. Wrap the program in `timeout` so one that hangs still ends.
+class ChildProcess {
+public:
+    // Starts argv[0], looked up on PATH, with the rest as its arguments.
+    explicit ChildProcess(const std::vector<std::string>& argv);
+    // A child still running is killed and reaped.
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    bool Started() const { return _pid > 0; }
+    // Reads until a line containing `part` has come (true) or the output ended (false).
+    bool WaitForLine(const std::string& part);
+    void Signal(int signal) const;
+    // Reads the rest of the output, then reaps the child; its wait status.
+    int Wait();
+    // Everything read so far.
+    const std::string& Output() const { return _output; }
+
+private:
+    // Appends what the pipe has; false at its end.
+    bool ReadSome();
+
+    pid_t _pid = -1;
+    int _out = -1;
+    std::string _output;
+    size_t _searched = 0;
+    int _status = -1;
+};
 
 } // namespace TestSupport

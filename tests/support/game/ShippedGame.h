@@ -61,18 +61,22 @@ protected:
         if (HasFailure())
             for (const auto& line : log.Lines())
                 if (line.level >= Engine::LogLevel::Warning) std::fprintf(stderr, "log: %s\n", line.text.c_str());
-        // The game quits as the app does at its exit, and what it held in memory goes with it:
-        // the next test of the process boots on the data as shipped.
-        Engine::Runtime::Instance().Shutdown();
-        Engine::Template::ClearCache();
-        Engine::DataAsset::ClearCache();
-        Engine::Resources::ClearCache();
-        Brasswick::Core::Messenger::Cleanup();
+        // The next test of the process boots on the data as shipped.
+        QuitGame();
         if (_englishTexts) Engine::LocalizationManager::Instance().Clear();
         Engine::Paths::SetShippedFilesPath({});
         Engine::Paths::SetPersistentDataPath({});
         std::error_code ec;
         std::filesystem::remove_all(save, ec);
+    }
+
+    // The game quits as the app does at its exit, and what it held in memory goes with it.
+    static void QuitGame() {
+        Engine::Runtime::Instance().Shutdown();
+        Engine::Template::ClearCache();
+        Engine::DataAsset::ClearCache();
+        Engine::Resources::ClearCache();
+        Brasswick::Core::Messenger::Cleanup();
     }
 
     // Steps frames until `done` holds, at most `frames` of them; whether it held.
