@@ -149,20 +149,28 @@ void UserDataCache::MergeLogin(const std::map<std::string, std::shared_ptr<Recor
     }
 }
 
-std::string UserDataCache::SerializeDirty(uint64_t afterSequence) const {
+UserDataCache::DirtyCopy UserDataCache::CopyDirty(uint64_t afterSequence) const {
+    DirtyCopy records;
+    for (const auto& [key, entry] : _dirtyUserData)
+        if (entry.sequence > afterSequence) records.emplace_back(key, *entry.record);
+    return records;
+}
+
+std::string UserDataCache::DirtyText(const DirtyCopy& records) {
     Engine::Json::Value json = Engine::Json::Value::object();
-    for (const auto& [key, entry] : _dirtyUserData) {
-        if (entry.sequence <= afterSequence) continue;
+    for (const auto& [key, entry] : records) {
         Engine::Json::Value record = Engine::Json::Value::object();
-        record["LastUpdated"] = entry.record->LastUpdated.ToString();
-        if (entry.record->Value)
-            record["Value"] = *entry.record->Value;
+        record["LastUpdated"] = entry.LastUpdated.ToString();
+        if (entry.Value)
+            record["Value"] = *entry.Value;
         else
             record["Value"] = nullptr;
         json[key] = std::move(record);
     }
     return Engine::Json::Dump(json);
 }
+
+std::string UserDataCache::SerializeDirty(uint64_t afterSequence) const { return DirtyText(CopyDirty(afterSequence)); }
 
 UserDataCache::DirtyTextMerge UserDataCache::MergeDirtyText(std::string_view text, bool intoCache) {
     DirtyTextMerge outcome;
@@ -281,13 +289,16 @@ bool UserDataCache::WriteDirtyFile(const std::filesystem::path& path, uint64_t a
     const bool current = !durable && _written && _written->path == path && _written->afterSequence == afterSequence &&
                          _written->dirtyVersion == _dirtyVersion;
     if (!current) {
-        const bool any = std::any_of(_dirtyUserData.begin(), _dirtyUserData.end(),
-                                     [&](const auto& entry) { return entry.second.sequence > afterSequence; });
+        Engine::BackgroundFileWriter::Batch batch;
         Engine::Files::BatchFile file;
         file.path = path;
-        if (any) file.text = SerializeDirty(afterSequence);
-        else file.remove = true;
-        Engine::BackgroundFileWriter::Batch batch;
+        DirtyCopy records = CopyDirty(afterSequence);
+        file.remove = records.empty();
+        // The text is made on the writer's thread: the frame only copies the records.
+        if (!file.remove)
+            batch.prepare = [records = std::move(records)](std::vector<Engine::Files::BatchFile>& files) {
+                files.front().text = DirtyText(records);
+            };
         batch.files.push_back(std::move(file));
         batch.durable = durable;
         writer.Push(std::move(batch));

@@ -115,6 +115,10 @@ private:
         std::shared_ptr<Record> record;
         uint64_t sequence = 0;
     };
+    // Copies of the unsent records written after `afterSequence`, by key.
+    using DirtyCopy = std::vector<std::pair<std::string, Record>>;
+    DirtyCopy CopyDirty(uint64_t afterSequence) const;
+    static std::string DirtyText(const DirtyCopy& records);
     Engine::Task<void> PeriodicUpload();
     void MarkDirty(const std::string& key, const std::string& value, int64_t lastUpdatedMs);
     // The dirty map changed: the dirty-data file no longer holds it.

@@ -9,6 +9,11 @@
 // frame pays (the texts handed to the writer), the whole periodic write
 // (hand-over and the writer's batch), the durable flush of pause and quit, and
 // the same records written immediately one by one (the former frame flush).
+//
+// BM_LocalSaveOfUnsentRecords times what the game's flush adds: the backend client's local save
+// of every record not yet uploaded (50 of them, one changed per flush), the part the frame pays
+// (the file's text handed to the writer thread) and the whole write.
+#include "backend/UserDataCache.h"
 #include "bench/BenchMeadow.h"
 #include "economy/IProducerEntities.h"
 #include "economy/ICurrencyManager.h"
@@ -236,6 +241,36 @@ BENCHMARK(BM_Flush50DirtyRecords)
     ->Arg(Durable)
     ->Arg(Immediate)
     ->Unit(benchmark::kMicrosecond);
+
+void BM_LocalSaveOfUnsentRecords(benchmark::State& state) {
+    const bool whole = state.range(0) != 0;
+    Engine::Log::SetStderrEnabled(false);
+    const fs::path folder = fs::temp_directory_path() / ("cindervale-bench-localsave-" + std::to_string(::getpid()));
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    {
+        Brasswick::Core::Halvix::UserDataCache cache(nullptr);
+        // A generator record's text, about as long as the game's.
+        const std::string text = R"({"_timeCreated":1767225600000,"_timeModified":1767225600000,"_isPurchased":true,)"
+                                 R"("_timeStarted":1767225600000,"_generatorUnit":1,"_isAutomated":true,)"
+                                 R"("_generatorUnitTargetHit":0,"_unitTargets":[10,25,50,100],"_modifiers":[]})";
+        for (int i = 1; i <= 50; ++i) cache.UpdateUserData("mg01_content_mg01_generator" + std::to_string(i), text, false);
+        const fs::path path = folder / "Simulated_Save_User_Data_Dirty.json";
+        int64_t tick = 0;
+        for (auto _ : state) {
+            state.PauseTiming();
+            cache.UpdateUserData("mg01_content", R"({"_timeModified":)" + std::to_string(START + ++tick) + "}", false);
+            state.ResumeTiming();
+            cache.WriteDirtyFile(path, 0, false);
+            if (!whole) state.PauseTiming();
+            cache.WaitForDirtyFile();
+            if (!whole) state.ResumeTiming();
+        }
+    }
+    fs::remove_all(folder, ignored);
+    Engine::Log::SetStderrEnabled(true);
+}
+BENCHMARK(BM_LocalSaveOfUnsentRecords)->ArgName("whole")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

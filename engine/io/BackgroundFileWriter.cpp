@@ -51,6 +51,8 @@ void BackgroundFileWriter::Run() {
             Files::RemoveStaleTemporaries(_folder);
             cleaned = true;
         }
+        if (batch.prepare)
+            batch.prepare(batch.files);
         if (batch.files.size() == 1) {
             Files::BatchFile& file = batch.files.front();
             file.written = file.remove ? Files::Delete(file.path, &file.error)

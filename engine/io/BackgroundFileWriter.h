@@ -13,6 +13,7 @@
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -28,6 +29,9 @@ public:
         std::vector<Files::BatchFile> files;
         // Synced so it survives a power loss, not only the end of the process.
         bool durable = false;
+        // Run on the writer's thread first, to make the files' texts from what it holds itself
+        // (never from anything the owner's thread still touches): the owner only copies.
+        std::function<void(std::vector<Files::BatchFile>& files)> prepare;
     };
     // Per file of a batch: empty when written, else why not.
     using Result = std::vector<std::string>;
