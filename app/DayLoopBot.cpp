@@ -464,10 +464,9 @@ struct DayLoopBot::Impl {
     void TapThroughIntro() {
         auto* nis = DiContainer::Resolve<Cindervale::NISService>(false).get();
         Check(nis != nullptr, "no cut-scene service");
-        auto bubble = [] { return Bubble(); };
-        Check(FramesUntil([&] { return bubble() != nullptr; }, 600), "the narrator never spoke; " + Screen());
-        for (int tap = 0; tap < 40 && bubble() != nullptr; ++tap) TapButton(bubble()->BubbleButton.Get(), "speech bubble", 3);
-        Check(bubble() == nullptr, "the speech bubble stayed open after 40 taps");
+        Check(FramesUntil([] { return Bubble() != nullptr; }, 600), "the narrator never spoke; " + Screen());
+        for (int tap = 0; tap < 40 && Bubble() != nullptr; ++tap) TapButton(Bubble()->BubbleButton.Get(), "speech bubble", 3);
+        Check(Bubble() == nullptr, "the speech bubble stayed open after 40 taps");
         auto* gameplay = Gameplay();
         Check(FramesUntil([&] { return gameplay && gameplay->GameplayState() ==
                                                        Brasswick::Core::GameplayService::eGameplayState::Active; },

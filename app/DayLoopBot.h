@@ -92,7 +92,8 @@ public:
     // What the player has now, as the bot reads it: {"player": the user record's GUID, "day":
     // the day index, "stage", "currencies": {id: amount}, "nests": {id: {"bought", "units",
     // "automated"}} of the day's nests, "introSeen": the first-day intro recorded as seen,
-    // "narrating": the narrator's bubble open, "gameTimeMs": the framework clock, "frames":
+    // "narrating": the narrator's bubble open, "hud": the HUD's enabled parts (the UI service's
+    // flags), "gameTimeMs": the framework clock, "frames":
     // frames since the last boot, "framesSinceUpload": the backend client's count towards its
     // next periodic upload}. Comparing it before a quit and after the next start shows whether
     // anything was lost.

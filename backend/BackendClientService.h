@@ -143,7 +143,6 @@ public:
     // (SimulatedUserProgress::DirtyFilePath of its prefix), so neither
     // account's unsent values ever reach the other.
     std::filesystem::path LocalSavePath() const;
-    bool SimulatedSession() const { return CurrentSession().simulated; }
     // After every flush of saved records: the local save is brought up to
     // date with the unsent values (UserDataCache::WriteDirtyFile; after the
     // local save was given up, only the values written since), so a process

@@ -4,11 +4,12 @@
 // preference entry between runs, written to disk after every change, each
 // value stamped with the trusted clock (DateTimeUtility) when it was stored
 // (one stored before stamps were kept counts as stored at the epoch); the
-// time endpoint answers with the device clock. Live events, statistics, compensations and news are served from the
-// SimulatedBackendData asset with the account's state kept in its own
-// entries beside the user data; leaderboards rank the player's values among
-// a rival source's rows; the content files are the shipped archives; cloud
-// functions run from a table of named handlers. Every other endpoint answers
+// time endpoint answers with the device clock. Live events, statistics,
+// compensations and news are served from the SimulatedBackendData asset with
+// the account's state kept in its own entries beside the user data;
+// leaderboards rank the player's values among a rival source's rows; the
+// content files are the shipped archives; cloud functions run from a table of
+// named handlers. Every other endpoint answers
 // at once with an empty result. Time is the engine clock's UTC reading.
 // Every task it hands back is already completed. It checks no title id or
 // session and never raises its error events.

@@ -6,8 +6,6 @@
 #include "engine/core/Log.h"
 #include "engine/assets/Resources.h"
 
-#include <system_error>
-
 namespace Brasswick::Core::Halvix {
 
 namespace {
