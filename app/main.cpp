@@ -2,6 +2,7 @@
 // headless), starts the scene and runs the frame loop until quit.
 #include "app/AppOptions.h"
 #include "app/DayLoopBot.h"
+#include "backend/BackendClientService.h"
 #include "backend/SimulatedUserProgress.h"
 #include "cutscenes/NISPreviewInstaller.h"
 #include "kernel/DevelopmentBuild.h"
@@ -177,6 +178,12 @@ bool WriteDayThreeSnapshot(DayLoopBot& bot, const std::string& path) {
 
 // Ends the process at once by SIGKILL: no quit hook, no flush, nothing written on the way out.
 [[noreturn]] void Kill() {
+    // On the stepped clock game time runs far ahead of the wall clock, so the local save's writer
+    // thread trails by many flushes of game time. A real kill lands in real time, where the write
+    // handed over at the last flush has long reached the disk: the writes already handed over
+    // finish first (nothing new is saved), then the process dies.
+    if (auto backend = Brasswick::Core::DiContainer::Resolve<Brasswick::Core::Backend::BackendClientService>(false))
+        backend->WaitForLocalSave();
     std::fflush(stdout);
     std::fflush(stderr);
     std::raise(SIGKILL);

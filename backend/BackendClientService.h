@@ -148,6 +148,8 @@ public:
     // local save was given up, only the values written since), so a process
     // that dies keeps them. `durable`: synced, and done when this returns.
     void KeepDirtyDataInLocalSave(bool durable);
+    // Returns once the writes of the local save already handed over are on disk.
+    void WaitForLocalSave() { _cache.WaitForDirtyFile(); }
     // On pause, quit and before a profile switch. A session on the simulator
     // first hands the unsent values to it (it answers at once and keeps them
     // on disk); then the local save holds what is still unsent, synced.
