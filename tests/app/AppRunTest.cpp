@@ -36,6 +36,8 @@ fs::path FreshTempDir(const std::string& tag) {
 
 using TestSupport::OnPath;
 using TestSupport::Quoted;
+using TestSupport::UnderXvfb;
+using TestSupport::XvfbInstalled;
 using TestSupport::ReadText;
 
 class AppRun : public ::testing::Test {
@@ -58,7 +60,7 @@ protected:
 };
 
 TEST_F(AppRun, WindowRunWritesAScreenshotOfTheWindow) {
-    if (!OnPath("xvfb-run") || !OnPath("xauth")) GTEST_SKIP() << "xvfb-run is not installed";
+    if (!XvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
     const fs::path shot = _dir / "shot.png";
     // The first frames show the clear colour, then the white splash, while the boot screen
     // loads; on a loaded machine that can take longer than a second, so such a shot is taken
@@ -73,7 +75,7 @@ TEST_F(AppRun, WindowRunWritesAScreenshotOfTheWindow) {
     };
     for (const char* seconds : {"1", "3", "6", "10"}) {
         fs::remove_all(_dir / "save");
-        ASSERT_EQ(Run("xvfb-run -a -s '-screen 0 1280x1024x24'",
+        ASSERT_EQ(Run(UnderXvfb(),
                       std::string("--window --seconds ") + seconds + " " + SaveDirArg() + " --screenshot " +
                           Quoted(shot)),
                   0)
@@ -110,9 +112,9 @@ TEST_F(AppRun, TheReferenceFrontEndRunsOnItsOwnSampleAndSaves) {
     EXPECT_EQ(log.find("[Error]"), std::string::npos) << log;
     EXPECT_EQ(log.find("[Exception]"), std::string::npos) << log;
 
-    if (!OnPath("xvfb-run") || !OnPath("xauth")) GTEST_SKIP() << "xvfb-run is not installed";
+    if (!XvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
     const fs::path shot = _dir / "reference.png";
-    ASSERT_EQ(Run("xvfb-run -a -s '-screen 0 1280x1024x24' timeout 180",
+    ASSERT_EQ(Run(UnderXvfb() + "timeout 180",
                   "--reference --window --seconds 3 " + SaveDirArg() + " --screenshot " + Quoted(shot)),
               0)
         << Output();
@@ -160,9 +162,9 @@ TEST_F(AppRun, TheLauncherBootsIntoTheSampleEvent) {
     EXPECT_EQ(log.find("[Exception]"), std::string::npos) << log;
 
     // In a window the same tap leaves the launcher for the event world.
-    if (!OnPath("xvfb-run") || !OnPath("xauth")) GTEST_SKIP() << "xvfb-run is not installed";
+    if (!XvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
     const fs::path shot = _dir / "event.png";
-    ASSERT_EQ(Run("xvfb-run -a -s '-screen 0 1280x1024x24' timeout 240",
+    ASSERT_EQ(Run(UnderXvfb() + "timeout 240",
                   "--launcher --window --seconds 30 --tap 397,342@2 " + SaveDirArg() + " --screenshot " + Quoted(shot)),
               0)
         << Output();

@@ -1,6 +1,6 @@
 // The cut-scene preview in a real window under Xvfb: "--cutscene D1_NIS_01" plays the first
 // day's intro over the sample content; its narrator's bubble shows the first line, and after
-// two taps the next one. Skipped where xvfb-run is missing.
+// two taps the next one. Skipped where Xvfb is missing.
 #include "tests/app/Screenshot.h"
 #include "tests/support/engine/ProcessSupport.h"
 #include "tests/support/engine/TestPaths.h"
@@ -22,6 +22,8 @@ using AppTests::PixelBox;
 using AppTests::Screenshot;
 using TestSupport::OnPath;
 using TestSupport::Quoted;
+using TestSupport::UnderXvfb;
+using TestSupport::XvfbInstalled;
 using TestSupport::ReadText;
 
 // The narrator's bubble text in canvas pixels of the 540x960 layout (origin bottom left), as in
@@ -31,7 +33,7 @@ constexpr PixelBox BubbleText{40, 335, 460, 160};
 class CutscenePreviewWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!OnPath("xvfb-run") || !OnPath("xauth")) GTEST_SKIP() << "xvfb-run is not installed";
+        if (!XvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
         _dir = fs::temp_directory_path() / ("cindervale-preview-" + std::to_string(::getpid()));
         fs::remove_all(_dir);
         fs::create_directories(_dir);
@@ -42,7 +44,7 @@ protected:
 
     int Run(const std::string& name, const std::string& extra) {
         const fs::path save = _dir / name;
-        const std::string command = "xvfb-run -a -s '-screen 0 1280x1024x24' " + Quoted(TestSupport::AppPath()) +
+        const std::string command = UnderXvfb() + Quoted(TestSupport::AppPath()) +
                                     " --window --cutscene D1_NIS_01 --seconds 7 --save-dir " + Quoted(save) +
                                     " --screenshot " + Quoted(_dir / (name + ".png")) + " " + extra + " > " +
                                     Quoted(_dir / (name + ".out")) + " 2>&1";

@@ -143,12 +143,14 @@ const char* const kMoments[] = {"01_first_stage.png", "02_goal_claimed.png", "03
 
 TEST(DayLoopWindow, TheAppsBotRunWritesAScreenshotOfEachKeyMoment) {
     using TestSupport::Quoted;
-    if (!TestSupport::OnPath("xvfb-run") || !TestSupport::OnPath("xauth")) GTEST_SKIP() << "xvfb-run is not installed";
+using TestSupport::UnderXvfb;
+using TestSupport::XvfbInstalled;
+    if (!TestSupport::XvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
     const fs::path dir = fs::temp_directory_path() / ("cindervale-botshots-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     auto run = [&](const std::string& save, const std::string& args) {
-        const std::string command = "timeout 1200 xvfb-run -a -s '-screen 0 1280x1024x24' " +
+        const std::string command = "timeout 1200 " + TestSupport::UnderXvfb() +
                                     Quoted(TestSupport::AppPath()) + " --window --save-dir " + Quoted(dir / save) +
                                     " " + args + " > " + Quoted(dir / (save + ".out")) + " 2>&1";
         const int status = std::system(command.c_str());

@@ -1,6 +1,6 @@
 // The engine demo in a real window under Xvfb: the screenshot shows the label
 // and the button, and a scripted tap on the button changes the label, seen in
-// the log and in the pixels. Skipped where xvfb-run is missing.
+// the log and in the pixels. Skipped where Xvfb is missing.
 #include "tests/app/Screenshot.h"
 #include "tests/support/engine/ProcessSupport.h"
 #include "tests/support/engine/TestPaths.h"
@@ -31,12 +31,14 @@ constexpr PixelBox ButtonBox{150, 180, 240, 100};
 
 using TestSupport::OnPath;
 using TestSupport::Quoted;
+using TestSupport::UnderXvfb;
+using TestSupport::XvfbInstalled;
 using TestSupport::ReadText;
 
 class DemoWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!OnPath("xvfb-run") || !OnPath("xauth")) GTEST_SKIP() << "xvfb-run is not installed";
+        if (!XvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
         _dir = fs::temp_directory_path() / ("cindervale-demo-" + std::to_string(::getpid()));
         fs::remove_all(_dir);
         fs::create_directories(_dir);
@@ -49,7 +51,7 @@ protected:
     // Each run gets its own save folder, so its log holds only that run.
     int RunDemo(const std::string& name, const std::string& extra) {
         const fs::path save = _dir / name;
-        const std::string command = "xvfb-run -a -s '-screen 0 1280x1024x24' " + Quoted(TestSupport::AppPath()) +
+        const std::string command = UnderXvfb() + Quoted(TestSupport::AppPath()) +
                                     " --window --demo --seconds 1 --save-dir " + Quoted(save) + " --screenshot " +
                                     Quoted(_dir / (name + ".png")) + " " + extra + " > " +
                                     Quoted(_dir / (name + ".out")) + " 2>&1";

@@ -2,7 +2,7 @@
 // screenshot after a second shows the atlas sprite in its colour, the turned and
 // the mirrored flag the right way round, the scrolling list cut at its mask, a
 // quarter of the radial fill, and text in the serif and right-to-left labels.
-// Skipped where xvfb-run is missing.
+// Skipped where Xvfb is missing.
 #include "tests/app/Screenshot.h"
 #include "tests/support/engine/ProcessSupport.h"
 #include "tests/support/engine/TestPaths.h"
@@ -24,6 +24,8 @@ using AppTests::PixelBox;
 using AppTests::Screenshot;
 using TestSupport::OnPath;
 using TestSupport::Quoted;
+using TestSupport::UnderXvfb;
+using TestSupport::XvfbInstalled;
 using TestSupport::ReadText;
 
 // The colours of samples/make_showcase_atlas.py (0xRRGGBB) and of the list items' tint.
@@ -65,11 +67,11 @@ int CountNear(const Screenshot& shot, const PixelBox& box, uint32_t colour) {
 class ShowcaseWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!OnPath("xvfb-run") || !OnPath("xauth")) GTEST_SKIP() << "xvfb-run is not installed";
+        if (!XvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
         _dir = fs::temp_directory_path() / ("cindervale-showcase-" + std::to_string(::getpid()));
         fs::remove_all(_dir);
         fs::create_directories(_dir);
-        const std::string command = "xvfb-run -a -s '-screen 0 1280x1024x24' " + Quoted(TestSupport::AppPath()) +
+        const std::string command = UnderXvfb() + Quoted(TestSupport::AppPath()) +
                                     " --window --demo --seconds 1 --save-dir " + Quoted(_dir / "save") +
                                     " --screenshot " + Quoted(_dir / "shot.png") + " > " + Quoted(_dir / "out") +
                                     " 2>&1";

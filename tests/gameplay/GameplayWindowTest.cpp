@@ -1,6 +1,6 @@
-// The test level in a real 540x960 window under xvfb-run, as a player sees it: the units are
+// The test level in a real 540x960 window under Xvfb, as a player sees it: the units are
 // drawn through the gameplay camera where the camera puts them, and a zoom shot of 0.5 doubles
-// them on screen. Skipped where xvfb-run is missing.
+// them on screen. Skipped where Xvfb is missing.
 #include "GameplayTestSupport.h"
 
 #include "tests/app/Screenshot.h"

@@ -1,8 +1,8 @@
-// The level-select screen in a real 540x960 window under xvfb-run, as a player
+// The level-select screen in a real 540x960 window under Xvfb, as a player
 // would see it: three cards in a row with the first one's picture in the
 // middle, a drag that snaps the next card into the middle with its price
 // panel, and a purchase with enough points that brings up its stats panel.
-// Skipped where xvfb-run is missing.
+// Skipped where Xvfb is missing.
 #include "LevelSelectWorld.h"
 
 #include "tests/app/Screenshot.h"

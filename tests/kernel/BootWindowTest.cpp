@@ -1,8 +1,8 @@
-// The start-up in a real 540x960 window. The test starts this executable again under xvfb-run,
+// The start-up in a real 540x960 window. The test starts this executable again under Xvfb,
 // limited to the inner cases; those open the window on the virtual display with the frame loop
 // stepped and read screenshots: the boot screen with its version line and a loading bar that
 // fills through the boot's steps, and an image whose atlas comes late, drawn as its placeholder
-// until the image service hands the atlas over, then as the sprite. Skipped where xvfb-run is
+// until the image service hands the atlas over, then as the sprite. Skipped where Xvfb is
 // missing.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -192,7 +192,7 @@ TEST_F(InnerWindow, AnImageWhoseAtlasComesLateShowsItsPlaceholderThenTheSprite) 
 
 TEST(BootWindow, TheWindowShowsTheBootScreenAndLateAtlases) {
     if (std::getenv(InnerRun) != nullptr) GTEST_SKIP() << "the inner run itself";
-    if (!TestSupport::OnPath("xvfb-run") || !TestSupport::OnPath("xauth")) GTEST_SKIP() << "xvfb-run is not installed";
+    if (!TestSupport::XvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
     if (TestSupport::AppPath().empty()) GTEST_SKIP() << "no app in this build, so no packed archives";
     std::string output;
     EXPECT_EQ(TestSupport::RunSelfUnderXvfb(InnerRun, "InnerWindow.*", output), 0) << output;

@@ -1,6 +1,6 @@
 // Dragons on a test stage. Headless, a bot taps a hatched dragon's view the way a finger would
 // and the dragon talks, voiced once at its pitch. In a real 540x960 window (this executable
-// again under xvfb-run, skipped where it is missing) three dragons stand on their pedestals:
+// again under Xvfb, skipped where it is missing) three dragons stand on their pedestals:
 // two placeholder rigs with their name labels above them and an egg tinted by its nest's colour.
 #include <cstdlib>
 #include <filesystem>
@@ -8,7 +8,6 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "engine/audio/AudioBackend.h"
@@ -102,18 +101,9 @@ int InkAround(const AppTests::Screenshot& shot, Engine::Vector2 centre, int half
 
 TEST_F(DragonStageBot, DragonsStandOnTheirPedestalsInAWindow) {
     if (std::getenv(InnerRun) == nullptr) {
-        if (!TestSupport::OnPath("xvfb-run") || !TestSupport::OnPath("xauth")) GTEST_SKIP() << "xvfb-run is not installed";
-        const fs::path self = fs::read_symlink("/proc/self/exe");
-        const fs::path out = fs::temp_directory_path() / ("cindervale-dragon-stage-" + std::to_string(::getpid()) + ".out");
-        const std::string command =
-            std::string("env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX ") + InnerRun +
-            "=1 SDL_VIDEODRIVER=x11 xvfb-run -a -s '-screen 0 1280x1024x24' " + TestSupport::Quoted(self) +
-            " --gtest_filter=DragonStageBot.DragonsStandOnTheirPedestalsInAWindow > " + TestSupport::Quoted(out) + " 2>&1";
-        const int status = std::system(command.c_str());
-        const std::string output = TestSupport::ReadText(out);
-        fs::remove(out);
-        ASSERT_TRUE(status != -1 && WIFEXITED(status)) << output;
-        EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+        if (!TestSupport::XvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
+        std::string output;
+        EXPECT_EQ(TestSupport::RunSelfUnderXvfb(InnerRun, "DragonStageBot.DragonsStandOnTheirPedestalsInAWindow", output), 0) << output;
         EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
         return;
     }

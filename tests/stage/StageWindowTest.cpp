@@ -1,8 +1,7 @@
 // The three-nest test stage in a real 540x960 window. The test starts this executable again
-// under xvfb-run, limited to itself; that inner run draws the stage on the virtual display and
+// under Xvfb, limited to itself; that inner run draws the stage on the virtual display and
 // reads screenshots: the nests stand one above the other, their panels alternate sides, and a
-// drag scrolls the stage. Skipped where xvfb-run is missing.
-#include <sys/wait.h>
+// drag scrolls the stage. Skipped where Xvfb is missing.
 #include <unistd.h>
 
 #include <cstdlib>
@@ -102,19 +101,9 @@ TEST_F(StageWindow, TheNestsStackTheirPanelsAlternateAndADragScrolls) {
         DrawAndScroll();
         return;
     }
-    if (!TestSupport::OnPath("xvfb-run") || !TestSupport::OnPath("xauth")) GTEST_SKIP() << "xvfb-run is not installed";
-    const fs::path self = fs::read_symlink("/proc/self/exe");
-    const fs::path out = fs::temp_directory_path() / ("cindervale-stage-window-" + std::to_string(::getpid()) + ".out");
-    const std::string command =
-        std::string("env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX ") + InnerRun +
-        "=1 SDL_VIDEODRIVER=x11 xvfb-run -a -s '-screen 0 1280x1024x24' " + TestSupport::Quoted(self) +
-        " --gtest_filter=StageWindow.TheNestsStackTheirPanelsAlternateAndADragScrolls > " + TestSupport::Quoted(out) +
-        " 2>&1";
-    const int status = std::system(command.c_str());
-    const std::string output = TestSupport::ReadText(out);
-    fs::remove(out);
-    ASSERT_TRUE(status != -1 && WIFEXITED(status)) << output;
-    EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+    if (!TestSupport::XvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
+    std::string output;
+    EXPECT_EQ(TestSupport::RunSelfUnderXvfb(InnerRun, "StageWindow.TheNestsStackTheirPanelsAlternateAndADragScrolls", output), 0) << output;
     EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
 }
 

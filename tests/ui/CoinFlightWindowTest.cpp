@@ -1,7 +1,7 @@
-// A coin icon flying to its counter in a real 540x960 window under xvfb-run: the run launches
+// A coin icon flying to its counter in a real 540x960 window under Xvfb: the run launches
 // the pooled coin icon from the bottom of the screen at a counter in the top bar, follows it
 // frame by frame and reads screenshots: the coin is drawn on the way, leaves the straight line
-// sideways, fades, and is gone once it reaches the counter. Skipped where xvfb-run is missing.
+// sideways, fades, and is gone once it reaches the counter. Skipped where Xvfb is missing.
 #include "stage/CindervaleLaunchAtTargetUIRecipient.h"
 #include "stage/LaunchAtTargetUIInstance.h"
 #include "ui/core/UICanvas.h"

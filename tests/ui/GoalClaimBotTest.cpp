@@ -1,9 +1,9 @@
 // A bot plays the first goal of the sample content through the HUD: it collects the goal's
 // game currency, taps the card's "GoalComplete_coins_a" button, finds the rewards dialog, taps
 // the revealed card and reads the potion counter of the top bar. Headless, and again in a
-// real 540x960 window: the test starts this executable under xvfb-run limited to the window
+// real 540x960 window: the test starts this executable under Xvfb limited to the window
 // case, which reads screenshots of the stage's HUD and of the dialog over it. The window case
-// is skipped where xvfb-run is missing.
+// is skipped where Xvfb is missing.
 #include "HudWorld.h"
 
 #include "ui/hud/RewardOverlay.h"
@@ -30,7 +30,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -117,19 +116,10 @@ class GoalClaimWindow : public GoalClaimBot {};
 
 TEST_F(GoalClaimWindow, TheStageHudShowsBothBarsTheStageCurrencyFirstAndTheGoalsThenTheRewardOverIt) {
     if (std::getenv(InnerRun) == nullptr) {
-        if (!TestSupport::OnPath("xvfb-run") || !TestSupport::OnPath("xauth"))
-            GTEST_SKIP() << "xvfb-run is not installed";
-        const fs::path self = fs::read_symlink("/proc/self/exe");
-        const fs::path out = fs::temp_directory_path() / ("cindervale-goal-window-" + std::to_string(::getpid()) + ".out");
-        const std::string command =
-            std::string("env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX ") + InnerRun +
-            "=1 SDL_VIDEODRIVER=x11 xvfb-run -a -s '-screen 0 1280x1024x24' " + TestSupport::Quoted(self) +
-            " --gtest_filter=GoalClaimWindow.* > " + TestSupport::Quoted(out) + " 2>&1";
-        const int status = std::system(command.c_str());
-        const std::string output = TestSupport::ReadText(out);
-        fs::remove(out);
-        ASSERT_TRUE(status != -1 && WIFEXITED(status)) << output;
-        EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+        if (!TestSupport::XvfbInstalled())
+            GTEST_SKIP() << "Xvfb is not installed";
+        std::string output;
+        EXPECT_EQ(TestSupport::RunSelfUnderXvfb(InnerRun, "GoalClaimWindow.*", output), 0) << output;
         EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
         return;
     }

@@ -1,5 +1,5 @@
-// The root canvas and the yes/no dialog in a real 540x960 window under xvfb-run: the run checks
-// the screenshot's pixels and taps the yes button. Skipped where xvfb-run is missing.
+// The root canvas and the yes/no dialog in a real 540x960 window under Xvfb: the run checks
+// the screenshot's pixels and taps the yes button. Skipped where Xvfb is missing.
 #include "ui/core/UICanvas.h"
 #include "ui/core/UIService.h"
 

@@ -1,5 +1,7 @@
 #include "tests/support/engine/ProcessSupport.h"
 
+#include "tests/support/engine/TestPaths.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -35,11 +37,15 @@ std::string ReadText(const fs::path& file) {
 
 std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
 
+bool XvfbInstalled() { return OnPath("Xvfb") && OnPath("xauth") && OnPath("mcookie"); }
+
+std::string UnderXvfb() { return Quoted(SourceDir() / "tests" / "support" / "with-xvfb") + " 1280x1024x24 "; }
+
 int RunSelfUnderXvfb(const std::string& innerVariable, const std::string& gtestFilter, std::string& output) {
     const fs::path self = fs::read_symlink("/proc/self/exe");
     const fs::path out = fs::temp_directory_path() / ("cindervale-xvfb-" + std::to_string(::getpid()) + ".out");
     const std::string command = "env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX " + innerVariable +
-                                "=1 SDL_VIDEODRIVER=x11 xvfb-run -a -s '-screen 0 1280x1024x24' " + Quoted(self) +
+                                "=1 SDL_VIDEODRIVER=x11 timeout 900 " + UnderXvfb() + Quoted(self) +
                                 " --gtest_filter=" + Quoted(gtestFilter) + " > " + Quoted(out) + " 2>&1";
     const int status = std::system(command.c_str());
     output = ReadText(out);

@@ -14,10 +14,16 @@ std::string ReadText(const std::filesystem::path& file);
 // Single-quoted for /bin/sh (the paths tests make hold no quote).
 std::string Quoted(const std::filesystem::path& p);
 
-// Runs this test executable again on a virtual display (xvfb-run, a 1280x1024 screen, SDL on
-// X11), limited to `gtestFilter`, with `innerVariable`=1 set so the inner run knows it is one and
-// without the sharding variables of ctest. Answers the exit code (-1 when it did not exit) and
-// what it printed in `output`. Check OnPath("xvfb-run") and OnPath("xauth") first.
+// Whether a virtual display can be started here: Xvfb, xauth and mcookie are on PATH.
+bool XvfbInstalled();
+// The shell words that run the command after them on a virtual 1280x1024 display of its own
+// (tests/support/with-xvfb): parallel tests each get their own, with no race for a display number.
+std::string UnderXvfb();
+
+// Runs this test executable again on a virtual display (UnderXvfb(), SDL on X11), limited to
+// `gtestFilter`, with `innerVariable`=1 set so the inner run knows it is one and without the
+// sharding variables of ctest. Answers the exit code (-1 when it did not exit) and what it
+// printed in `output`. Check XvfbInstalled() first.
 int RunSelfUnderXvfb(const std::string& innerVariable, const std::string& gtestFilter, std::string& output);
 
 // A program running beside the test, its output (stdout and stderr together) read through a pipe

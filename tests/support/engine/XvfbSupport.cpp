@@ -25,7 +25,7 @@ void RunUnderXvfb(const std::function<void()>& inner) {
         inner();
         return;
     }
-    if (!OnPath("xvfb-run") || !OnPath("xauth")) GTEST_SKIP() << "xvfb-run is not installed";
+    if (!XvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string output;
     const int exitCode =

@@ -1,7 +1,7 @@
 #pragma once
-// Window checks. A window test starts its own executable again under xvfb-run, limited to itself
+// Window checks. A window test starts its own executable again under Xvfb, limited to itself
 // and marked by an environment variable; that inner run opens a real SDL window on the virtual
-// display and checks it. Where xvfb-run is missing the test is skipped.
+// display and checks it. Where Xvfb is missing the test is skipped.
 //
 //     TEST(Suite, Name) {
 //         TestSupport::RunUnderXvfb([] {
@@ -22,8 +22,8 @@ class SdlPlatform;
 
 namespace TestSupport {
 
-// Inside the run under xvfb-run this calls `inner` (the window check itself); outside it skips
-// the current test without xvfb-run, else runs the test again under it and expects it passed.
+// Inside the run under Xvfb this calls `inner` (the window check itself); outside it skips
+// the current test without Xvfb, else runs the test again under it and expects it passed.
 void RunUnderXvfb(const std::function<void()>& inner);
 
 // The source tree's data/ as the resource root, with a clean cache, for the object's lifetime.
