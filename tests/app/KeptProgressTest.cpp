@@ -1,9 +1,9 @@
 // The player's progress across the ways the built game ends. The app plays on a fresh save folder
 // with its day-loop bot, on the shipped data and the built-in backend simulator, stops after a
-// step and plays on; then it is quit (its normal end, SIGTERM) or killed (SIGKILL) and prints
-// what the player had. The game then starts again on that folder, as the app starts it (here, in
-// this process), and the player must find it all: the same player, day, currencies and nests,
-// and no intro played again.
+// step and plays on; then it is quit (its normal end, SIGTERM, its window's close request) or
+// killed (SIGKILL) and prints what the player had. The game then starts again on that folder, as
+// the app starts it (here, in this process), and the player must find it all: the same player,
+// day, currencies and nests, and no intro played again.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -23,6 +23,7 @@
 #include "idle/SavedDataManager.h"
 #include "tests/support/engine/ProcessSupport.h"
 #include "tests/support/engine/TestPaths.h"
+#include "tests/support/engine/XvfbSupport.h"
 #include "tests/support/game/ShippedGame.h"
 
 namespace {
@@ -42,8 +43,8 @@ protected:
 
     // The app's bot on `folder`, through `step`, then `args` (how it plays on and ends).
     static std::vector<std::string> Play(const fs::path& folder, const std::string& step,
-                                         const std::vector<std::string>& args) {
-        std::vector<std::string> argv = {"timeout", "300", TestSupport::AppPath().string(), "--bot", "--headless",
+                                         const std::vector<std::string>& args, const char* mode = "--headless") {
+        std::vector<std::string> argv = {"timeout", "300", TestSupport::AppPath().string(), "--bot", mode,
                                          "--save-dir", folder.string(), "--bot-until", step};
         argv.insert(argv.end(), args.begin(), args.end());
         return argv;
@@ -114,6 +115,23 @@ TEST_F(KeptProgress, AShortSessionEndedNormallyOrBySigtermIsThereOnTheNextStart)
         EXPECT_LT(left["frames"].get<int64_t>(), kUploadFrames);
         ExpectTheSamePlayer(left, StartAgain(folder, left));
     }
+}
+
+// The player closes the game's window, as its title bar's close button asks a window to close.
+TEST_F(KeptProgress, ClosingTheWindowKeepsTheSession) {
+    TestSupport::RunUnderXvfb([&] {
+        const fs::path folder = save / "window";
+        TestSupport::ChildProcess app(Play(folder, App::DayLoopBot::BuyStep, {}, "--window"));
+        ASSERT_TRUE(app.Started());
+        ASSERT_TRUE(app.WaitForLine(std::string("Bot: ") + App::DayLoopBot::BuyStep + " passed")) << app.Output();
+        EXPECT_TRUE(TestSupport::RequestWindowClose("Cindervale"));
+        const int status = app.Wait();
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << app.Output();
+        const Value left = StateIn(app.Output());
+        ASSERT_TRUE(left.is_object()) << app.Output();
+        EXPECT_LT(left["frames"].get<int64_t>(), kUploadFrames);
+        ExpectTheSamePlayer(left, StartAgain(folder, left));
+    });
 }
 
 TEST_F(KeptProgress, ALongSessionKeepsWhatChangedSinceTheLastUpload) {

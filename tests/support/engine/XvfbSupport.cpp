@@ -13,6 +13,9 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
 namespace TestSupport {
 namespace fs = std::filesystem;
 
@@ -32,6 +35,40 @@ void RunUnderXvfb(const std::function<void()>& inner) {
         RunSelfUnderXvfb(InnerRun, std::string(test->test_suite_name()) + "." + test->name(), output);
     EXPECT_EQ(exitCode, 0) << output;
     EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+}
+
+bool RequestWindowClose(const std::string& title) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return false;
+    // With no window manager on the virtual display, top-level windows are the root's children.
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    bool sent = false;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) != 0) {
+        const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
+        const Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
+        for (unsigned int i = 0; i < count && !sent; ++i) {
+            char* name = nullptr;
+            if (XFetchName(display, children[i], &name) == 0 || name == nullptr) continue;
+            const bool match = title == name;
+            XFree(name);
+            if (!match) continue;
+            XEvent event{};
+            event.xclient.type = ClientMessage;
+            event.xclient.window = children[i];
+            event.xclient.message_type = protocols;
+            event.xclient.format = 32;
+            event.xclient.data.l[0] = static_cast<long>(deleteWindow);
+            event.xclient.data.l[1] = CurrentTime;
+            sent = XSendEvent(display, children[i], False, NoEventMask, &event) != 0;
+        }
+        if (children != nullptr) XFree(children);
+    }
+    XFlush(display);
+    XCloseDisplay(display);
+    return sent;
 }
 
 DataRoot::DataRoot() {

@@ -26,6 +26,10 @@ namespace TestSupport {
 // the current test without Xvfb, else runs the test again under it and expects it passed.
 void RunUnderXvfb(const std::function<void()>& inner);
 
+// Asks the top-level window titled `title` on $DISPLAY to close, as a window manager's close
+// button does (a WM_DELETE_WINDOW message to the window); answers whether such a window was there.
+bool RequestWindowClose(const std::string& title);
+
 // The source tree's data/ as the resource root, with a clean cache, for the object's lifetime.
 class DataRoot {
 public:
