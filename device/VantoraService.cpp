@@ -74,11 +74,13 @@ void VantoraService::OnUserStateChange(const Engine::VantoraSdkState& sdkState) 
     }
     Messenger::Broadcast<Engine::VantoraSdkState>(
         MessageConstants::Name(MessageConstants::eMessageConstant::VantoraProcessUserStateChange), sdkState);
-    // Nothing of the previous profile may be lost when the id changes.
-    if (_currentState == state::MainGame)
+    // Nothing of the previous profile may be lost when the id changes, whatever the game is
+    // doing then (a content load leaves the state behind MainGame for good).
+    const std::string& newId = sdkState.currentProfile->gamerProfileId;
+    if (_currentState == state::MainGame || (!_userVantoraId.empty() && _userVantoraId != newId))
         SaveUnsentUserData();
     _prevUserVantoraId = _userVantoraId;
-    _userVantoraId = sdkState.currentProfile->gamerProfileId;
+    _userVantoraId = newId;
     _currentState = state::MainGame;
     _currentProfile = sdkState.currentProfile;
     SetLanguage(false);

@@ -176,12 +176,26 @@ INSTANTIATE_TEST_SUITE_P(
              "en", {}, "Unsupported language detected: xx. Reverting to english."}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
+// Whatever the game is doing when the profile changes (a content load has run since A came, or
+// not), A's unsent data is saved once, before the id becomes B.
 TEST_F(VantoraServiceTest, UnsentDataIsSavedUnderTheOldIdBeforeTheSwitch) {
-    Run(ProfileStep("A"));
-    Run(ProfileStep("B"));
-    EXPECT_EQ(service.savedFor, (std::vector<std::string>{"A"}));
-    EXPECT_EQ(service.previousVantoraId(), "A");
-    EXPECT_EQ(service.current_state(), VantoraService::state::Rebooting);
+    for (const bool contentLoaded : {false, true}) {
+        SCOPED_TRACE(contentLoaded ? "after a content load" : "right after the first profile");
+        CountingVantoraService fresh;
+        fresh.SetPreferences(prefs);
+        fresh.SetLocalization(localization);
+        VantoraSdkState a, b;
+        a.currentProfile = Engine::VantoraProfile{"A", "log-A", {"en", "", ""}, ""};
+        b.currentProfile = Engine::VantoraProfile{"B", "log-B", {"en", "", ""}, ""};
+        fresh.OnUserStateChange(a);
+        if (contentLoaded) {
+            ASSERT_TRUE(fresh.InitializeTicwork(nullptr).IsCompleted());
+        }
+        fresh.OnUserStateChange(b);
+        EXPECT_EQ(fresh.savedFor, (std::vector<std::string>{"A"}));
+        EXPECT_EQ(fresh.previousVantoraId(), "A");
+        EXPECT_EQ(fresh.current_state(), VantoraService::state::Rebooting);
+    }
 }
 
 TEST_F(VantoraServiceTest, RegistrationReceivesTheLocalProfileAndContentLoadsFollowOnce) {
