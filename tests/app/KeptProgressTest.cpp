@@ -71,6 +71,7 @@ protected:
         QuitGame();
         return found;
     }
+    void ExpectAShortSessionKept(TestSupport::ChildProcess& app, const fs::path& folder);
     // The player found what they left: nothing was lost and the intro is not played again.
     static void ExpectTheSamePlayer(const Value& left, const Value& found) {
         ASSERT_TRUE(left.is_object());
@@ -92,6 +93,17 @@ protected:
     }
 };
 
+// The app, quit in a session shorter than the upload interval, ended well and printed what the
+// player had; the next start finds all of it.
+void KeptProgress::ExpectAShortSessionKept(TestSupport::ChildProcess& app, const fs::path& folder) {
+    const int status = app.Wait();
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << app.Output();
+    const Value left = StateIn(app.Output());
+    ASSERT_TRUE(left.is_object()) << app.Output();
+    EXPECT_LT(left["frames"].get<int64_t>(), kUploadFrames);
+    ExpectTheSamePlayer(left, StartAgain(folder, left));
+}
+
 TEST_F(KeptProgress, AShortSessionEndedNormallyOrBySigtermIsThereOnTheNextStart) {
     struct Case {
         const char* name;
@@ -100,7 +112,6 @@ TEST_F(KeptProgress, AShortSessionEndedNormallyOrBySigtermIsThereOnTheNextStart)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path folder = save / c.name;
-        // Shorter than the upload interval, so nothing was uploaded since the last boot.
         TestSupport::ChildProcess app(
             Play(folder, App::DayLoopBot::BuyStep, c.sigterm ? std::vector<std::string>{} : std::vector<std::string>{"--seconds", "2"}));
         ASSERT_TRUE(app.Started());
@@ -108,12 +119,7 @@ TEST_F(KeptProgress, AShortSessionEndedNormallyOrBySigtermIsThereOnTheNextStart)
             ASSERT_TRUE(app.WaitForLine(std::string("Bot: ") + App::DayLoopBot::BuyStep + " passed")) << app.Output();
             app.Signal(SIGTERM);
         }
-        const int status = app.Wait();
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << app.Output();
-        const Value left = StateIn(app.Output());
-        ASSERT_TRUE(left.is_object()) << app.Output();
-        EXPECT_LT(left["frames"].get<int64_t>(), kUploadFrames);
-        ExpectTheSamePlayer(left, StartAgain(folder, left));
+        ExpectAShortSessionKept(app, folder);
     }
 }
 
@@ -125,12 +131,7 @@ TEST_F(KeptProgress, ClosingTheWindowKeepsTheSession) {
         ASSERT_TRUE(app.Started());
         ASSERT_TRUE(app.WaitForLine(std::string("Bot: ") + App::DayLoopBot::BuyStep + " passed")) << app.Output();
         EXPECT_TRUE(TestSupport::RequestWindowClose("Cindervale"));
-        const int status = app.Wait();
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << app.Output();
-        const Value left = StateIn(app.Output());
-        ASSERT_TRUE(left.is_object()) << app.Output();
-        EXPECT_LT(left["frames"].get<int64_t>(), kUploadFrames);
-        ExpectTheSamePlayer(left, StartAgain(folder, left));
+        ExpectAShortSessionKept(app, folder);
     });
 }
 
