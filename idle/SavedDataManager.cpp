@@ -26,6 +26,8 @@ void SavedDataManager::UpdateProgression(float progression) {
 
 void SavedDataManager::OnTimerEnded(int64_t count) {
     (void)count;
+    if (_periodicFlushPaused)
+        return;
     // Once the pass has evaluated every timer: the flush then holds every
     // collection up to the time it stamps as the last active time, which the
     // auto-collecting generators' starts rely on.
@@ -33,7 +35,7 @@ void SavedDataManager::OnTimerEnded(int64_t count) {
         std::weak_ptr<SavedDataManager> weak = weak_from_this();
         if (clock->CallAtPassEnd([weak] {
                 std::shared_ptr<SavedDataManager> alive = weak.lock();
-                if (alive && alive->_savedDataCollection)
+                if (alive && alive->_savedDataCollection && !alive->_periodicFlushPaused)
                     alive->SerializeSavedDataInBackground();
             }))
             return;

@@ -61,6 +61,10 @@ public:
     // adds `using ISavedDataManager::GetSavedData;`.
     virtual std::shared_ptr<ISavedData> GetSavedData(const std::string& instanceId, bool isContentSpecific,
                                                      const std::shared_ptr<ISavedDataProvider>& data) = 0;
+
+    // While paused the periodic flush writes nothing; the records stay dirty for the next one. A
+    // pause or quit of the app still flushes.
+    virtual void SetPeriodicFlushPaused(bool paused) = 0;
 };
 ENGINE_INTERFACE(ISavedDataManager, IService);
 
@@ -81,6 +85,8 @@ public:
     void UpdateProgression(float progression) override;
     // One periodic flush, whatever the count.
     void OnTimerEnded(int64_t count) override;
+    void SetPeriodicFlushPaused(bool paused) override { _periodicFlushPaused = paused; }
+    bool periodicFlushPaused() const { return _periodicFlushPaused; }
 
     // Resolves the services, starts the flush timer and listens for pause and quit.
     void Load(LoadCallback callback) override;
@@ -132,6 +138,7 @@ private:
     void UnsubscribeOfflineEvents();
     void RemoveEngineHandlers();
     void Flush(bool wait);
+    bool _periodicFlushPaused = false;
     template <class T>
     void DispatchSerializationEvent();
 

@@ -20,6 +20,7 @@
 #include "game/content/CindervaleContent.h"
 #include "game/content/CindervaleEventContent.h"
 #include "engine/core/Log.h"
+#include "idle/SavedDataManager.h"
 #include "engine/platform/Application.h"
 #include "game/main/AutoUnlockBuyGeneratorPlayerEvent.h"
 #include "game/main/CindervaleAdvanceStagePlayerEvent.h"
@@ -195,12 +196,12 @@ std::shared_ptr<IEventContentService> ShowcaseContext::CreateEventContentService
                                                            _projectionService, _timerService, _engineEventListener);
 }
 
-void ShowcaseContext::ResetUser() {
+void ShowcaseContext::ResetUser(std::function<void()> onCleared) {
     // Dropped at once: the reset goes on after each wait on the main thread.
-    ResetUserAsync();
+    ResetUserAsync(std::move(onCleared));
 }
 
-Engine::Task<void> ShowcaseContext::ResetUserAsync() {
+Engine::Task<void> ShowcaseContext::ResetUserAsync(std::function<void()> onCleared) {
     Engine::Ref<ShowcaseContext> context(_instance);
     if (!context.Get()) {
         Engine::Log::Error("[ShowcaseContext][ResetUser] No context is bound to reset the user of.");
@@ -211,9 +212,12 @@ Engine::Task<void> ShowcaseContext::ResetUserAsync() {
     std::shared_ptr<Brasswick::Core::Backend::BackendClientService> backend = context->_backendClientService;
     std::shared_ptr<Brasswick::Core::IPlatformService> platform = context->_platformService;
     const Engine::Ref<Brasswick::UI::UIService> ui = context->_uiService;
-    context->CleanupServices();
-    // The cleanup that comes with the app's end must not clean them again.
-    context->_clean = true;
+    std::shared_ptr<ISavedDataManager> saved = context->_savedDataManager;
+    // Every service stays as it is until the backend confirms, so after a refusal the game plays
+    // and saves on. Meanwhile the periodic flush writes nothing, and the half second lets one in
+    // flight land first: the clear then takes every record.
+    if (saved)
+        saved->SetPeriodicFlushPaused(true);
     co_await Engine::Seconds(0.5f);
 
     bool cleared = false;
@@ -222,10 +226,19 @@ Engine::Task<void> ShowcaseContext::ResetUserAsync() {
     if (!cleared) {
         // The player's data is still there: quitting would only hide that.
         Engine::Log::Error("[ShowcaseContext][ResetUser] The backend did not clear the user data.");
+        if (saved)
+            saved->SetPeriodicFlushPaused(false);
         if (Brasswick::UI::UIService* dialogs = ui.Get())
             dialogs->ShowOverlay(kResetFailedOverlay, "",
                                  Brasswick::Core::Localization::ScriptLocalization::Get("TXT_SERVER_ERROR"));
         co_return;
+    }
+    if (onCleared)
+        onCleared();
+    if (ShowcaseContext* alive = context.Get()) {
+        alive->CleanupServices();
+        // The cleanup that comes with the app's end must not clean them again.
+        alive->_clean = true;
     }
     // Whether the platform reset its achievements changes nothing here.
     if (platform)

@@ -12,6 +12,7 @@
 // backend client and platform service are injected strictly when it binds:
 // a missing one fails the bind. ResetUser wipes the player's saved data on
 // the backend and quits. Main thread only.
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -77,13 +78,14 @@ public:
 
     // The dialog that tells the player a reset did not go through.
     static constexpr const char* kResetFailedOverlay = "OverlayOk";
-    // Fire and forget, on the context bound last: its services are cleaned
-    // (and stay so, see clean()), then after half a second of game time the
-    // backend is asked to delete every saved entry of the player. When it
-    // did, the platform achievements are reset and the application quits;
-    // when it did not, the player is told in a dialog and the app stays.
-    // A failure on the way ends the reset, logged.
-    static void ResetUser();
+    // Fire and forget, on the context bound last: the periodic flush pauses,
+    // and after half a second of game time the backend is asked to delete
+    // every saved entry of the player. When it did, `onCleared` runs, the
+    // services are cleaned (and stay so, see clean()), the platform
+    // achievements are reset and the application quits; when it did not,
+    // the flush resumes on the intact services and the player is told in a
+    // dialog. A failure on the way ends the reset, logged.
+    static void ResetUser(std::function<void()> onCleared = {});
 
     static void DeclareInjectedFields(Brasswick::Core::InjectedFields<ShowcaseContext>& fields);
 
@@ -96,7 +98,7 @@ protected:
     bool _clean = false;
 
 private:
-    static Engine::Task<void> ResetUserAsync();
+    static Engine::Task<void> ResetUserAsync(std::function<void()> onCleared);
 
     static inline ShowcaseContext* _instance = nullptr;
     // What the game's blueprints hold to reach this context.

@@ -446,10 +446,14 @@ TEST_P(ResetUserTest, OnlyAConfirmedResetQuitsAFailedOneTellsThePlayer) {
     const fs::path dirtyFile = backend->SavedDirtyUserDataPath();
     ASSERT_TRUE(fs::exists(dirtyFile));
 
-    ShowcaseContext::ResetUser();
-    // The services are cleaned at once and never again.
-    EXPECT_TRUE(context->clean());
+    auto saved = std::dynamic_pointer_cast<SavedDataManager>(Resolve<ISavedDataManager>());
+    ASSERT_NE(saved, nullptr);
+    bool onClearedRan = false;
+    ShowcaseContext::ResetUser([&] { onClearedRan = true; });
+    // The services stay whole while the backend is asked; no periodic flush meanwhile.
     Engine::Runtime::Instance().RunFor(400);
+    EXPECT_FALSE(context->clean());
+    EXPECT_TRUE(saved->periodicFlushPaused());
     if (api) {
         EXPECT_EQ(api->clears, 0) << "the backend is asked only after half a second";
     }
@@ -459,6 +463,12 @@ TEST_P(ResetUserTest, OnlyAConfirmedResetQuitsAFailedOneTellsThePlayer) {
     }
 
     const bool confirmed = c.answer == Answer::Confirmed;
+    EXPECT_EQ(onClearedRan, confirmed);
+    // Cleaned once the backend confirmed, and never again; after a refusal the game saves on.
+    EXPECT_EQ(context->clean(), confirmed);
+    if (!confirmed) {
+        EXPECT_FALSE(saved->periodicFlushPaused());
+    }
     EXPECT_EQ(Engine::Runtime::Instance().QuitRequested(), confirmed);
     EXPECT_EQ(Platform().achievementResets, confirmed ? 1 : 0);
     Brasswick::UI::OverlayBase* dialog = ui->GetOverlay(ShowcaseContext::kResetFailedOverlay);
@@ -466,7 +476,6 @@ TEST_P(ResetUserTest, OnlyAConfirmedResetQuitsAFailedOneTellsThePlayer) {
     // Nothing the player had survives a confirmed reset; a failed one keeps it all.
     EXPECT_EQ(backend->UserDataStore().DirtyValues().count("unsent"), confirmed ? 0u : 1u);
     EXPECT_EQ(fs::exists(dirtyFile), !confirmed);
-    EXPECT_TRUE(context->clean());
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, ResetUserTest,

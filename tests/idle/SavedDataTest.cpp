@@ -302,6 +302,22 @@ TEST_F(SavedDataTest, PausingFlushesResumingDoesNotQuittingDoes) {
     EXPECT_EQ(world->events->TerminateHandlerCount(), 1u);
 }
 
+TEST_F(SavedDataTest, APausedPeriodicFlushWritesNothingUntilResumedWhileAPauseStillFlushes) {
+    auto gold = world->Coin("gold", global);
+    world->manager->SetPeriodicFlushPaused(true);
+    gold->SetAmount(1);
+    At(500);
+    At(1000);
+    EXPECT_TRUE(world->serializer->writes.empty());
+    world->events->RaisePauseChanged(true);
+    EXPECT_EQ(world->serializer->writes.size(), 1u);
+
+    gold->SetAmount(2);
+    world->manager->SetPeriodicFlushPaused(false);
+    At(1500);
+    EXPECT_EQ(world->serializer->writes.size(), 2u);
+}
+
 TEST_F(SavedDataTest, ThePeriodicFlushDoesNotWaitForTheDiskButPauseClearAndQuitDo) {
     world.reset();
     world = std::make_unique<World>(folder, true, JsonSerializer::Writes::Background);

@@ -98,8 +98,10 @@ void DebugOverlay::ResetUserAccount() {
 
 void DebugOverlay::ConfirmedReset() {
     Engine::Log::Info("Debug: Resetting the user account");
-    if (discStorageService) discStorageService->ResetData();
-    ShowcaseContext::ResetUser();
+    // The preferences go only once the backend has cleared the account: a refused reset keeps them.
+    ShowcaseContext::ResetUser([storage = discStorageService] {
+        if (storage) storage->ResetData();
+    });
 }
 
 ENGINE_COMPONENT(DebugOverlay);
