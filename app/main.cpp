@@ -273,7 +273,9 @@ int RunApp(const AppOptions& options, const StartScene& start) {
     });
     // The profile the platform stand-in reports once the profile service registers.
     Engine::VantoraSdk::SetLocalProfileId(options.profile);
-    if (!options.profile.empty()) Engine::Log::Info("Platform profile \"" + options.profile + "\"");
+    // The id itself is the login credential: the log names the profile by its logging id.
+    if (!options.profile.empty())
+        Engine::Log::Info("Platform profile " + Engine::VantoraSdk::LoggingIdFor(options.profile) + " (--profile)");
     // The local game-services platform signs its player in when it starts.
     Engine::SocialPlatform::Active().SetSignInAtStart(true);
     // Rewarded videos are simulated.

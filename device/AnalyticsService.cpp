@@ -9,6 +9,7 @@
 #include "engine/core/Delegate.h"
 #include "engine/core/Log.h"
 #include "engine/platform/AnalyticsSdk.h"
+#include "engine/platform/VantoraSdk.h"
 #include "game/content/CindervaleContent.h"
 #include "idle/ClearContentPlayerEvent.h"
 #include "idle/DependencyContainer.h"
@@ -272,9 +273,12 @@ void AnalyticsSdkService::Pause(bool paused) {
 
 void AnalyticsSdkService::OnUserStateChange(Engine::VantoraSdkState state) {
     Engine::AnalyticsSdk& sdk = Engine::AnalyticsSdk::Active();
-    const std::string playerId = state.currentProfile ? state.currentProfile->gamerProfileId : std::string();
     sdk.StopSession();
-    if (playerId.empty()) return;
+    if (!state.currentProfile || state.currentProfile->gamerProfileId.empty()) return;
+    // Analytics names the player by the profile's logging id, never by the login credential.
+    const std::string playerId = state.currentProfile->loggingId.empty()
+                                     ? Engine::VantoraSdk::LoggingIdFor(state.currentProfile->gamerProfileId)
+                                     : state.currentProfile->loggingId;
     const bool consentRequired = sdk.IsPiplConsentRequired(playerId);
     sdk.StartSession(Engine::AnalyticsConfig{}, playerId);
     if (!consentRequired) {

@@ -10,6 +10,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 #include "engine/io/Preferences.h"
+#include "engine/io/Secrets.h"
+#include "engine/io/Sha256.h"
 
 namespace Engine {
 
@@ -60,7 +62,10 @@ void VantoraSdk::UnregisterEventReceiver(VantoraEventReceiver* receiver) {
 
 VantoraEventReceiver* VantoraSdk::Receiver() { return Data().receiver; }
 
-void VantoraSdk::PostUserStateChange(VantoraSdkState state) { Enqueue(std::move(state)); }
+void VantoraSdk::PostUserStateChange(VantoraSdkState state) {
+    if (state.currentProfile) Secrets::Set("custom id", state.currentProfile->gamerProfileId);
+    Enqueue(std::move(state));
+}
 void VantoraSdk::PostUIVisible() { Enqueue(UIEvent::Visible); }
 void VantoraSdk::PostUIHidden() { Enqueue(UIEvent::Hidden); }
 
@@ -106,7 +111,10 @@ bool VantoraSdk::IsMenuVisible() { return Data().menu.has_value(); }
 std::optional<VantoraMenuLocation> VantoraSdk::MenuLocation() { return Data().menu; }
 const std::vector<std::optional<VantoraMenuLocation>>& VantoraSdk::MenuCalls() { return Data().menuCalls; }
 
-void VantoraSdk::SetLocalProfileId(std::string id) { Data().localProfileId = std::move(id); }
+void VantoraSdk::SetLocalProfileId(std::string id) {
+    Secrets::Set("custom id", id);
+    Data().localProfileId = std::move(id);
+}
 void VantoraSdk::SetPreferences(Preferences* store) { Data().preferences = store; }
 
 VantoraProfile VantoraSdk::LocalProfile() {
@@ -124,8 +132,13 @@ VantoraProfile VantoraSdk::LocalProfile() {
         }
         profile.gamerProfileId = kept;
     }
-    profile.loggingId = profile.gamerProfileId;
+    profile.loggingId = LoggingIdFor(profile.gamerProfileId);
     return profile;
+}
+
+std::string VantoraSdk::LoggingIdFor(std::string_view gamerProfileId) {
+    if (gamerProfileId.empty()) return {};
+    return "player-" + Sha256Hex("cindervale logging id\n" + std::string(gamerProfileId)).substr(0, 32);
 }
 
 VantoraLocale VantoraSdk::ParseLocale(std::string_view name) {

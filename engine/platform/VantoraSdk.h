@@ -28,7 +28,9 @@ struct VantoraLocale {
 };
 
 struct VantoraProfile {
+    // The player's login credential: the log masks it once the SDK has posted it.
     std::string gamerProfileId;
+    // What analytics and logs may name the player by; never the credential itself.
     std::string loggingId;
     VantoraLocale locale;
     // Never filled by the stand-in.
@@ -70,7 +72,8 @@ public:
     static void UnregisterEventReceiver(VantoraEventReceiver* receiver);
     static VantoraEventReceiver* Receiver();
 
-    // Thread-safe: queued for the main thread.
+    // Thread-safe: queued for the main thread. The profile's id is masked in the log from here on,
+    // before any receiver can log it.
     static void PostUserStateChange(VantoraSdkState state);
     static void PostUIVisible();
     static void PostUIHidden();
@@ -85,12 +88,15 @@ public:
     // Every show and hide, oldest first: the location, or none for a hide.
     static const std::vector<std::optional<VantoraMenuLocation>>& MenuCalls();
 
-    // The id of the local profile from now on; empty goes back to the kept one.
+    // The id of the local profile from now on (masked in the log); empty goes back to the kept one.
     static void SetLocalProfileId(std::string id);
     // Where the made id is kept (the process-wide store when not set).
     static void SetPreferences(Preferences* store);
     // The profile registration posts.
     static VantoraProfile LocalProfile();
+    // The logging id of a profile: the same for the same id, and it does not give the id away
+    // (the first 32 hex digits of a SHA-256 over it).
+    static std::string LoggingIdFor(std::string_view gamerProfileId);
     // A POSIX locale name as a locale; "en" for "C", "POSIX" and empty.
     static VantoraLocale ParseLocale(std::string_view posixName);
     // From LC_ALL, LC_MESSAGES, then LANG (the first that is set and not empty).

@@ -207,6 +207,31 @@ TEST_F(AppRun, HeadlessRunsExitCleanly) {
     EXPECT_EQ(out.find("running headless", first + 1), std::string::npos) << "said once";
 }
 
+// The local profile's id is the player's login credential on the simulator: no line of the log
+// holds it, not even analytics' first one, which names the player by a logging id of its own.
+TEST_F(AppRun, TheProfileIdNeverReachesTheLog) {
+    struct Case {
+        const char* name;
+        std::string profileArg;
+    } cases[] = {{"made and kept", ""}, {"--profile", "--profile tester-profile-417"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(_dir / "save");
+        ASSERT_EQ(Run("timeout 180", "--headless --seconds 3 " + c.profileArg + " " + SaveDirArg()), 0) << Output();
+        std::string id = "tester-profile-417";
+        if (c.profileArg.empty()) {
+            const std::string prefs = ReadText(_dir / "save" / "preferences.json");
+            std::smatch kept;
+            ASSERT_TRUE(std::regex_search(prefs, kept, std::regex(R"re("VantoraLocalProfileId"\s*:\s*\{[^}]*"value"\s*:\s*"([^"]+)")re")))
+                << prefs;
+            id = kept[1];
+        }
+        const std::string log = ReadText(_dir / "save" / "cindervale.log");
+        EXPECT_NE(log.find("[Analytics] Local session"), std::string::npos) << log;
+        EXPECT_EQ(log.find(id), std::string::npos) << log;
+    }
+}
+
 TEST_F(AppRun, ZeroSecondsQuitsAfterTheFirstFrame) {
     // A tap due at 0 is sent in the first frame, so its log line shows that frame ran. timeout
     // turns a run that never quits into a failure (124) instead of a hung suite.

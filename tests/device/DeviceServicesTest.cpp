@@ -406,7 +406,8 @@ TEST_F(Analytics, TheSessionFollowsTheProfileId) {
     };
     sessions.OnUserStateChange(state("first"));
     ASSERT_TRUE(sdk.SessionActive());
-    EXPECT_EQ(sdk.UserId(), "first");
+    // Named by the profile's logging id, never by its id (the login credential).
+    EXPECT_EQ(sdk.UserId(), Engine::VantoraSdk::LoggingIdFor("first"));
     EXPECT_EQ(sdk.Consent("data_use"), true);
     EXPECT_EQ(sdk.Consent("data_export"), true);
     const std::string firstSession = sdk.SessionId();
@@ -414,7 +415,7 @@ TEST_F(Analytics, TheSessionFollowsTheProfileId) {
     EXPECT_FALSE(sdk.SessionActive());
     sessions.OnUserStateChange(state("second"));
     EXPECT_TRUE(sdk.SessionActive());
-    EXPECT_EQ(sdk.UserId(), "second");
+    EXPECT_EQ(sdk.UserId(), Engine::VantoraSdk::LoggingIdFor("second"));
     EXPECT_NE(sdk.SessionId(), firstSession);
 }
 

@@ -5,6 +5,7 @@
 #include "device/VantoraService.h"
 #include "engine/core/Log.h"
 #include "engine/io/Preferences.h"
+#include "engine/io/Secrets.h"
 #include "engine/platform/VantoraSdk.h"
 #include "engine/text/Localization.h"
 #include "kernel/DiscStorageService.h"
@@ -91,6 +92,8 @@ protected:
         Engine::Log::RemoveListener(_logId);
         Engine::Log::SetStderrEnabled(true);
         Engine::VantoraSdk::Reset();
+        // The profile ids posted are masked for the rest of the process otherwise.
+        Engine::Secrets::Clear();
         std::error_code ec;
         std::filesystem::remove(prefs.FilePath(), ec);
     }

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/io/Preferences.h"
+#include "engine/io/Secrets.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,8 @@ protected:
     }
     void TearDown() override {
         VantoraSdk::Reset();
+        // The profile ids posted are masked for the rest of the process otherwise.
+        Secrets::Clear();
         Runtime::Instance().Shutdown();
         std::error_code ec;
         std::filesystem::remove(prefs.FilePath(), ec);
@@ -172,6 +175,21 @@ TEST_F(VantoraSdkTest, LocalProfileIdFromTheOptionElseMadeOnceAndKept) {
     EXPECT_EQ(VantoraSdk::LocalProfile().gamerProfileId, "other");
     VantoraSdk::SetLocalProfileId("");
     EXPECT_EQ(VantoraSdk::LocalProfile().gamerProfileId, made.gamerProfileId);
+}
+
+// The profile id is the player's login credential: masked in the log from its registration on,
+// before any receiver hears of it, and never what the profile is logged as.
+TEST_F(VantoraSdkTest, TheProfileIdIsMaskedFromItsRegistrationAndItsLoggingIdDoesNotGiveItAway) {
+    VantoraSdk::SetLocalProfileId("local-credential-7");
+    const VantoraProfile made = VantoraSdk::LocalProfile();
+    EXPECT_EQ(made.loggingId, VantoraSdk::LoggingIdFor("local-credential-7")) << "the same id each start";
+    EXPECT_FALSE(made.loggingId.empty());
+    EXPECT_EQ(made.loggingId.find("credential"), std::string::npos) << made.loggingId;
+    EXPECT_NE(VantoraSdk::LoggingIdFor("local-credential-8"), made.loggingId);
+
+    Receiver receiver;
+    VantoraSdk::RegisterEventReceiver(&receiver);
+    EXPECT_EQ(Secrets::Redact("user \"local-credential-7\""), "user \"***\"") << "before the delivery";
 }
 
 TEST_F(VantoraSdkTest, MenuCallsAreRecorded) {
