@@ -297,8 +297,11 @@ void CindervaleEventSettings::SubscribeContentHandlers() {
         eventManager()->Subscribe<PreClearContentEvent>(
             Engine::MakeDelegate(this, &CindervaleEventSettings::OnPreClearContent));
     }
-    if (_engineEventListener)
+    if (_engineEventListener) {
         _engineEventListener->AddOnPauseChanged(Engine::MakeDelegate(this, &CindervaleEventSettings::OnPause));
+        _engineEventListener->AddOnPreOnApplicationTerminate(
+            Engine::MakeDelegate(this, &CindervaleEventSettings::OnPreApplicationTerminate));
+    }
 }
 
 void CindervaleEventSettings::UnsubscribeContentHandlers() {
@@ -308,8 +311,11 @@ void CindervaleEventSettings::UnsubscribeContentHandlers() {
         eventManager()->Unsubscribe<PreClearContentEvent>(
             Engine::MakeDelegate(this, &CindervaleEventSettings::OnPreClearContent));
     }
-    if (_engineEventListener)
+    if (_engineEventListener) {
         _engineEventListener->RemoveOnPauseChanged(Engine::MakeDelegate(this, &CindervaleEventSettings::OnPause));
+        _engineEventListener->RemoveOnPreOnApplicationTerminate(
+            Engine::MakeDelegate(this, &CindervaleEventSettings::OnPreApplicationTerminate));
+    }
 }
 
 void CindervaleEventSettings::OnContentInitialized(ContentInitializedEvent& event) {
@@ -358,8 +364,19 @@ void CindervaleEventSettings::OnPause(bool paused) {
         InitializeTimers();
         return;
     }
+    SaveAndReportProgress();
+}
+
+void CindervaleEventSettings::OnPreApplicationTerminate() {
+    // A quit raises no pause: the count since the last report is saved here, before the
+    // quit flush that follows the pre-terminate handlers.
+    SaveAndReportProgress();
+}
+
+void CindervaleEventSettings::SaveAndReportProgress() {
     SetPayoutCurrencyPerMillisecond();
-    // Not awaited: the report continues on its own.
+    // Not awaited: the progress is saved before the report's first wait, and the report
+    // continues on its own.
     UpdateProgress(true);
 }
 

@@ -8,7 +8,8 @@
 //   a one-shot timer of the server duration from the server start; its end
 //   records min(now, saved start + local duration).
 // - While the event's world is loaded the gains of the event currency are
-//   counted (losses are not), and reported to the live-event service.
+//   counted (losses are not), and reported to the live-event service; a
+//   pause, the app's quit and the world's clearing save the count first.
 // - The end rewards are claimed once, through the backend: the claimed flag
 //   is saved before anything is granted, and a failed claim leaves the event
 //   claimable.
@@ -217,6 +218,7 @@ public:
 protected:
     void OnContentInitialized(ContentInitializedEvent& event) override;
     virtual void OnPause(bool paused);
+    virtual void OnPreApplicationTerminate();
     virtual void OnPreClearContent(PreClearContentEvent& event);
     virtual void OnCurrencyChanged(CurrencyChangedEvent& event);
 
@@ -233,6 +235,8 @@ private:
     void InitializeTimers();
     void SubscribeServerTimer(int64_t duration, int64_t initialTimestamp);
     void SetPayoutCurrencyPerMillisecond();
+    // Saves the payout rate and the progress, then reports with the projection to the end.
+    void SaveAndReportProgress();
     double PayoutPerMillisecond() const;
     std::shared_ptr<class CindervaleEventContent> LoadedEventContent() const;
     void SubscribeContentHandlers();

@@ -2,7 +2,8 @@
 // with the server's start, ended on the server's duration with the local
 // end rule; progress counted in the event world (server value or saved
 // progress first, gains only), reported with the projection to the end on a
-// pause; the claim window; the milestone rewards and the top prize.
+// pause and saved at a quit; the claim window; the milestone rewards and the
+// top prize.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -227,6 +228,28 @@ TEST_F(CindervaleEventSettingsTest, APauseReportsTheProgressWithTheProjectionToT
     // Outside the event's world nothing is reported.
     world.ClearContent();
     world.engineEvents->RaisePauseChanged(true);
+    EXPECT_EQ(liveEvents->reports.size(), 1u);
+}
+
+TEST_F(CindervaleEventSettingsTest, AQuitInTheEventWorldSavesTheProgressCountedSinceTheLastReport) {
+    Make();
+    const int64_t start = Now() - MINUTE;
+    Pair(Server(start, start + HOUR, true, 120));
+    const size_t outside = world.engineEvents->TerminateHandlerCount();
+    EnterWorld();
+    Change(5);
+    // A quit raises the terminate events only, no pause; the quit flush comes after the
+    // pre-terminate handlers.
+    world.engineEvents->RaiseApplicationTerminate();
+    EXPECT_EQ(liveEvents->reports, std::vector<std::string>{"srv_7 final 165 current 125 payout 0"});
+    CindervaleEventSettingsSavedData stored;
+    ASSERT_TRUE(world.serializer->Deserialize("halloween", stored)) << "the quit flush wrote the record";
+    EXPECT_EQ(stored.progress(), 125);
+
+    // Leaving the world removes the handler: a quit elsewhere reports nothing.
+    world.ClearContent();
+    EXPECT_EQ(world.engineEvents->TerminateHandlerCount(), outside);
+    world.engineEvents->RaiseApplicationTerminate();
     EXPECT_EQ(liveEvents->reports.size(), 1u);
 }
 
