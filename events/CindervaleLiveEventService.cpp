@@ -412,35 +412,47 @@ Engine::Task<void> CindervaleLiveEventService::ClaimEventRewardsAsync(
         ~ClaimDone() { claiming = false; }
     } done{_claiming};
 
+    // Granted before the finish call, in the same step as the settings saved the claimed mark:
+    // whatever flush keeps the mark keeps the grant, so a game ended while the finish call
+    // waits loses nothing, and the mark keeps the event from being claimed again.
+    GrantedEventRewards granted = GrantEventRewards(*eventSettings, *response);
     if (ui) ui->ShowOverlay(kOverlayWaiting, "", "", {}, false, false, Brasswick::UI::UILayer::eUILayer::Overlay);
     std::string serverId = eventSettings->ServerId();
     const bool finished = co_await FinishEvent(std::move(serverId));
     if ((ui = _uiService.Get())) ui->DismissOverlay(kOverlayWaiting);
-    co_await ShowEventRewards(eventSettings, response);
+    co_await ShowEventRewards(eventSettings, response, std::move(granted));
     // A refused finish keeps the claimed mark; the next pairing finishes and tidies up.
     if (finished) co_await TidyUpClaim(eventSettings);
 }
 
+CindervaleLiveEventService::GrantedEventRewards CindervaleLiveEventService::GrantEventRewards(
+    const Settings& eventSettings, const Brasswick::Services::Models::CalculateEventRewardsResponse& response) {
+    GrantedEventRewards granted;
+    TicworkService* bridge = _ticworkService.Get();
+    if (bridge == nullptr) return granted;
+    granted.rewards = bridge->GrantRewards(response.rewards);
+    // A leaderboard event's prizes, for the settings that have a prize table.
+    if (response.leaderBoardResults && eventSettings.leaderBoardRewards())
+        granted.prizes = bridge->GrantRewards(response.leaderBoardResults->prizes);
+    return granted;
+}
+
 Engine::Task<void> CindervaleLiveEventService::ShowEventRewards(
     std::shared_ptr<Settings> eventSettings,
-    std::shared_ptr<Brasswick::Services::Models::CalculateEventRewardsResponse> response) {
+    std::shared_ptr<Brasswick::Services::Models::CalculateEventRewardsResponse> response,
+    GrantedEventRewards granted) {
     if (!response || !eventSettings) co_return;
-    TicworkService* bridge = _ticworkService.Get();
-    if (bridge == nullptr) co_return;
     using Brasswick::Core::Localization::ScriptLocalization;
     // Arguments are locals: a temporary inside a co_await expression must not outlive a destroyed frame.
     const auto& data = eventSettings->cindervaleEventSettingsData();
     const std::string title = ScriptLocalization::Get(data ? data->title() : std::string(), true);
-    std::vector<Ticwork::CurrencyAmount> granted = bridge->GrantRewards(response->rewards);
-    co_await ShowGranted(std::move(granted), title);
+    co_await ShowGranted(std::move(granted.rewards), title);
 
-    // A leaderboard event's prizes, for the settings that have a prize table.
     const std::shared_ptr<Brasswick::Services::Models::LeaderBoardEventResponse>& results =
         response->leaderBoardResults;
     const std::shared_ptr<Ticwork::Cindervale::LeaderBoardRewards>& table = eventSettings->leaderBoardRewards();
-    if (!results || !table) co_return;
-    std::vector<Ticwork::CurrencyAmount> prizes = bridge->GrantRewards(results->prizes);
-    if (prizes.empty()) co_return;
+    std::vector<Ticwork::CurrencyAmount> prizes = std::move(granted.prizes);
+    if (!results || !table || prizes.empty()) co_return;
     const Ticwork::Cindervale::LeaderBoardRewardsRankData* rank = FindRank(*table, results->rankId);
     co_await ShowLeaderBoardRank(results->position, rank);
     const std::string prizesTitle = ScriptLocalization::Get("TXT_LEADERBOARD_REWARDS", true);

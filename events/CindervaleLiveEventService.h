@@ -4,9 +4,9 @@
 // ends first), lists the paired events for the gameplay HUD, switches the game
 // into an event's world and back, reports the progress every 30 s while an
 // event world is loaded, and at an event's end takes the player back to the
-// content where its rewards are claimed. Claiming finishes the event on the
-// server, shows the backend's rewards, resets and re-pairs the settings and
-// deletes the event's saved records.
+// content where its rewards are claimed. Claiming grants the backend's
+// rewards, finishes the event on the server, shows what was granted, resets
+// and re-pairs the settings and deletes the event's saved records.
 //
 // Pairing waits for a content: the framework services it needs come from the
 // content's container (InitializeContent, ClearContent). Main thread only;
@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "economy/CurrencyAmount.h"
 #include "engine/core/Cancellation.h"
 #include "engine/core/Task.h"
 #include "engine/core/TypeRegistry.h"
@@ -48,9 +49,6 @@ class ITimerSubscription;
 class EventStartedEvent;
 class EventEndedEvent;
 } // namespace Ticwork
-namespace Ticwork {
-class CurrencyAmount;
-}
 namespace Ticwork::Cindervale {
 class LeaderBoardRewards;
 class LeaderBoardRewardsRankData;
@@ -115,15 +113,24 @@ public:
     Engine::Task<void> UpdateProgress(std::string eventId, double finalValue, double currentValue,
                                       double payoutPerMillisecond, int64_t adBonusEndTime,
                                       double adBonusValue) override;
-    // Finishes the event, shows the rewards, resets, re-pairs and deletes its
-    // records. Returns at once; a claim while one runs is ignored.
+    // What a claim granted: the backend's rewards, then a leaderboard event's prizes.
+    struct GrantedEventRewards {
+        std::vector<Ticwork::CurrencyAmount> rewards;
+        std::vector<Ticwork::CurrencyAmount> prizes;
+    };
+
+    // Grants the rewards, finishes the event, shows what was granted, resets,
+    // re-pairs and deletes its records. Returns at once; a claim while one runs
+    // is ignored.
     void ClaimEventRewards(
         const std::shared_ptr<Settings>& eventSettings,
         const std::shared_ptr<Brasswick::Services::Models::CalculateEventRewardsResponse>& response) override;
-    // Grants and shows the backend's rewards; done when the last dialog closed.
+    // Shows what was granted: the rewards, then a leaderboard event's rank and
+    // prizes when any prize was granted; done when the last dialog closed.
     Engine::Task<void> ShowEventRewards(
         std::shared_ptr<Settings> eventSettings,
-        std::shared_ptr<Brasswick::Services::Models::CalculateEventRewardsResponse> response);
+        std::shared_ptr<Brasswick::Services::Models::CalculateEventRewardsResponse> response,
+        GrantedEventRewards granted);
     // The claim flow of ClaimEventRewards, awaitable.
     Engine::Task<void> ClaimEventRewardsAsync(
         std::shared_ptr<Settings> eventSettings,
@@ -144,6 +151,10 @@ public:
 private:
     static constexpr const char* kOverlayLeaderBoardEventRewards = "OverlayLeaderBoardEventRewards";
 
+    // Grants the backend's rewards and, for settings with a prize table, the
+    // answer's leaderboard prizes (nothing without the bridge).
+    GrantedEventRewards GrantEventRewards(
+        const Settings& eventSettings, const Brasswick::Services::Models::CalculateEventRewardsResponse& response);
     // The rewards dialog of granted amounts under `title`; done when it closed (at once without amounts).
     Engine::Task<void> ShowGranted(std::vector<Ticwork::CurrencyAmount> amounts, std::string title);
     // The rank dialog of a leaderboard event's end; done when it closed.

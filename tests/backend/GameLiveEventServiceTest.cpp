@@ -1,7 +1,7 @@
 // The game's live-event service on a scripted backend and a framework world:
 // which server event each settings runs, the HUD's lists on the clock, the
-// countdown text, the 30-second report only in an event world, and the
-// progress record a report sends.
+// countdown text, the 30-second report only in an event world, the progress
+// record a report sends, and a claim's finish and grants across a restart.
 #include "BackendServiceTestSupport.h"
 
 #include "economy/CurrencyEvents.h"
@@ -12,8 +12,11 @@
 #include "game/content/CindervaleContent.h"
 #include "game/content/CindervaleEventContent.h"
 #include "game/content/CindervaleEventSettings.h"
+#include "game/main/CindervaleMain.h"
+#include "game/main/TicworkService.h"
 #include "idle/IContent.h"
 #include "progression/ProgressionTestSupport.h"
+#include "progression/rewards/CurrencyReward.h"
 #include "support/game/ContentParameters.h"
 
 namespace {
@@ -46,7 +49,10 @@ public:
         AddEventSettingsPools(world);
         ContentEventPools::AddEventsToPools(*world.pools, world.rewardManager, world.wallet, world.events);
         world.pools->AddEventToPool<CurrencyChangedEvent>();
-        world.AddCurrencies({{"gold"}});
+        world.AddCurrencies({{"gold"}, {"gems"}});
+        // What a claim's answer names: registered with the main content.
+        world.AddRecords<IRewardData>({std::make_shared<CurrencyRewardData>("r_gems", "gems", 5, 5),
+                                       std::make_shared<CurrencyRewardData>("r_more_gems", "gems", 20, 20)});
         for (const char* id : {"halloween", "winter"}) {
             auto data = std::make_shared<CindervaleEventSettingsData>(
                 id, std::string("ev_") + id, "mg01_content", std::vector<MilestoneRewardPair>{}, 3 * 3600.0f, "",
@@ -114,6 +120,36 @@ public:
     }
     void Advance(int64_t ms) {
         for (int64_t done = 0; done < ms; done += 100) runtime.Step();
+    }
+    // The bridge that grants rewards, in the kernel, handed to the live-event service as the
+    // kernel hands it over.
+    void BindBridge() {
+        auto* bridge =
+            installer->GetComponent<Brasswick::Core::DiContainer>()->BindFromNewObject<::Cindervale::TicworkService>();
+        bridge->InitializeContent(world.container);
+        Brasswick::Core::DiContainer::ResolveDependencies(liveEvents.get(), false);
+    }
+    // The game is killed while `claim` waits: the last periodic flush is all the store keeps,
+    // and nothing after the claim's wait runs. It starts again on what was stored: the
+    // live-event service, its pairings and the settings are new, their records read back.
+    void KillAndStartAgain(const Engine::Task<void>& claim) {
+        world.savedDataManager->SerializeSavedData();
+        Engine::TaskDetail::Stop(claim.SharedState(), "the game was killed");
+        liveEvents->ClearContent();
+        for (const auto& settings : liveEvents->Events()) settings->Cleanup(world.entityCache);
+        world.savedDataManager->Cleanup();
+        world.savedDataManager->Load({});
+        liveEvents = std::make_shared<::Cindervale::CindervaleLiveEventService>();
+        Brasswick::Core::DiContainer::ResolveDependencies(liveEvents.get(), false);
+        liveEvents->SetBackendClientService(service);
+        Enter(MainContent());
+    }
+    // The amounts of the currency added to the wallet, in order.
+    std::vector<double> Added(const std::string& currencyId) const {
+        std::vector<double> amounts;
+        for (const auto& call : world.wallet->added)
+            if (call.id == currencyId) amounts.push_back(call.amount);
+        return amounts;
     }
     World world;
     Engine::Ref<Engine::GameObject> installer;
@@ -269,6 +305,33 @@ TEST_F(GameLiveEventServiceTest, AClaimWithoutAnAnswerFinishesNothingAndARefused
     EXPECT_EQ(router.Sent("FinishLiveEvent").size(), 2u) << "the next pairing finishes it";
     EXPECT_TRUE(liveEvents->Events().empty()) << "finished, the event is no longer paired";
     EXPECT_FALSE(settings->cindervaleEventSettingsSavedData()->areRewardsClaimed()) << "the settings were reset";
+}
+
+TEST_F(GameLiveEventServiceTest, AClaimKilledWhileItsFinishWaitsHasGrantedItsRewardsOnceAndIsFinishedAfterTheRestart) {
+    BindBridge();
+    Enter(MainContent());
+    Schedule({Event("early", Names("halloween"), Now() - 2 * HOUR, Now() - MINUTE)});
+    Refresh();
+    const auto settings = liveEvents->Events().front();
+
+    // The settings' claim marks the rewards claimed before the service is told.
+    settings->cindervaleEventSettingsSavedData()->SetRewardsClaimed();
+    auto answer = std::make_shared<Brasswick::Services::Models::CalculateEventRewardsResponse>();
+    answer->rewards = {"r_gems", "r_more_gems"};
+    auto claim = liveEvents->ClaimEventRewardsAsync(settings, answer);
+    ASSERT_EQ(router.Sent("FinishLiveEvent").size(), 1u);
+    ASSERT_FALSE(claim.IsCompleted()) << "the finish call waits for its answer";
+    KillAndStartAgain(claim);
+
+    // The pairing of the next start finishes the claimed event and tidies it up.
+    Refresh();
+    EXPECT_EQ(router.Sent("FinishLiveEvent").size(), 2u);
+    EXPECT_TRUE(liveEvents->Events().empty()) << "finished, the event is no longer paired";
+    EXPECT_EQ(Added("gems"), (std::vector<double>{5, 20})) << "each reward once";
+
+    Refresh();
+    EXPECT_EQ(Added("gems"), (std::vector<double>{5, 20})) << "a second pairing grants nothing more";
+    EXPECT_EQ(router.Sent("FinishLiveEvent").size(), 2u);
 }
 
 } // namespace

@@ -215,8 +215,10 @@ TEST_F(ShippedLiveEvent, TheSampleEventRunsFromComingSoonToItsClaim) {
     EXPECT_EQ(std::count(user->EventLoadFtueShown.begin(), user->EventLoadFtueShown.end(), kWorldId), 0);
     ASSERT_TRUE(FramesUntil([&] { return Lists(service->GetCompletedEvents()); }, 300));
 
-    // The claim grants and shows what the backend computed (the first milestone's gems), then
-    // the event is gone.
+    // The claim grants what the backend computed (the first milestone's gems and, on the
+    // built-in backend, the leaderboard prize of the player's band: the player, far behind every
+    // rival, ends last, inside the last band (11 to 30), which pays 20 gems) before it finishes
+    // the event, then shows it, and the event is gone.
     auto mainCurrencies = Bridge()->ResolveFromTicwork<Ticwork::ICurrencyManager>();
     ASSERT_NE(mainCurrencies, nullptr);
     const double gems = mainCurrencies->GetCurrencyAmount("shrd_currency_hard");
@@ -225,16 +227,15 @@ TEST_F(ShippedLiveEvent, TheSampleEventRunsFromComingSoonToItsClaim) {
                             600))
         << "the rewards are shown";
     Brasswick::UI::OverlayBase* rewards = ui->GetOverlay(Brasswick::UI::RewardOverlay::kOverlayRewards);
-    EXPECT_EQ(mainCurrencies->GetCurrencyAmount("shrd_currency_hard"), gems + 10);
+    EXPECT_EQ(mainCurrencies->GetCurrencyAmount("shrd_currency_hard"), gems + 30) << "the rewards and the prize";
     EXPECT_FALSE(ui->CheckOverlay("OverlayWaiting"));
     rewards->DismissSelected();
-    // Then the leaderboard's rank and prize: on the built-in backend the player, far behind every
-    // rival, ends last, inside the last band (11 to 30), which pays 20 gems.
+    // Then the leaderboard's rank and prize.
     ASSERT_TRUE(FramesUntil([&] { return ui->GetOverlay("OverlayLeaderBoardEventRewards") != nullptr; }, 600))
         << "the rank dialog follows the rewards";
     auto* rank = dynamic_cast<Cindervale::LeaderBoardEventRewardsOverlay*>(ui->GetOverlay("OverlayLeaderBoardEventRewards"));
     ASSERT_NE(rank, nullptr);
-    EXPECT_EQ(mainCurrencies->GetCurrencyAmount("shrd_currency_hard"), gems + 30) << "the band's prize is granted";
+    EXPECT_EQ(mainCurrencies->GetCurrencyAmount("shrd_currency_hard"), gems + 30) << "granted once";
     ASSERT_TRUE(rank->PositionText);
     const std::string place = rank->PositionText->text();
     ASSERT_GT(place.size(), 1u);
