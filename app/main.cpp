@@ -164,8 +164,9 @@ bool WriteDayThreeSnapshot(DayLoopBot& bot, const std::string& path) {
         std::printf("Bot failed at %s\n", bot.Failure().c_str());
         return false;
     }
+    using Brasswick::Core::Halvix::SimulatedUserProgress;
     const std::map<std::string, std::string> progress =
-        Brasswick::Core::Halvix::SimulatedUserProgress::Load(Engine::Preferences::Default(), "");
+        SimulatedUserProgress::Load(Engine::Preferences::Default(), SimulatedUserProgress::AccountPrefix());
     std::string error;
     if (progress.empty() || !Engine::Files::WriteAllTextAtomic(path, Engine::Json::Value(progress).dump(2) + "\n", &error)) {
         std::fprintf(stderr, "Bot: the snapshot %s was not written: %s\n", path.c_str(),

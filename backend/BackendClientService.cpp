@@ -282,7 +282,7 @@ BackendClientService::Session BackendClientService::SessionNow() const {
         session.localSave = SavedDirtyUserDataPath();
         return session;
     }
-    const std::string& prefix = Halvix::SimulatedUserProgress::SavedUserPrefix();
+    const std::string prefix = Halvix::SimulatedUserProgress::AccountPrefix();
     if (auto path = Halvix::SimulatedUserProgress::DirtyFilePath(Engine::Paths::PersistentDataPath(), prefix))
         session.localSave = *path;
     else

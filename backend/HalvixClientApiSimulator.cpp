@@ -30,15 +30,29 @@ constexpr int64_t kDayMs = 24LL * 60 * 60 * 1000;
 // Occurrences listed at most per schedule entry and call, whatever the look-ahead.
 constexpr int64_t kMaxOccurrencesListed = 64;
 
+// A result carrying an error record, as the real client hands back a failed call.
 template <class R>
-std::shared_ptr<R> Refused(const std::string& message) {
+std::shared_ptr<R> Failed(Common::ErrorCode code, int32_t httpCode, const char* httpStatus,
+                          const std::string& message) {
     auto result = std::make_shared<R>();
     result->BackendError = std::make_shared<Common::BackendError>();
-    result->BackendError->Code = Common::ErrorCode::InvalidParams;
-    result->BackendError->HttpStatus = "BadRequest";
-    result->BackendError->HttpCode = 400;
+    result->BackendError->Code = code;
+    result->BackendError->HttpStatus = httpStatus;
+    result->BackendError->HttpCode = httpCode;
     result->BackendError->Message = "[HalvixClientApiSimulator] " + message;
     return result;
+}
+
+template <class R>
+std::shared_ptr<R> Refused(const std::string& message) {
+    return Failed<R>(Common::ErrorCode::InvalidParams, 400, "BadRequest", message);
+}
+
+// The change could not be written to the store on disk: nothing of it was kept.
+template <class R>
+std::shared_ptr<R> NotStored(const std::string& what) {
+    return Failed<R>(Common::ErrorCode::InternalServerError, 500, "InternalServerError",
+                     "The account's " + what + " could not be written to disk; nothing was changed");
 }
 
 std::shared_ptr<const SimulatedBackendData> ShippedData() {
@@ -109,17 +123,20 @@ int64_t FileTimeMs(const std::filesystem::path& path) {
 } // namespace
 
 HalvixClientApiSimulator::HalvixClientApiSimulator()
-    : HalvixClientApiSimulator(Engine::Preferences::Default(), SimulatedUserProgress::SavedUserPrefix()) {}
+    : HalvixClientApiSimulator(Engine::Preferences::Default(), SimulatedUserProgress::AccountPrefix()) {}
 
 HalvixClientApiSimulator::HalvixClientApiSimulator(Engine::Preferences& prefs, std::string prefix)
     : HalvixClientApiSimulator(prefs, std::move(prefix), ShippedData()) {}
 
 HalvixClientApiSimulator::HalvixClientApiSimulator(Engine::Preferences& prefs, std::string prefix,
                                                    std::shared_ptr<const SimulatedBackendData> data)
-    : _prefs(prefs), _prefix(std::move(prefix)), _userDataDict(SimulatedUserProgress::Load(prefs, _prefix)),
-      _userDataTimes(SimulatedUserProgress::LoadTimes(prefs, _prefix)),
+    : _prefs(prefs), _prefix(std::move(prefix)), _userDataTimes(SimulatedUserProgress::LoadTimes(prefs, _prefix)),
       _data(std::move(data)), _statistics(LoadState("statistics")), _liveEvents(LoadState("live_events")),
-      _compensations(LoadState("compensations")), _rivals(std::make_shared<SimulatedRivals>()) {}
+      _compensations(LoadState("compensations")), _rivals(std::make_shared<SimulatedRivals>()) {
+    SimulatedUserProgress::Opened opened = SimulatedUserProgress::Open(_prefs, _prefix);
+    _userDataDict = std::move(opened.values);
+    _userDataWritable = opened.writable;
+}
 
 std::filesystem::path HalvixClientApiSimulator::ShippedArchiveFolder() const {
     if (_shippedArchiveFolder) return *_shippedArchiveFolder;
@@ -145,14 +162,21 @@ Engine::Json::Value HalvixClientApiSimulator::LoadState(std::string_view what) c
     return parsed;
 }
 
-void HalvixClientApiSimulator::Save(std::string_view what, const Engine::Json::Value& state) {
-    _prefs.SetString(StateEntryName(_prefix, what), Engine::Json::Dump(state));
-    _prefs.Save();
+bool HalvixClientApiSimulator::Save(std::string_view what, const Engine::Json::Value& state) {
+    return SimulatedUserProgress::SaveEntries(_prefs, {{StateEntryName(_prefix, what), Engine::Json::Dump(state)}});
+}
+
+bool HalvixClientApiSimulator::Commit(std::string_view what, Engine::Json::Value& state, Engine::Json::Value before) {
+    if (Save(what, state)) return true;
+    state = std::move(before);
+    return false;
 }
 
 int64_t HalvixClientApiSimulator::FirstLoginMs() {
     if (!_liveEvents.contains("firstLoginMs") || !_liveEvents["firstLoginMs"].is_number_integer()) {
         _liveEvents["firstLoginMs"] = Engine::Clock::UtcNowMs();
+        // Kept in memory when the store cannot be written: the schedule stays the same this run,
+        // and the next save of the events writes it.
         Save("live_events", _liveEvents);
     }
     return _liveEvents["firstLoginMs"].get<int64_t>();
@@ -329,6 +353,10 @@ Engine::Task<std::shared_ptr<UpdateUserDataResult>> HalvixClientApiSimulator::Up
     // login merge then weighs a value kept on the device against this one
     // on one clock.
     const int64_t now = DateTimeUtility::GetUtcTime().ToUnixMs();
+    if (!_userDataWritable)
+        co_return NotStored<UpdateUserDataResult>("user data (its unreadable entry could not be kept aside)");
+    const auto dataBefore = _userDataDict;
+    const auto timesBefore = _userDataTimes;
     if (request && request->Data) {
         for (const auto& [key, value] : *request->Data) {
             _userDataDict[key] = value;
@@ -342,7 +370,11 @@ Engine::Task<std::shared_ptr<UpdateUserDataResult>> HalvixClientApiSimulator::Up
         }
     }
     // Always rewritten, so an entry lost to a clear comes back whole.
-    SimulatedUserProgress::Store(_prefs, _prefix, _userDataDict, _userDataTimes);
+    if (!SimulatedUserProgress::Store(_prefs, _prefix, _userDataDict, _userDataTimes)) {
+        _userDataDict = dataBefore;
+        _userDataTimes = timesBefore;
+        co_return NotStored<UpdateUserDataResult>("user data");
+    }
     co_return std::make_shared<UpdateUserDataResult>();
 }
 
@@ -352,10 +384,14 @@ Engine::Task<std::shared_ptr<ResultCommon>> HalvixClientApiSimulator::ClearAllUs
     // (settings, profile id, ...) are not user data. The account's event,
     // statistic and compensation state goes with them; the user-data map stays
     // in memory, so the next update writes it back whole.
-    _prefs.DeleteKey(SimulatedUserProgress::EntryName(_prefix));
-    _prefs.DeleteKey(SimulatedUserProgress::TimesEntryName(_prefix));
-    for (const char* what : {"statistics", "live_events", "compensations"}) _prefs.DeleteKey(StateEntryName(_prefix, what));
-    _prefs.Save();
+    if (!_userDataWritable)
+        co_return NotStored<ResultCommon>("user data (its unreadable entry could not be kept aside)");
+    SimulatedUserProgress::Entries cleared = {
+        {SimulatedUserProgress::EntryName(_prefix), std::nullopt},
+        {SimulatedUserProgress::TimesEntryName(_prefix), std::nullopt}};
+    for (const char* what : {"statistics", "live_events", "compensations"})
+        cleared.emplace_back(StateEntryName(_prefix, what), std::nullopt);
+    if (!SimulatedUserProgress::SaveEntries(_prefs, cleared)) co_return NotStored<ResultCommon>("entries");
     _statistics = Engine::Json::Value::object();
     _liveEvents = Engine::Json::Value::object();
     _compensations = Engine::Json::Value::object();
@@ -435,9 +471,11 @@ Engine::Task<std::shared_ptr<JoinLiveEventResult>> HalvixClientApiSimulator::Joi
     const std::string id = request ? request->EventId.value_or(std::string()) : std::string();
     auto found = FindOccurrence(id);
     if (!found) co_return Refused<JoinLiveEventResult>("No live event \"" + id + "\"");
+    Engine::Json::Value before = _liveEvents;
     Engine::Json::Value& state = _liveEvents["events"][id];
     if (!state.contains("joinedMs")) state["joinedMs"] = Engine::Clock::UtcNowMs();
-    Save("live_events", _liveEvents);
+    if (!Commit("live_events", _liveEvents, std::move(before)))
+        co_return NotStored<JoinLiveEventResult>("live events");
     auto result = std::make_shared<JoinLiveEventResult>();
     result->Event = Occurrence(*found->first, found->second);
     co_return result;
@@ -449,11 +487,13 @@ Engine::Task<std::shared_ptr<UpdateLiveEventProgressResult>> HalvixClientApiSimu
     if (!FindOccurrence(id)) co_return Refused<UpdateLiveEventProgressResult>("No live event \"" + id + "\"");
     if (!std::isfinite(request->Value))
         co_return Refused<UpdateLiveEventProgressResult>("The progress of \"" + id + "\" is not a number");
+    Engine::Json::Value before = _liveEvents;
     Engine::Json::Value& state = _liveEvents["events"][id];
     state["value"] = request->Value;
     state["extraData"] = request->ExtraData.value_or(std::string());
     state["lastUpdateMs"] = Engine::Clock::UtcNowMs();
-    Save("live_events", _liveEvents);
+    if (!Commit("live_events", _liveEvents, std::move(before)))
+        co_return NotStored<UpdateLiveEventProgressResult>("live events");
     co_return std::make_shared<UpdateLiveEventProgressResult>();
 }
 
@@ -461,15 +501,19 @@ Engine::Task<std::shared_ptr<FinishLiveEventResult>> HalvixClientApiSimulator::F
     std::shared_ptr<FinishLiveEventRequest> request) {
     const std::string id = request ? request->EventId.value_or(std::string()) : std::string();
     if (!FindOccurrence(id)) co_return Refused<FinishLiveEventResult>("No live event \"" + id + "\"");
+    Engine::Json::Value before = _liveEvents;
     Engine::Json::Value& state = _liveEvents["events"][id];
     if (!state.contains("finishedMs")) state["finishedMs"] = Engine::Clock::UtcNowMs();
-    Save("live_events", _liveEvents);
+    if (!Commit("live_events", _liveEvents, std::move(before)))
+        co_return NotStored<FinishLiveEventResult>("live events");
     co_return std::make_shared<FinishLiveEventResult>();
 }
 
 Engine::Task<std::shared_ptr<UpdatePlayerStatisticsResult>> HalvixClientApiSimulator::UpdatePlayerStatistics(
     std::shared_ptr<UpdatePlayerStatisticsRequest> request) {
     using Admin::Models::StatisticAggregationMethod;
+    // Restored when the store cannot be written, so a summed statistic sent again counts once.
+    Engine::Json::Value before = _statistics;
     if (request && request->Statistics) {
         for (const auto& update : *request->Statistics) {
             if (!update || !update->StatisticName) continue;
@@ -491,7 +535,8 @@ Engine::Task<std::shared_ptr<UpdatePlayerStatisticsResult>> HalvixClientApiSimul
             _statistics[name] = value;
         }
     }
-    Save("statistics", _statistics);
+    if (!Commit("statistics", _statistics, std::move(before)))
+        co_return NotStored<UpdatePlayerStatisticsResult>("statistics");
     co_return std::make_shared<UpdatePlayerStatisticsResult>();
 }
 
@@ -528,8 +573,10 @@ Engine::Task<std::shared_ptr<CollectPlayerCompensationResult>> HalvixClientApiSi
     bool open = false;
     for (const auto& compensation : OpenCompensations()) open = open || compensation->Id == id;
     if (!open) co_return Refused<CollectPlayerCompensationResult>("No compensation \"" + id + "\" to collect");
+    Engine::Json::Value before = _compensations;
     _compensations["collected"].push_back(id);
-    Save("compensations", _compensations);
+    if (!Commit("compensations", _compensations, std::move(before)))
+        co_return NotStored<CollectPlayerCompensationResult>("compensations");
     co_return std::make_shared<CollectPlayerCompensationResult>();
 }
 

@@ -12,7 +12,10 @@
 // named handlers. Every other endpoint answers
 // at once with an empty result. Time is the engine clock's UTC reading.
 // Every task it hands back is already completed. It checks no title id or
-// session and never raises its error events.
+// session and never raises its error events. A call whose change the store
+// could not write to disk answers an error record (InternalServerError, as
+// a failing server would) and changes nothing, so the client keeps what it
+// sent and sends it again.
 #include "backend/ISimulatedRivalSource.h"
 #include "backend/SimulatedBackendData.h"
 #include "backend/SimulatedCloudFunctions.h"
@@ -35,9 +38,14 @@ namespace Brasswick::Core::Halvix {
 
 class HalvixClientApiSimulator : public IHalvixClientApi {
 public:
-    // The default preference store and the current simulated prefix.
+    // The default preference store and this start's simulated account
+    // (SimulatedUserProgress::AccountPrefix: the launcher's prefix and the
+    // platform profile).
     HalvixClientApiSimulator();
-    // Reads the entry "<prefix>_user_data_dict" of `prefs` once, here.
+    // Opens the entry "<prefix>_user_data_dict" of `prefs` once, here
+    // (SimulatedUserProgress::Open): one that does not read whole is kept
+    // aside before anything writes over it, and while it could not be, every
+    // change of the user data is refused with an error record.
     HalvixClientApiSimulator(Engine::Preferences& prefs, std::string prefix);
     // As above, serving `data` instead of the shipped SimulatedBackendData asset.
     HalvixClientApiSimulator(Engine::Preferences& prefs, std::string prefix,
@@ -74,7 +82,7 @@ public:
     std::filesystem::path ShippedArchiveFolder() const;
 
 protected:
-    // Nothing calls these: the simulator reports no failures.
+    // Nothing calls these: the simulator reports its failures in the results only.
     virtual void OnOnErrorOccured(std::shared_ptr<Common::BackendError> error);
     virtual void OnOnExceptionOccured(const Common::BackendException& exception);
 
@@ -112,7 +120,11 @@ private:
     std::optional<std::vector<BoardRow>> LiveEventBoard(const std::string& liveEventId,
                                                         std::optional<int64_t> atMs = std::nullopt);
     void LogSchedule();
-    void Save(std::string_view what, const Engine::Json::Value& state);
+    // Writes the entry of `what` to disk at once; false (the entry as it was) when the store
+    // could not be written.
+    bool Save(std::string_view what, const Engine::Json::Value& state);
+    // Save, and when it fails `state` goes back to `before`: the call changes nothing.
+    bool Commit(std::string_view what, Engine::Json::Value& state, Engine::Json::Value before);
     Engine::Json::Value LoadState(std::string_view what) const;
 
     Engine::Preferences& _prefs;
@@ -121,6 +133,8 @@ private:
     Common::ApiEvent<std::shared_ptr<Common::BackendError>> _onErrorOccured;
     std::map<std::string, std::string> _userDataDict;
     std::map<std::string, int64_t> _userDataTimes;
+    // False while the entry's unreadable text could not be kept aside: it is never written over.
+    bool _userDataWritable = true;
     std::shared_ptr<const SimulatedBackendData> _data;
     Engine::Json::Value _statistics;
     Engine::Json::Value _liveEvents;

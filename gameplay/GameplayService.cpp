@@ -230,11 +230,11 @@ const std::string& GameplayService::SavedUserPrefix() { return SimulatedUserProg
 void GameplayService::SetSavedUserPrefix(std::string prefix) { SimulatedUserProgress::SetSavedUserPrefix(std::move(prefix)); }
 
 std::map<std::string, std::string> GameplayService::SavedUserProgress() {
-    return SimulatedUserProgress::Load(Engine::Preferences::Default(), SavedUserPrefix());
+    return SimulatedUserProgress::Load(Engine::Preferences::Default(), SimulatedUserProgress::AccountPrefix());
 }
 
 void GameplayService::SetSavedUserProgress(const std::map<std::string, std::string>& progress) {
-    SimulatedUserProgress::Store(Engine::Preferences::Default(), SavedUserPrefix(), progress);
+    SimulatedUserProgress::Store(Engine::Preferences::Default(), SimulatedUserProgress::AccountPrefix(), progress);
 }
 
 std::vector<std::string> GameplayService::GetListSavedUserProgress() {

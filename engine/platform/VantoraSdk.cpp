@@ -115,6 +115,7 @@ void VantoraSdk::SetLocalProfileId(std::string id) {
     Secrets::Set("custom id", id);
     Data().localProfileId = std::move(id);
 }
+const std::string& VantoraSdk::GivenLocalProfileId() { return Data().localProfileId; }
 void VantoraSdk::SetPreferences(Preferences* store) { Data().preferences = store; }
 
 VantoraProfile VantoraSdk::LocalProfile() {

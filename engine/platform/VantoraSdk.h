@@ -90,6 +90,8 @@ public:
 
     // The id of the local profile from now on (masked in the log); empty goes back to the kept one.
     static void SetLocalProfileId(std::string id);
+    // The id SetLocalProfileId gave; empty while the kept one is the local profile.
+    static const std::string& GivenLocalProfileId();
     // Where the made id is kept (the process-wide store when not set).
     static void SetPreferences(Preferences* store);
     // The profile registration posts.

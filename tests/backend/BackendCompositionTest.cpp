@@ -7,6 +7,7 @@
 #include "engine/io/Files.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/JsonLimits.h"
+#include "engine/platform/VantoraSdk.h"
 #include "engine/core/Runtime.h"
 #include "kernel/DiContainer.h"
 #include "kernel/DragonUserData.h"
@@ -233,6 +234,62 @@ TEST_F(BackendCompositionTest, TheShippedSnapshotSeedsASimulatedStart) {
     EXPECT_TRUE(read.ok) << read.error;
     EXPECT_TRUE(user.AcceptedTermsAndPrivacy);
     EXPECT_FALSE(user.AdvanceDayPending);
+}
+
+// Each named platform profile (--profile) plays its own simulated account in the one save
+// folder; the start without one keeps reading the entries and the file it always had.
+TEST_F(BackendCompositionTest, EachNamedProfilePlaysItsOwnSimulatedAccount) {
+    using Values = std::map<std::string, std::string>;
+    const fs::path persistent = scratch.path / "persistent";
+    EngineFolders folders(persistent, EngineFolders::ShippedData());
+    // Left by a start without a profile before profiles had accounts of their own.
+    Engine::Preferences::Default().SetString("_user_data_dict", R"({"UserData":"device"})");
+    Engine::Preferences::Default().SetString("_user_data_times", R"({"UserData":1767225600000})");
+    ASSERT_TRUE(Engine::Preferences::Default().Save());
+    ASSERT_TRUE(Engine::Files::WriteAllTextAtomic(
+        persistent / "Simulated_Save_User_Data_Dirty.json",
+        R"({"unsent":{"LastUpdated":"2099-01-01T00:00:00Z","Value":"device"}})"));
+    struct ProfileBack {
+        ~ProfileBack() { Engine::VantoraSdk::SetLocalProfileId(""); }
+    } profileBack;
+
+    // One start as a new process: what its login found, where it keeps its unsent values; it
+    // uploads `uploaded`, then keeps `unsent` in its local save.
+    struct Start {
+        Values found;
+        fs::path localSave;
+    };
+    auto play = [&](const char* profile, const Values& uploaded, const Values& unsent, Start& start) {
+        Engine::VantoraSdk::SetLocalProfileId(profile);
+        ASSERT_TRUE(Engine::Preferences::Default().Load());
+        BackendInstaller installer;
+        runtime.Step();
+        auto login = installer.service->Login();
+        ASSERT_TRUE(login.IsCompletedSuccessfully());
+        for (const auto& key : installer.service->UserDataKeys())
+            start.found[key] = installer.service->GetUserData(key, false);
+        start.localSave = installer.service->LocalSavePath();
+        installer.service->UpdateUserData(uploaded, false);
+        ASSERT_TRUE(installer.service->SaveDirtyUserData().IsCompleted());
+        installer.service->UpdateUserData(unsent, false);
+        installer.service->KeepDirtyDataInLocalSave(true);
+    };
+    Start alice, bob, aliceAgain, device;
+    play("alice", {{"UserData", "alice"}}, {{"pending", "alice"}}, alice);
+    play("bob", {{"UserData", "bob"}}, {}, bob);
+    play("alice", {}, {}, aliceAgain);
+    play("", {}, {}, device);
+
+    EXPECT_TRUE(alice.found.empty()) << "a new profile starts afresh";
+    EXPECT_EQ(alice.localSave, persistent / "Simulated_Save_User_Data_Dirty_profile_alice.json");
+    EXPECT_TRUE(bob.found.empty()) << "nothing of the other profile";
+    EXPECT_EQ(aliceAgain.found, (Values{{"UserData", "alice"}, {"pending", "alice"}}));
+    // The start without a profile: the same entries and file as before, its unsent value merged and uploaded.
+    EXPECT_EQ(device.found, (Values{{"UserData", "device"}, {"unsent", "device"}}));
+    EXPECT_EQ(device.localSave, persistent / "Simulated_Save_User_Data_Dirty.json");
+    EXPECT_EQ(SimulatedUserProgress::Load(Engine::Preferences::Default(), ""), device.found);
+    EXPECT_EQ(SimulatedUserProgress::Load(Engine::Preferences::Default(), "_profile_bob"),
+              (Values{{"UserData", "bob"}}));
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 #include "backend/HalvixClientApiSimulator.h"
 
+#include "engine/io/Files.h"
 #include "engine/io/Preferences.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Time.h"
 #include "kernel/DateTimeUtility.h"
+#include "tests/support/engine/LogLines.h"
 
 #include <gtest/gtest.h>
 
@@ -190,12 +192,72 @@ TEST_F(SimulatorTest, ClearAllUserDataRemovesOnlyItsOwnEntry) {
     EXPECT_EQ(Stored("p"), (std::map<std::string, std::string>{{"a", "1"}, {"b", "2"}}));
 }
 
-TEST_F(SimulatorTest, EntryThatIsNotAnObjectOfTextsStartsEmpty) {
-    for (const char* text : {"not json", "[1,2]", R"({"a":1})", ""}) {
-        SCOPED_TRACE(text);
-        _prefs->SetString("p_user_data_dict", text);
-        EXPECT_TRUE(HalvixClientApiSimulator(*_prefs, "p").UserDataDict().empty());
+// A damaged entry is kept aside whole before anything writes over it, with an error; the
+// account goes on with every value that reads, and the next upload keeps them beside the new ones.
+TEST_F(SimulatorTest, ADamagedEntryIsKeptAsideAndItsReadableValuesStay) {
+    using Values = std::map<std::string, std::string>;
+    struct Case {
+        const char* name;
+        const char* text;
+        Values readable;
+    };
+    const std::vector<Case> cases = {
+        {"truncated", R"({"gold":"10","slots":"[1,2]","sta)", {}},
+        {"a value that is not a text", R"({"gold":"10","slots":5,"stage":"3"})", {{"gold", "10"}, {"stage", "3"}}},
+        {"not an object", "[1,2]", {}},
+        {"empty", "", {}},
+    };
+    const fs::path aside = _folder / "p_user_data_dict.json.corrupt";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(aside);
+        _prefs->SetString("p_user_data_dict", c.text);
+        ASSERT_TRUE(_prefs->Save());
+        const bool damaged = *c.text != '\0';
+        TestSupport::LogLines log;
+        HalvixClientApiSimulator sim(*_prefs, "p");
+        EXPECT_EQ(sim.UserDataDict(), c.readable);
+        if (damaged)
+            EXPECT_EQ(Engine::Files::ReadAllText(aside), c.text);
+        else
+            EXPECT_FALSE(fs::exists(aside)) << "an empty entry holds nothing to keep";
+        EXPECT_EQ(log.Count("Simulated user data in \"p_user_data_dict\" is unreadable"), damaged ? 1u : 0u);
+
+        auto result = Update(sim, std::map<std::string, std::string>{{"new", "1"}});
+        ASSERT_TRUE(result);
+        EXPECT_FALSE(result->BackendError);
+        Values expected = c.readable;
+        expected["new"] = "1";
+        Engine::Preferences fromDisk(_prefs->FilePath());
+        EXPECT_EQ(SimulatedUserProgress::Load(fromDisk, "p"), expected);
+        EXPECT_EQ(Engine::Files::ReadAllText(aside).value_or(""), c.text) << "the copy is never written over";
     }
+}
+
+// When the damaged text cannot be kept aside, nothing writes over it this run: the account's
+// writes answer an error record, so the client keeps what it sent.
+TEST_F(SimulatorTest, ADamagedEntryThatCannotBeKeptAsideIsNeverWrittenOver) {
+    const std::string text = R"({"gold":"10","slots":5})";
+    _prefs->SetString("p_user_data_dict", text);
+    ASSERT_TRUE(_prefs->Save());
+    Engine::Files::SetFaultHook([](Engine::Files::WriteStep step, const fs::path& target) {
+        return step == Engine::Files::WriteStep::Open && target.extension() == ".corrupt"
+                   ? Engine::Files::FaultAction::Fail
+                   : Engine::Files::FaultAction::Proceed;
+    });
+    TestSupport::LogLines log;
+    HalvixClientApiSimulator sim(*_prefs, "p");
+    Engine::Files::SetFaultHook({});
+    EXPECT_EQ(log.Count("could not be kept aside"), 1u);
+    EXPECT_EQ(sim.UserDataDict(), (std::map<std::string, std::string>{{"gold", "10"}})) << "still served";
+
+    auto update = Update(sim, std::map<std::string, std::string>{{"new", "1"}});
+    ASSERT_TRUE(update && update->BackendError);
+    auto cleared = Done(sim.ClearAllUserData(std::make_shared<RequestCommon>()));
+    ASSERT_TRUE(cleared && cleared->BackendError);
+    Engine::Preferences fromDisk(_prefs->FilePath());
+    EXPECT_EQ(fromDisk.GetString("p_user_data_dict"), text);
+    EXPECT_FALSE(fs::exists(_folder / "p_user_data_dict.json.corrupt"));
 }
 
 TEST_F(SimulatorTest, TimeAndEmptyEndpoints) {

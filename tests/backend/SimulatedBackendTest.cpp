@@ -6,6 +6,7 @@
 #include "events/LiveEventLeaderBoardExtraData.h"
 #include "engine/assets/ArchivePacker.h"
 #include "engine/core/Time.h"
+#include "engine/io/Files.h"
 #include "engine/io/Preferences.h"
 
 #include <gtest/gtest.h>
@@ -493,6 +494,125 @@ TEST_F(SimulatedBackendTest, ClearingTheAccountDropsEveryEntryOfItsPrefix) {
     // Reading it back from the file agrees.
     prefs = std::make_unique<Engine::Preferences>(folder / "prefs.json");
     for (const auto& entry : entries) EXPECT_FALSE(prefs->HasKey(entry)) << entry;
+}
+
+// The store cannot be written (a full disk): every call that changes the account answers an
+// error record and changes nothing, on disk or in the simulator, so the call made again once
+// writes work counts once.
+TEST_F(SimulatedBackendTest, ACallWhoseChangeCannotBeWrittenFailsAndChangesNothing) {
+    std::const_pointer_cast<SimulatedBackendData>(data)->statistics.push_back(
+        {"points", StatisticAggregationMethod::Sum});
+    clock->SetUtc(kStartMs + kDayMs);
+    const fs::path file = folder / "prefs.json";
+    // What the account holds, as its reads answer it.
+    auto state = [](HalvixClientApiSimulator& sim) {
+        auto events = Done(sim.GetLiveEvents(std::make_shared<GetLiveEventsRequest>()));
+        const auto& event = *events->Events->at(0);
+        auto read = std::make_shared<GetPlayerStatisticsRequest>();
+        read->StatisticNames = std::vector<std::string>{"points"};
+        auto statistics = Done(sim.GetPlayerStatistics(read));
+        auto offered = Done(sim.GetPlayerCompensation(std::make_shared<GetPlayerCompensationRequest>()));
+        const auto& points = *statistics->Statistics;
+        return "joined " + std::to_string(event.Joined) + ", value " + std::to_string(static_cast<int>(event.Value)) +
+               ", finished " + std::to_string(event.Finished) + ", points " +
+               (points.empty() ? "none" : std::to_string(static_cast<int>(points.at(0)->Value))) + ", offered " +
+               std::to_string(offered->Compensations->size()) + ", user data " +
+               std::to_string(sim.UserDataDict().size());
+    };
+    using Call = std::function<std::shared_ptr<ResultCommon>(HalvixClientApiSimulator&)>;
+    struct Case {
+        const char* name;
+        Call call;
+        std::string after;
+        // Read back from the file by the next start; none: as `after`.
+        std::optional<std::string> afterRestart;
+    };
+    const std::vector<Case> cases = {
+        {"join",
+         [](HalvixClientApiSimulator& sim) {
+             auto request = std::make_shared<JoinLiveEventRequest>();
+             request->EventId = "fire_0";
+             return std::shared_ptr<ResultCommon>(Done(sim.JoinLiveEvent(request)));
+         },
+         "joined 1, value 0, finished 0, points none, offered 1, user data 1"},
+        {"event progress",
+         [](HalvixClientApiSimulator& sim) {
+             auto request = std::make_shared<UpdateLiveEventProgressRequest>();
+             request->EventId = "fire_0";
+             request->Value = 42;
+             return std::shared_ptr<ResultCommon>(Done(sim.UpdateLiveEventProgress(request)));
+         },
+         "joined 0, value 42, finished 0, points none, offered 1, user data 1"},
+        {"finish",
+         [](HalvixClientApiSimulator& sim) {
+             auto request = std::make_shared<FinishLiveEventRequest>();
+             request->EventId = "fire_0";
+             return std::shared_ptr<ResultCommon>(Done(sim.FinishLiveEvent(request)));
+         },
+         "joined 0, value 0, finished 1, points none, offered 1, user data 1"},
+        {"summed statistic",
+         [](HalvixClientApiSimulator& sim) {
+             auto request = std::make_shared<UpdatePlayerStatisticsRequest>();
+             auto update = std::make_shared<StatisticUpdate>();
+             update->StatisticName = "points";
+             update->Value = 5;
+             request->Statistics = std::vector<std::shared_ptr<StatisticUpdate>>{update};
+             return std::shared_ptr<ResultCommon>(Done(sim.UpdatePlayerStatistics(request)));
+         },
+         "joined 0, value 0, finished 0, points 5, offered 1, user data 1"},
+        {"collect",
+         [](HalvixClientApiSimulator& sim) {
+             auto request = std::make_shared<CollectPlayerCompensationRequest>();
+             request->CompensationId = "sorry-1";
+             return std::shared_ptr<ResultCommon>(Done(sim.CollectPlayerCompensation(request)));
+         },
+         "joined 0, value 0, finished 0, points none, offered 0, user data 1"},
+        {"user data",
+         [](HalvixClientApiSimulator& sim) {
+             auto request = std::make_shared<UpdateUserDataRequest>();
+             request->Data = std::map<std::string, std::string>{{"added", "1"}};
+             return std::shared_ptr<ResultCommon>(Done(sim.UpdateUserData(request)));
+         },
+         "joined 0, value 0, finished 0, points none, offered 1, user data 2"},
+        {"clear",
+         [](HalvixClientApiSimulator& sim) {
+             return Done(sim.ClearAllUserData(std::make_shared<RequestCommon>()));
+         },
+         // The user data stay in the simulator's memory, to be written back whole by the next update.
+         "joined 0, value 0, finished 0, points none, offered 1, user data 1",
+         "joined 0, value 0, finished 0, points none, offered 1, user data 0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(file);
+        prefs = std::make_unique<Engine::Preferences>(file);
+        auto sim = Make();
+        auto seed = std::make_shared<UpdateUserDataRequest>();
+        seed->Data = std::map<std::string, std::string>{{"UserData", "{}"}};
+        ASSERT_FALSE(Done(sim->UpdateUserData(seed))->BackendError);
+        const std::string before = state(*sim);
+        const auto onDisk = Engine::Files::ReadAllText(file);
+
+        Engine::Files::SetFaultHook([file](Engine::Files::WriteStep step, const fs::path& target) {
+            return step == Engine::Files::WriteStep::Write && target == file ? Engine::Files::FaultAction::Fail
+                                                                            : Engine::Files::FaultAction::Proceed;
+        });
+        auto failed = c.call(*sim);
+        Engine::Files::SetFaultHook({});
+        ASSERT_TRUE(failed && failed->BackendError);
+        EXPECT_EQ(failed->BackendError->Code, Brasswick::Core::Halvix::Common::ErrorCode::InternalServerError);
+        EXPECT_EQ(state(*sim), before) << "the simulator kept nothing of it";
+        EXPECT_EQ(Engine::Files::ReadAllText(file), onDisk);
+
+        auto retried = c.call(*sim);
+        ASSERT_TRUE(retried);
+        EXPECT_FALSE(retried->BackendError);
+        EXPECT_EQ(state(*sim), c.after);
+        // Read back from the file, as on the next start.
+        prefs = std::make_unique<Engine::Preferences>(file);
+        auto next = Make();
+        EXPECT_EQ(state(*next), c.afterRestart.value_or(c.after));
+    }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <set>
 
@@ -363,6 +364,66 @@ TEST_F(UserDataCacheTest, TheFileAfterAGivenUpLocalSaveHoldsOnlyLaterWrites) {
     UserDataCache resumed(_backend);
     resumed.TakeDirtyFile(path, true);
     EXPECT_EQ(resumed.DirtyValues(), (StringMap{{"after", "2"}}));
+}
+
+// The simulator's store cannot be written: its upload answers an error, so the
+// cache keeps everything, and the next upload once writes work again stores it.
+TEST_F(UserDataCacheTest, AnUploadTheSimulatorCouldNotWriteStaysDirty) {
+    const auto failing = [](const fs::path& store, Engine::Files::WriteStep failed) {
+        return [store, failed](Engine::Files::WriteStep step, const fs::path& target) {
+            return step == failed && target == store ? Engine::Files::FaultAction::Fail
+                                                     : Engine::Files::FaultAction::Proceed;
+        };
+    };
+    struct Case {
+        const char* name;
+        // Leaves the store unable to write; `mend` makes it write again.
+        std::function<void(Engine::Preferences&)> harm;
+        std::function<void(Engine::Preferences&)> mend;
+    };
+    const std::vector<Case> cases = {
+        {"the disk is full",
+         [&](Engine::Preferences& prefs) {
+             Engine::Files::SetFaultHook(failing(prefs.FilePath(), Engine::Files::WriteStep::Write));
+         },
+         [](Engine::Preferences&) { Engine::Files::SetFaultHook({}); }},
+        // The store then refuses every save rather than destroy the file.
+        {"an unreadable store file could not be moved aside",
+         [&](Engine::Preferences& prefs) {
+             ASSERT_TRUE(Engine::Files::WriteAllTextAtomic(prefs.FilePath(), "{broken"));
+             const fs::path aside = fs::path(prefs.FilePath()) += ".corrupt";
+             Engine::Files::SetFaultHook(failing(aside, Engine::Files::WriteStep::Move));
+             prefs.Load();
+             Engine::Files::SetFaultHook({});
+         },
+         [](Engine::Preferences& prefs) { prefs.Load(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto prefs = std::make_unique<Engine::Preferences>(_folder / (std::string(c.name) + ".json"));
+        auto backend = std::make_shared<ScriptedBackend>(*prefs, "p");
+        UserDataCache cache(backend);
+        cache.UpdateUserData("a", "1", false);
+        cache.RemoveUserData("gone");
+        {
+            TestSupport::LogLines errors;
+            c.harm(*prefs);
+            auto failed = cache.SaveDirtyUserData();
+            ASSERT_TRUE(failed.IsCompleted());
+            Engine::Files::SetFaultHook({});
+        }
+        EXPECT_EQ(cache.DirtyValues(), (StringMap{{"a", "1"}})) << "nothing reached the disk, so nothing is dropped";
+        EXPECT_EQ(cache.PendingRemovals(), std::vector<std::string>{"gone"});
+        EXPECT_TRUE(backend->UserDataDict().empty()) << "the simulator holds only what it stored";
+
+        c.mend(*prefs);
+        auto upload = cache.SaveDirtyUserData();
+        ASSERT_TRUE(upload.IsCompleted());
+        EXPECT_TRUE(cache.DirtyValues().empty());
+        EXPECT_TRUE(cache.PendingRemovals().empty());
+        Engine::Preferences fromDisk(prefs->FilePath());
+        EXPECT_EQ(SimulatedUserProgress::Load(fromDisk, "p"), (StringMap{{"a", "1"}}));
+    }
 }
 
 // Play writes, the upload fails, the app quits; the next start merges the
