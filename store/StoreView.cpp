@@ -526,13 +526,17 @@ Engine::Task<void> StoreView::RunBuyPromo(Engine::Ref<StoreView> self, Engine::R
         return self->_storeService->PurchasePromo(deal);
     };
     std::optional<PurchaseResponse> response = co_await PurchaseBehindWaiting(self, "BuyPromoAsync", std::move(purchase));
-    if (!self || !response) co_return;
+    if (!response) co_return;
     const bool bought = response->Error == Error::None;
+    // Switched off (its record deleted) as soon as it is bought, before the rewards show: a deal
+    // still on while the dialog is open would get its timer back, and be for sale again, after
+    // a restart meanwhile.
+    if (bought) deal->Deactivate();
+    if (!self) co_return;
     // The rewards dialog stays until the player closes it; the banner goes only then.
     co_await self->PostPurchase(std::move(*response), nullptr, true, true);
     if (!self || !bought) co_return;
     Brasswick::Core::Messenger::Broadcast(Brasswick::Core::MessageConstants::eMessageConstant::PromoPurchaseSuccessful);
-    deal->Deactivate();
     if (Ticwork::Cindervale::PromoBannerViewItem* banner = item.Get()) {
         if (Engine::Button* select = banner->SelectionButton.Get()) select->SetInteractable(false);
         co_await banner->PlayPurchaseSuccess();

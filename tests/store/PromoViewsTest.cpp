@@ -429,14 +429,19 @@ TEST_F(PromoViewsTest, ABoughtBannerWaitsForItsRewardsThenTakesOffAndGoes) {
     banner->DealBrokerDragon->DragonModelInstance = Engine::Ref<Cindervale::DragonInstance>(broker);
     Engine::Ref<PromoBannerViewItem> kept(banner);
 
+    Step(600);  // a periodic flush stores the running deal's record
+    const std::string savedId = deal->promoDealSavedData()->savedId();
+    ASSERT_NE(backend->GetUserData(savedId, false), "");
     SetAmount(kHard, 5);
     store->Answer({{"Currency", kSoft, 100}});
     ASSERT_TRUE(banner->SelectionButton->Press());
     Frames(10);
     EXPECT_TRUE(Open("OverlayRewards"));
     EXPECT_EQ(Amount(kSoft), 100);
-    EXPECT_TRUE(deal->isActive()) << "the banner waits while its rewards show";
-    EXPECT_TRUE(broker->played.empty());
+    // Off at once, its record gone: a restart while the rewards show does not sell it again.
+    EXPECT_FALSE(deal->isActive());
+    EXPECT_EQ(backend->GetUserData(savedId, false), "");
+    EXPECT_TRUE(broker->played.empty()) << "the banner waits while its rewards show";
 
     ui->GetOverlay("OverlayRewards")->DismissSelected();
     Frames(3);
