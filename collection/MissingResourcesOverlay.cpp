@@ -148,6 +148,17 @@ void MissingResourcesOverlay::Exchange(const std::shared_ptr<Ticwork::IUpgradeab
     }
     if (_currencyManager) {
         for (const MissingCurrency& entry : missing) _currencyManager->AddCurrencyAmount(entry.currencyId, entry.amount);
+        // The price buys the upgrade, not the amounts: when they do not make it possible (the
+        // card reached its last level, or the amounts changed since the dialog priced them),
+        // they are taken back and nothing is charged.
+        if (card && !card->CanUpgrade()) {
+            for (const MissingCurrency& entry : missing)
+                _currencyManager->RemoveCurrencyAmount(entry.currencyId, entry.amount);
+            Engine::Log::Warning("[MissingResourcesOverlay] " + card->instanceId() +
+                                 " cannot upgrade even with the missing resources; nothing is exchanged.");
+            if (onComplete) onComplete();
+            return;
+        }
         _currencyManager->RemoveCurrencyAmount(buyCurrencyId, price);
     }
     if (card) card->Upgrade();

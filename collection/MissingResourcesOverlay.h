@@ -76,7 +76,9 @@ public:
     // Refused (the purchase-error dialog, whose dismissal runs onComplete)
     // when the price is not a finite amount of at least 0 or exceeds what is
     // owned of the buy currency; otherwise adds the missing amounts, takes
-    // the price, upgrades the card and runs onComplete.
+    // the price, upgrades the card and runs onComplete. A card that still
+    // cannot upgrade with them gets them taken back, is charged nothing
+    // (logged) and runs onComplete.
     void Exchange(const std::shared_ptr<Ticwork::IUpgradeableCurrency>& card, const std::vector<MissingCurrency>& missing,
                   const std::string& buyCurrencyId, double price, std::function<void()> onComplete);
 

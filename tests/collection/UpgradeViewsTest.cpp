@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <limits>
 
 #include "collection/CanvasMissingResourcesDialog.h"
@@ -19,6 +20,7 @@
 #include "engine/text/Localization.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "tests/support/engine/LogLines.h"
 #include "tests/support/engine/TestPaths.h"
 #include "ui/hud/NavigationBars.h"
 
@@ -372,6 +374,41 @@ TEST_F(UpgradeViewsTest, TooLittleHardCurrencyShowsThePurchaseErrorAndChangesNot
     EXPECT_EQ(completed, 0);
     ui->DismissOverlay("OverlayOk");
     EXPECT_EQ(completed, 1);
+}
+
+TEST_F(UpgradeViewsTest, AnExchangeThatCannotUpgradeTheCardTakesItsAmountsBackAndChargesNothing) {
+    BindContent();
+    BuildDragons();
+    auto card = OwnCard(Card("a"), 1);
+    struct Case {
+        std::string name;
+        // What changes while the dialog is open, after it priced 13 game and 7 soft currency at 5.
+        std::function<void()> meanwhile;
+        int level;
+        double game;
+    };
+    const std::vector<Case> cases = {
+        {"game currency spent", [&] { SetAmount(StoreTest::kGame, 5); }, 1, 5},
+        {"the last level reached", [&] { card->upgradeableSavedData()->Upgrade(); }, 2, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetWallet(20, 12, 0);
+        int completed = 0;
+        store->UpgradeCurrency(card, [&] { ++completed; });
+        ASSERT_NE(MissingDialog(), nullptr);
+        ASSERT_DOUBLE_EQ(MissingDialog()->price(), 5);
+        c.meanwhile();
+        TestSupport::LogLines log;
+        MissingDialog()->YesButton->Press();
+        EXPECT_EQ(card->level(), c.level);
+        EXPECT_DOUBLE_EQ(Amount(StoreTest::kHard), 20);
+        EXPECT_DOUBLE_EQ(Amount(StoreTest::kGame), c.game);
+        EXPECT_DOUBLE_EQ(Amount(StoreTest::kSoft), 0);
+        EXPECT_EQ(log.Count("cannot upgrade even with the missing resources; nothing is exchanged"), 1u);
+        EXPECT_EQ(completed, 1);
+        EXPECT_EQ(OpenDialogs(*ui), "");
+    }
 }
 
 TEST_F(UpgradeViewsTest, AnExchangeWithoutAFinitePriceIsRefusedWithThePurchaseError) {
