@@ -389,6 +389,15 @@ PurchaseResponse CindervaleStoreService::PurchaseCard(const ::Brasswick::Store::
         response.Error = Error::InconsistentProductId;
         return response;
     }
+    if (cardStoreInfo.Cost < 0) {
+        // A cost below 0 (a negative exchange value or multiplier in the rarity's price) would pay
+        // the player for the card: refused as a product price that is no amount is.
+        response.Error = Error::InconsistentProductId;
+        response.ErrorMessage = "The card's cost is not a valid amount";
+        Engine::Log::Error("[CindervaleStoreService][PurchaseCard] " + cardId + ": the cost " +
+                           std::to_string(cardStoreInfo.Cost) + " is below 0; nothing is bought.");
+        return response;
+    }
     std::shared_ptr<Ticwork::ICurrencyManager> currencies = _currencyManager.lock();
     const std::string costId = cardStoreInfo.costCurrency ? cardStoreInfo.costCurrency->instanceId() : std::string();
     if (!currencies || costId.empty() || currencies->GetCurrencyAmount(costId) < cardStoreInfo.Cost) {

@@ -118,7 +118,8 @@ public:
     static int32_t GetCardCost(const std::shared_ptr<Ticwork::Cindervale::StoreCardRarityProgression>& progression,
                                int32_t purchaseCount);
     // InconsistentProductId when the card is not among the content's
-    // entries, NotEnoughCurrency when the cost is not covered; otherwise the
+    // entries or its cost is below 0 (logged), NotEnoughCurrency when the
+    // cost is not covered; otherwise the
     // cost is taken, one copy of the card added and the entry's count raised.
     PurchaseResponse PurchaseCard(const ::Brasswick::Store::CardStoreInfo& cardStoreInfo);
 

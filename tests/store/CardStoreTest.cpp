@@ -63,6 +63,14 @@ const std::string kCardDatabase = R"({
   ]
 })";
 
+// A rarity's price: `exchange` for the first card, `multiplier` more for each one bought.
+std::shared_ptr<StoreCardRarityProgression> Progression(int exchange, int multiplier) {
+    StoreCardRarityProgressionParameters parameters;
+    parameters.exchangeValue = exchange;
+    parameters.multiplier = multiplier;
+    return std::make_shared<StoreCardRarityProgression>(parameters);
+}
+
 class CardStoreTest : public StoreWorld {
 protected:
     std::string Database() const override { return kCardDatabase; }
@@ -167,20 +175,40 @@ TEST_F(CardStoreTest, ACardThatIsNoLongerOfferedIsRefused) {
     EXPECT_EQ(Amount(kHard), 100);
 }
 
-TEST(CardCostTest, ThePriceRisesByTheMultiplierAndSaturates) {
-    auto progression = [](int exchange, int multiplier) {
-        StoreCardRarityProgressionParameters parameters;
-        parameters.exchangeValue = exchange;
-        parameters.multiplier = multiplier;
-        return std::make_shared<StoreCardRarityProgression>(parameters);
+TEST_F(CardStoreTest, ACostBelowZeroIsRefusedAndPaysNothing) {
+    SetUpContent();
+    const Brasswick::Store::CardStoreInfo offered = Offers().at(0);
+    struct Case {
+        const char* name;
+        int exchange, multiplier, bought;
     };
+    for (const Case& c : {Case{"a negative exchange value", -10, 5, 0}, Case{"a negative multiplier", 10, -5, 3}}) {
+        SCOPED_TRACE(c.name);
+        Brasswick::Store::CardStoreInfo card = offered;
+        card.Cost =
+            Brasswick::Services::CindervaleStoreService::GetCardCost(Progression(c.exchange, c.multiplier), c.bought);
+        ASSERT_LT(card.Cost, 0);
+        SetAmount(kHard, 3);
+        const double cardsBefore = Amount(kEmber);
+        TestSupport::LogLines log;
+        const PurchaseResponse refused = store->PurchaseCard(card);
+        EXPECT_EQ(refused.Error, Error::InconsistentProductId);
+        EXPECT_TRUE(refused.Rewards.empty());
+        EXPECT_EQ(Amount(kHard), 3);
+        EXPECT_EQ(Amount(kEmber), cardsBefore);
+        EXPECT_EQ(PurchaseCount(kEmber), 0);
+        EXPECT_EQ(log.Count("[CindervaleStoreService][PurchaseCard] mg01_card_character_ember: the cost"), 1u);
+    }
+}
+
+TEST(CardCostTest, ThePriceRisesByTheMultiplierAndSaturates) {
     using Service = Brasswick::Services::CindervaleStoreService;
-    EXPECT_EQ(Service::GetCardCost(progression(10, 5), 0), 10);
-    EXPECT_EQ(Service::GetCardCost(progression(10, 5), 2), 20);
+    EXPECT_EQ(Service::GetCardCost(Progression(10, 5), 0), 10);
+    EXPECT_EQ(Service::GetCardCost(Progression(10, 5), 2), 20);
     EXPECT_EQ(Service::GetCardCost(nullptr, 7), 0);
-    EXPECT_EQ(Service::GetCardCost(progression(std::numeric_limits<int32_t>::max() - 1, 5), 10),
+    EXPECT_EQ(Service::GetCardCost(Progression(std::numeric_limits<int32_t>::max() - 1, 5), 10),
               std::numeric_limits<int32_t>::max());
-    EXPECT_EQ(Service::GetCardCost(progression(0, 1 << 30), 1 << 30), std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(Service::GetCardCost(Progression(0, 1 << 30), 1 << 30), std::numeric_limits<int32_t>::max());
 }
 
 } // namespace
