@@ -172,7 +172,11 @@ std::optional<StoreProduct::ProductClasses> StoreProduct::TryParseProductClass(c
     if (name == "inapppurchase") return ProductClasses::InAppPurchase;
     if (name == "gacha") return ProductClasses::Gacha;
     if (name == "gachafreetimed") return ProductClasses::GachaFreeTimed;
-    if (std::optional<int32_t> number = ParseNumber(text)) return static_cast<ProductClasses>(*number);
+    // A number names a class only within the classes' values; any other names none, as an unknown name does.
+    std::optional<int32_t> number = ParseNumber(text);
+    if (number && *number >= static_cast<int32_t>(ProductClasses::None) &&
+        *number <= static_cast<int32_t>(ProductClasses::GachaFreeTimed))
+        return static_cast<ProductClasses>(*number);
     return std::nullopt;
 }
 

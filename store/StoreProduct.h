@@ -107,7 +107,8 @@ public:
     // ArgumentException for any other text.
     static RewardType GetRewardType(const std::string& text);
     static std::optional<RewardType> TryGetRewardType(const std::string& text);
-    // The class's name ignoring case, or its number; none for any other text.
+    // The class's name ignoring case, or its number (-1 to 4); none for any
+    // other text, a number outside the classes included.
     static std::optional<ProductClasses> TryParseProductClass(const std::string& text);
     // From the currency's static-data id: "game" TimeSkip, "soft"
     // HardCurrency, "hard" InAppPurchase, else None.

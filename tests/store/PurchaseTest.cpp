@@ -8,6 +8,7 @@
 #include "progression/IRewardData.h"
 #include "progression/rewards/TimerTrunk.h"
 #include "store/StoreProductData.h"
+#include "support/engine/LogLines.h"
 
 namespace StoreTest {
 namespace {
@@ -225,6 +226,49 @@ TEST_F(PurchaseTest, UnknownAndNoneClassesMakeNoProductAndTheRestAreOffered) {
     EXPECT_TRUE(record.CreateEntity(context->dependencyContainer()).IsFaulted());
 }
 
+// Products whose class is a number, and the class each is made as (none: left out).
+struct NumberedClass {
+    const char* productClass;
+    std::optional<StoreProduct::ProductClasses> made;
+};
+const NumberedClass kNumberedClasses[] = {
+    {"7", std::nullopt}, {"-2", std::nullopt}, {"2", StoreProduct::ProductClasses::InAppPurchase}};
+
+std::string NumberedProductId(const NumberedClass& c) { return std::string("numbered_") + c.productClass; }
+
+class NumberedClassTest : public PurchaseTest {
+protected:
+    std::string Database() const override {
+        std::string text = kStoreDatabase;
+        std::string records;
+        for (const NumberedClass& c : kNumberedClasses)
+            records += R"(
+    {"type": "StoreProductDataAsset", "_data": {"_id": ")" + NumberedProductId(c) + R"(", "_productClass": ")" +
+                       c.productClass +
+                       R"(", "_priceCurrencyCode": "shrd_currency_hard", "_priceValue": 1, "_rewards": []}},)";
+        const std::string anchor = R"("_storeProductData": [)";
+        text.insert(text.find(anchor) + anchor.size(), records);
+        return text;
+    }
+};
+
+TEST_F(NumberedClassTest, ANumberOutsideTheClassesIsLeftOutLoggedAndTheRestLoad) {
+    TestSupport::LogLines log;
+    LoadStore();
+    for (const NumberedClass& c : kNumberedClasses) {
+        SCOPED_TRACE(c.productClass);
+        const std::string id = NumberedProductId(c);
+        const auto product = Product(id);
+        ASSERT_EQ(product != nullptr, c.made.has_value());
+        if (product) {
+            EXPECT_EQ(product->ProductClass(), *c.made);
+        }
+        EXPECT_EQ(log.Count("The product " + id + " names no product class ('" + c.productClass + "')"),
+                  c.made ? 0u : 1u);
+    }
+    EXPECT_NE(Product("soft_pack"), nullptr) << "the other products load";
+}
+
 TEST_F(PurchaseTest, GachaOffersFollowTheStoreTutorialAndThePrice) {
     auto ids = [](const std::vector<std::shared_ptr<StoreProduct>>& offers) {
         std::vector<std::string> list;
@@ -248,6 +292,10 @@ TEST_F(PurchaseTest, TheCurrencyNamesTheStoreSectionAndTypesParseIgnoringCase) {
     EXPECT_EQ(StoreProduct::GetProductClassFromCurrency(nullptr), Class::None);
     EXPECT_EQ(StoreProduct::TryParseProductClass("gachaFREEtimed"), Class::GachaFreeTimed);
     EXPECT_EQ(StoreProduct::TryParseProductClass("Lootbox"), std::nullopt);
+    EXPECT_EQ(StoreProduct::TryParseProductClass("-1"), Class::None);
+    EXPECT_EQ(StoreProduct::TryParseProductClass("4"), Class::GachaFreeTimed);
+    EXPECT_EQ(StoreProduct::TryParseProductClass("5"), std::nullopt);
+    EXPECT_EQ(StoreProduct::TryParseProductClass("-2"), std::nullopt);
     EXPECT_EQ(StoreProduct::GetRewardType("currency"), StoreProduct::RewardType::Currency);
     EXPECT_EQ(StoreProduct::GetRewardType("2"), StoreProduct::RewardType::Gacha);
     EXPECT_THROW(StoreProduct::GetRewardType("coins"), std::exception);
