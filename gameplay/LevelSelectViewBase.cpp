@@ -200,8 +200,12 @@ void LevelSelectViewBase::PurchaseSelected(bool force) {
     }
     userService->UserData->AvailableLevels.push_back(level->CreateReference());
     userService->SaveUser();
-    if (!forced && discStorageService)
+    if (!forced && discStorageService) {
         discStorageService->SetValue(ePlayerPref::TotalScore, std::max(0, points - product->collectablePrice));
+        // Written at once, as the unlocked level is: a kill before quit keeps neither the level
+        // without the spent points nor the points without the level.
+        discStorageService->Save();
+    }
     RefreshCoinCount();
     LevelSelected(selectedIndex);
     if (renderingService) {

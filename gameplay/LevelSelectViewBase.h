@@ -89,8 +89,8 @@ public:
     void LevelSelected(int index);
     Engine::Task<void> GoToGameplay();
     void BackPressed();
-    // Unlocks the selected level for its price in points; `force` skips the price,
-    // in development builds only.
+    // Unlocks the selected level for its price in points, saving the user record
+    // and the reduced points at once; `force` skips the price, in development builds only.
     void PurchaseSelected(bool force);
 
     static void DeclareInjectedFields(InjectedFields<LevelSelectViewBase>& fields);

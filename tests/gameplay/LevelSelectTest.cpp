@@ -119,7 +119,9 @@ TEST_F(LevelSelectTest, BuyingTakesThePriceOnlyWhenThePointsReachIt) {
     for (const Case& c : {Case{200, true}, Case{199, false}}) {
         SCOPED_TRACE(c.points);
         users->UserData->AvailableLevels.clear();
+        // Earned and saved before, as a finished level's points are.
         SetPoints(c.points);
+        ASSERT_TRUE(storage->Save());
         const size_t writes = userStore->Writes().size();
         LevelSelectViewBase* view = Open();
         ASSERT_NE(view, nullptr);
@@ -128,6 +130,7 @@ TEST_F(LevelSelectTest, BuyingTakesThePriceOnlyWhenThePointsReachIt) {
         Step();
         if (c.bought) {
             EXPECT_EQ(Points(), 0);
+            EXPECT_EQ(PointsOnDisc(), 0) << "spent and saved with the unlocked level";
             ASSERT_EQ(users->UserData->AvailableLevels.size(), 1u);
             EXPECT_EQ(users->UserData->AvailableLevels[0]->ReferenceGUID, kFrost);
             EXPECT_EQ(userStore->Writes().size(), writes + 1);
@@ -138,6 +141,7 @@ TEST_F(LevelSelectTest, BuyingTakesThePriceOnlyWhenThePointsReachIt) {
             EXPECT_EQ(OpenDialogs(), "");
         } else {
             EXPECT_EQ(Points(), 199);
+            EXPECT_EQ(PointsOnDisc(), 199);
             EXPECT_TRUE(users->UserData->AvailableLevels.empty());
             EXPECT_EQ(userStore->Writes().size(), writes);
             EXPECT_EQ(log.Count("Not enough currency for Purchase"), 1u);

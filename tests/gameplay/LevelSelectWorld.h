@@ -2,9 +2,10 @@
 // The arcade template's screens on the level world: the level table and the
 // level products from the shipped sample levels (or a table a test gives),
 // a store double selling them, the user record in memory, the preference
-// store, the particle effects, and the game's UI service on the shipped
-// canvas with the "Levels" screen and the dialogs.
+// store (in a folder of the test's own), the particle effects, and the game's
+// UI service on the shipped canvas with the "Levels" screen and the dialogs.
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "GameplayTestSupport.h"
 
 #include "engine/assets/DataAsset.h"
+#include "engine/io/Paths.h"
 #include "engine/io/Preferences.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/HeadlessRenderer.h"
@@ -19,6 +21,7 @@
 #include "kernel/DevelopmentBuild.h"
 #include "gameplay/LevelSelectViewBase.h"
 #include "gameplay/RenderingService.h"
+#include "idle/FrameworkSceneSupport.h"
 #include "kernel/DatabaseService.h"
 #include "kernel/DiscStorageService.h"
 #include "kernel/IArcadeStoreProducts.h"
@@ -63,6 +66,9 @@ protected:
         if (auto* headless = dynamic_cast<Engine::HeadlessRenderer*>(&Engine::RenderDevice::Current()))
             headless->SetOutputSize({540, 960});
         Engine::InputEvents::Clear();
+        // Purchases and finished levels write the preference file.
+        prefsFolder = FrameworkSceneSupport::MakeTempFolder("level-select");
+        Engine::Paths::SetPersistentDataPath(prefsFolder);
         Engine::Preferences::Default().DeleteAll();
         BindWorld();
     }
@@ -71,6 +77,10 @@ protected:
         Brasswick::Core::DevelopmentBuild::Reset();
         Engine::InputEvents::Clear();
         Engine::Preferences::Default().DeleteAll();
+        Engine::Preferences::Default().Save();
+        Engine::Paths::SetPersistentDataPath({});
+        std::error_code ignored;
+        std::filesystem::remove_all(prefsFolder, ignored);
         GameplayWorld::TearDown();
     }
 
@@ -127,6 +137,11 @@ protected:
         users->UserData->AvailableLevels.push_back(reference);
     }
     int Points() const { return storage->GetIntValue(ePlayerPref::TotalScore); }
+    // The points the preference file holds, read by a fresh store.
+    int PointsOnDisc() const {
+        Engine::Preferences reread(Engine::Preferences::Default().FilePath());
+        return reread.GetInt(storage->PlayerPrefVantoraKey(ePlayerPref::TotalScore));
+    }
     void SetPoints(int points) { storage->SetValue(ePlayerPref::TotalScore, points); }
 
     // The "Levels" screen loaded by the UI service and switched to.
@@ -167,6 +182,7 @@ protected:
     std::shared_ptr<StoreDouble> store;
     std::shared_ptr<InMemoryUserDataStore> userStore;
     std::shared_ptr<UserService> users;
+    std::filesystem::path prefsFolder;
     std::shared_ptr<DiscStorageService> storage;
     ObjectPoolService* pools = nullptr;
     std::shared_ptr<Rendering::RenderingService> rendering;
