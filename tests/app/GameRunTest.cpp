@@ -1,6 +1,7 @@
 // The game as the cindervale executable starts it, headless on the backend simulator and the
 // shipped archives: the boot's steps in the log, preferences kept per platform profile
 // (--profile), and a French locale with a French term file booting in French.
+#include "engine/platform/VantoraSdk.h"
 #include "tests/support/engine/ProcessSupport.h"
 #include "tests/support/engine/TestPaths.h"
 
@@ -112,7 +113,10 @@ TEST_F(GameRun, EachProfileKeepsItsOwnPreferences) {
         << R"({"OVERRIDE_LANGUAGE_other": {"type": "string", "value": "fr"}})";
 
     ASSERT_EQ(RunGame("save", "--data-dir " + Quoted(data) + " --profile other"), 0) << Output("save");
-    EXPECT_NE(Log("save").find("Platform profile \"other\""), std::string::npos);
+    // Named by its logging id: the profile id is the login credential.
+    EXPECT_NE(Log("save").find("Platform profile " + Engine::VantoraSdk::LoggingIdFor("other") + " (--profile)"),
+              std::string::npos)
+        << Log("save");
     EXPECT_EQ(Lines(Log("save"), "Language fr").size(), 1u) << "the other profile's language";
     EXPECT_EQ(Lines(Log("save"), "[MainGameInstaller][Status] Chargement du jeu...").size(), 1u) << Log("save");
 
