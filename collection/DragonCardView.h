@@ -19,7 +19,7 @@
 #include "engine/io/JsonRecord.h"
 #include "kernel/CategoryEnums.h"
 #include "kernel/InjectAttribute.h"
-#include "stage/ActionEnum.h"
+#include "gameplay/ActionEnum.h"
 #include "stage/DragonInstance.h"
 #include "ui/widgets/ComponentList.h"
 #include "ui/widgets/ComponentListItem.h"

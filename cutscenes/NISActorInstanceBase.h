@@ -14,7 +14,7 @@
 #include "engine/ui/Canvas.h"
 #include "gameplay/ISkeletonAnimator.h"
 #include "kernel/BaseBehaviour.h"
-#include "stage/ActionEnum.h"
+#include "gameplay/ActionEnum.h"
 
 namespace Brasswick::Core {
 class CameraService;

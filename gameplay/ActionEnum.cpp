@@ -1,4 +1,4 @@
-#include "stage/ActionEnum.h"
+#include "gameplay/ActionEnum.h"
 
 #include <array>
 #include <utility>

@@ -9,7 +9,7 @@
 // step is StepForUnit: it runs the module only while gameplay runs units (Active,
 // LevelComplete, NIS), and otherwise only clears the request.
 #include "gameplay/HeadingData.h"
-#include "stage/ActionEnum.h"
+#include "gameplay/ActionEnum.h"
 
 #include "engine/core/Math.h"
 #include "engine/core/TypeRegistry.h"

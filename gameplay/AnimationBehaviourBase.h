@@ -14,7 +14,7 @@
 #include "engine/core/Ref.h"
 #include "gameplay/ChoreographyEvent.h"
 #include "gameplay/InstantiatedObject.h"
-#include "stage/ActionEnum.h"
+#include "gameplay/ActionEnum.h"
 
 namespace Brasswick::Core::Objects {
 class UnitInstanceBase;

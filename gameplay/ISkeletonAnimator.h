@@ -7,7 +7,7 @@
 #include "engine/core/Task.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
-#include "stage/ActionEnum.h"
+#include "gameplay/ActionEnum.h"
 
 class ISkeletonAnimator {
 public:

@@ -4,7 +4,7 @@
 // (every action is a trigger). The unit calls SetState with its module's request every
 // frame; a completion callback given to SetState runs at the next SetState unless
 // OnAnimationComplete ran it first.
-#include "stage/ActionEnum.h"
+#include "gameplay/ActionEnum.h"
 
 #include "kernel/BaseBehaviour.h"
 #include "kernel/ObjectInstanceData.h"

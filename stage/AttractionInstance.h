@@ -25,7 +25,7 @@
 #include "engine/core/Template.h"
 #include "engine/ui/Canvas.h"
 #include "gameplay/CommanderInstanceBase.h"
-#include "stage/ActionEnum.h"
+#include "gameplay/ActionEnum.h"
 #include "stage/AttractionData.h"
 #include "stage/AttractionModel.h"
 #include "stage/PedestalInstance.h"

@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/io/JsonRecord.h"
-#include "stage/ActionEnum.h"
+#include "gameplay/ActionEnum.h"
 
 namespace nlohmann {
 

@@ -17,7 +17,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "kernel/InjectAttribute.h"
-#include "stage/ActionEnum.h"
+#include "gameplay/ActionEnum.h"
 #include "stage/DragonCollaborators.h"
 #include "stage/LaunchAtTargetUIInstance.h"
 

@@ -27,7 +27,7 @@
 #include "gameplay/UnitInstanceBase.h"
 #include "idle/EventManager.h"
 #include "kernel/RewardBaseData.h"
-#include "stage/ActionEnum.h"
+#include "gameplay/ActionEnum.h"
 #include "stage/AscensionChoreography.h"
 #include "stage/DragonCollaborators.h"
 #include "stage/DragonEggInstance.h"

@@ -20,7 +20,7 @@
 #include "gameplay/SkeletonAnimatorBase.h"
 #include "kernel/IAssetBundleService.h"
 #include "kernel/InjectAttribute.h"
-#include "stage/ActionEnum.h"
+#include "gameplay/ActionEnum.h"
 #include "stage/DragonActionTables.h"
 #include "stage/IDragonSkeletonAnimator.h"
 

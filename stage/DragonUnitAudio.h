@@ -11,7 +11,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/io/JsonRecord.h"
 #include "gameplay/UnitAudioBase.h"
-#include "stage/ActionEnum.h"
+#include "gameplay/ActionEnum.h"
 #include "stage/DragonActionTables.h"
 
 namespace Cindervale {

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "engine/core/TypeRegistry.h"
-#include "stage/ActionEnum.h"
+#include "gameplay/ActionEnum.h"
 
 namespace Cindervale {
 class LaunchTuningParams;

@@ -20,7 +20,7 @@
 #include "kernel/BaseBehaviour.h"
 #include "kernel/InjectAttribute.h"
 #include "kernel/RecurringInstanceSaveData.h"
-#include "stage/ActionEnum.h"
+#include "gameplay/ActionEnum.h"
 
 namespace Brasswick::Core {
 class CameraService;

@@ -13,7 +13,7 @@
 #include "gameplay/ChoreographyEvent.h"
 #include "gameplay/InstantiatedObject.h"
 #include "kernel/CameraService.h"
-#include "stage/ActionEnum.h"
+#include "gameplay/ActionEnum.h"
 
 class ICutsceneCamera;
 class ICutsceneGameplay;

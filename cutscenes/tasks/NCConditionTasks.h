@@ -8,7 +8,7 @@
 #include "engine/core/Ref.h"
 #include "kernel/CameraService.h"
 #include "kernel/MessageConstants.h"
-#include "stage/ActionEnum.h"
+#include "gameplay/ActionEnum.h"
 #include "ui/hud/CindervaleUIService.h"
 
 class ICutsceneCamera;

@@ -6,7 +6,7 @@
 #include "economy/ICharacter.h"
 #include "engine/core/GameObject.h"
 #include "game/content/CindervaleDatabaseService.h"
-#include "stage/ActionEnum.h"
+#include "gameplay/ActionEnum.h"
 #include "stage/DragonInstance.h"
 #include "store/promotions/PromoDeal.h"
 

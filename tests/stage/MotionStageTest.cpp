@@ -1,6 +1,6 @@
 // The action vocabulary's names, the fusion burst table, the recipients' bus messages and the
 // pooled reward icon.
-#include "stage/ActionEnum.h"
+#include "gameplay/ActionEnum.h"
 #include "stage/CindervaleLaunchAtTargetUIRecipient.h"
 #include "stage/ItemFusionEffect.h"
 #include "stage/LaunchAtTargetUIInstance.h"
