@@ -80,7 +80,7 @@ std::vector<std::string> Check(const fs::path& root, const std::vector<Layer>& l
         for (const std::string& prefix : layer.folders) tops.insert(prefix.substr(0, prefix.find('/')));
 
     std::vector<std::string> faults;
-    const std::regex include(R"(^\s*#\s*include\s*"([^"]+)")");
+    const std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re");
     std::vector<fs::path> sources;
     for (const std::string& top : tops) {
         std::error_code ec;
