@@ -16,11 +16,11 @@
 #include <memory>
 #include <string_view>
 
+#include "cutscenes/plotpoint/PlotPointContext.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Task.h"
 #include "engine/core/TypeRegistry.h"
-#include "idle/PlotPointContext.h"
 #include "kernel/InjectAttribute.h"
 
 namespace Brasswick::Core {

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "cutscenes/plotpoint/PlotPointContext.h"
 #include "cutscenes/plotpoint/PlotPointData.h"
 #include "cutscenes/plotpoint/PlotPointPlayback.h"
 #include "engine/assets/DataAsset.h"
 #include "engine/ui/Dropdown.h"
-#include "idle/PlotPointContext.h"
 #include "support/engine/LogLines.h"
 #include "tools/debug/CanvasDebugPlotPointTool.h"
 #include "tools/reference/CanvasGenericDialog.h"

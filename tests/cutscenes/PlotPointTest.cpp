@@ -16,7 +16,7 @@
 #include "idle/ContentEvents.h"
 #include "idle/EngineEventListener.h"
 #include "idle/EventManager.h"
-#include "idle/PlotPointContext.h"
+#include "cutscenes/plotpoint/PlotPointContext.h"
 #include "idle/Serializer.h"
 #include "idle/StageEvents.h"
 #include "idle/StageData.h"

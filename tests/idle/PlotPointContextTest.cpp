@@ -8,7 +8,7 @@
 #include "idle/EventManager.h"
 #include "idle/EventPools.h"
 #include "idle/Exceptions.h"
-#include "idle/PlotPointContext.h"
+#include "cutscenes/plotpoint/PlotPointContext.h"
 #include "idle/TicworkLog.h"
 #include "FrameworkSceneSupport.h"
 

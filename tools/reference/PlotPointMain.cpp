@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "cutscenes/plotpoint/PlotPointContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "idle/DependencyContainer.h"
@@ -10,7 +11,6 @@
 #include "idle/EventManager.h"
 #include "idle/IContent.h"
 #include "idle/IService.h"
-#include "idle/PlotPointContext.h"
 
 namespace Ticwork::Tools::Common {
 

@@ -1,4 +1,4 @@
-#include "idle/PlotPointContext.h"
+#include "cutscenes/plotpoint/PlotPointContext.h"
 
 #include "cutscenes/plotpoint/PlotPointData.h"
 #include "cutscenes/plotpoint/PlotPointPlayback.h"
