@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "assets/IRigsService.h"
+#include "cutscenes/IRigsService.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Task.h"
 #include "engine/core/TypeRegistry.h"

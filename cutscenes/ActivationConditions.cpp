@@ -4,7 +4,7 @@
 #include "economy/ICurrency.h"
 #include "economy/CurrencyEvents.h"
 #include "economy/ProducerPlayerEvents.h"
-#include "game/content/ICindervaleContent.h"
+#include "cutscenes/ICindervaleContent.h"
 #include "game/main/TicworkService.h"
 #include "idle/ContentEvents.h"
 #include "idle/EventManager.h"

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "assets/IRigsService.h"
+#include "cutscenes/IRigsService.h"
 #include "engine/core/Log.h"
 #include "kernel/CameraService.h"
 #include "kernel/InjectAttribute.h"

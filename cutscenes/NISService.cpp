@@ -5,9 +5,10 @@
 
 #include "cutscenes/ActivationConditions.h"
 #include "cutscenes/CindervaleNISSceneInstance.h"
-#include "device/ITutorialAnalytics.h"
+#include "cutscenes/ICindervaleContent.h"
+#include "cutscenes/ICutsceneDragon.h"
+#include "cutscenes/ITutorialAnalytics.h"
 #include "engine/core/Log.h"
-#include "game/content/ICindervaleContent.h"
 #include "game/main/TicworkService.h"
 #include "gameplay/ICutsceneGameplay.h"
 #include "idle/DependencyContainer.h"
@@ -19,7 +20,6 @@
 #include "kernel/IAssetBundleService.h"
 #include "kernel/InjectAttribute.h"
 #include "kernel/UserService.h"
-#include "stage/ICutsceneDragon.h"
 #include "ui/core/UIService.h"
 
 namespace Brasswick::Core::NIS {

@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "assets/IRigsService.h"
+#include "cutscenes/IRigsService.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "gameplay/GameplayService.h"

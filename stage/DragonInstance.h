@@ -31,7 +31,7 @@
 #include "stage/AscensionChoreography.h"
 #include "stage/DragonCollaborators.h"
 #include "stage/DragonEggInstance.h"
-#include "stage/ICutsceneDragon.h"
+#include "cutscenes/ICutsceneDragon.h"
 #include "stage/IDragonIdentity.h"
 #include "stage/LaunchTuningParams.h"
 #include "stage/PedestalInstance.h"

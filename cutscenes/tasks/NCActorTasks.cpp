@@ -16,7 +16,7 @@
 #include "gameplay/ICutsceneGameplay.h"
 #include "kernel/DiContainer.h"
 #include "kernel/InjectAttribute.h"
-#include "stage/ICutsceneDragon.h"
+#include "cutscenes/ICutsceneDragon.h"
 
 namespace {
 

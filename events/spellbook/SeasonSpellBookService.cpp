@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "cutscenes/ICindervaleContent.h"
 #include "events/spellbook/SpellBookEvents.h"
-#include "game/content/ICindervaleContent.h"
 #include "game/main/CindervaleMain.h"
 #include "idle/ContentInitializedEvent.h"
 #include "idle/EntityCache.h"

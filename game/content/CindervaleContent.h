@@ -22,7 +22,7 @@
 //
 // Main thread only. The card draws are not awaited by their callers: two may
 // run at once, and the one that finishes last is the saved offer.
-#include "game/content/ICindervaleContent.h"
+#include "cutscenes/ICindervaleContent.h"
 #include <cstdint>
 #include <memory>
 #include <optional>

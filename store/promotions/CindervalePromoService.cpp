@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "cutscenes/ICindervaleContent.h"
 #include "cutscenes/NISService.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "game/content/CindervaleContent.h"
-#include "game/content/ICindervaleContent.h"
 #include "game/main/TicworkService.h"
 #include "idle/DependencyContainer.h"
 #include "idle/EventManager.h"

@@ -1,8 +1,8 @@
 #include "store/promotions/PromoDealListView.h"
 
 #include "assets/CindervaleImageService.h"
+#include "cutscenes/ICindervaleContent.h"
 #include "engine/core/GameObject.h"
-#include "game/content/ICindervaleContent.h"
 #include "game/main/TicworkService.h"
 #include "idle/IContent.h"
 #include "idle/TimerService.h"

@@ -8,12 +8,12 @@
 #include <utility>
 #include <vector>
 
-#include "assets/IRigsService.h"
+#include "cutscenes/ICutsceneDragon.h"
+#include "cutscenes/IRigsService.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Task.h"
 #include "gameplay/IRollingTextFade.h"
-#include "stage/ICutsceneDragon.h"
 #include "stage/IDragonSkeletonAnimator.h"
 
 namespace CutsceneTest {

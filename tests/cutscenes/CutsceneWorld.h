@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "cutscenes/ICindervaleContent.h"
 #include "engine/core/Component.h"
-#include "game/content/ICindervaleContent.h"
 #include "gameplay/ICutsceneGameplay.h"
 #include "idle/EventManager.h"
 #include "idle/EventPools.h"

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "cutscenes/CindervaleNISActorInstance.h"
+#include "cutscenes/ICutsceneDragon.h"
 #include "engine/animation/Animator.h"
 #include "engine/graph/StateMachineGraph.h"
 #include "engine/graph/StateMachineOwner.h"
@@ -17,7 +18,6 @@
 #include "kernel/MessageConstants.h"
 #include "kernel/Messenger.h"
 #include "stage/DragonSkeletonAnimator.h"
-#include "stage/ICutsceneDragon.h"
 #include "stage/IDragonIdentity.h"
 #include "tests/stage/DragonTestSupport.h"
 

@@ -8,7 +8,7 @@
 #include "cutscenes/ActivationConditions.h"
 #include "cutscenes/NISService.h"
 #include "engine/graph/StateMachineGraph.h"
-#include "game/content/ICindervaleContent.h"
+#include "cutscenes/ICindervaleContent.h"
 #include "idle/IContent.h"
 #include "idle/IStage.h"
 #include "store/promotions/CindervalePromoService.h"

@@ -6,7 +6,7 @@
 #include "UiTestSupport.h"
 
 #include "assets/CindervaleImageService.h"
-#include "assets/IRigsService.h"
+#include "cutscenes/IRigsService.h"
 #include "game/content/CindervaleDatabaseService.h"
 #include "kernel/DiContainer.h"
 #include "kernel/KernelServicesTestSupport.h"

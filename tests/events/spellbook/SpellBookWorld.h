@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "cutscenes/ICindervaleContent.h"
 #include "economy/CurrencyEvents.h"
 #include "engine/core/GameObject.h"
 #include "events/spellbook/SeasonSpellBook.h"
 #include "events/spellbook/SeasonSpellBookService.h"
 #include "events/spellbook/SpellBookEvents.h"
 #include "events/spellbook/SpellBookRecords.h"
-#include "game/content/ICindervaleContent.h"
 #include "idle/ContentInitializedEvent.h"
 #include "idle/IContent.h"
 #include "idle/IStage.h"

@@ -3,7 +3,7 @@
 // its static-data id, the day it is on counted across the whole game, whether
 // that is an end-game stage, and, for a live event's content, the static-data
 // id of the event's settings. The game's content implements it beside the
-// framework's IContent.
+// framework's IContent; it lives with the cut-scene engine, its lowest reader.
 #include <cstdint>
 #include <string>
 
