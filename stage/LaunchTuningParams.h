@@ -13,16 +13,20 @@
 
 namespace Cindervale {
 
+// The kinds of flight. Declared outside the tuning so that an interface can name it without
+// this header (cutscenes/tasks/CutsceneCollaborators.h declares it opaque).
+enum class LaunchFlightType : int32_t {
+    None = -1,
+    Relaxed = 0,
+    EggDrop = 1,
+    AscensionBetweenPiles = 2,
+    Takeoff = 3,
+    AscensionMinigameComplete = 4
+};
+
 class LaunchTuningParams : public Brasswick::Core::ObjectData {
 public:
-    enum class eFlightType : int32_t {
-        None = -1,
-        Relaxed = 0,
-        EggDrop = 1,
-        AscensionBetweenPiles = 2,
-        Takeoff = 3,
-        AscensionMinigameComplete = 4
-    };
+    using eFlightType = LaunchFlightType;
 
     Engine::AnimationCurve SpeedCurve;
     float BaseSpeed = 5.0f;

@@ -7,6 +7,7 @@
 // level, the choreographer as its choreographer, dialogs and screens through
 // the UI service, and the flows as bound services. A missing piece makes the
 // task report the failure its graph expects.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,7 +19,6 @@
 #include "engine/core/TypeRegistry.h"
 #include "gameplay/ICutsceneGameplay.h"
 #include "kernel/CategoryEnums.h"
-#include "stage/LaunchTuningParams.h"
 
 namespace Engine {
 class Canvas;
@@ -29,6 +29,9 @@ class RectTransform;
 namespace Cindervale {
 
 class DragonInstance;
+// The game's flight tunings (stage/LaunchTuningParams.h), handed on without being looked into.
+class LaunchTuningParams;
+enum class LaunchFlightType : int32_t;
 
 // ---- Dragons
 
@@ -60,7 +63,7 @@ public:
     // How many rewards the ascension that led to this level handed out (its full reward list).
     virtual int AscensionRewardCount() const = 0;
     // The game's flight tuning of that kind; none (logged) when the tuning has none.
-    virtual std::shared_ptr<const LaunchTuningParams> FlightParams(LaunchTuningParams::eFlightType type) const = 0;
+    virtual std::shared_ptr<const LaunchTuningParams> FlightParams(LaunchFlightType type) const = 0;
 };
 ENGINE_INTERFACE(ICutsceneChoreography);
 
