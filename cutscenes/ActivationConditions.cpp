@@ -1,12 +1,14 @@
 #include "cutscenes/ActivationConditions.h"
 
+#include "cutscenes/ICindervaleContent.h"
+#include "cutscenes/NISService.h"
 #include "economy/IProducerEntities.h"
 #include "economy/ICurrency.h"
 #include "economy/CurrencyEvents.h"
 #include "economy/ProducerPlayerEvents.h"
-#include "cutscenes/ICindervaleContent.h"
 #include "game/main/TicworkService.h"
 #include "idle/ContentEvents.h"
+#include "idle/DependencyContainer.h"
 #include "idle/EventManager.h"
 #include "idle/IContent.h"
 #include "idle/IStage.h"
@@ -267,7 +269,7 @@ std::shared_ptr<IPlotPointActivationCondition> GoalReadyToClaimActivationConditi
 
 void StageIndexMinimumActivationCondition::DeclareInjectedFields(
     Engine::InjectedFields<StageIndexMinimumActivationCondition>& fields) {
-    fields.Inject("_ticworkService", &StageIndexMinimumActivationCondition::_ticworkService,
+    fields.Inject("_nisService", &StageIndexMinimumActivationCondition::_nisService,
                   Engine::InjectOptions{.isPrivate = true, .optional = true});
 }
 
@@ -276,8 +278,8 @@ void StageIndexMinimumActivationCondition::Start(std::shared_ptr<IEventManager> 
     Brasswick::Core::Utilities::ResolveDependencies(this, false);
     BasePlotPointActivationCondition::Start(std::move(eventManager), std::move(stage));
     _content.reset();
-    if (::Cindervale::TicworkService* bridge = _ticworkService.Get()) {
-        std::shared_ptr<IContent> content = bridge->ResolveFromTicwork<IContent>();
+    if (const ::Cindervale::NISService* nis = _nisService.Get()) {
+        std::shared_ptr<IContent> content = ResolveOrNull<IContent>(nis->FrameworkContainer());
         if (std::dynamic_pointer_cast<Cindervale::ICindervaleContent>(content)) _content = std::move(content);
     }
 }
@@ -429,8 +431,9 @@ const std::string kRewardsConsumedMessage =
 
 const Engine::InjectOptions kOptionalPrivate{.isPrivate = true, .optional = true};
 
-std::shared_ptr<IContent> FrameworkContent(const Engine::Ref<::Cindervale::TicworkService>& bridge) {
-    return bridge ? bridge->ResolveFromTicwork<IContent>() : nullptr;
+// The content of the framework the cut-scene service was handed; none without either.
+std::shared_ptr<IContent> FrameworkContent(const Engine::Ref<::Cindervale::NISService>& nis) {
+    return nis ? ResolveOrNull<IContent>(nis->FrameworkContainer()) : nullptr;
 }
 
 bool IsBlankText(const std::string& text) {
@@ -449,7 +452,7 @@ bool GameplayActiveWithoutOverlay(const Brasswick::UI::UIService* ui) {
 // ---- StageLoaded
 
 void StageLoadedActivationCondition::DeclareInjectedFields(Engine::InjectedFields<StageLoadedActivationCondition>& fields) {
-    fields.Inject("_ticworkService", &StageLoadedActivationCondition::_ticworkService, kOptionalPrivate);
+    fields.Inject("_nisService", &StageLoadedActivationCondition::_nisService, kOptionalPrivate);
 }
 
 void StageLoadedActivationCondition::Start(std::shared_ptr<IEventManager> eventManager, std::shared_ptr<IStage> stage) {
@@ -474,7 +477,7 @@ void StageLoadedActivationCondition::OnLoaded() {
         FireConditionMet();
         return;
     }
-    std::shared_ptr<IContent> content = FrameworkContent(_ticworkService);
+    std::shared_ptr<IContent> content = FrameworkContent(_nisService);
     if (content && content->currentStageId() == _stageId) FireConditionMet();
 }
 
@@ -486,7 +489,7 @@ std::shared_ptr<IPlotPointActivationCondition> StageLoadedActivationConditionDat
 
 void EventStartedActivationCondition::DeclareInjectedFields(
     Engine::InjectedFields<EventStartedActivationCondition>& fields) {
-    fields.Inject("_ticworkService", &EventStartedActivationCondition::_ticworkService, kOptionalPrivate);
+    fields.Inject("_nisService", &EventStartedActivationCondition::_nisService, kOptionalPrivate);
 }
 
 void EventStartedActivationCondition::Start(std::shared_ptr<IEventManager> eventManager, std::shared_ptr<IStage> stage) {
@@ -502,7 +505,7 @@ void EventStartedActivationCondition::Cleanup() {
 
 void EventStartedActivationCondition::OnStarted(EventStartedEvent& event) {
     if (!IsBlankText(_eventSettingsId) && _eventSettingsId != event.eventContentId()) return;
-    auto content = std::dynamic_pointer_cast<Cindervale::ICindervaleContent>(FrameworkContent(_ticworkService));
+    auto content = std::dynamic_pointer_cast<Cindervale::ICindervaleContent>(FrameworkContent(_nisService));
     if (!content || content->isEventContent()) return;
     // The tuning comes from the configuration service; without it the tuning's own default holds.
     std::shared_ptr<Brasswick::Core::ConfigService> configs =
@@ -520,7 +523,7 @@ std::shared_ptr<IPlotPointActivationCondition> EventStartedActivationConditionDa
 // ---- EventLoaded
 
 void EventLoadedActivationCondition::DeclareInjectedFields(Engine::InjectedFields<EventLoadedActivationCondition>& fields) {
-    fields.Inject("_ticworkService", &EventLoadedActivationCondition::_ticworkService, kOptionalPrivate);
+    fields.Inject("_nisService", &EventLoadedActivationCondition::_nisService, kOptionalPrivate);
     fields.Inject("_userService", &EventLoadedActivationCondition::_userService, kOptionalPrivate);
 }
 
@@ -542,7 +545,7 @@ void EventLoadedActivationCondition::Cleanup() {
 }
 
 void EventLoadedActivationCondition::OnLoaded() {
-    auto content = std::dynamic_pointer_cast<Cindervale::ICindervaleContent>(FrameworkContent(_ticworkService));
+    auto content = std::dynamic_pointer_cast<Cindervale::ICindervaleContent>(FrameworkContent(_nisService));
     const std::string id = content ? content->eventSettingsId() : std::string();
     if (id.empty()) return;
     auto user = _userService ? std::dynamic_pointer_cast<::Cindervale::DragonUserData>(_userService->UserData) : nullptr;
@@ -605,7 +608,7 @@ std::shared_ptr<IPlotPointActivationCondition> MilestoneCompletedActivationCondi
 void GoalClaimedRewardConsumedActivationCondition::DeclareInjectedFields(
     Engine::InjectedFields<GoalClaimedRewardConsumedActivationCondition>& fields) {
     fields.Inject("_uiService", &GoalClaimedRewardConsumedActivationCondition::_uiService, kOptionalPrivate);
-    fields.Inject("_ticworkService", &GoalClaimedRewardConsumedActivationCondition::_ticworkService, kOptionalPrivate);
+    fields.Inject("_nisService", &GoalClaimedRewardConsumedActivationCondition::_nisService, kOptionalPrivate);
 }
 
 void GoalClaimedRewardConsumedActivationCondition::Start(std::shared_ptr<IEventManager> eventManager,
@@ -632,7 +635,7 @@ void GoalClaimedRewardConsumedActivationCondition::Cleanup() {
 void GoalClaimedRewardConsumedActivationCondition::OnClaim(ClaimGoalPlayerEvent& event) {
     if (cleanedUp()) return;
     int32_t completed = -1;
-    std::shared_ptr<IContent> content = FrameworkContent(_ticworkService);
+    std::shared_ptr<IContent> content = FrameworkContent(_nisService);
     std::shared_ptr<IStage> current = content ? content->currentStage() : nullptr;
     if (!current) current = _stage;
     if (current && current->stageSavedData()) completed = current->stageSavedData()->GetNumberOfCompletedGoals();

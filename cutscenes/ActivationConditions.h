@@ -14,6 +14,7 @@
 #include "kernel/MessageConstants.h"
 
 namespace Cindervale {
+class NISService;
 class TicworkService;
 }
 namespace Brasswick::Core {
@@ -254,7 +255,7 @@ public:
 
 private:
     int32_t _stageIndex = 0;
-    Engine::Ref<::Cindervale::TicworkService> _ticworkService;
+    Engine::Ref<::Cindervale::NISService> _nisService;
     // The content remembered at Start, when it was the game's.
     std::shared_ptr<IContent> _content;
 };
@@ -362,7 +363,7 @@ private:
     void OnLoaded();
     std::string _stageId;
     bool _listening = false;
-    Engine::Ref<::Cindervale::TicworkService> _ticworkService;
+    Engine::Ref<::Cindervale::NISService> _nisService;
 };
 ENGINE_CLASS(StageLoadedActivationCondition, BasePlotPointActivationCondition);
 
@@ -385,7 +386,7 @@ public:
 private:
     void OnStarted(EventStartedEvent& event);
     std::string _eventSettingsId;
-    Engine::Ref<::Cindervale::TicworkService> _ticworkService;
+    Engine::Ref<::Cindervale::NISService> _nisService;
 };
 ENGINE_CLASS(EventStartedActivationCondition, BasePlotPointActivationCondition);
 
@@ -412,7 +413,7 @@ private:
     std::string _eventId;
     bool _firstTimeOnly = true;
     bool _listening = false;
-    Engine::Ref<::Cindervale::TicworkService> _ticworkService;
+    Engine::Ref<::Cindervale::NISService> _nisService;
     std::shared_ptr<Brasswick::Core::UserService> _userService;
 };
 ENGINE_CLASS(EventLoadedActivationCondition, BasePlotPointActivationCondition);
@@ -478,7 +479,7 @@ private:
     bool _waitingForRewards = false;
     bool _pending = false;
     Engine::Ref<Brasswick::UI::UIService> _uiService;
-    Engine::Ref<::Cindervale::TicworkService> _ticworkService;
+    Engine::Ref<::Cindervale::NISService> _nisService;
 };
 ENGINE_CLASS(GoalClaimedRewardConsumedActivationCondition, BasePlotPointActivationCondition, Brasswick::Core::ITickable);
 

@@ -1,8 +1,9 @@
 #include "cutscenes/NISActorView.h"
 
+#include "cutscenes/NISService.h"
 #include "economy/ICurrencyManager.h"
 #include "engine/core/Awaiters.h"
-#include "game/main/TicworkService.h"
+#include "idle/DependencyContainer.h"
 #include "kernel/InjectAttribute.h"
 #include "kernel/Utilities.h"
 #include "localization/ScriptLocalization.h"
@@ -34,7 +35,7 @@ Engine::Task<void> RunSequence(NISActorView* view, std::vector<std::string> line
 } // namespace
 
 void NISActorView::DeclareInjectedFields(Engine::InjectedFields<NISActorView>& fields) {
-    fields.Inject("_ticworkService", &NISActorView::_ticworkService, Engine::InjectOptions{.optional = true});
+    fields.Inject("_nisService", &NISActorView::_nisService, Engine::InjectOptions{.optional = true});
 }
 
 void NISActorView::Initialize() {
@@ -82,8 +83,8 @@ Engine::Task<void> NISActorView::PlayDialogSequence(std::vector<std::string> tag
 
 std::string NISActorView::LineText(const std::string& tag) const {
     std::string text = Localization::ScriptLocalization::Get(tag, true);
-    if (_ticworkService)
-        if (auto currencies = _ticworkService->ResolveFromTicwork<Ticwork::ICurrencyManager>())
+    if (const Cindervale::NISService* nis = _nisService.Get())
+        if (auto currencies = Ticwork::ResolveOrNull<Ticwork::ICurrencyManager>(nis->FrameworkContainer()))
             text = currencies->ReplaceTagWithCurrency(text);
     return text;
 }

@@ -20,7 +20,7 @@
 #include "ui/core/ViewBase.h"
 
 namespace Cindervale {
-class TicworkService;
+class NISService;
 }
 
 namespace Brasswick::Core::NIS {
@@ -74,7 +74,8 @@ public:
     bool dismissed() const { return _dismissed; }
 
 protected:
-    std::shared_ptr<Cindervale::TicworkService> _ticworkService;
+    // Its framework container gives the content's currencies, for the currency tags in a line.
+    Engine::Ref<Cindervale::NISService> _nisService;
     bool _dismissed = false;
 
 private:

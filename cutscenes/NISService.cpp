@@ -9,7 +9,6 @@
 #include "cutscenes/ICutsceneDragon.h"
 #include "cutscenes/ITutorialAnalytics.h"
 #include "engine/core/Log.h"
-#include "game/main/TicworkService.h"
 #include "gameplay/ICutsceneGameplay.h"
 #include "idle/DependencyContainer.h"
 #include "idle/EventManager.h"
@@ -133,20 +132,18 @@ NISService::NISService(const NISService& other)
 void NISService::DeclareInjectedFields(Engine::InjectedFields<NISService>& fields) {
     const Engine::InjectOptions optional{.isPrivate = true, .optional = true};
     fields.Inject("_userService", &NISService::_userService, optional);
-    fields.Inject("_ticworkService", &NISService::_ticworkService, optional);
     fields.Inject("_analyticsService", &NISService::_analyticsService, optional);
 }
 
 Engine::Task<void> NISService::InitializeTicwork(std::shared_ptr<::Ticwork::IDependencyContainer> container) {
+    _frameworkContainer = container;
     _eventManager = ::Ticwork::ResolveOrNull<::Ticwork::IEventManager>(container);
     co_await BuildNISDb(std::move(container));
 }
 
 std::shared_ptr<::Ticwork::Cindervale::ICindervaleContent> NISService::CurrentContent() const {
-    TicworkService* bridge = _ticworkService.Get();
-    if (bridge == nullptr) return nullptr;
     return std::dynamic_pointer_cast<::Ticwork::Cindervale::ICindervaleContent>(
-        bridge->ResolveFromTicwork<::Ticwork::IContent>());
+        ::Ticwork::ResolveOrNull<::Ticwork::IContent>(_frameworkContainer));
 }
 
 Engine::Task<void> NISService::BuildNISDb(std::shared_ptr<::Ticwork::IDependencyContainer> container) {
@@ -163,9 +160,9 @@ Engine::Task<void> NISService::BuildNISDb(std::shared_ptr<::Ticwork::IDependency
     if (content) {
         contentId = content->contentId();
         eventId = content->eventSettingsId();
-    } else if (TicworkService* bridge = _ticworkService.Get()) {
+    } else if (auto framework = ::Ticwork::ResolveOrNull<::Ticwork::IContent>(_frameworkContainer)) {
         // A content of the framework's own kind (the sample's) is no live event: its id alone.
-        if (auto framework = bridge->ResolveFromTicwork<::Ticwork::IContent>()) contentId = framework->staticDataId();
+        contentId = framework->staticDataId();
     }
     for (const std::shared_ptr<NISActivationDataContainerData>& container : *assets) {
         if (!container || !container->IsCorrectVariant("") || !container->IsCorrectContent(contentId, eventId)) continue;
@@ -403,9 +400,7 @@ void NISService::CheckSendAnalytics(bool isBegin) {
     const std::optional<std::string>& hook =
         isBegin ? _activeActivator->StartAnalyticsHookId : _activeActivator->EndAnalyticsHookId;
     if (!hook || hook->empty()) return;
-    const std::shared_ptr<::Ticwork::Cindervale::ICindervaleContent> content = CurrentContent();
-    TicworkService* bridge = _ticworkService.Get();
-    std::shared_ptr<::Ticwork::IContent> framework = bridge ? bridge->ResolveFromTicwork<::Ticwork::IContent>() : nullptr;
+    std::shared_ptr<::Ticwork::IContent> framework = ::Ticwork::ResolveOrNull<::Ticwork::IContent>(_frameworkContainer);
     _analyticsService->LogTutorialStep(framework ? framework->currentStageIndex() : -1, *hook);
 }
 

@@ -46,9 +46,6 @@ class ITutorialAnalytics;
 namespace Brasswick::UI {
 class UIService;
 }
-namespace Cindervale {
-class TicworkService;
-}
 
 namespace Brasswick::Core::NIS {
 
@@ -151,7 +148,11 @@ public:
     // When false, Tick starts nothing.
     bool AllowTriggerNIS = true;
 
+    // Keeps the framework container of the content (until the next call) and builds the content's triggers.
     Engine::Task<void> InitializeTicwork(std::shared_ptr<::Ticwork::IDependencyContainer> container);
+    // The idle framework of the loaded content, as InitializeTicwork handed it over: the cut-scene
+    // pieces find the content, its currencies and its goals there. Null before the first content.
+    const std::shared_ptr<::Ticwork::IDependencyContainer>& FrameworkContainer() const { return _frameworkContainer; }
     Engine::Task<void> BuildNISDb(std::shared_ptr<::Ticwork::IDependencyContainer> container) override;
     void SetStage(std::shared_ptr<::Ticwork::IStage> stage);
     void ForceTriggerFromFTUEStep(FTUEType::eType step);
@@ -197,8 +198,8 @@ private:
     std::shared_ptr<::Ticwork::Cindervale::ICindervaleContent> CurrentContent() const;
 
     std::shared_ptr<Brasswick::Core::UserService> _userService;
-    Engine::Ref<TicworkService> _ticworkService;
     std::shared_ptr<Brasswick::Core::ITutorialAnalytics> _analyticsService;
+    std::shared_ptr<::Ticwork::IDependencyContainer> _frameworkContainer;
     std::shared_ptr<::Ticwork::IEventManager> _eventManager;
     std::shared_ptr<::Ticwork::IStage> _stage;
 

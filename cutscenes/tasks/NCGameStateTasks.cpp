@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "game/main/TicworkService.h"
 #include "gameplay/ICutsceneGameplay.h"
+#include "idle/DependencyContainer.h"
 #include "idle/IContent.h"
 #include "idle/IStage.h"
 #include "kernel/DiContainer.h"
@@ -294,13 +295,14 @@ void NCActionAdRewardTrigger::OnStart() {
 // ---- Progression
 
 void NCActionForceCompleteGoal::DeclareInjectedFields(Engine::InjectedFields<NCActionForceCompleteGoal>& fields) {
-    fields.Inject("ticworkService", &NCActionForceCompleteGoal::ticworkService, kPrivate);
+    fields.Inject("nisService", &NCActionForceCompleteGoal::nisService, kPrivate);
     fields.Inject("goalService", &NCActionForceCompleteGoal::goalService, kPrivate);
 }
 
 void NCActionForceCompleteGoal::OnStart() {
-    Cindervale::TicworkService* bridge = ticworkService.Get();
-    std::shared_ptr<Ticwork::IContent> content = bridge != nullptr ? bridge->ResolveFromTicwork<Ticwork::IContent>() : nullptr;
+    const Cindervale::NISService* nis = nisService.Get();
+    std::shared_ptr<Ticwork::IContent> content =
+        nis != nullptr ? Ticwork::ResolveOrNull<Ticwork::IContent>(nis->FrameworkContainer()) : nullptr;
     if (!content) {
         EndActionError("Unable to find content for force complete goal");
         return;
@@ -331,12 +333,12 @@ void NCActionForceCompleteGoal::OnStart() {
 }
 
 void NCActionGrantCurrency::DeclareInjectedFields(Engine::InjectedFields<NCActionGrantCurrency>& fields) {
-    fields.Inject("ticworkService", &NCActionGrantCurrency::ticworkService, kPrivate);
+    fields.Inject("nisService", &NCActionGrantCurrency::nisService, kPrivate);
 }
 
 void NCActionGrantCurrency::OnStart() {
-    if (Cindervale::TicworkService* bridge = ticworkService.Get())
-        if (auto currencies = bridge->ResolveFromTicwork<Ticwork::ICurrencyManager>())
+    if (const Cindervale::NISService* nis = nisService.Get())
+        if (auto currencies = Ticwork::ResolveOrNull<Ticwork::ICurrencyManager>(nis->FrameworkContainer()))
             currencies->AddCurrencyAmount(CurrencyMetadataId, static_cast<double>(Amount));
     EndAction(true);
 }

@@ -239,7 +239,7 @@ protected:
     void OnStart() override;
 
 private:
-    Engine::Ref<Cindervale::TicworkService> ticworkService;
+    Engine::Ref<Cindervale::NISService> nisService;
     std::shared_ptr<Cindervale::IGoalRewardPresentation> goalService;
 };
 ENGINE_CLASS(NCActionForceCompleteGoal, NCActionBase);
@@ -256,7 +256,7 @@ protected:
     void OnStart() override;
 
 private:
-    Engine::Ref<Cindervale::TicworkService> ticworkService;
+    Engine::Ref<Cindervale::NISService> nisService;
 };
 ENGINE_CLASS(NCActionGrantCurrency, NCActionBase);
 

@@ -1,6 +1,7 @@
 // Trigger conditions against a bus that only calls handlers: each reports once, only for
 // happenings after Start, and can be cleaned up from inside its own report.
 #include "cutscenes/ActivationConditions.h"
+#include "cutscenes/NISService.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "game/main/CindervaleMain.h"
@@ -88,8 +89,11 @@ public:
         uiTemplate->AddComponent<ConditionUIService>();
         ui = container->BindFromTemplate(uiTemplate->GetComponent<ConditionUIService>(), nullptr, false, false, true);
         ticwork = container->BindFromNewObject<::Cindervale::TicworkService>();
+        nis = container->BindFromNewObject<::Cindervale::NISService>();
         framework->Bind<IContent>(content);
+        // The game's kinds read the content through the bridge, the others through the cut-scene service.
         ticwork->InitializeContent(framework);
+        ASSERT_TRUE(nis->InitializeTicwork(framework).IsCompletedSuccessfully());
         gameplayView = Engine::GameObject::Create("GameplayView")->AddComponent<ConditionView>();
         ui->Register(GoalReadyToClaimActivationCondition::GameplayViewName, gameplayView);
     }
@@ -122,6 +126,7 @@ public:
     ConditionUIService* ui = nullptr;
     ConditionView* gameplayView = nullptr;
     ::Cindervale::TicworkService* ticwork = nullptr;
+    ::Cindervale::NISService* nis = nullptr;
     std::shared_ptr<DependencyContainer> framework = std::make_shared<DependencyContainer>();
     std::shared_ptr<CutsceneTest::FakeContent> content = std::make_shared<CutsceneTest::FakeContent>("main");
     std::shared_ptr<CutsceneTest::FakeEventManager> bus = std::make_shared<CutsceneTest::FakeEventManager>();
@@ -258,7 +263,7 @@ TEST_F(ActivationConditionTest, StageIndexMinimumAlreadyReachedReportsOnTheFirst
 
 TEST_F(ActivationConditionTest, StageIndexMinimumNeverReportsOutsideTheGamesContent) {
     framework->Bind<IContent>(std::shared_ptr<IContent>());
-    ticwork->InitializeContent(framework);
+    ASSERT_TRUE(nis->InitializeTicwork(framework).IsCompletedSuccessfully());
     StageIndexMinimumActivationConditionData data;
     auto condition = Watch(data);
     Tick(condition);

@@ -363,6 +363,8 @@ public:
         nisTemplate->AddComponent<Cindervale::NISService>();
         nis = container->BindFromTemplate(nisTemplate->GetComponent<Cindervale::NISService>());
         container->ResolveDependencies(false);
+        // The tasks reach the content through the cut-scene service, as the game hands it over.
+        ASSERT_TRUE(nis->InitializeTicwork(framework).IsCompletedSuccessfully());
         ui->SetDependencies(nullptr, navigation.get());
         ui->RegisterListeners();
         ui->PreLoadViews();
