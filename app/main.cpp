@@ -4,7 +4,7 @@
 #include "app/DayLoopBot.h"
 #include "backend/BackendClientService.h"
 #include "backend/SimulatedUserProgress.h"
-#include "cutscenes/NISPreviewInstaller.h"
+#include "game/cutscenes/NISPreviewInstaller.h"
 #include "kernel/DevelopmentBuild.h"
 #include "kernel/DiContainer.h"
 #include "kernel/GameStateService.h"

@@ -6,7 +6,6 @@
 #include "economy/ICurrency.h"
 #include "economy/CurrencyEvents.h"
 #include "economy/ProducerPlayerEvents.h"
-#include "game/main/TicworkService.h"
 #include "idle/ContentEvents.h"
 #include "idle/DependencyContainer.h"
 #include "idle/EventManager.h"
@@ -26,9 +25,6 @@
 #include "kernel/Utilities.h"
 #include "progression/IGoal.h"
 #include "progression/goals/GoalEvents.h"
-#include "stage/IDragonIdentity.h"
-#include "store/promotions/PromoDeal.h"
-#include "store/promotions/PromoDealEvents.h"
 #include "ui/core/UIService.h"
 #include "ui/core/ViewBase.h"
 
@@ -324,102 +320,6 @@ std::shared_ptr<IPlotPointActivationCondition> MessageBroadcastActivationConditi
     return std::make_shared<MessageBroadcastActivationCondition>(MessageConstant);
 }
 
-// ---- DragonLandedOnPedestal
-
-namespace {
-const std::string kLandedMessage =
-    Brasswick::Core::MessageConstants::Name(Brasswick::Core::MessageConstants::eMessageConstant::DragonLandedOnPedestal);
-}
-
-void DragonLandedOnPedestalActivationCondition::Start(std::shared_ptr<IEventManager> eventManager,
-                                                      std::shared_ptr<IStage> stage) {
-    BasePlotPointActivationCondition::Start(std::move(eventManager), std::move(stage));
-    if (_listening) return;
-    Brasswick::Core::Messenger::AddListener<IDragonIdentity*>(
-        kLandedMessage, Engine::MakeDelegate(this, &DragonLandedOnPedestalActivationCondition::OnLanded));
-    _listening = true;
-}
-
-void DragonLandedOnPedestalActivationCondition::StopListening() {
-    if (!_listening) return;
-    _listening = false;
-    Brasswick::Core::Messenger::RemoveListener<IDragonIdentity*>(
-        kLandedMessage, Engine::MakeDelegate(this, &DragonLandedOnPedestalActivationCondition::OnLanded));
-}
-
-void DragonLandedOnPedestalActivationCondition::Cleanup() {
-    BasePlotPointActivationCondition::Cleanup();
-    StopListening();
-}
-
-void DragonLandedOnPedestalActivationCondition::OnLanded(IDragonIdentity* dragon) {
-    if (dragon == nullptr || _characterId.empty()) return;
-    const std::optional<std::string> character = dragon->CharacterDataId();
-    if (!character || *character != _characterId) return;
-    StopListening();
-    FireConditionMet();
-}
-
-std::shared_ptr<IPlotPointActivationCondition> DragonLandedOnPedestalActivationConditionData::CreateCondition() const {
-    return std::make_shared<DragonLandedOnPedestalActivationCondition>(_characterId);
-}
-
-// ---- PromoDeal
-
-PromoDealActivationCondition::PromoDealActivationCondition(std::string dealId) : _dealId(std::move(dealId)) {
-    Brasswick::Core::Utilities::ResolveDependencies(this, false);
-}
-
-void PromoDealActivationCondition::DeclareInjectedFields(Engine::InjectedFields<PromoDealActivationCondition>& fields) {
-    fields.Inject("_uiService", &PromoDealActivationCondition::_uiService,
-                  Engine::InjectOptions{.isPrivate = true, .optional = true});
-    fields.Inject("_userService", &PromoDealActivationCondition::_userService,
-                  Engine::InjectOptions{.isPrivate = true, .optional = true});
-    fields.Inject("_ticworkService", &PromoDealActivationCondition::_ticworkService,
-                  Engine::InjectOptions{.isPrivate = true, .optional = true});
-}
-
-void PromoDealActivationCondition::Start(std::shared_ptr<IEventManager> eventManager, std::shared_ptr<IStage> stage) {
-    BasePlotPointActivationCondition::Start(std::move(eventManager), std::move(stage));
-    if (_eventManager) _eventManager->Subscribe(Handler(this, &PromoDealActivationCondition::OnToggle));
-}
-
-void PromoDealActivationCondition::Cleanup() {
-    BasePlotPointActivationCondition::Cleanup();
-    if (_eventManager) _eventManager->Unsubscribe(Handler(this, &PromoDealActivationCondition::OnToggle));
-}
-
-void PromoDealActivationCondition::OnToggle(Cindervale::TogglePromoDealPlayerEvent& event) {
-    const std::shared_ptr<Cindervale::PromoDeal>& deal = event.promoDeal();
-    if (!deal || deal->timeRemaining() < 1) return;
-    const std::string dealId = deal->staticDataId();
-    if (!_dealId.empty() && _dealId != dealId) return;
-    std::string contentId;
-    if (::Cindervale::TicworkService* bridge = _ticworkService.Get())
-        if (auto content = std::dynamic_pointer_cast<Cindervale::ICindervaleContent>(bridge->ResolveFromTicwork<IContent>()))
-            contentId = content->contentId();
-    const std::string key = contentId + "_" + dealId;
-    auto user = _userService ? std::dynamic_pointer_cast<::Cindervale::DragonUserData>(_userService->UserData) : nullptr;
-    if (!user) return;
-    auto& activated = user->ActivatedPromoConditions;
-    if (std::find(activated.begin(), activated.end(), key) != activated.end()) return;
-    activated.push_back(key);
-    _activatedKeys.push_back(key);
-}
-
-void PromoDealActivationCondition::Tick() {
-    if (_activatedKeys.empty()) return;
-    const Brasswick::UI::UIService* ui = _uiService.Get();
-    if (ui == nullptr || ui->GetActiveViewName() != std::optional<std::string>(GoalReadyToClaimActivationCondition::GameplayViewName))
-        return;
-    if (ui->AnyActiveOverlays()) return;
-    FireConditionMet();
-}
-
-std::shared_ptr<IPlotPointActivationCondition> PromoDealActivationConditionData::CreateCondition() const {
-    return std::make_shared<PromoDealActivationCondition>(_dealId);
-}
-
 // ---- Shared by the kinds below
 
 namespace {
@@ -675,8 +575,6 @@ ENGINE_DATA_ASSET(NumGoalsClaimedActivationConditionDataAsset);
 ENGINE_DATA_ASSET(GoalReadyToClaimActivationConditionDataAsset);
 ENGINE_DATA_ASSET(StageIndexMinimumActivationConditionDataAsset);
 ENGINE_DATA_ASSET(MessageBroadcastActivationConditionDataAsset);
-ENGINE_DATA_ASSET(DragonLandedOnPedestalActivationConditionDataAsset);
-ENGINE_DATA_ASSET(PromoDealActivationConditionDataAsset);
 ENGINE_DATA_ASSET(StageLoadedActivationConditionDataAsset);
 ENGINE_DATA_ASSET(EventStartedActivationConditionDataAsset);
 ENGINE_DATA_ASSET(EventLoadedActivationConditionDataAsset);

@@ -15,7 +15,6 @@
 
 namespace Cindervale {
 class NISService;
-class TicworkService;
 }
 namespace Brasswick::Core {
 class UserService;
@@ -23,7 +22,6 @@ class UserService;
 namespace Brasswick::UI {
 class UIService;
 }
-class IDragonIdentity;
 
 namespace Ticwork {
 class IContent;
@@ -37,15 +35,13 @@ class ClaimGoalPlayerEvent;
 class ProgressGoalPlayerEvent;
 class MilestoneCompletedPlayerEvent;
 class EventStartedEvent;
-namespace Cindervale {
-class TogglePromoDealPlayerEvent;
-}
 } // namespace Ticwork
 
 namespace Ticwork::PlotPoint {
 
 // Declares a kind's record and asset: the record holds `Fields` and makes a `Kind##ActivationCondition`.
-// The asset class registers in ActivationConditions.cpp.
+// The asset class registers in the .cpp of its kind. It stays defined for the game's own kinds
+// (game/cutscenes/ActivationConditions.h).
 #define PLOT_POINT_CONDITION_ASSET(Kind)                                                                       \
     class Kind##ActivationConditionDataAsset : public ActivationConditionDataAssetOf<Kind##ActivationConditionData> { \
     public:                                                                                                    \
@@ -293,62 +289,6 @@ public:
 };
 PLOT_POINT_CONDITION_ASSET(MessageBroadcast);
 
-// A dragon of the character `_characterId` landed on its pedestal.
-class DragonLandedOnPedestalActivationCondition : public BasePlotPointActivationCondition {
-public:
-    explicit DragonLandedOnPedestalActivationCondition(std::string characterId) : _characterId(std::move(characterId)) {}
-    void Start(std::shared_ptr<IEventManager> eventManager, std::shared_ptr<IStage> stage) override;
-    void Cleanup() override;
-
-private:
-    void OnLanded(IDragonIdentity* dragon);
-    void StopListening();
-    std::string _characterId;
-    bool _listening = false;
-};
-ENGINE_CLASS(DragonLandedOnPedestalActivationCondition, BasePlotPointActivationCondition);
-
-class DragonLandedOnPedestalActivationConditionData : public BasePlotPointActivationConditionData {
-public:
-    std::string _characterId;
-    ENGINE_JSON_FIELDS(DragonLandedOnPedestalActivationConditionData, BasePlotPointActivationConditionData,
-                       _characterId)
-    std::shared_ptr<IPlotPointActivationCondition> CreateCondition() const override;
-};
-PLOT_POINT_CONDITION_ASSET(DragonLandedOnPedestal);
-
-// ---- Promotions ----
-
-// A promotional deal (any, or `_dealId`) was switched on with time left: once
-// per content and deal for the life of the user record. The tick reports while
-// the gameplay view is the active view and no overlay is open.
-class PromoDealActivationCondition : public BasePlotPointActivationCondition, public Brasswick::Core::ITickable {
-public:
-    explicit PromoDealActivationCondition(std::string dealId);
-    static void DeclareInjectedFields(Engine::InjectedFields<PromoDealActivationCondition>& fields);
-    void Start(std::shared_ptr<IEventManager> eventManager, std::shared_ptr<IStage> stage) override;
-    void Cleanup() override;
-    void Tick() override;
-    const std::vector<std::string>& activatedKeys() const { return _activatedKeys; }
-
-private:
-    void OnToggle(Cindervale::TogglePromoDealPlayerEvent& event);
-    std::string _dealId;
-    std::vector<std::string> _activatedKeys;
-    Engine::Ref<Brasswick::UI::UIService> _uiService;
-    std::shared_ptr<Brasswick::Core::UserService> _userService;
-    Engine::Ref<::Cindervale::TicworkService> _ticworkService;
-};
-ENGINE_CLASS(PromoDealActivationCondition, BasePlotPointActivationCondition, Brasswick::Core::ITickable);
-
-class PromoDealActivationConditionData : public BasePlotPointActivationConditionData {
-public:
-    std::string _dealId;
-    ENGINE_JSON_FIELDS(PromoDealActivationConditionData, BasePlotPointActivationConditionData, _dealId)
-    std::shared_ptr<IPlotPointActivationCondition> CreateCondition() const override;
-};
-PLOT_POINT_CONDITION_ASSET(PromoDeal);
-
 // ---- Stage loads and live events
 
 // The stage finished loading: any stage, or the content's current stage being `_stageId`.
@@ -492,7 +432,5 @@ public:
     std::shared_ptr<IPlotPointActivationCondition> CreateCondition() const override;
 };
 PLOT_POINT_CONDITION_ASSET(GoalClaimedRewardConsumed);
-
-#undef PLOT_POINT_CONDITION_ASSET
 
 } // namespace Ticwork::PlotPoint

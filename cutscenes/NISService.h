@@ -19,7 +19,6 @@
 #include <string>
 #include <vector>
 
-#include "cutscenes/CindervaleNISActorInstance.h"
 #include "cutscenes/NISActivationDataContainerData.h"
 #include "cutscenes/NISActorInstanceBase.h"
 #include "cutscenes/NISSceneInstance.h"

@@ -16,10 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "cutscenes/CindervaleNISActorInstance.h"
+#include "cutscenes/ICutsceneDragon.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Renderer.h"
+#include "game/cutscenes/CindervaleNISActorInstance.h"
 #include "gameplay/ActionModuleBase.h"
 #include "gameplay/LaunchAtTarget.h"
 #include "gameplay/RenderingService.h"
@@ -31,7 +32,6 @@
 #include "stage/AscensionChoreography.h"
 #include "stage/DragonCollaborators.h"
 #include "stage/DragonEggInstance.h"
-#include "cutscenes/ICutsceneDragon.h"
 #include "stage/IDragonIdentity.h"
 #include "stage/LaunchTuningParams.h"
 #include "stage/PedestalInstance.h"

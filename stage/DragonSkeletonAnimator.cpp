@@ -1,9 +1,9 @@
 #include "stage/DragonSkeletonAnimator.h"
 
 #include "assets/ImageService.h"
-#include "cutscenes/CindervaleNISActorInstance.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/SpriteRegistry.h"
+#include "game/cutscenes/CindervaleNISActorInstance.h"
 #include "gameplay/RenderingService.h"
 #include "kernel/MessageConstants.h"
 #include "kernel/Messenger.h"

@@ -11,4 +11,11 @@ IDragonActorView* DragonActorViewOf(Engine::GameObject* dragonObject) {
     return actor != nullptr ? dynamic_cast<IDragonActorView*>(actor->UIInstance.Get()) : nullptr;
 }
 
+Engine::GameObject* FirstUnitNamed(ICutsceneGameplay* gameplay, const std::string& name) {
+    if (gameplay == nullptr) return nullptr;
+    for (Engine::GameObject* unit : gameplay->SpawnedUnitObjects())
+        if (unit != nullptr && unit->name() == name) return unit;
+    return nullptr;
+}
+
 } // namespace Cindervale

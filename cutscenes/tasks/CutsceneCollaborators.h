@@ -298,4 +298,7 @@ T* ChoreographerAs(ICutsceneGameplay* gameplay) {
     return gameplay != nullptr ? dynamic_cast<T*>(gameplay->ChoreographerComponent()) : nullptr;
 }
 
+// The first of the gameplay service's spawned units with that object name; none without one.
+Engine::GameObject* FirstUnitNamed(ICutsceneGameplay* gameplay, const std::string& name);
+
 } // namespace Cindervale

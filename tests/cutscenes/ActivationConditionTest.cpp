@@ -4,6 +4,7 @@
 #include "cutscenes/NISService.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "game/cutscenes/ActivationConditions.h"
 #include "game/main/CindervaleMain.h"
 #include "game/main/TicworkService.h"
 #include "idle/ContentEvents.h"

@@ -1,5 +1,5 @@
 // Cut-scene actors, speech bubbles, scenes and the spline follower on the stepped clock.
-#include "cutscenes/CindervaleNISActorInstance.h"
+#include "game/cutscenes/CindervaleNISActorInstance.h"
 #include "cutscenes/NISActorView.h"
 #include "cutscenes/NISSceneInstance.h"
 #include "cutscenes/SplineFollower.h"

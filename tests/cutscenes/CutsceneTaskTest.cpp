@@ -5,6 +5,7 @@
 #include "cutscenes/tasks/NCActorTasks.h"
 #include "cutscenes/tasks/NCConditionTasks.h"
 #include "engine/core/Runtime.h"
+#include "game/cutscenes/CindervaleNISActorInstance.h"
 #include "game/main/CindervaleMain.h"
 #include "kernel/CameraService.h"
 #include "kernel/DiContainer.h"

@@ -8,11 +8,11 @@
 
 #include <gtest/gtest.h>
 
-#include "cutscenes/CindervaleNISActorInstance.h"
 #include "cutscenes/ICutsceneDragon.h"
 #include "engine/animation/Animator.h"
 #include "engine/graph/StateMachineGraph.h"
 #include "engine/graph/StateMachineOwner.h"
+#include "game/cutscenes/CindervaleNISActorInstance.h"
 #include "gameplay/AnimationBehaviourBase.h"
 #include "gameplay/ISkeletonAnimator.h"
 #include "kernel/MessageConstants.h"

@@ -4,7 +4,7 @@
 #include "assets/CindervaleAudioService.h"
 #include "assets/BaseAudioSource.h"
 #include "cutscenes/tasks/NCGameStateTasks.h"
-#include "cutscenes/tasks/NCOverlayTasks.h"
+#include "game/cutscenes/tasks/NCOverlayTasks.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioSource.h"

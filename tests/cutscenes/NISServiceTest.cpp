@@ -4,6 +4,7 @@
 #include "cutscenes/ActivationConditions.h"
 #include "cutscenes/NISService.h"
 #include "engine/core/Runtime.h"
+#include "game/cutscenes/CindervaleNISActorInstance.h"
 #include "game/main/CindervaleMain.h"
 #include "game/main/TicworkService.h"
 #include "idle/DependencyContainer.h"

@@ -1,6 +1,6 @@
 // The tutorial scrims: finding the control, lifting it above the scrim, the tap delay, the back
 // key, putting the control back, and what the stop hook leaves behind.
-#include "cutscenes/tasks/NCScrimTasks.h"
+#include "game/cutscenes/tasks/NCScrimTasks.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"

@@ -9,7 +9,7 @@
 #include "assets/ImageService.h"
 #include "backend/BackendClientService.h"
 #include "backend/SimulatedUserProgress.h"
-#include "cutscenes/NISPreviewInstaller.h"
+#include "game/cutscenes/NISPreviewInstaller.h"
 #include "cutscenes/NISService.h"
 #include "engine/core/Awaiters.h"
 #include "engine/core/Delegate.h"

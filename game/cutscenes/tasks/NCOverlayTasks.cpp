@@ -1,4 +1,4 @@
-#include "cutscenes/tasks/NCOverlayTasks.h"
+#include "game/cutscenes/tasks/NCOverlayTasks.h"
 
 #include "cutscenes/NISService.h"
 #include "engine/core/GameObject.h"

@@ -1,4 +1,4 @@
-#include "cutscenes/NISDebugOverlay.h"
+#include "game/cutscenes/NISDebugOverlay.h"
 
 #include "cutscenes/NISService.h"
 #include "cutscenes/tasks/CutsceneCollaborators.h"

@@ -1,4 +1,4 @@
-#include "cutscenes/CindervaleNISActorInstance.h"
+#include "game/cutscenes/CindervaleNISActorInstance.h"
 
 namespace Cindervale {
 

@@ -1,4 +1,4 @@
-#include "cutscenes/tasks/NCScrimTasks.h"
+#include "game/cutscenes/tasks/NCScrimTasks.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

@@ -1,4 +1,4 @@
-#include "cutscenes/NISPreviewInstaller.h"
+#include "game/cutscenes/NISPreviewInstaller.h"
 
 #include <stdexcept>
 
