@@ -12,7 +12,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Template.h"
 #include "engine/core/TypeRegistry.h"
-#include "kernel/MainGameInstaller.h"
+#include "game/main/MainGameInstaller.h"
 
 namespace Cindervale {
 

@@ -29,7 +29,7 @@
 #include "kernel/BootTestSupport.h"
 #include "kernel/KernelServicesTestSupport.h"
 #include "kernel/LifecycleInterfaces.h"
-#include "kernel/MainGameInstaller.h"
+#include "game/main/MainGameInstaller.h"
 #include "kernel/Messenger.h"
 #include "kernel/NetworkConfig.h"
 #include "localization/ScriptLocalization.h"

@@ -41,7 +41,7 @@
 #include "kernel/BootTestSupport.h"
 #include "kernel/KernelServicesTestSupport.h"
 #include "kernel/LifecycleInterfaces.h"
-#include "kernel/MainGameInstaller.h"
+#include "game/main/MainGameInstaller.h"
 #include "kernel/Messenger.h"
 #include "localization/ScriptLocalization.h"
 #include "tests/support/engine/TestPaths.h"

@@ -1,4 +1,4 @@
-#include "kernel/MainGameInstaller.h"
+#include "game/main/MainGameInstaller.h"
 
 #include <stdexcept>
 
