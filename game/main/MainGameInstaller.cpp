@@ -40,7 +40,7 @@
 #include "gameplay/GameplayService.h"
 #include "gameplay/InputService.h"
 #include "gameplay/RenderingService.h"
-#include "kernel/BWDebug.h"
+#include "device/BWDebug.h"
 #include "kernel/Benchmarker.h"
 #include "kernel/BuildInfo.h"
 #include "kernel/CameraService.h"

@@ -10,7 +10,7 @@
 #include "backend/api/HalvixClientApi.h"
 #include "device/CrashLogService.h"
 #include "device/IAnalyticsService.h"
-#include "kernel/BWDebug.h"
+#include "device/BWDebug.h"
 #include "kernel/BuildInfo.h"
 #include "kernel/CameraService.h"
 #include "kernel/CindervaleUserService.h"
