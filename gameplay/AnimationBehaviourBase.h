@@ -12,7 +12,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/core/Ref.h"
-#include "gameplay/ChoreographyEvent.h"
+#include "kernel/ChoreographyEvent.h"
 #include "gameplay/InstantiatedObject.h"
 #include "stage/ActionEnum.h"
 

@@ -14,7 +14,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Task.h"
-#include "gameplay/ChoreographyEvent.h"
+#include "kernel/ChoreographyEvent.h"
 #include "gameplay/GameplayCameraBase.h"
 #include "gameplay/GameplayInstanceParams.h"
 #include "gameplay/LevelInstanceBase.h"

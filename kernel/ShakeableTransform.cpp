@@ -1,4 +1,4 @@
-#include "gameplay/ShakeableTransform.h"
+#include "kernel/ShakeableTransform.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "device/ScheduledNotificationParams.h"
+#include "kernel/ScheduledNotificationParams.h"
 
 namespace Cindervale {
 
