@@ -11,7 +11,7 @@
 #include "engine/core/Template.h"
 #include "engine/net/Http.h"
 #include "engine/ui/Label.h"
-#include "kernel/AccountAlreadyLinked.h"
+#include "ui/core/AccountAlreadyLinked.h"
 #include "kernel/KernelServicesTestSupport.h"
 #include "kernel/NetworkConfig.h"
 #include "kernel/NetworkService.h"

@@ -22,7 +22,7 @@
 #include "kernel/DragonUserData.h"
 #include "kernel/InMemoryUserDataStore.h"
 #include "kernel/Messenger.h"
-#include "kernel/RewardData.h"
+#include "game/content/RewardData.h"
 #include "progression/goals/GoalEvents.h"
 #include "tests/support/engine/TestPaths.h"
 #include "tests/support/game/InMemoryAssetBundleService.h"

@@ -1,4 +1,4 @@
-#include "kernel/AccountAlreadyLinked.h"
+#include "ui/core/AccountAlreadyLinked.h"
 
 namespace Brasswick::Core {
 

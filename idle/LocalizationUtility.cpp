@@ -1,4 +1,4 @@
-#include "kernel/LocalizationUtility.h"
+#include "idle/LocalizationUtility.h"
 
 #include "economy/ICurrencyManager.h"
 #include "idle/DependencyContainer.h"
