@@ -11,7 +11,7 @@
 #include <optional>
 #include <string_view>
 
-#include "events/LiveEventLeaderBoardExtraData.h"
+#include "backend/LiveEventLeaderBoardExtraData.h"
 
 namespace Brasswick::Core::LeaderBoard {
 

@@ -1,4 +1,4 @@
-#include "events/leaderboard/LeaderBoardProgress.h"
+#include "backend/LeaderBoardProgress.h"
 
 #include <algorithm>
 #include <cmath>
