@@ -69,7 +69,7 @@
 #include "store/CindervaleStoreService.h"
 #include "store/StoreApi.h"
 #include "ui/core/NavigationService.h"
-#include "ui/core/ShellOverlays.h"
+#include "ui/hud/GameShellOverlays.h"
 #include "ui/core/UICanvas.h"
 #include "ui/hud/CindervaleUIService.h"
 

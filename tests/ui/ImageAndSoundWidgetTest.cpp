@@ -15,8 +15,8 @@
 #include "engine/ui/RectTransform.h"
 #include "tests/support/engine/LogLines.h"
 #include "tests/support/game/InMemoryAssetBundleService.h"
-#include "ui/widgets/BWButtonBase.h"
-#include "ui/widgets/StrokedImage.h"
+#include "ui/hud/BWButtonBase.h"
+#include "ui/hud/StrokedImage.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "HudWorld.h"
 
 #include "ui/core/NavigationService.h"
-#include "ui/core/ShellOverlays.h"
+#include "ui/hud/GameShellOverlays.h"
 #include "ui/hud/NoticeOverlays.h"
 #include "ui/hud/SettingsOverlay.h"
 

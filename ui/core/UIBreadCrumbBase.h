@@ -1,5 +1,5 @@
 #pragma once
-// The base of the badges (ui/hud/BreadCrumbs.h has the members and what each watches): it
+// The base of the badges (ui/hud/BreadCrumbs.h has the game's badges and what each watches): it
 // registers with the UI service from its creation (or initialisation) to its Shutdown and
 // shows or hides the mark, made from NotificationTemplate under NotificationParent on the
 // first Notify. Main thread only.

@@ -1,4 +1,4 @@
-#include "ui/widgets/StrokedImage.h"
+#include "ui/hud/StrokedImage.h"
 
 #include "engine/core/Log.h"
 #include "kernel/DiContainer.h"

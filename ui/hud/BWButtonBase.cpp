@@ -1,4 +1,4 @@
-#include "ui/widgets/BWButtonBase.h"
+#include "ui/hud/BWButtonBase.h"
 
 #include "engine/core/Delegate.h"
 #include "kernel/DiContainer.h"
