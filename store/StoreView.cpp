@@ -6,7 +6,7 @@
 #include <exception>
 
 #include "assets/CindervaleImageService.h"
-#include "backend/CindervaleBackendClientService.h"
+#include "game/backend/CindervaleBackendClientService.h"
 #include "device/AnalyticsService.h"
 #include "economy/ICurrency.h"
 #include "economy/ICurrencyManager.h"

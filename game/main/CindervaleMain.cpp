@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "backend/CindervaleBackendClientService.h"
+#include "game/backend/CindervaleBackendClientService.h"
 #include "engine/core/Awaiters.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"

@@ -7,7 +7,7 @@
 #include "assets/CindervaleImageService.h"
 #include "assets/ImageService.h"
 #include "assets/RigsService.h"
-#include "backend/CindervaleBackendClientService.h"
+#include "game/backend/CindervaleBackendClientService.h"
 #include "backend/CindervaleBackendCloudCodeService.h"
 #include "backend/HalvixClientApiFactory.h"
 #include "backend/HalvixClientApiSimulator.h"

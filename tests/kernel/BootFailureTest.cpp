@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "backend/CindervaleBackendClientService.h"
+#include "game/backend/CindervaleBackendClientService.h"
 #include "backend/HalvixClientApiSimulator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"

@@ -14,7 +14,7 @@
 
 #include "assets/AssetBundleService.h"
 #include "assets/CindervaleImageService.h"
-#include "backend/CindervaleBackendClientService.h"
+#include "game/backend/CindervaleBackendClientService.h"
 #include "backend/HalvixClientApiSimulator.h"
 #include "backend/SimulatedUserProgress.h"
 #include "engine/assets/Resources.h"

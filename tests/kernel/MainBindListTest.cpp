@@ -3,7 +3,7 @@
 // bind registers stays empty for good) and initialisation must complete.
 // Services not built yet are small doubles here, with the interfaces and
 // base classes the real ones will have.
-#include "backend/CindervaleBackendClientService.h"
+#include "game/backend/CindervaleBackendClientService.h"
 #include "backend/CindervaleBackendCloudCodeService.h"
 #include "backend/PlayerInfo.h"
 #include "backend/TitleInfo.h"

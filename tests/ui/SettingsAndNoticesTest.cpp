@@ -10,7 +10,7 @@
 #include "ui/hud/NoticeOverlays.h"
 #include "ui/hud/SettingsOverlay.h"
 
-#include "backend/CindervaleBackendClientService.h"
+#include "game/backend/CindervaleBackendClientService.h"
 #include "backend/CompensationInfo.h"
 #include "backend/HalvixClientApiSimulator.h"
 #include "backend/NewsInfo.h"

@@ -1,4 +1,4 @@
-#include "backend/CindervaleBackendClientService.h"
+#include "game/backend/CindervaleBackendClientService.h"
 
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
