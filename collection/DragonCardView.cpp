@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "assets/AudioService.h"
+#include "kernel/AudioService.h"
 #include "assets/CindervaleImageService.h"
 #include "collection/DragonAttractionEntityPair.h"
 #include "collection/DragonCardDetailView.h"

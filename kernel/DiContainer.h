@@ -48,10 +48,11 @@ public:
     T* BindFromTemplate(const T* templateComponent, Engine::Transform* parentTransform = nullptr,
                         bool worldPositionStays = false, bool addInterfaces = false, bool addSubClasses = false);
 
-    // Adds a T to the container's own object and binds it under T only.
+    // Adds a T to the container's own object and binds it under T and, when asked, under its
+    // interfaces and its own-code base classes, as Bind does.
     template <class T>
         requires std::is_base_of_v<Engine::Component, T>
-    T* BindFromNewObject();
+    T* BindFromNewObject(bool addInterfaces = false, bool addSubClasses = false);
 
     // Removes the key T only; the object stays in every role list.
     template <class T>
@@ -299,7 +300,7 @@ T* DiContainer::BindFromTemplate(const T* templateComponent, Engine::Transform* 
 
 template <class T>
     requires std::is_base_of_v<Engine::Component, T>
-T* DiContainer::BindFromNewObject() {
+T* DiContainer::BindFromNewObject(bool addInterfaces, bool addSubClasses) {
     Engine::GameObject* owner = gameObject();
     if (owner == nullptr) {
         Engine::Log::Error("[DiContainer] BindFromNewObject needs the container on a scene object");
@@ -308,7 +309,12 @@ T* DiContainer::BindFromNewObject() {
     T* component = owner->AddComponent<T>();
     if (component == nullptr)
         return nullptr;
-    BindInternal(NonOwning(component), true);
+    auto implementation = NonOwning(component);
+    BindInternal(implementation, true);
+    if (addInterfaces)
+        AddInterfaces(implementation, true);
+    if (addSubClasses)
+        AddSubClasses(implementation, true);
     return component;
 }
 

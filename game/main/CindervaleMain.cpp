@@ -37,7 +37,7 @@
 #include "kernel/Messenger.h"
 #include "kernel/Utilities.h"
 #include "backend/IPlayerInfo.h"
-#include "assets/AudioService.h"
+#include "kernel/AudioService.h"
 #include "assets/CindervaleImageService.h"
 #include "assets/ObjectImageMap.h"
 #include "cutscenes/NISService.h"

@@ -12,7 +12,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/graph/StateMachineGraph.h"
 #include "engine/graph/StateMachineOwner.h"
-#include "gameplay/AnimationBehaviourBase.h"
+#include "stage/CindervaleActorAnimationBehaviour.h"
 #include "gameplay/ISkeletonAnimator.h"
 #include "kernel/MessageConstants.h"
 #include "kernel/Messenger.h"

@@ -2,7 +2,7 @@
 
 #include "ui/hud/RewardOverlay.h"
 
-#include "assets/BaseAudioSource.h"
+#include "kernel/BaseAudioSource.h"
 #include "assets/CindervaleAudioService.h"
 #include "economy/ICurrencyManager.h"
 #include "game/content/CindervaleContent.h"

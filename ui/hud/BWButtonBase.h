@@ -5,7 +5,7 @@
 // calling the base.
 #include <memory>
 
-#include "assets/AudioService.h"
+#include "kernel/AudioService.h"
 #include "assets/AudioTypes.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/TypeRegistry.h"

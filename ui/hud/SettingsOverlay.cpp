@@ -7,7 +7,7 @@
 #include "ui/widgets/LanguagePicker.h"
 
 #include "assets/AssetBundleService.h"
-#include "assets/AudioService.h"
+#include "kernel/AudioService.h"
 #include "backend/IPlayerInfo.h"
 #include "backend/TitleInfo.h"
 #include "device/GameNotificationService.h"

@@ -1,9 +1,9 @@
-#include "assets/BaseAudioSource.h"
+#include "kernel/BaseAudioSource.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "assets/AudioService.h"
+#include "kernel/AudioService.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "assets/BaseAudioSource.h"
+#include "kernel/BaseAudioSource.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Ref.h"

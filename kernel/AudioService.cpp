@@ -1,4 +1,4 @@
-#include "assets/AudioService.h"
+#include "kernel/AudioService.h"
 
 #include <algorithm>
 #include <cmath>
