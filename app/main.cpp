@@ -10,7 +10,7 @@
 #include "kernel/GameStateService.h"
 #include "tools/debug/DebugLauncherUI.h"
 #include "tools/debug/DebugOverlay.h"
-#include "tools/reference/PlotPointSample.h"
+#include "tools/debug/PlotPointSample.h"
 #include "ui/core/UIService.h"
 #include "samples/DemoScene.h"
 
