@@ -1,4 +1,4 @@
-#include "game/tools/DebugNISPreviewTool.h"
+#include "tools/debug/DebugNISPreviewTool.h"
 
 #include "cutscenes/NISService.h"
 #include "economy/ICharacter.h"

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "collection/INewDragonPresentation.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Task.h"
@@ -17,7 +18,6 @@
 #include "tools/debug/CanvasDebugTool.h"
 
 namespace Ticwork {
-class ICharacterData;
 class ICurrencyManager;
 class IDependencyContainer;
 class IStaticDataManager;
@@ -34,17 +34,6 @@ namespace Cindervale {
 class CindervaleDatabaseService;
 class DragonData;
 class NISService;
-
-// The new-dragon presentation dialogs as the panel drives them.
-class INewDragonPresentation {
-public:
-    virtual ~INewDragonPresentation() = default;
-    // The dialog's details item shows the character and its dragon.
-    virtual void SetDetails(std::shared_ptr<Ticwork::ICharacterData> character, std::shared_ptr<DragonData> dragon) = 0;
-    virtual void InitializeTicwork() = 0;
-    virtual void HatchEgg(bool purchased) = 0;
-};
-ENGINE_INTERFACE(INewDragonPresentation);
 
 class DebugNISPreviewTool
     : public Engine::ComponentImpl<DebugNISPreviewTool, Ticwork::Tools::Common::Debug::CanvasDebugTool> {

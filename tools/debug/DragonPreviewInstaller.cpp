@@ -1,4 +1,4 @@
-#include "stage/DragonPreviewInstaller.h"
+#include "tools/debug/DragonPreviewInstaller.h"
 
 #include <stdexcept>
 
