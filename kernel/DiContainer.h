@@ -127,6 +127,9 @@ private:
 
     template <class T>
     void BindInternal(const std::shared_ptr<T>& implementation, bool isComponent);
+    // Binds a scene component (not owned) under T and, when asked, its interfaces and bases.
+    template <class T>
+    void BindComponent(T* component, bool addInterfaces, bool addSubClasses);
     template <class T>
     void AddInterfaces(const std::shared_ptr<T>& instance, bool isComponent);
     template <class T>
@@ -276,6 +279,16 @@ std::shared_ptr<T> DiContainer::Bind(bool addInterfaces, bool addSubClasses) {
 }
 
 template <class T>
+void DiContainer::BindComponent(T* component, bool addInterfaces, bool addSubClasses) {
+    auto implementation = NonOwning(component);
+    BindInternal(implementation, true);
+    if (addInterfaces)
+        AddInterfaces(implementation, true);
+    if (addSubClasses)
+        AddSubClasses(implementation, true);
+}
+
+template <class T>
     requires std::is_base_of_v<Engine::Component, T>
 T* DiContainer::BindFromTemplate(const T* templateComponent, Engine::Transform* parentTransform,
                                  bool worldPositionStays, bool addInterfaces, bool addSubClasses) {
@@ -289,12 +302,7 @@ T* DiContainer::BindFromTemplate(const T* templateComponent, Engine::Transform* 
                            std::string(Engine::Types::Of<T>().QualifiedName()));
         return nullptr;
     }
-    auto implementation = NonOwning(clone);
-    BindInternal(implementation, true);
-    if (addInterfaces)
-        AddInterfaces(implementation, true);
-    if (addSubClasses)
-        AddSubClasses(implementation, true);
+    BindComponent(clone, addInterfaces, addSubClasses);
     return clone;
 }
 
@@ -309,12 +317,7 @@ T* DiContainer::BindFromNewObject(bool addInterfaces, bool addSubClasses) {
     T* component = owner->AddComponent<T>();
     if (component == nullptr)
         return nullptr;
-    auto implementation = NonOwning(component);
-    BindInternal(implementation, true);
-    if (addInterfaces)
-        AddInterfaces(implementation, true);
-    if (addSubClasses)
-        AddSubClasses(implementation, true);
+    BindComponent(component, addInterfaces, addSubClasses);
     return component;
 }
 
