@@ -47,7 +47,7 @@
 #include "kernel/DiContainer.h"
 #include "kernel/DragonUserData.h"
 #include "kernel/GameStateService.h"
-#include "kernel/MainGameInstaller.h"
+#include "game/main/MainGameInstaller.h"
 #include "kernel/Messenger.h"
 #include "localization/ScriptLocalization.h"
 #include "progression/IGoal.h"

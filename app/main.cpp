@@ -10,7 +10,7 @@
 #include "kernel/GameStateService.h"
 #include "tools/debug/DebugLauncherUI.h"
 #include "tools/debug/DebugOverlay.h"
-#include "tools/reference/PlotPointSample.h"
+#include "tools/debug/PlotPointSample.h"
 #include "ui/core/UIService.h"
 #include "samples/DemoScene.h"
 
@@ -69,13 +69,16 @@ volatile std::sig_atomic_t quitSignal = 0;
 extern "C" void OnQuitSignal(int) { quitSignal = 1; }
 
 // SIGINT and SIGTERM only set a flag; the frame loop turns it into a normal quit.
-// SA_RESETHAND: a second Ctrl-C kills a run that does not stop.
+// SIGINT with SA_RESETHAND: a second Ctrl-C kills a run that does not stop. SIGTERM keeps its
+// handler: supervisors (timeout, service managers) send it to the process and to its group at
+// once, and a second one must not kill the quit that the first began.
 void InstallQuitSignals() {
     struct sigaction action {};
     action.sa_handler = OnQuitSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART | SA_RESETHAND;
     sigaction(SIGINT, &action, nullptr);
+    action.sa_flags = SA_RESTART;
     sigaction(SIGTERM, &action, nullptr);
 }
 
@@ -302,7 +305,12 @@ int RunApp(const AppOptions& options, const StartScene& start) {
     else runtime.UseSystemClock();
     runtime.SetPlatform(platform);
     Engine::MainThread::AddPoller([] {
-        if (quitSignal) Engine::Runtime::Instance().RequestQuit();
+        static bool said = false;
+        if (quitSignal) {
+            if (!said) Engine::Log::Info("Quit signal received: quitting");
+            said = true;
+            Engine::Runtime::Instance().RequestQuit();
+        }
         return false;
     });
     int exitCode = 0;

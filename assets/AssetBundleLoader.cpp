@@ -9,7 +9,6 @@
 #include "engine/core/SceneLoader.h"
 #include "engine/core/Template.h"
 #include "engine/io/JsonLimits.h"
-#include "engine/io/Paths.h"
 #include "engine/render/SpriteRegistry.h"
 #include "kernel/ObjectData.h"
 
@@ -174,7 +173,7 @@ std::shared_ptr<void> LoadedBundle::Get(const std::string& assetName, const Asse
 AssetBundleLoader::~AssetBundleLoader() = default;
 
 std::string AssetBundleLoader::DefaultStreamingAssetPath(const std::string& folder) {
-    return Engine::Paths::ShippedFilesPath().generic_string() + "/" + folder + PlatformSuffix + "/";
+    return AssetBundleConfig::ShippedArchivePath(folder);
 }
 
 Engine::Task<void> AssetBundleLoader::FetchBundles(bool, std::optional<std::string>) { co_return; }

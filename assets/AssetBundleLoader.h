@@ -23,6 +23,7 @@
 #include "engine/assets/Archive.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/SpriteRegistry.h"
+#include "kernel/AssetBundleConfig.h"
 
 namespace Brasswick::Core::AssetBundles {
 
@@ -66,7 +67,7 @@ private:
 
 class AssetBundleLoader : public IAssetBundleLoader {
 public:
-    static constexpr const char* PlatformSuffix = "Android";
+    static constexpr const char* PlatformSuffix = AssetBundleConfig::PlatformSuffix;
 
     AssetBundleLoader() = default;
     ~AssetBundleLoader() override;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "assets/AudioService.h"
+#include "kernel/AudioService.h"
 #include "assets/AudioTypes.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Ref.h"

@@ -14,6 +14,7 @@
 // The game binds its subclass CindervaleBackendClientService, which decides
 // what backend errors and client-side misuse mean for the running game.
 #include "backend/AuthenticationSources.h"
+#include "backend/BackendConfig.h"
 #include "backend/IPlayerInfo.h"
 #include "backend/TitleInfo.h"
 #include "backend/UserDataCache.h"

@@ -1,9 +1,8 @@
 #include "backend/HalvixClientApiSimulator.h"
 
+#include "backend/LeaderBoardProgress.h"
 #include "backend/SimulatedRivals.h"
-#include "events/leaderboard/LeaderBoardProgress.h"
 
-#include "assets/AssetBundleLoader.h"
 #include "engine/assets/ArchivePacker.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
@@ -142,8 +141,8 @@ std::filesystem::path HalvixClientApiSimulator::ShippedArchiveFolder() const {
     if (_shippedArchiveFolder) return *_shippedArchiveFolder;
     auto config = ResourceService::LoadResource<AssetBundleConfig>(ConfigService::kConfigPath, "AssetBundleConfig",
                                                                    false, false);
-    return AssetBundles::AssetBundleLoader::DefaultStreamingAssetPath(
-        config ? config->AssetBundleStreamingAssetFolder : std::string("Bundles/"));
+    return AssetBundleConfig::ShippedArchivePath(config ? config->AssetBundleStreamingAssetFolder
+                                                        : std::string("Bundles/"));
 }
 
 std::string HalvixClientApiSimulator::StateEntryName(std::string_view prefix, std::string_view what) {

@@ -1,7 +1,7 @@
 #include "backend/SimulatedRivals.h"
 
 #include "backend/SimulatedBackendData.h"
-#include "events/LiveEventLeaderBoardExtraData.h"
+#include "backend/LiveEventLeaderBoardExtraData.h"
 
 #include <algorithm>
 #include <cstdio>

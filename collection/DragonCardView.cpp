@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "assets/AudioService.h"
+#include "kernel/AudioService.h"
 #include "assets/CindervaleImageService.h"
 #include "collection/DragonAttractionEntityPair.h"
 #include "collection/DragonCardDetailView.h"
@@ -42,7 +42,7 @@
 #include "ui/core/UIService.h"
 #include "ui/core/ViewBase.h"
 #include "ui/hud/CindervaleUIService.h"
-#include "ui/widgets/StrokedImage.h"
+#include "ui/hud/StrokedImage.h"
 
 namespace Cindervale {
 

@@ -24,7 +24,7 @@
 #include "ui/widgets/ComponentList.h"
 #include "ui/widgets/ComponentListItem.h"
 #include "ui/widgets/LocalizedText.h"
-#include "ui/widgets/StrokedImage.h"
+#include "ui/hud/StrokedImage.h"
 
 namespace Engine {
 class Camera;

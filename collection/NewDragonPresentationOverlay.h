@@ -26,7 +26,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
-#include "game/tools/DebugNISPreviewTool.h"
+#include "collection/INewDragonPresentation.h"
 #include "kernel/BaseBehaviour.h"
 #include "kernel/InjectAttribute.h"
 #include "stage/DragonCollaborators.h"

@@ -11,10 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "device/IInterstitialPreload.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Task.h"
 #include "engine/core/TypeRegistry.h"
+#include "gameplay/IInterstitialPreload.h"
+#include "gameplay/IScoreMultiplierAd.h"
 #include "kernel/BaseBehaviour.h"
 #include "kernel/InjectAttribute.h"
 #include "kernel/LifecycleInterfaces.h"
@@ -59,7 +60,8 @@ ENGINE_INTERFACE(IInterstitialAdManager);
 class AdService : public Engine::ComponentImpl<AdService, BaseBehaviour>,
                   public IInitializable,
                   public IPausable,
-                  public IInterstitialPreload {
+                  public IInterstitialPreload,
+                  public IScoreMultiplierAd {
 public:
     using Action = std::function<void()>;
 
@@ -67,6 +69,10 @@ public:
     Engine::Task<void> Initialize() override;
     // The rewarded video (see the top of this file). `placementType` is not used.
     void WatchAd(Action onComplete, Action onClosed, Action onFail, ePlacementType placementType);
+    // The rewarded video of the level-complete panel's score multiplier.
+    void WatchMultiplierAd(Action onComplete, Action onClosed, Action onFail) override {
+        WatchAd(std::move(onComplete), std::move(onClosed), std::move(onFail), ePlacementType::multiplier);
+    }
     // An interstitial through a randomly picked registered manager; it ends with onComplete
     // whether it completes or fails (`onFail` is not used).
     void WatchInterstitial(Action onComplete, Action onFail);
@@ -98,6 +104,6 @@ private:
     std::vector<std::shared_ptr<IInterstitialAdManager>> _adManagers;
     std::shared_ptr<IInterstitialAdManager> _activeAdManager;
 };
-ENGINE_CLASS(AdService, BaseBehaviour, IInitializable, IPausable, IInterstitialPreload);
+ENGINE_CLASS(AdService, BaseBehaviour, IInitializable, IPausable, IInterstitialPreload, IScoreMultiplierAd);
 
 } // namespace Brasswick::Core

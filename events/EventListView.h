@@ -25,7 +25,7 @@
 #include "stage/HudGameplayView.h"
 #include "ui/widgets/ComponentList.h"
 #include "ui/widgets/ComponentListItem.h"
-#include "ui/widgets/StrokedImage.h"
+#include "ui/hud/StrokedImage.h"
 
 namespace Brasswick::UI {
 class UIService;

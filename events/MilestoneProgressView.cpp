@@ -25,7 +25,7 @@
 #include "kernel/DiContainer.h"
 #include "kernel/Messenger.h"
 #include "kernel/RandomService.h"
-#include "kernel/RewardData.h"
+#include "game/content/RewardData.h"
 #include "progression/events/EventContentEvents.h"
 #include "progression/events/IEventContent.h"
 #include "progression/rewards/CurrencyReward.h"

@@ -1,14 +1,11 @@
 #include "gameplay/AnimationBehaviourBase.h"
 
-#include "cutscenes/NISActorInstanceBase.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "gameplay/GameplayChoreographerBase.h"
 #include "gameplay/GameplayService.h"
 #include "gameplay/UnitInstanceBase.h"
 #include "kernel/DiContainer.h"
-#include "kernel/MessageConstants.h"
-#include "kernel/Messenger.h"
 
 namespace Brasswick::Core::Gameplay {
 
@@ -59,25 +56,3 @@ void AnimationBehaviourBase::OnStateExit(Engine::Animator&, const Engine::Animat
 }
 
 } // namespace Brasswick::Core::Gameplay
-
-namespace Cindervale {
-
-void CindervaleActorAnimationBehaviour::OnStateEnter(Engine::Animator& animator, const Engine::AnimatorStateInfo& state) {
-    AnimationBehaviourBase::OnStateEnter(animator, state);
-    Announce(animator, true);
-}
-
-void CindervaleActorAnimationBehaviour::OnStateExit(Engine::Animator& animator, const Engine::AnimatorStateInfo& state) {
-    AnimationBehaviourBase::OnStateExit(animator, state);
-    Announce(animator, false);
-}
-
-void CindervaleActorAnimationBehaviour::Announce(Engine::Animator& animator, bool entered) const {
-    if (State == ActionEnum::eActorState::None) return;
-    auto* actor = animator.GetComponentInParent<Brasswick::Core::Objects::NISActorInstanceBase>(true);
-    Brasswick::Core::Messenger::Broadcast<Brasswick::Core::Objects::NISActorInstanceBase*, ActionEnum::eActorState, bool>(
-        Brasswick::Core::MessageConstants::Name(Brasswick::Core::MessageConstants::eMessageConstant::ActorStateChanged),
-        actor, State, entered);
-}
-
-} // namespace Cindervale

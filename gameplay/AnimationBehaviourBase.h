@@ -5,14 +5,14 @@
 // queues the state's camera shot with the level choreographer and, the first time, spawns the
 // state's object or effect under the unit; each frame inside it sets the module's reaction and
 // runs the unit's animation update; leaving it completes the action. The game's actor
-// behaviour also announces its actor state ("ActorStateChanged": the cut-scene actor above
-// the animator, the state, true on entry and false on exit). Behaviours are attached to
-// states with Animator::AddBehaviour (one object may serve several states).
+// behaviour (stage/CindervaleActorAnimationBehaviour.h) also announces its actor state.
+// Behaviours are attached to states with Animator::AddBehaviour (one object may serve several
+// states).
 #include <memory>
 
 #include "engine/animation/Animator.h"
 #include "engine/core/Ref.h"
-#include "gameplay/ChoreographyEvent.h"
+#include "kernel/ChoreographyEvent.h"
 #include "gameplay/InstantiatedObject.h"
 #include "gameplay/ActionEnum.h"
 
@@ -47,18 +47,3 @@ protected:
 };
 
 } // namespace Brasswick::Core::Gameplay
-
-namespace Cindervale {
-
-class CindervaleActorAnimationBehaviour : public Brasswick::Core::Gameplay::AnimationBehaviourBase {
-public:
-    ActionEnum::eActorState State = ActionEnum::eActorState::None;
-
-    void OnStateEnter(Engine::Animator& animator, const Engine::AnimatorStateInfo& state) override;
-    void OnStateExit(Engine::Animator& animator, const Engine::AnimatorStateInfo& state) override;
-
-private:
-    void Announce(Engine::Animator& animator, bool entered) const;
-};
-
-} // namespace Cindervale

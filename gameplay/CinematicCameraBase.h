@@ -8,8 +8,8 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Camera.h"
-#include "gameplay/ChoreographyEvent.h"
-#include "gameplay/ShakeableTransform.h"
+#include "kernel/ChoreographyEvent.h"
+#include "kernel/ShakeableTransform.h"
 #include "kernel/BaseBehaviour.h"
 
 namespace Brasswick::Core {

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "device/IInterstitialPreload.h"
+#include "gameplay/IInterstitialPreload.h"
 #include "engine/animation/Tween.h"
 #include "engine/assets/AssetRelease.h"
 #include "engine/core/Awaiters.h"

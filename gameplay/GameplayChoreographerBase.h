@@ -14,7 +14,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Task.h"
-#include "gameplay/ChoreographyEvent.h"
+#include "kernel/ChoreographyEvent.h"
 #include "gameplay/GameplayCameraBase.h"
 #include "gameplay/GameplayInstanceParams.h"
 #include "gameplay/LevelInstanceBase.h"
@@ -63,6 +63,9 @@ public:
     // Arcade levels: a unit picked a collectable up; its value scores for the unit's commander.
     virtual void ScoreUpdated(Gameplay::CollectableInstanceBase& collectable, Objects::UnitInstanceBase& scorer);
     virtual void ActivateCamera(CameraService::eCameraType cameraType) { (void)cameraType; }
+    // Lets the player swipe the world, or stops it; a choreographer with a scrolling world
+    // (the game's stage) overrides it, the base has none.
+    virtual void SetAllowScroll(bool allow) { (void)allow; }
     virtual void ResetCinematicCameraToGameplayCamera();
     virtual void ShowMainMenu();
     virtual void CompleteLevel();

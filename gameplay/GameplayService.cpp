@@ -16,7 +16,6 @@
 #include "engine/render/Camera.h"
 #include "gameplay/LevelInstanceBase.h"
 #include "gameplay/UnitInstanceBase.h"
-#include "stage/IStageChoreography.h"
 #include "engine/io/Files.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Preferences.h"
@@ -276,7 +275,7 @@ void CindervaleGameplayService::SetNISGameplayState(bool nis) {
 }
 
 void CindervaleGameplayService::SetAllowScroll(bool allow) {
-    if (auto* stage = dynamic_cast<IStageChoreography*>(Choreographer.Get())) stage->SetAllowScroll(allow);
+    if (Brasswick::Core::GameplayChoreographerBase* choreographer = Choreographer.Get()) choreographer->SetAllowScroll(allow);
 }
 
 void CindervaleGameplayService::BeginCinematicCamera() {

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <string>
 
-#include "device/AdService.h"
 #include "engine/text/TextFormat.h"
 #include "gameplay/GameplayChoreographerBase.h"
 #include "gameplay/GameplayService.h"
 #include "gameplay/GameplayTuning.h"
+#include "gameplay/IScoreMultiplierAd.h"
 #include "gameplay/ScoreManagerBase.h"
 #include "kernel/DiContainer.h"
 #include "kernel/Utilities.h"
@@ -141,12 +141,12 @@ void LevelCompleteViewBase::DisplayCrash() {
 void LevelCompleteViewBase::WatchAdSelected() {
     // One video per result: a second would multiply the multiplied score.
     if (multiplierApplied || adShowing) return;
-    AdService* ads = adService.Get();
+    IScoreMultiplierAd* ads = adService.Get();
     if (ads == nullptr) return;
     Show(ButtonContainer, false);
     adShowing = true;
     Engine::Ref<LevelCompleteViewBase> self(this);
-    ads->WatchAd(
+    ads->WatchMultiplierAd(
         [self]() {
             if (!self) return;
             self->adShowing = false;
@@ -171,8 +171,7 @@ void LevelCompleteViewBase::WatchAdSelected() {
             self->adShowing = false;
             Show(self->RetryButton, false);
             Show(self->ButtonContainer, true);
-        },
-        ePlacementType::multiplier);
+        });
 }
 
 ENGINE_COMPONENT(LevelCompleteViewBase);

@@ -18,8 +18,8 @@
 #include "ui/widgets/NumericText.h"
 
 namespace Brasswick::Core {
-class AdService;
 class GameplayService;
+class IScoreMultiplierAd;
 class ScoreManagerBase;
 } // namespace Brasswick::Core
 
@@ -68,7 +68,7 @@ protected:
     bool adShowing = false;
 
     Engine::Ref<GameplayService> gameplayService;
-    Engine::Ref<AdService> adService;
+    Engine::Ref<IScoreMultiplierAd> adService;
 };
 ENGINE_CLASS(LevelCompleteViewBase, BaseBehaviour);
 

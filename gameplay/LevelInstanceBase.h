@@ -9,7 +9,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Task.h"
-#include "gameplay/ChoreographyEvent.h"
+#include "kernel/ChoreographyEvent.h"
 #include "gameplay/CollectableManager.h"
 #include "gameplay/CollisionResolutionManager.h"
 #include "gameplay/CommanderInstanceBase.h"

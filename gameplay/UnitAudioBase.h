@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "assets/AudioService.h"
-#include "assets/BaseAudioSource.h"
+#include "kernel/AudioService.h"
+#include "kernel/BaseAudioSource.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Ref.h"
 #include "kernel/DiscStorageService.h"
@@ -29,6 +29,9 @@ public:
     void Initialize() override;
     // Every frame, from the unit's update; nothing here.
     virtual void UpdateAudio() {}
+    // The unit picked a collectable up; `pitchAddition` raises the voice for a combo. The
+    // game's unit voices say so; nothing here.
+    virtual void PlayCollectVoice(float pitchAddition) { (void)pitchAddition; }
 
     static void DeclareInjectedFields(InjectedFields<UnitAudioBase>& fields);
 

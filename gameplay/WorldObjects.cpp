@@ -24,7 +24,6 @@
 #include "kernel/SceneObjectUtility.h"
 #include "kernel/Utilities.h"
 #include "localization/ScriptLocalization.h"
-#include "stage/DragonUnitAudio.h"
 
 namespace Brasswick::Core::Objects {
 
@@ -389,9 +388,7 @@ void UnitInstanceBase::ApplyDamage(const Engine::Vector3& collisionPoint, int da
 
 void UnitInstanceBase::OnCollectableAcquired(Gameplay::CollectableInstanceBase& collectable, bool isCombo) {
     if (GameplayChoreographerBase* choreographer = Choreographer()) choreographer->ScoreUpdated(collectable, *this);
-    if (auto* voice = dynamic_cast<::Cindervale::DragonUnitAudio*>(UnitAudio.Get()))
-        voice->PlayVocalClip(::Cindervale::DragonUnitAudio::eSFX::CollectAttraction, 0, isCombo ? ComboPitchAddition : 0.0f,
-                             ::Cindervale::DragonUnitAudio::eAudioSourceIndex::Dummy);
+    if (UnitAudioBase* voice = UnitAudio.Get()) voice->PlayCollectVoice(isCombo ? ComboPitchAddition : 0.0f);
 }
 
 void UnitInstanceBase::CollidedWithProp() {

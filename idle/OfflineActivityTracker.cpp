@@ -7,10 +7,10 @@
 #include "engine/core/DateTime.h"
 #include "engine/core/Log.h"
 #include "idle/Exceptions.h"
+#include "idle/IOfflineTimedItem.h"
 #include "idle/OfflineEvents.h"
 #include "idle/TicworkLog.h"
 #include "kernel/DateTimeUtility.h"
-#include "store/promotions/PromoDeal.h"
 
 namespace Ticwork {
 
@@ -39,9 +39,8 @@ int64_t BoostEnd(const TimedBoost& boost) {
     return saved ? saved->timeCompleted() : 0;
 }
 
-int64_t DealEnd(const Cindervale::PromoDeal& deal) {
-    const std::shared_ptr<Cindervale::PromoDealSavedData>& saved = deal.promoDealSavedData();
-    return saved ? saved->endTime() : 0;
+int64_t ItemEnd(const IOfflineTimedItem& item) {
+    return item.OfflineEndTime();
 }
 
 int64_t Difference(int64_t a, int64_t b) {
@@ -220,9 +219,9 @@ void OfflineActivityTracker::EvaluateOfflineItems(const std::vector<std::shared_
         if (MoveClockBeforeEnd(BoostEnd(*boost.item), systemTimestamp, heldAt))
             boost.item->Deactivate();
 
-    for (const Timed<Cindervale::PromoDeal>& deal : SortedByEnd<Cindervale::PromoDeal>(listeners, DealEnd))
-        if (MoveClockBeforeEnd(DealEnd(*deal.item), systemTimestamp, heldAt))
-            deal.item->Deactivate();
+    for (const Timed<IOfflineTimedItem>& item : SortedByEnd<IOfflineTimedItem>(listeners, ItemEnd))
+        if (MoveClockBeforeEnd(ItemEnd(*item.item), systemTimestamp, heldAt))
+            item.item->Deactivate();
 }
 
 } // namespace Ticwork

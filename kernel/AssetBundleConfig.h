@@ -12,6 +12,13 @@ namespace Brasswick::Core {
 
 class AssetBundleConfig : public BaseConfig {
 public:
+    // The platform folder under the archive folder.
+    static constexpr const char* PlatformSuffix = "Android";
+    // Where the shipped archives of an archive folder (relative to the shipped-files folder,
+    // ending with "/") live: shipped-files folder + "/" + folder + PlatformSuffix + "/". The
+    // archive loader reads them there, and the backend simulator packs its content from there.
+    static std::string ShippedArchivePath(const std::string& folder = "Bundles/");
+
     // Inside the shipped-files folder; ends with "/".
     std::string AssetBundleStreamingAssetFolder = "Bundles/";
     bool LoadBundlesFromFile = true;

@@ -5,6 +5,17 @@
 #include "kernel/ResourceService.h"
 
 namespace Brasswick::Core {
+namespace {
+
+// Constant-initialised, so the backend's setter may run before or after this file's own
+// static initialisation.
+ConfigService::BackendConfigLoader g_backendConfigLoader = nullptr;
+
+} // namespace
+
+void ConfigService::SetBackendConfigLoader(BackendConfigLoader loader) {
+    g_backendConfigLoader = loader;
+}
 
 ConfigService::ConfigService() {
     NetworkConfig = ResourceService::LoadResource<::Brasswick::Core::NetworkConfig>(kConfigPath, "NetworkConfig", false, true);
@@ -14,8 +25,10 @@ ConfigService::ConfigService() {
         ResourceService::LoadResource<::Brasswick::Core::GameplayConfig>(kConfigPath, "GameplayConfig", false, true);
     GameplayConfigBase = ResourceService::LoadResource<::Brasswick::Core::GameplayConfigBase>(
         kConfigPath, "GameplayConfigBase", false, true);
-    BackendConfig =
-        ResourceService::LoadResource<::Brasswick::Core::BackendConfig>(kConfigPath, "BackendConfig", false, true);
+    if (g_backendConfigLoader != nullptr)
+        BackendConfig = g_backendConfigLoader(kConfigPath, "BackendConfig");
+    else
+        Engine::Log::Error("[ConfigService] No loader for the backend's BackendConfig");
 }
 
 Engine::Task<void> ConfigService::Initialize() {

@@ -3,7 +3,9 @@
 // loaded from "Config/" when the service is created; during start-up the two
 // gameplay tuning assets are replaced by the copies in the configuration
 // archive "config_files", so tuning can change with downloaded content.
-// An archive that lacks one of them keeps the built-in asset.
+// An archive that lacks one of them keeps the built-in asset. The backend's asset
+// names the backend's authentication sources, which the kernel does not know: the
+// backend supplies its loader (SetBackendConfigLoader, backend/BackendConfig.cpp).
 #include <memory>
 #include <string>
 
@@ -11,7 +13,6 @@
 #include "engine/core/Task.h"
 #include "engine/core/TypeRegistry.h"
 #include "kernel/AssetBundleConfig.h"
-#include "kernel/BackendConfig.h"
 #include "kernel/GameplayConfig.h"
 #include "kernel/GameplayConfigBase.h"
 #include "kernel/IAssetBundleService.h"
@@ -20,6 +21,8 @@
 #include "kernel/NetworkConfig.h"
 
 namespace Brasswick::Core {
+
+class BackendConfig; // backend/BackendConfig.h
 
 class ConfigService : public IInitializable {
 public:
@@ -37,6 +40,13 @@ public:
     std::shared_ptr<const ::Brasswick::Core::NetworkConfig> NetworkConfig;
     std::shared_ptr<const ::Brasswick::Core::AssetBundleConfig> AssetBundleConfig;
     std::shared_ptr<const ::Brasswick::Core::BackendConfig> BackendConfig;
+
+    // How the backend's asset is read: the asset at path + name, or none (logged). Set once
+    // by the backend when the library loads; a service made without one leaves BackendConfig
+    // empty and logs it.
+    using BackendConfigLoader = std::shared_ptr<const ::Brasswick::Core::BackendConfig> (*)(const std::string& path,
+                                                                                             const std::string& name);
+    static void SetBackendConfigLoader(BackendConfigLoader loader);
 
     // Injects the service's own fields.
     Engine::Task<void> Initialize() override;

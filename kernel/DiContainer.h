@@ -48,10 +48,11 @@ public:
     T* BindFromTemplate(const T* templateComponent, Engine::Transform* parentTransform = nullptr,
                         bool worldPositionStays = false, bool addInterfaces = false, bool addSubClasses = false);
 
-    // Adds a T to the container's own object and binds it under T only.
+    // Adds a T to the container's own object and binds it under T and, when asked, under its
+    // interfaces and its own-code base classes, as Bind does.
     template <class T>
         requires std::is_base_of_v<Engine::Component, T>
-    T* BindFromNewObject();
+    T* BindFromNewObject(bool addInterfaces = false, bool addSubClasses = false);
 
     // Removes the key T only; the object stays in every role list.
     template <class T>
@@ -126,6 +127,9 @@ private:
 
     template <class T>
     void BindInternal(const std::shared_ptr<T>& implementation, bool isComponent);
+    // Binds a scene component (not owned) under T and, when asked, its interfaces and bases.
+    template <class T>
+    void BindComponent(T* component, bool addInterfaces, bool addSubClasses);
     template <class T>
     void AddInterfaces(const std::shared_ptr<T>& instance, bool isComponent);
     template <class T>
@@ -275,6 +279,16 @@ std::shared_ptr<T> DiContainer::Bind(bool addInterfaces, bool addSubClasses) {
 }
 
 template <class T>
+void DiContainer::BindComponent(T* component, bool addInterfaces, bool addSubClasses) {
+    auto implementation = NonOwning(component);
+    BindInternal(implementation, true);
+    if (addInterfaces)
+        AddInterfaces(implementation, true);
+    if (addSubClasses)
+        AddSubClasses(implementation, true);
+}
+
+template <class T>
     requires std::is_base_of_v<Engine::Component, T>
 T* DiContainer::BindFromTemplate(const T* templateComponent, Engine::Transform* parentTransform,
                                  bool worldPositionStays, bool addInterfaces, bool addSubClasses) {
@@ -288,18 +302,13 @@ T* DiContainer::BindFromTemplate(const T* templateComponent, Engine::Transform* 
                            std::string(Engine::Types::Of<T>().QualifiedName()));
         return nullptr;
     }
-    auto implementation = NonOwning(clone);
-    BindInternal(implementation, true);
-    if (addInterfaces)
-        AddInterfaces(implementation, true);
-    if (addSubClasses)
-        AddSubClasses(implementation, true);
+    BindComponent(clone, addInterfaces, addSubClasses);
     return clone;
 }
 
 template <class T>
     requires std::is_base_of_v<Engine::Component, T>
-T* DiContainer::BindFromNewObject() {
+T* DiContainer::BindFromNewObject(bool addInterfaces, bool addSubClasses) {
     Engine::GameObject* owner = gameObject();
     if (owner == nullptr) {
         Engine::Log::Error("[DiContainer] BindFromNewObject needs the container on a scene object");
@@ -308,7 +317,7 @@ T* DiContainer::BindFromNewObject() {
     T* component = owner->AddComponent<T>();
     if (component == nullptr)
         return nullptr;
-    BindInternal(NonOwning(component), true);
+    BindComponent(component, addInterfaces, addSubClasses);
     return component;
 }
 

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "device/ScheduledNotificationParams.h"
 #include "engine/animation/AnimationCurve.h"
 #include "engine/assets/DataAsset.h"
 #include "engine/core/MathJson.h"
-#include "gameplay/ChoreographyEvent.h"
 #include "engine/io/JsonRecord.h"
 #include "engine/core/Math.h"
 #include "engine/core/TypeRegistry.h"
+#include "kernel/ChoreographyEvent.h"
+#include "kernel/ScheduledNotificationParams.h"
 
 namespace Brasswick::Core {
 

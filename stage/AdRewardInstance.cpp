@@ -16,7 +16,7 @@
 #include "kernel/DiContainer.h"
 #include "kernel/DragonUserData.h"
 #include "kernel/RandomService.h"
-#include "kernel/RewardData.h"
+#include "game/content/RewardData.h"
 #include "stage/IStageChoreography.h"
 #include "ui/hud/CindervaleUIService.h"
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "engine/core/TypeRegistry.h"
-#include "kernel/RewardData.h"
+#include "game/content/RewardData.h"
 
 namespace Brasswick::UI {
 class RewardListViewItem;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/TypeRegistry.h"
-#include "kernel/RewardData.h"
+#include "game/content/RewardData.h"
 #include "stage/IDayPhaseLevels.h"
 #include "stage/StageInstanceParams.h"
 

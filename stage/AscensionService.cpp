@@ -21,7 +21,7 @@
 #include "kernel/CindervaleUserService.h"
 #include "kernel/DragonUserData.h"
 #include "kernel/Messenger.h"
-#include "kernel/RewardData.h"
+#include "game/content/RewardData.h"
 #include "cutscenes/NISService.h"
 #include "progression/rewards/AscensionReward.h"
 #include "stage/AscensionChoreography.h"

@@ -27,7 +27,7 @@
 #include "engine/ui/Label.h"
 #include "gameplay/LaunchAtTargetUIRecipient.h"
 #include "kernel/InjectAttribute.h"
-#include "kernel/RewardData.h"
+#include "game/content/RewardData.h"
 #include "stage/AscensionRichesInstance.h"
 #include "stage/IDayPhaseLevels.h"
 #include "ui/core/ViewBase.h"

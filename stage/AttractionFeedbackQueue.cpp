@@ -11,7 +11,7 @@
 #include "gameplay/GameplayTuning.h"
 #include "kernel/DiContainer.h"
 #include "kernel/ObjectPoolService.h"
-#include "kernel/RewardData.h"
+#include "game/content/RewardData.h"
 #include "ui/hud/CindervaleUIService.h"
 
 namespace Cindervale {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "assets/AudioService.h"
+#include "kernel/AudioService.h"
 #include "economy/IModifier.h"
 #include "economy/IUpgradeableCurrency.h"
 #include "engine/core/GameObject.h"

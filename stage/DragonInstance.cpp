@@ -1,6 +1,6 @@
 #include "stage/DragonInstance.h"
 
-#include "assets/AudioService.h"
+#include "kernel/AudioService.h"
 #include "collection/DragonAttractionEntityPair.h"
 #include "economy/CurrencyEvents.h"
 #include "economy/ICharacter.h"

@@ -35,6 +35,10 @@ public:
 
     void ActionStarted(eAction action);
     void PlayVocalClip(eSFX sfx, float startPct, float pitchAddition, eAudioSourceIndex audioSourceIndex);
+    // The collect clip, from the start, on the first source.
+    void PlayCollectVoice(float pitchAddition) override {
+        PlayVocalClip(eSFX::CollectAttraction, 0, pitchAddition, eAudioSourceIndex::Dummy);
+    }
 
     // The pitch the action is voiced at before the channel's own clamp.
     float ActionPitch(eAction action) const;

@@ -13,7 +13,7 @@
 #include "engine/core/Transform.h"
 #include "gameplay/LevelInstanceBase.h"
 #include "kernel/InjectAttribute.h"
-#include "kernel/RewardData.h"
+#include "game/content/RewardData.h"
 #include "stage/IDayPhaseLevels.h"
 
 namespace Brasswick::Core {

@@ -8,7 +8,7 @@
 #include "idle/EventManager.h"
 #include "idle/IContent.h"
 #include "idle/IStage.h"
-#include "kernel/RewardData.h"
+#include "game/content/RewardData.h"
 #include "progression/IGoal.h"
 #include "progression/IGoalData.h"
 #include "progression/goals/GoalEvents.h"

@@ -19,7 +19,7 @@
 #include "kernel/MessageConstants.h"
 #include "kernel/Messenger.h"
 #include "kernel/RandomService.h"
-#include "kernel/RewardData.h"
+#include "game/content/RewardData.h"
 #include "assets/CindervaleImageService.h"
 #include "ui/hud/CindervaleUIService.h"
 

@@ -6,7 +6,7 @@
 #include "game/content/CindervaleDatabaseService.h"
 #include "game/main/TicworkService.h"
 #include "kernel/DiContainer.h"
-#include "kernel/RewardData.h"
+#include "game/content/RewardData.h"
 #include "localization/ScriptLocalization.h"
 #include "ui/core/RichTextExtension.h"
 #include "ui/hud/RewardListViewItem.h"

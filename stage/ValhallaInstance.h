@@ -15,7 +15,7 @@
 #include "engine/core/Task.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "gameplay/ChoreographyEvent.h"
+#include "kernel/ChoreographyEvent.h"
 #include "kernel/BaseBehaviour.h"
 #include "kernel/InjectAttribute.h"
 

@@ -6,7 +6,7 @@
 #include <exception>
 
 #include "assets/CindervaleImageService.h"
-#include "backend/CindervaleBackendClientService.h"
+#include "game/backend/CindervaleBackendClientService.h"
 #include "device/AnalyticsService.h"
 #include "economy/ICurrency.h"
 #include "economy/ICurrencyManager.h"
@@ -27,7 +27,7 @@
 #include "kernel/DiContainer.h"
 #include "kernel/MessageConstants.h"
 #include "kernel/Messenger.h"
-#include "kernel/RewardData.h"
+#include "game/content/RewardData.h"
 #include "localization/ScriptLocalization.h"
 #include "stage/CindervaleLevelData.h"
 #include "store/CindervaleStoreService.h"

@@ -11,7 +11,7 @@
 #include "engine/core/MathJson.h"
 #include "engine/core/Ref.h"
 #include "gameplay/ActionEnum.h"
-#include "gameplay/ChoreographyEvent.h"
+#include "kernel/ChoreographyEvent.h"
 #include "kernel/CameraService.h"
 
 class ICutsceneCamera;

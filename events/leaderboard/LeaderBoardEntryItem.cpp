@@ -10,7 +10,7 @@
 #include "engine/io/Preferences.h"
 #include "engine/ui/RichText.h"
 #include "events/LiveEventInfo.h"
-#include "events/leaderboard/LeaderBoardProgress.h"
+#include "backend/LeaderBoardProgress.h"
 #include "game/content/CindervaleEventSettings.h"
 #include "game/content/GameRecords.h"
 #include "game/main/CindervaleMain.h"

@@ -29,7 +29,7 @@
 #include "ui/widgets/ComponentList.h"
 #include "ui/widgets/ComponentListItem.h"
 #include "ui/widgets/ScrollRectEnsureVisible.h"
-#include "ui/widgets/StrokedImage.h"
+#include "ui/hud/StrokedImage.h"
 
 namespace Brasswick::Core {
 class RandomService;

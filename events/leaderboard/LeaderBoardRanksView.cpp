@@ -14,7 +14,7 @@
 #include "idle/LoaderService.h"
 #include "idle/NumberFormatter.h"
 #include "kernel/DiContainer.h"
-#include "kernel/RewardData.h"
+#include "game/content/RewardData.h"
 #include "localization/ScriptLocalization.h"
 #include "progression/rewards/CurrencyReward.h"
 #include "progression/rewards/IReward.h"

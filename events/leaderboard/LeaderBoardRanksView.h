@@ -27,7 +27,7 @@
 #include "ui/hud/RewardOverlay.h"
 #include "ui/widgets/ComponentList.h"
 #include "ui/widgets/ComponentListItem.h"
-#include "ui/widgets/StrokedImage.h"
+#include "ui/hud/StrokedImage.h"
 
 namespace Cindervale {
 

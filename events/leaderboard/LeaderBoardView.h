@@ -26,7 +26,7 @@
 #include "game/main/DayCycleInterfaces.h"
 #include "kernel/InjectAttribute.h"
 #include "ui/core/ViewBase.h"
-#include "ui/widgets/BWButtonBase.h"
+#include "ui/hud/BWButtonBase.h"
 #include "ui/widgets/LocalizedText.h"
 
 namespace Brasswick::Services {

@@ -20,7 +20,7 @@
 #include "idle/DependencyContainer.h"
 #include "kernel/DateTimeUtility.h"
 #include "kernel/DiContainer.h"
-#include "kernel/RewardData.h"
+#include "game/content/RewardData.h"
 #include "localization/ScriptLocalization.h"
 #include "stage/AscensionUiSteps.h"
 #include "stage/DragonData.h"

@@ -24,12 +24,12 @@
 #include "game/main/DayCycleInterfaces.h"
 #include "kernel/InjectAttribute.h"
 #include "ui/core/ViewBase.h"
-#include "ui/widgets/BWButtonBase.h"
+#include "ui/hud/BWButtonBase.h"
 #include "ui/widgets/ComponentList.h"
 #include "ui/widgets/ComponentListItem.h"
 #include "ui/widgets/FillableBar.h"
 #include "ui/widgets/ScrollRectEnsureVisible.h"
-#include "ui/widgets/StrokedImage.h"
+#include "ui/hud/StrokedImage.h"
 
 namespace Ticwork {
 class CurrencyRewardData;

@@ -25,7 +25,7 @@
 #include "kernel/BaseBehaviour.h"
 #include "kernel/InjectAttribute.h"
 #include "stage/LaunchAtTargetUIInstance.h"
-#include "ui/hud/UIBreadCrumbBase.h"
+#include "ui/core/UIBreadCrumbBase.h"
 #include "ui/widgets/FillableBar.h"
 
 namespace Ticwork {

@@ -12,7 +12,7 @@
 #include "idle/StaticDataManager.h"
 #include "idle/TagData.h"
 #include "kernel/CategoryEnums.h"
-#include "kernel/RewardData.h"
+#include "game/content/RewardData.h"
 #include "localization/ScriptLocalization.h"
 
 namespace Cindervale {

@@ -11,7 +11,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Task.h"
 #include "engine/core/Template.h"
-#include "kernel/MainGameInstaller.h"
+#include "game/main/MainGameInstaller.h"
 
 namespace Brasswick::Core::AssetBundles {
 class AssetBundleService;

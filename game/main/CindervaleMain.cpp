@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "backend/CindervaleBackendClientService.h"
+#include "game/backend/CindervaleBackendClientService.h"
 #include "engine/core/Awaiters.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
@@ -37,7 +37,7 @@
 #include "kernel/Messenger.h"
 #include "kernel/Utilities.h"
 #include "backend/IPlayerInfo.h"
-#include "assets/AudioService.h"
+#include "kernel/AudioService.h"
 #include "assets/CindervaleImageService.h"
 #include "assets/ObjectImageMap.h"
 #include "cutscenes/NISService.h"

@@ -23,7 +23,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Task.h"
 #include "engine/core/TypeRegistry.h"
-#include "tools/reference/CanvasMain.h"
+#include "reference/CanvasMain.h"
 #include "idle/Context.h"
 #include "idle/DependencyContainer.h"
 #include "idle/Main.h"

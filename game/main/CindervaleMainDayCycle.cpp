@@ -40,7 +40,7 @@
 #include "kernel/DragonUserData.h"
 #include "kernel/IAssetBundleService.h"
 #include "kernel/Messenger.h"
-#include "kernel/RewardData.h"
+#include "game/content/RewardData.h"
 #include "localization/ScriptLocalization.h"
 #include "stage/AscensionService.h"
 #include "stage/AscensionUiSteps.h"

@@ -8,7 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
-#include "tools/reference/CanvasUI.h"
+#include "reference/CanvasUI.h"
 
 namespace Ticwork::Cindervale {
 

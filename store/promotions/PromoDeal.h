@@ -17,6 +17,7 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "idle/EventManager.h"
+#include "idle/IOfflineTimedItem.h"
 #include "idle/ITimerListener.h"
 #include "idle/TimerService.h"
 #include "store/StoreProduct.h"
@@ -35,7 +36,7 @@ public:
 };
 ENGINE_INTERFACE(IPromoDeal, Brasswick::Core::Store::IStoreProduct);
 
-class PromoDeal : public StoreProduct, public virtual IPromoDeal, public ITimerListener {
+class PromoDeal : public StoreProduct, public virtual IPromoDeal, public ITimerListener, public IOfflineTimedItem {
 public:
     // A deal of the content: the services come from the framework container.
     PromoDeal(const std::shared_ptr<IDependencyContainer>& container, std::string instanceId,
@@ -63,6 +64,8 @@ public:
     void Activate() override;
     // Sends the toggle command (off), then unsubscribes from the clock.
     void Deactivate() override;
+    // The saved end, for the offline catch-up; 0 without a saved record.
+    int64_t OfflineEndTime() const override { return _promoDealSavedData ? _promoDealSavedData->endTime() : 0; }
     // A running deal that is not one-time subscribes for the rest of its
     // time; its owner calls this for deals still on from an earlier run.
     virtual void Initialize();
@@ -89,7 +92,7 @@ private:
     std::shared_ptr<PromoDealSavedData> _promoDealSavedData;
     std::shared_ptr<ITimerSubscription> _subscription;
 };
-ENGINE_CLASS(PromoDeal, StoreProduct, IPromoDeal, ITimerListener);
+ENGINE_CLASS(PromoDeal, StoreProduct, IPromoDeal, ITimerListener, IOfflineTimedItem);
 
 // A deal made for one stage.
 class StagePromoDeal : public PromoDeal {

@@ -18,7 +18,7 @@
 #include "kernel/DiContainer.h"
 #include "kernel/MessageConstants.h"
 #include "kernel/Messenger.h"
-#include "kernel/RewardData.h"
+#include "game/content/RewardData.h"
 #include "localization/ScriptLocalization.h"
 #include "stage/AscensionUiSteps.h"
 #include "store/CindervaleStoreService.h"

@@ -244,16 +244,26 @@ TEST_F(AppRun, TermSignalQuitsThroughTheNormalPath) {
     // The signal goes only once the app has written its first log line (its handlers are
     // installed before that), so a slow start under the sanitizers cannot race it. The wait
     // for that line is bounded; the app's own exit code comes back: 0 only if it quit cleanly.
-    for (const char* signal : {"TERM", "INT"}) {
+    // A supervisor may send SIGTERM twice (timeout sends it to the process and to its group):
+    // one sent while the first one's quit runs still leaves one clean quit.
+    const std::string secondWhileQuitting = "i=0; while ! grep -q 'Quit signal received' " +
+                                            Quoted(_dir / "save" / "cindervale.log") +
+                                            " && [ $i -lt 1200 ]; do sleep 0.05; i=$((i+1)); done; kill -TERM $pid";
+    struct Case {
+        const char* signal;
+        std::string kill;
+    } cases[] = {{"TERM", "kill -TERM $pid"},
+                 {"INT", "kill -INT $pid"},
+                 {"TERM twice", "kill -TERM $pid; " + secondWhileQuitting}};
+    for (const Case& c : cases) {
         fs::remove_all(_dir / "save");
         const std::string log = Quoted(_dir / "save" / "cindervale.log");
         const std::string script = Quoted(TestSupport::AppPath()) + " --headless --seconds 60 " + SaveDirArg() + " > " +
                                    Quoted(_dir / "out.txt") + " 2>&1 & pid=$!; i=0; while [ ! -s " + log +
-                                   " ] && [ $i -lt 1200 ]; do sleep 0.05; i=$((i+1)); done; kill -" + signal +
-                                   " $pid; wait $pid";
+                                   " ] && [ $i -lt 1200 ]; do sleep 0.05; i=$((i+1)); done; " + c.kill + "; wait $pid";
         const int status = std::system(script.c_str());
-        ASSERT_TRUE(status != -1 && WIFEXITED(status)) << signal;
-        EXPECT_EQ(WEXITSTATUS(status), 0) << signal << ": " << Output();
+        ASSERT_TRUE(status != -1 && WIFEXITED(status)) << c.signal;
+        EXPECT_EQ(WEXITSTATUS(status), 0) << c.signal << ": " << Output();
     }
 }
 

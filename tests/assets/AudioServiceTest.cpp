@@ -1,8 +1,8 @@
 // The game's audio service on the recording backend: channels of 3 (sound effects),
 // 1 (music) and 2 (interface) sources under one service object, clip tables filled by
 // hand or from the database, the mixer's decibel parameters and the preference store.
-#include "assets/AudioService.h"
-#include "assets/BaseAudioSource.h"
+#include "kernel/AudioService.h"
+#include "kernel/BaseAudioSource.h"
 #include "assets/CindervaleAudioService.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioClip.h"

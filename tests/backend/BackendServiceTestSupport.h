@@ -6,7 +6,7 @@
 #include "BackendTestSupport.h"
 #include "tests/support/engine/TestPaths.h"
 
-#include "backend/CindervaleBackendClientService.h"
+#include "game/backend/CindervaleBackendClientService.h"
 #include "backend/CindervaleBackendCloudCodeService.h"
 #include "backend/HalvixClientApiFactory.h"
 #include "backend/PlayerInfo.h"

@@ -3,7 +3,7 @@
 // stage statistic, and the progress record's JSON form.
 #include "BackendServiceTestSupport.h"
 
-#include "events/LiveEventLeaderBoardExtraData.h"
+#include "backend/LiveEventLeaderBoardExtraData.h"
 #include "events/leaderboard/LeaderBoardApi.h"
 #include "events/leaderboard/LeaderBoardService.h"
 #include "engine/net/HttpTransport.h"

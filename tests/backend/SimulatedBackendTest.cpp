@@ -3,7 +3,7 @@
 // and what of them outlives a restart or a clear.
 #include "backend/HalvixClientApiSimulator.h"
 #include "backend/SimulatedRivals.h"
-#include "events/LiveEventLeaderBoardExtraData.h"
+#include "backend/LiveEventLeaderBoardExtraData.h"
 #include "engine/assets/ArchivePacker.h"
 #include "engine/core/Time.h"
 #include "engine/io/Files.h"

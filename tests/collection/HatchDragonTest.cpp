@@ -17,7 +17,7 @@
 #include "kernel/Messenger.h"
 #include "stage/PedestalInstance.h"
 #include "tests/support/engine/TestPaths.h"
-#include "ui/widgets/StrokedImage.h"
+#include "ui/hud/StrokedImage.h"
 
 namespace CollectionTest {
 namespace {

@@ -13,7 +13,7 @@
 #include "economy/IProducerData.h"
 #include "economy/IProducerEntities.h"
 #include "idle/IStage.h"
-#include "kernel/MainGameInstaller.h"
+#include "game/main/MainGameInstaller.h"
 #include "kernel/SceneObjectUtility.h"
 #include "tests/support/game/ShippedFirstDay.h"
 #include "ui/hud/NavigationBars.h"

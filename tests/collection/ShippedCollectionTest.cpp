@@ -18,7 +18,7 @@
 #include "economy/IUpgradeableCurrency.h"
 #include "game/content/CindervaleDatabaseService.h"
 #include "game/main/TicworkService.h"
-#include "kernel/MainGameInstaller.h"
+#include "game/main/MainGameInstaller.h"
 #include "kernel/SceneObjectUtility.h"
 #include "stage/DragonData.h"
 #include "ui/hud/NavigationBars.h"

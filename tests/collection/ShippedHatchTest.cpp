@@ -17,7 +17,7 @@
 #include "game/main/TicworkService.h"
 #include "gameplay/GameplayService.h"
 #include "kernel/DiContainer.h"
-#include "kernel/MainGameInstaller.h"
+#include "game/main/MainGameInstaller.h"
 #include "stage/DragonActorView.h"
 #include "stage/DragonInstance.h"
 #include "stage/StageInstance.h"

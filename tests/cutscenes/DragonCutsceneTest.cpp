@@ -13,7 +13,7 @@
 #include "engine/graph/StateMachineGraph.h"
 #include "engine/graph/StateMachineOwner.h"
 #include "game/cutscenes/CindervaleNISActorInstance.h"
-#include "gameplay/AnimationBehaviourBase.h"
+#include "stage/CindervaleActorAnimationBehaviour.h"
 #include "gameplay/ISkeletonAnimator.h"
 #include "kernel/MessageConstants.h"
 #include "kernel/Messenger.h"

@@ -27,7 +27,7 @@
 #include "kernel/CindervaleUserService.h"
 #include "kernel/DiContainer.h"
 #include "kernel/KernelServicesTestSupport.h"
-#include "kernel/MainGameInstaller.h"
+#include "game/main/MainGameInstaller.h"
 #include "kernel/Messenger.h"
 #include "progression/IGoal.h"
 #include "tests/support/engine/TestPaths.h"

@@ -2,7 +2,7 @@
 // one table of cases, each arranging the world, running one task in a graph and checking
 // what it did, with the input blocker's state at the end.
 #include "assets/CindervaleAudioService.h"
-#include "assets/BaseAudioSource.h"
+#include "kernel/BaseAudioSource.h"
 #include "cutscenes/tasks/NCGameStateTasks.h"
 #include "game/cutscenes/tasks/NCOverlayTasks.h"
 #include "engine/audio/AudioClip.h"

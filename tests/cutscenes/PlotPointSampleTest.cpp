@@ -20,9 +20,9 @@
 #include "engine/ui/Dropdown.h"
 #include "support/engine/LogLines.h"
 #include "tools/debug/CanvasDebugPlotPointTool.h"
-#include "tools/reference/CanvasGenericDialog.h"
-#include "tools/reference/PlotPointMain.h"
-#include "tools/reference/PlotPointSample.h"
+#include "reference/CanvasGenericDialog.h"
+#include "reference/PlotPointMain.h"
+#include "tools/debug/PlotPointSample.h"
 
 namespace {
 

@@ -32,7 +32,7 @@
 #include "stage/HudGoalService.h"
 #include "stage/StageInstance.h"
 #include "store/promotions/CindervalePromoService.h"
-#include "ui/core/ShellOverlays.h"
+#include "ui/hud/GameShellOverlays.h"
 #include "ui/hud/GoalDialogs.h"
 
 namespace {

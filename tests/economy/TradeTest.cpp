@@ -2,7 +2,7 @@
 #include "economy/Trade.h"
 #include "economy/TradeData.h"
 #include "engine/core/Random.h"
-#include "kernel/RewardData.h"
+#include "game/content/RewardData.h"
 
 #include "economy/TradeTestSupport.h"
 

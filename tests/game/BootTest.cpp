@@ -17,7 +17,7 @@
 #include "kernel/DiContainer.h"
 #include "kernel/GameStateService.h"
 #include "kernel/KernelServicesTestSupport.h"
-#include "kernel/MainGameInstaller.h"
+#include "game/main/MainGameInstaller.h"
 #include "kernel/Messenger.h"
 #include "tests/support/game/ShippedGame.h"
 

@@ -17,7 +17,7 @@
 #include "game/content/CindervaleDatabaseService.h"
 #include "game/content/CurrencyAssetData.h"
 #include "idle/TagData.h"
-#include "kernel/RewardData.h"
+#include "game/content/RewardData.h"
 #include "localization/ScriptLocalization.h"
 #include "stage/CindervaleLevelData.h"
 #include "tests/support/game/InMemoryAssetBundleService.h"

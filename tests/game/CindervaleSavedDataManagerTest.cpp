@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "backend/CindervaleBackendClientService.h"
+#include "game/backend/CindervaleBackendClientService.h"
 #include "game/main/CindervaleSavedDataManager.h"
 #include "idle/DependencyContainer.h"
 #include "kernel/KernelServicesTestSupport.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "backend/CindervaleBackendClientService.h"
+#include "game/backend/CindervaleBackendClientService.h"
 #include "backend/UserDataCache.h"
 #include "engine/io/Files.h"
 #include "engine/io/Paths.h"

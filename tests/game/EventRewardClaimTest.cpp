@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "backend/CindervaleBackendClientService.h"
+#include "game/backend/CindervaleBackendClientService.h"
 #include "backend/CindervaleBackendCloudCodeService.h"
 #include "backend/HalvixClientApiSimulator.h"
 #include "engine/assets/Resources.h"

@@ -18,7 +18,7 @@
 #include "engine/core/Runtime.h"
 #include "game/main/CindervaleMain.h"
 #include "game/main/TicworkService.h"
-#include "tools/reference/CanvasUI.h"
+#include "reference/CanvasUI.h"
 #include "idle/ContentInitializedEvent.h"
 #include "idle/EngineEventListener.h"
 #include "idle/EntitiesDatabase.h"

@@ -22,7 +22,7 @@
 #include "gameplay/GameplayService.h"
 #include "kernel/DiContainer.h"
 #include "kernel/DiscStorageService.h"
-#include "kernel/MainGameInstaller.h"
+#include "game/main/MainGameInstaller.h"
 #include "tests/support/game/ShippedFirstDay.h"
 #include "ui/core/NavigationService.h"
 #include "ui/hud/AdBoostView.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "backend/CindervaleBackendClientService.h"
+#include "game/backend/CindervaleBackendClientService.h"
 #include "backend/HalvixClientApiSimulator.h"
 #include "device/CrashLogService.h"
 #include "economy/CurrencyEvents.h"

@@ -8,7 +8,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "kernel/MainGameInstaller.h"
+#include "game/main/MainGameInstaller.h"
 #include "kernel/MessengerHelper.h"
 #include "kernel/Messenger.h"
 #include "progression/rewards/ShowcaseTimerTrunk.h"

@@ -9,7 +9,7 @@
 #include "engine/platform/SdlPlatform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
-#include "gameplay/ChoreographyEvent.h"
+#include "kernel/ChoreographyEvent.h"
 #include "gameplay/GameplayCameraBase.h"
 
 namespace GameplayTest {

@@ -17,7 +17,9 @@ protected:
     void SetUp() override {
         LevelSelectWorld::SetUp();
         Engine::AdSimulator::Active().Reset();
-        container->BindFromNewObject<AdService>();
+        // With its interfaces, as the composition root binds it: the panel asks for the
+        // score-multiplier video by its interface.
+        container->BindFromNewObject<AdService>(true);
         MakeCanvas();
         Describe(2, 1);
         gameplay->ActiveInitParams->CommanderInstanceParams[0]->ControlType = eControlType::User;

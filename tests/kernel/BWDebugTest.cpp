@@ -1,4 +1,4 @@
-#include "kernel/BWDebug.h"
+#include "device/BWDebug.h"
 
 #include "engine/core/Log.h"
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "backend/CindervaleBackendClientService.h"
+#include "game/backend/CindervaleBackendClientService.h"
 #include "backend/HalvixClientApiSimulator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -29,7 +29,7 @@
 #include "kernel/BootTestSupport.h"
 #include "kernel/KernelServicesTestSupport.h"
 #include "kernel/LifecycleInterfaces.h"
-#include "kernel/MainGameInstaller.h"
+#include "game/main/MainGameInstaller.h"
 #include "kernel/Messenger.h"
 #include "kernel/NetworkConfig.h"
 #include "localization/ScriptLocalization.h"

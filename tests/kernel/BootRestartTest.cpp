@@ -14,7 +14,7 @@
 
 #include "assets/AssetBundleService.h"
 #include "assets/CindervaleImageService.h"
-#include "backend/CindervaleBackendClientService.h"
+#include "game/backend/CindervaleBackendClientService.h"
 #include "backend/HalvixClientApiSimulator.h"
 #include "backend/SimulatedUserProgress.h"
 #include "engine/assets/Resources.h"
@@ -41,7 +41,7 @@
 #include "kernel/BootTestSupport.h"
 #include "kernel/KernelServicesTestSupport.h"
 #include "kernel/LifecycleInterfaces.h"
-#include "kernel/MainGameInstaller.h"
+#include "game/main/MainGameInstaller.h"
 #include "kernel/Messenger.h"
 #include "localization/ScriptLocalization.h"
 #include "tests/support/engine/TestPaths.h"

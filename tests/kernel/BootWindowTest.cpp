@@ -34,7 +34,7 @@
 #include "engine/ui/RectTransform.h"
 #include "kernel/BootTestSupport.h"
 #include "kernel/KernelServicesTestSupport.h"
-#include "kernel/MainGameInstaller.h"
+#include "game/main/MainGameInstaller.h"
 #include "kernel/Messenger.h"
 #include "tests/app/Screenshot.h"
 #include "tests/support/engine/ProcessSupport.h"

@@ -1,3 +1,4 @@
+#include "backend/BackendConfig.h"
 #include "kernel/ConfigService.h"
 #include "kernel/DiContainer.h"
 #include "tests/support/game/InMemoryAssetBundleService.h"

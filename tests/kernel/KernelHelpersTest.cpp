@@ -1,7 +1,7 @@
 #include "kernel/CircularBuffer.h"
 #include "kernel/EnumExtension.h"
 #include "kernel/EnumFlagsAttribute.h"
-#include "kernel/LocalizationUtility.h"
+#include "idle/LocalizationUtility.h"
 #include "kernel/MathExtensions.h"
 #include "kernel/SceneObjectUtility.h"
 

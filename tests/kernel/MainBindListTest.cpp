@@ -3,14 +3,14 @@
 // bind registers stays empty for good) and initialisation must complete.
 // Services not built yet are small doubles here, with the interfaces and
 // base classes the real ones will have.
-#include "backend/CindervaleBackendClientService.h"
+#include "game/backend/CindervaleBackendClientService.h"
 #include "backend/CindervaleBackendCloudCodeService.h"
 #include "backend/PlayerInfo.h"
 #include "backend/TitleInfo.h"
 #include "backend/api/HalvixClientApi.h"
 #include "device/CrashLogService.h"
 #include "device/IAnalyticsService.h"
-#include "kernel/BWDebug.h"
+#include "device/BWDebug.h"
 #include "kernel/BuildInfo.h"
 #include "kernel/CameraService.h"
 #include "kernel/CindervaleUserService.h"

@@ -9,8 +9,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Template.h"
+#include "engine/net/Http.h"
 #include "engine/ui/Label.h"
-#include "kernel/AccountAlreadyLinked.h"
+#include "ui/core/AccountAlreadyLinked.h"
 #include "kernel/KernelServicesTestSupport.h"
 #include "kernel/NetworkConfig.h"
 #include "kernel/NetworkService.h"
@@ -76,9 +77,13 @@ TEST_F(AlreadyLinkedDialog, TheNoButtonAndTheBackKeyKeepTheCurrentSave) {
 
 class RemoteAddress : public ::testing::Test {
 protected:
-    // Steps frames until the look-up answers.
+    // Steps frames until the look-up answers, waiting up to 10 s in all for the network between
+    // them (a loaded machine answers a loopback request in its own time, not in frames).
     std::string Await(Engine::Task<std::string> lookup) {
-        for (int frame = 0; frame < 500 && !lookup.IsCompleted(); ++frame) runtime.Step(10);
+        for (int waited = 0; waited < 10000 && !lookup.IsCompleted(); waited += 10) {
+            Engine::HttpClient::Default().WaitForActivity(10);
+            runtime.Step(10);
+        }
         EXPECT_TRUE(lookup.IsCompletedSuccessfully());
         return lookup.IsCompletedSuccessfully() ? lookup.Result() : std::string("(unanswered)");
     }

@@ -1,4 +1,4 @@
-#include "kernel/RewardData.h"
+#include "game/content/RewardData.h"
 
 #include "engine/text/Localization.h"
 #include "engine/core/Log.h"

@@ -32,7 +32,7 @@
 #include "kernel/RandomService.h"
 #include "kernel/ResourceService.h"
 #include "kernel/SystemService.h"
-#include "stage/DragonPreviewInstaller.h"
+#include "tools/debug/DragonPreviewInstaller.h"
 #include "tests/support/engine/TestPaths.h"
 #include "ui/core/UICanvas.h"
 #include "ui/hud/CindervaleUIService.h"

@@ -17,7 +17,7 @@
 #include "kernel/ObjectDatabase.h"
 #include "kernel/PropData.h"
 #include "kernel/SceneObjectUtility.h"
-#include "stage/DragonPreviewInstaller.h"
+#include "tools/debug/DragonPreviewInstaller.h"
 #include "stage/DragonSkeletonAnimator.h"
 #include "tests/app/Screenshot.h"
 #include "tests/stage/DragonTestSupport.h"

@@ -12,7 +12,7 @@
 #include "engine/ui/Button.h"
 #include "game/main/TicworkService.h"
 #include "kernel/DiContainer.h"
-#include "kernel/MainGameInstaller.h"
+#include "game/main/MainGameInstaller.h"
 #include "store/CindervaleStoreService.h"
 #include "store/StoreView.h"
 #include "tests/support/game/ShippedFirstDay.h"

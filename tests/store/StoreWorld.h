@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "backend/CindervaleBackendClientService.h"
+#include "game/backend/CindervaleBackendClientService.h"
 #include "backend/api/CloudCodeModels.h"
 #include "economy/ICurrencyManager.h"
 #include "economy/IProjection.h"

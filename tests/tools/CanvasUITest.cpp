@@ -12,7 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
-#include "tools/reference/CanvasUI.h"
+#include "reference/CanvasUI.h"
 #include "idle/ContentInitializedEvent.h"
 #include "idle/DependencyContainer.h"
 #include "idle/EventManager.h"

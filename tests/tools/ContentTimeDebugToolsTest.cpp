@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "backend/CindervaleBackendClientService.h"
+#include "game/backend/CindervaleBackendClientService.h"
 #include "cutscenes/NISService.h"
 #include "economy/CurrencyEvents.h"
 #include "economy/IBoost.h"

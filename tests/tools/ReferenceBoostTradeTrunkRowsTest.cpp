@@ -19,11 +19,11 @@
 #include "progression/rewards/TimerTrunk.h"
 #include "progression/rewards/TimerTrunkEvents.h"
 #include "tests/tools/ReferenceRowsSupport.h"
-#include "tools/reference/CanvasBoostView.h"
-#include "tools/reference/CanvasModifierView.h"
-#include "tools/reference/CanvasTimerTrunkView.h"
-#include "tools/reference/CanvasTradeView.h"
-#include "tools/reference/ReferenceTimeText.h"
+#include "reference/CanvasBoostView.h"
+#include "reference/CanvasModifierView.h"
+#include "reference/CanvasTimerTrunkView.h"
+#include "reference/CanvasTradeView.h"
+#include "reference/ReferenceTimeText.h"
 
 namespace ReferenceBoostTradeTrunkRowsTest {
 

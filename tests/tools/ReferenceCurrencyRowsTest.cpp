@@ -17,10 +17,10 @@
 #include "economy/ExchangeRateData.h"
 #include "engine/ui/Image.h"
 #include "tests/tools/ReferenceRowsSupport.h"
-#include "tools/reference/CanvasCurrencyView.h"
-#include "tools/reference/CanvasModifierView.h"
-#include "tools/reference/CanvasUpgradeableCurrencyView.h"
-#include "tools/reference/ShowcaseUpgradeableCurrencyView.h"
+#include "reference/CanvasCurrencyView.h"
+#include "reference/CanvasModifierView.h"
+#include "reference/CanvasUpgradeableCurrencyView.h"
+#include "collection/ShowcaseUpgradeableCurrencyView.h"
 
 namespace ReferenceCurrencyRowsTest {
 

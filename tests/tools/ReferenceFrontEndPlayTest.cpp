@@ -12,9 +12,9 @@
 
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
-#include "tools/reference/CanvasGenericDialog.h"
-#include "tools/reference/CanvasGoalView.h"
-#include "tools/reference/CanvasUI.h"
+#include "reference/CanvasGenericDialog.h"
+#include "reference/CanvasGoalView.h"
+#include "reference/CanvasUI.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include "progression/ProgressionTestSupport.h"
 #include "progression/events/EventSettings.h"
 #include "progression/events/IEventContent.h"
-#include "tools/reference/CanvasEventView.h"
-#include "tools/reference/CanvasGoalView.h"
-#include "tools/reference/CanvasMilestoneView.h"
+#include "reference/CanvasEventView.h"
+#include "reference/CanvasGoalView.h"
+#include "reference/CanvasMilestoneView.h"
 
 namespace ReferenceGoalEventRowsTest {
 

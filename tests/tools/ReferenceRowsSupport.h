@@ -20,7 +20,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "support/engine/LogLines.h"
-#include "tools/reference/CanvasModifierView.h"
+#include "reference/CanvasModifierView.h"
 
 namespace ReferenceRowsSupport {
 

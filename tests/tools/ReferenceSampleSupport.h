@@ -44,9 +44,9 @@
 #include "progression/events/IEventContent.h"
 #include "progression/events/IEventSettings.h"
 #include "tests/support/engine/TestPaths.h"
-#include "tools/reference/CanvasGeneratorView.h"
-#include "tools/reference/CanvasMain.h"
-#include "tools/reference/CanvasMilestoneView.h"
+#include "reference/CanvasGeneratorView.h"
+#include "reference/CanvasMain.h"
+#include "reference/CanvasMilestoneView.h"
 
 
 namespace ReferenceSampleSupport {

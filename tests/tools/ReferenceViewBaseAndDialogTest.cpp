@@ -14,8 +14,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Toggle.h"
-#include "tools/reference/CanvasGenericDialog.h"
-#include "tools/reference/CanvasView.h"
+#include "reference/CanvasGenericDialog.h"
+#include "reference/CanvasView.h"
 #include "support/engine/LogLines.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "game/content/CindervaleContent.h"
 #include "idle/Stage.h"
 #include "kernel/DiContainer.h"
-#include "kernel/RewardData.h"
+#include "game/content/RewardData.h"
 #include "progression/IGoal.h"
 
 #include "engine/core/GameObject.h"

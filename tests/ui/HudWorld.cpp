@@ -2,7 +2,7 @@
 
 #include "ui/hud/RewardOverlay.h"
 
-#include "assets/BaseAudioSource.h"
+#include "kernel/BaseAudioSource.h"
 #include "assets/CindervaleAudioService.h"
 #include "economy/ICurrencyManager.h"
 #include "game/content/CindervaleContent.h"
@@ -22,7 +22,7 @@
 #include "kernel/DragonUserData.h"
 #include "kernel/InMemoryUserDataStore.h"
 #include "kernel/Messenger.h"
-#include "kernel/RewardData.h"
+#include "game/content/RewardData.h"
 #include "progression/goals/GoalEvents.h"
 #include "tests/support/engine/TestPaths.h"
 #include "tests/support/game/InMemoryAssetBundleService.h"

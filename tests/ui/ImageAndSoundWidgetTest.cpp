@@ -1,7 +1,7 @@
 // The widgets that wait on the image and audio services: a sprite with its outline, and a
 // button that plays its release sound on the interface channel.
-#include "assets/AudioService.h"
-#include "assets/BaseAudioSource.h"
+#include "kernel/AudioService.h"
+#include "kernel/BaseAudioSource.h"
 #include "assets/ImageService.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioClip.h"
@@ -15,8 +15,8 @@
 #include "engine/ui/RectTransform.h"
 #include "tests/support/engine/LogLines.h"
 #include "tests/support/game/InMemoryAssetBundleService.h"
-#include "ui/widgets/BWButtonBase.h"
-#include "ui/widgets/StrokedImage.h"
+#include "ui/hud/BWButtonBase.h"
+#include "ui/hud/StrokedImage.h"
 
 #include <gtest/gtest.h>
 

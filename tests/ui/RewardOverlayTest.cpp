@@ -11,7 +11,7 @@
 #include "kernel/DiContainer.h"
 #include "kernel/MessageConstants.h"
 #include "kernel/Messenger.h"
-#include "kernel/RewardData.h"
+#include "game/content/RewardData.h"
 #include "stage/DragonData.h"
 #include "tests/support/engine/TestPaths.h"
 

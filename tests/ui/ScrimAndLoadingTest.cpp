@@ -1,6 +1,6 @@
 // The tutorials' call-out scrim and the loading overlay with dragon portraits from their
 // shipped templates, and the timed highlight scrim.
-#include "ui/core/ShellOverlays.h"
+#include "ui/hud/GameShellOverlays.h"
 #include "ui/core/UICanvas.h"
 #include "ui/hud/CindervaleUIService.h"
 #include "UiTestSupport.h"

@@ -6,11 +6,11 @@
 #include "HudWorld.h"
 
 #include "ui/core/NavigationService.h"
-#include "ui/core/ShellOverlays.h"
+#include "ui/hud/GameShellOverlays.h"
 #include "ui/hud/NoticeOverlays.h"
 #include "ui/hud/SettingsOverlay.h"
 
-#include "backend/CindervaleBackendClientService.h"
+#include "game/backend/CindervaleBackendClientService.h"
 #include "backend/CompensationInfo.h"
 #include "backend/HalvixClientApiSimulator.h"
 #include "backend/NewsInfo.h"

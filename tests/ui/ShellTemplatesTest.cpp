@@ -2,7 +2,7 @@
 // line and lets the overlay go when another screen takes over; the loading bar counts
 // steps; the safe-area frame follows the stage screen and the HUD set.
 #include "ui/core/NavigationService.h"
-#include "ui/core/ShellOverlays.h"
+#include "ui/hud/GameShellOverlays.h"
 #include "ui/core/UICanvas.h"
 #include "ui/hud/CindervaleUIService.h"
 #include "ui/hud/NavigationBars.h"

@@ -21,7 +21,7 @@
 #include "idle/IContent.h"
 #include "idle/IStage.h"
 #include "idle/NumberFormatter.h"
-#include "kernel/RewardData.h"
+#include "game/content/RewardData.h"
 #include "kernel/Utilities.h"
 #include "progression/IGoal.h"
 #include "progression/goals/CurrencyGoals.h"

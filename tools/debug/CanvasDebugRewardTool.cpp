@@ -14,7 +14,7 @@
 #include "idle/EventManager.h"
 #include "idle/StaticDataManager.h"
 #include "idle/TicworkLog.h"
-#include "kernel/RewardData.h"
+#include "game/content/RewardData.h"
 #include "progression/IRewardData.h"
 #include "progression/rewards/IReward.h"
 #include "progression/rewards/RewardEvents.h"

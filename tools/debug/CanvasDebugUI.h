@@ -25,7 +25,7 @@
 #include "engine/io/JsonRecord.h"
 #include "engine/ui/Button.h"
 #include "tools/debug/CanvasDebugTool.h"
-#include "tools/reference/CanvasUI.h"
+#include "reference/CanvasUI.h"
 
 namespace Ticwork::Tools::Common::Debug {
 

@@ -28,7 +28,7 @@
 #include "kernel/PropData.h"
 #include "stage/DragonData.h"
 #include "stage/DragonInstance.h"
-#include "stage/DragonPreviewInstaller.h"
+#include "tools/debug/DragonPreviewInstaller.h"
 #include "stage/LaunchTuningParams.h"
 #include "stage/PedestalInstance.h"
 

@@ -14,6 +14,8 @@
 #include "kernel/Utilities.h"
 #include "ui/core/UIService.h"
 #include "ui/core/UILayer.h"
+#include "ui/hud/CindervaleUIService.h"
+#include "ui/hud/SettingsOverlay.h"
 
 namespace Ticwork::Cindervale {
 
@@ -105,5 +107,17 @@ void DebugOverlay::ConfirmedReset() {
 }
 
 ENGINE_COMPONENT(DebugOverlay);
+
+namespace {
+
+// The settings overlay's developer button opens this overlay; the game offers the hook and
+// knows nothing of the tools.
+[[maybe_unused]] const bool kDeveloperMenuRegistered = [] {
+    Brasswick::UI::CindervaleSettingsOverlay::SetDeveloperMenuOpener(
+        [](Brasswick::UI::CindervaleUIService& ui) { DebugOverlay::Show(ui); });
+    return true;
+}();
+
+} // namespace
 
 } // namespace Ticwork::Cindervale

@@ -1,7 +1,7 @@
 #include "ui/core/UIService.h"
 
 #include "ui/core/NavigationService.h"
-#include "ui/hud/UIBreadCrumbBase.h"
+#include "ui/core/UIBreadCrumbBase.h"
 
 #include "kernel/Exceptions.h"
 #include "kernel/MessageConstants.h"

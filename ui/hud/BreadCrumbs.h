@@ -20,7 +20,7 @@
 // Every member drops its subscriptions in Shutdown and in its destruction, so no handler runs
 // on a destroyed badge, and removes each subscription just before it adds it, so a repeated
 // initialisation keeps one of each. Main thread only.
-#include "ui/hud/UIBreadCrumbBase.h"
+#include "ui/core/UIBreadCrumbBase.h"
 
 #include "collection/DragonCardView.h"
 #include "kernel/BaseBehaviour.h"

@@ -1,7 +1,7 @@
 #include "ui/hud/CindervaleUIService.h"
 
 #include "ui/core/NavigationService.h"
-#include "ui/core/ShellOverlays.h"
+#include "ui/hud/GameShellOverlays.h"
 #include "ui/hud/IRewardLaunchItem.h"
 #include "ui/hud/NavigationBars.h"
 
@@ -22,7 +22,7 @@
 #include "kernel/MessageConstants.h"
 #include "kernel/Messenger.h"
 #include "kernel/ObjectPoolService.h"
-#include "kernel/RewardData.h"
+#include "game/content/RewardData.h"
 #include "progression/IGoal.h"
 #include "progression/goals/GoalEvents.h"
 #include "stage/AscensionViews.h"

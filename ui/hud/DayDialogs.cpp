@@ -13,7 +13,7 @@
 #include "idle/StaticDataManager.h"
 #include "kernel/DiContainer.h"
 #include "kernel/RandomService.h"
-#include "kernel/RewardData.h"
+#include "game/content/RewardData.h"
 #include "progression/rewards/AscensionReward.h"
 #include "progression/rewards/IReward.h"
 #include "localization/ScriptLocalization.h"

@@ -5,7 +5,7 @@
 #include "ui/hud/GoalDialogs.h"
 #include "ui/hud/UIObjectType.h"
 #include "ui/widgets/FillableBar.h"
-#include "ui/widgets/StrokedImage.h"
+#include "ui/hud/StrokedImage.h"
 
 #include "assets/AudioTypes.h"
 #include "assets/CindervaleAudioService.h"

@@ -15,7 +15,7 @@
 #include "ui/widgets/ComponentList.h"
 #include "ui/widgets/ComponentListItem.h"
 #include "ui/widgets/FillableBar.h"
-#include "ui/widgets/StrokedImage.h"
+#include "ui/hud/StrokedImage.h"
 
 #include "kernel/InjectAttribute.h"
 

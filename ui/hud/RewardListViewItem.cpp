@@ -12,7 +12,7 @@
 #include "idle/StaticDataManager.h"
 #include "gameplay/RenderingService.h"
 #include "kernel/DiContainer.h"
-#include "kernel/RewardData.h"
+#include "game/content/RewardData.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

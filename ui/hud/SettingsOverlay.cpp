@@ -7,7 +7,7 @@
 #include "ui/widgets/LanguagePicker.h"
 
 #include "assets/AssetBundleService.h"
-#include "assets/AudioService.h"
+#include "kernel/AudioService.h"
 #include "backend/IPlayerInfo.h"
 #include "backend/TitleInfo.h"
 #include "device/GameNotificationService.h"
@@ -25,7 +25,6 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/DebugConsole.h"
 #include "engine/text/TextFormat.h"
-#include "tools/debug/DebugOverlay.h"
 
 #include <cctype>
 #include <cstdio>
@@ -42,7 +41,15 @@ void SetActive(Engine::GameObject* object, bool active) {
     if (object != nullptr) object->SetActive(active);
 }
 
+// Constant-initialised, so the tools' setter may run before or after this file's own static
+// initialisation.
+CindervaleSettingsOverlay::DeveloperMenuOpener g_developerMenuOpener = nullptr;
+
 } // namespace
+
+void CindervaleSettingsOverlay::SetDeveloperMenuOpener(DeveloperMenuOpener opener) {
+    g_developerMenuOpener = opener;
+}
 
 // ---- SettingsOverlayBase -----------------------------------------------------------
 
@@ -250,7 +257,10 @@ void CindervaleSettingsOverlay::CopyTextToClipboard(const std::string& text) {
 
 void CindervaleSettingsOverlay::ShowDebugMenu() {
     if constexpr (Core::DevelopmentBuild::BuiltIn) {
-        if (CindervaleUIService* ui = _uiService.Get()) Ticwork::Cindervale::DebugOverlay::Show(*ui);
+        if (g_developerMenuOpener == nullptr)
+            Engine::Log::Warning("[CindervaleSettingsOverlay][ShowDebugMenu] No developer menu is registered to open");
+        else if (CindervaleUIService* ui = _uiService.Get())
+            g_developerMenuOpener(*ui);
     } else {
         Engine::Log::Warning("[CindervaleSettingsOverlay][ShowDebugMenu] This build has no developer overlay to open");
     }

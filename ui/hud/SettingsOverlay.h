@@ -154,8 +154,13 @@ public:
     void CopyPlatformIdToClipboardButtonAction();
     // The text on the clipboard, then "OverlayOk" saying so with the text.
     void CopyTextToClipboard(const std::string& text);
-    // The developer overlay and the debug console come with the developer tools: for now
-    // these buttons only log that there is nothing to open.
+    // What the developer button opens over the game's UI. The developer tools register it
+    // (tools/debug/DebugOverlay.cpp) when the library loads; the game does not know them.
+    using DeveloperMenuOpener = void (*)(CindervaleUIService& ui);
+    static void SetDeveloperMenuOpener(DeveloperMenuOpener opener);
+
+    // Development builds only: the registered developer menu (none registered: a log line
+    // that there is nothing to open) and the engine's debug console.
     void ShowDebugMenu();
     void ShowDebugConsoleMenu();
     // Development builds only: shows or hides ShowcaseView.

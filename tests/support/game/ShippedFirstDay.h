@@ -12,7 +12,7 @@
 #include "engine/ui/Button.h"
 #include "gameplay/GameplayService.h"
 #include "kernel/DiContainer.h"
-#include "kernel/MainGameInstaller.h"
+#include "game/main/MainGameInstaller.h"
 #include "kernel/SceneObjectUtility.h"
 #include "stage/StageInstance.h"
 #include "tests/support/game/ShippedGame.h"

@@ -26,7 +26,7 @@
 #include "idle/IStage.h"
 #include "kernel/DiContainer.h"
 #include "kernel/KernelServicesTestSupport.h"
-#include "kernel/MainGameInstaller.h"
+#include "game/main/MainGameInstaller.h"
 #include "kernel/Messenger.h"
 #include "tests/support/engine/TestPaths.h"
 

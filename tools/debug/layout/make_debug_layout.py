@@ -6,7 +6,7 @@
 # panel's component sits on its card, so a panel that hides itself hides its card. Run it again
 # after changing the layout here; the file it writes is not edited by hand.
 import os, sys
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "reference", "layout"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "reference", "layout"))
 from layout_json import *  # noqa: E402,F403
 
 ROW_H = 44

@@ -9,7 +9,7 @@
 #   Gameplay/Dragons/DragonFlyTarget.json  the marker the dragon flies to
 # Run it again after changing the layout here; the files it writes are not edited by hand.
 import os, sys
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "reference", "layout"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "reference", "layout"))
 from layout_json import *  # noqa: E402,F403
 
 ROW_H = 44

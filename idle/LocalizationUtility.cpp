@@ -1,0 +1,24 @@
+#include "idle/LocalizationUtility.h"
+
+#include "economy/ICurrencyManager.h"
+#include "idle/DependencyContainer.h"
+#include "kernel/DiContainer.h"
+#include "kernel/Exceptions.h"
+#include "progression/rewards/IReward.h"
+
+namespace Brasswick::Core {
+
+void LocalizationUtility::Initialize() {
+    DiContainer::ResolveDependencies(this, false);
+}
+
+Engine::Task<void> LocalizationUtility::InitializeTicwork(std::shared_ptr<Ticwork::IDependencyContainer> container) {
+    dependencyContainer = std::move(container);
+    if (!dependencyContainer)
+        throw ArgumentNullException("LocalizationUtility was given no framework container.");
+    rewardManager = dependencyContainer->Resolve<Ticwork::IRewardManager>();
+    currencyManager = dependencyContainer->Resolve<Ticwork::ICurrencyManager>();
+    return Engine::Task<void>::CompletedTask();
+}
+
+} // namespace Brasswick::Core

@@ -1,0 +1,7 @@
+#include "reference/ShowcaseStageView.h"
+
+namespace Ticwork::Cindervale {
+
+ENGINE_COMPONENT(ShowcaseStageView);
+
+} // namespace Ticwork::Cindervale

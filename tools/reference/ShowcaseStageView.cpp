@@ -1,7 +1,0 @@
-#include "tools/reference/ShowcaseStageView.h"
-
-namespace Ticwork::Cindervale {
-
-ENGINE_COMPONENT(ShowcaseStageView);
-
-} // namespace Ticwork::Cindervale
