@@ -44,6 +44,7 @@ std::string AppUsage() {
             ? "  --debug-tools      open the developer overlay once the game is playable\n"
               "  --launcher         start the developer launcher (definition, event, snapshot) before the game\n"
               "  --plot-point-sample  start the plot-point sample on the reference front-end's sample\n"
+              "  --cutscene NAME    preview the cut-scene graph NAME over the sample content\n"
             : "";
     return "Usage: cindervale [options]\n"
            "  --help             show this help and exit\n"
@@ -61,7 +62,6 @@ std::string AppUsage() {
            "  --screenshots DIR  with --bot, a PNG of each key moment in DIR (window only)\n"
            "  --bot-snapshot FILE  with --bot, play on into day 3 and write the saved progress to FILE\n"
            "  --demo             start the engine demo scene\n"
-           "  --cutscene NAME    preview the cut-scene graph NAME over the sample content\n"
            "  --reference        start the idle framework's reference front-end on its own sample\n"
            "                     (its saves go under the save folder's reference/)\n"
            "  --tap X,Y@SECONDS  tap window pixel X,Y (y down) SECONDS after start; may repeat\n"
@@ -138,7 +138,8 @@ AppOptionsResult ParseAppOptions(int argc, const char* const* argv) {
         } else if (name == "--demo") {
             flag(o.demo);
         } else if (name == "--cutscene") {
-            folder(o.cutscene);
+            if constexpr (Brasswick::Core::DevelopmentBuild::BuiltIn) folder(o.cutscene);
+            else result.error = "--cutscene is not available in this build";
         } else if (name == "--reference") {
             flag(o.reference);
         } else if (name == "--debug-tools") {

@@ -2,16 +2,11 @@
 // headless), starts the scene and runs the frame loop until quit.
 #include "app/AppOptions.h"
 #include "app/DayLoopBot.h"
+#include "app/DeveloperStarts.h"
 #include "backend/BackendClientService.h"
 #include "backend/SimulatedUserProgress.h"
-#include "game/cutscenes/NISPreviewInstaller.h"
 #include "kernel/DevelopmentBuild.h"
 #include "kernel/DiContainer.h"
-#include "kernel/GameStateService.h"
-#include "tools/debug/DebugLauncherUI.h"
-#include "tools/debug/DebugOverlay.h"
-#include "tools/debug/PlotPointSample.h"
-#include "ui/core/UIService.h"
 #include "samples/DemoScene.h"
 
 #include "engine/core/Log.h"
@@ -116,23 +111,6 @@ void ScheduleTaps(const std::vector<ScriptedTap>& taps) {
     });
 }
 
-// With --debug-tools: opens the developer overlay in the first frame the game is playable (its
-// start-up done, in its gameplay state, no input blocked), once.
-void OpenDebugToolsWhenPlayable() {
-    Engine::MainThread::AddPoller([] {
-        // Before the boot scene's installer there is no container to ask.
-        if (Brasswick::Core::DiContainer::Instance() == nullptr) return false;
-        auto state = Brasswick::Core::DiContainer::Resolve<Brasswick::Core::GameStateService>(false);
-        auto ui = Brasswick::Core::DiContainer::Resolve<Brasswick::UI::UIService>(false);
-        if (!state || state->ActiveState != Brasswick::Core::GameStateService::eState::Gameplay || !ui ||
-            ui->CheckOverlay("OverlayDisableUIInput"))
-            return false;
-        // One try: a failure is logged by Show and not repeated every frame.
-        if (Ticwork::Cindervale::DebugOverlay::Show(*ui) != nullptr) Engine::Log::Info("Developer overlay opened");
-        return true;
-    });
-}
-
 } // namespace
 
 // The engine demo: a canvas over a world sprite; its button changes the label.
@@ -148,16 +126,16 @@ void StartGame(const RunContext&) { Engine::SceneManager::LoadScene("Splash"); }
 // content and the canvas panels; nothing of the game is started.
 void StartReferenceFrontEnd(const RunContext&) { Engine::SceneManager::LoadScene("ReferenceFrontEnd"); }
 
-// The developer launcher: its start buttons load the splash scene with the chosen settings.
-void StartLauncher(const RunContext&) { Engine::SceneManager::LoadScene(Cindervale::DebugLauncherUI::cLauncherScene); }
-
-// The plot-point sample: the reference front-end's sample with plot points over it.
-void StartPlotPointSample(const RunContext&) { Ticwork::Tools::Common::PlotPointSample::Start(); }
-
-// A cut-scene preview: the preview scene's installer loads the sample content and plays the graph.
+// The developer tools' starts: their options parse only in a development build
+// (AppOptions), and only such a build carries them.
+void StartLauncher(const RunContext&) {
+    if constexpr (Brasswick::Core::DevelopmentBuild::BuiltIn) Developer::StartLauncher();
+}
+void StartPlotPointSample(const RunContext&) {
+    if constexpr (Brasswick::Core::DevelopmentBuild::BuiltIn) Developer::StartPlotPointSample();
+}
 void StartCutscenePreview(const RunContext& context) {
-    Cindervale::NISPreviewInstaller::StartGraphName = context.options.cutscene;
-    Engine::SceneManager::LoadScene(Cindervale::DebugLauncherUI::cNISPreviewScene);
+    if constexpr (Brasswick::Core::DevelopmentBuild::BuiltIn) Developer::StartCutscenePreview(context.options.cutscene);
 }
 
 // The bot plays day 2 into day 3, quits (the simulated backend keeps what the game sent) and
@@ -249,7 +227,9 @@ int RunApp(const AppOptions& options, const StartScene& start) {
     Engine::Paths::SetDataRoot(options.dataDir);
     Engine::Paths::SetPersistentDataPath(options.saveDir);
     // The reference front-end keeps its saves and preferences apart, so the game's are never touched.
-    if (options.plotPointSample) Ticwork::Tools::Common::PlotPointSample::UsePersistentFolder();
+    if constexpr (Brasswick::Core::DevelopmentBuild::BuiltIn) {
+        if (options.plotPointSample) Developer::UsePlotPointSampleFolder();
+    }
     if (options.reference) {
         const fs::path apart = Engine::Paths::PersistentDataPath() / "reference";
         std::error_code ec;
@@ -319,7 +299,9 @@ int RunApp(const AppOptions& options, const StartScene& start) {
     } else {
         if (start) start(context);
         ScheduleTaps(options.taps);
-        if (options.debugTools) OpenDebugToolsWhenPlayable();
+        if constexpr (Brasswick::Core::DevelopmentBuild::BuiltIn) {
+            if (options.debugTools) Developer::OpenDebugToolsWhenPlayable();
+        }
 
         // The runtime's limit of 0 means none; here 0 seconds is one frame, for checks of start-up.
         if (options.seconds == 0.0) {

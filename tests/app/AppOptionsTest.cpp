@@ -70,7 +70,6 @@ TEST(AppOptions, ValidCommandLinesParse) {
              o.killAtEnd = true;
          })},
         {"profile", {"--profile", "other"}, With([](App::AppOptions& o) { o.profile = "other"; })},
-        {"cut-scene preview", {"--cutscene", "D1_NIS_01"}, With([](App::AppOptions& o) { o.cutscene = "D1_NIS_01"; })},
         {"reference front-end by taps", {"--reference", "--headless", "--tap", "270,480@1"}, With([](App::AppOptions& o) {
              o.reference = true;
              o.display = App::DisplayMode::Headless;
@@ -125,7 +124,8 @@ TEST(AppOptions, BadCommandLinesNameTheirFault) {
         {{"--demo=1"}, "--demo takes no value"},
         {{"--profile"}, "--profile needs a value"},
         {{"--profile="}, "--profile needs a non-empty value"},
-        {{"--cutscene"}, "--cutscene needs a value"},
+        {{"--cutscene"}, Brasswick::Core::DevelopmentBuild::BuiltIn ? "--cutscene needs a value"
+                                                                     : "--cutscene is not available in this build"},
         {{"--tap"}, "--tap needs a value"},
         {{"--ad-outcome", "skipped"}, "--ad-outcome needs completed, abandoned or failed, not 'skipped'"},
         {{"--ad-outcome"}, "--ad-outcome needs a value"},
@@ -148,7 +148,10 @@ TEST(AppOptions, BadCommandLinesNameTheirFault) {
          "--bot-until needs --bot and plays fewer steps than --bot-snapshot"},
         {{"--kill-at-end=now"}, "--kill-at-end takes no value"},
         {{"--bot", "--demo"}, "--bot plays the game: not with --demo, --cutscene, --reference, --launcher or --plot-point-sample"},
-        {{"--cutscene", "D1_NIS_01", "--bot"}, "--bot plays the game: not with --demo, --cutscene, --reference, --launcher or --plot-point-sample"},
+        {{"--cutscene", "D1_NIS_01", "--bot"}, Brasswick::Core::DevelopmentBuild::BuiltIn
+                                                   ? "--bot plays the game: not with --demo, --cutscene, --reference, --launcher or "
+                                                     "--plot-point-sample"
+                                                   : "--cutscene is not available in this build"},
         {{"--reference", "--bot"}, "--bot plays the game: not with --demo, --cutscene, --reference, --launcher or --plot-point-sample"},
         {{"--reference", "--demo"}, "--demo, --cutscene, --reference, --launcher and --plot-point-sample each start another scene: pick one"},
         {{"--debug-tools=1"}, Brasswick::Core::DevelopmentBuild::BuiltIn ? "--debug-tools takes no value"
@@ -180,7 +183,7 @@ TEST(AppOptions, UsageListsEveryOption) {
     const std::string usage = App::AppUsage();
     for (const char* option : {"--help", "--version", "--headless", "--window", "--seconds", "--data-dir",
                                "--save-dir", "--screenshot", "--demo", "--tap", "--profile", "--ad-outcome",
-                               "--ad-seconds", "--cutscene", "--bot", "--screenshots", "--bot-snapshot",
+                               "--ad-seconds", "--bot", "--screenshots", "--bot-snapshot",
                                "--bot-until", "--kill-at-end", "--reference"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
@@ -208,9 +211,18 @@ TEST(AppOptions, DeveloperToolOptionsExistOnlyInADevelopmentBuild) {
             EXPECT_FALSE(listed);
         }
     }
-    // The launcher starts the game, so the overlay can follow it.
+    // The cut-scene preview plays a graph over the sample content: a developer tool too.
+    const auto preview = Parse({"--cutscene", "D1_NIS_01"});
+    const bool previewListed = App::AppUsage().find("--cutscene") != std::string::npos;
     if constexpr (Brasswick::Core::DevelopmentBuild::BuiltIn) {
+        ASSERT_TRUE(preview.Ok()) << preview.error;
+        EXPECT_EQ(preview.options.cutscene, "D1_NIS_01");
+        EXPECT_TRUE(previewListed);
+        // The launcher starts the game, so the overlay can follow it.
         EXPECT_TRUE(Parse({"--launcher", "--debug-tools"}).Ok());
+    } else {
+        EXPECT_EQ(preview.error, "--cutscene is not available in this build");
+        EXPECT_FALSE(previewListed);
     }
 }
 

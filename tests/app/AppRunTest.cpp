@@ -1,7 +1,7 @@
 // The cindervale executable itself, run through the shell: in a window under Xvfb (with a
 // screenshot), headless, for one frame, stopped by a signal, and its command-line answers.
 #include "kernel/DevelopmentBuild.h"
-#include "tests/app/Screenshot.h"
+#include "tests/support/engine/Screenshot.h"
 #include "tests/support/engine/ProcessSupport.h"
 #include "tests/support/engine/TestPaths.h"
 
@@ -142,6 +142,22 @@ TEST_F(AppRun, DebugToolsOpenTheDeveloperOverlayOnceTheGameIsPlayable) {
     EXPECT_NE(log.find("Developer overlay opened"), std::string::npos) << log;
     EXPECT_EQ(log.find("[Error]"), std::string::npos) << log;
     EXPECT_EQ(log.find("[Exception]"), std::string::npos) << log;
+}
+
+// Only a development build's app carries the developer tools: a release app neither loads their
+// library nor starts the cut-scene preview.
+TEST_F(AppRun, TheDeveloperToolsRideOnlyInADevelopmentBuild) {
+    if (!OnPath("readelf")) GTEST_SKIP() << "readelf is not installed";
+    const std::string command = "readelf -d " + Quoted(TestSupport::AppPath()) + " > " + Quoted(_dir / "dynamic.txt");
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string dynamic = ReadText(_dir / "dynamic.txt");
+    ASSERT_NE(dynamic.find("libcindervale_game.so"), std::string::npos) << dynamic;
+    EXPECT_EQ(dynamic.find("libcindervale_tools.so") != std::string::npos, Brasswick::Core::DevelopmentBuild::BuiltIn)
+        << dynamic;
+    if constexpr (!Brasswick::Core::DevelopmentBuild::BuiltIn) {
+        EXPECT_EQ(Run("", "--cutscene D1_Intro --headless --seconds 0"), 2) << Output();
+        EXPECT_NE(Output().find("--cutscene is not available in this build"), std::string::npos) << Output();
+    }
 }
 
 // The launcher remembers the sample event; its "Start event" button (tapped where the layout puts

@@ -1,7 +1,9 @@
 // The cut-scene preview in a real window under Xvfb: "--cutscene D1_NIS_01" plays the first
 // day's intro over the sample content; its narrator's bubble shows the first line, and after
-// two taps the next one. Skipped where Xvfb is missing.
-#include "tests/app/Screenshot.h"
+// two taps the next one. Skipped where Xvfb is missing, and in a release build, which carries no
+// developer tools (its app refuses the option).
+#include "kernel/DevelopmentBuild.h"
+#include "tests/support/engine/Screenshot.h"
 #include "tests/support/engine/ProcessSupport.h"
 #include "tests/support/engine/TestPaths.h"
 
@@ -33,6 +35,7 @@ constexpr PixelBox BubbleText{40, 335, 460, 160};
 class CutscenePreviewWindow : public ::testing::Test {
 protected:
     void SetUp() override {
+        if constexpr (!Brasswick::Core::DevelopmentBuild::BuiltIn) GTEST_SKIP() << "a release build has no cut-scene preview";
         if (!XvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
         _dir = fs::temp_directory_path() / ("cindervale-preview-" + std::to_string(::getpid()));
         fs::remove_all(_dir);

@@ -23,7 +23,7 @@
 #include "kernel/CindervaleUserService.h"
 #include "kernel/DiContainer.h"
 #include "kernel/DragonUserData.h"
-#include "tests/app/Screenshot.h"
+#include "tests/support/engine/Screenshot.h"
 #include "tests/support/engine/ProcessSupport.h"
 #include "tests/support/engine/TestPaths.h"
 #include "tests/support/game/ShippedGame.h"

@@ -1,7 +1,7 @@
 // The engine demo in a real window under Xvfb: the screenshot shows the label
 // and the button, and a scripted tap on the button changes the label, seen in
 // the log and in the pixels. Skipped where Xvfb is missing.
-#include "tests/app/Screenshot.h"
+#include "tests/support/engine/Screenshot.h"
 #include "tests/support/engine/ProcessSupport.h"
 #include "tests/support/engine/TestPaths.h"
 

@@ -3,7 +3,7 @@
 // the mirrored flag the right way round, the scrolling list cut at its mask, a
 // quarter of the radial fill, and text in the serif and right-to-left labels.
 // Skipped where Xvfb is missing.
-#include "tests/app/Screenshot.h"
+#include "tests/support/engine/Screenshot.h"
 #include "tests/support/engine/ProcessSupport.h"
 #include "tests/support/engine/TestPaths.h"
 

@@ -20,7 +20,7 @@
 #include "progression/goals/CurrencyGoals.h"
 #include "progression/goals/GeneratorGoals.h"
 #include "tests/support/engine/LogLines.h"
-#include "tests/support/game/InMemoryAssetBundleService.h"
+#include "tests/support/kernel/InMemoryAssetBundleService.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/render/SpriteRegistry.h"
 #include "tests/support/engine/LogLines.h"
-#include "tests/support/game/InMemoryAssetBundleService.h"
+#include "tests/support/kernel/InMemoryAssetBundleService.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The administration endpoint set and its facade over real HTTP against a
 // loopback server: paths, headers, bodies, the upload's form, the missing
 // key, error answers, and that no text written holds the key.
-#include "BackendTestSupport.h"
+#include "tests/support/backend/BackendTestSupport.h"
 #include "tests/support/engine/LoopbackServer.h"
 
 #include "backend/api/HalvixSettings.h"

@@ -1,6 +1,6 @@
 // The four authentication sources: the requests they build and send, and
 // what they hand back.
-#include "BackendTestSupport.h"
+#include "tests/support/backend/BackendTestSupport.h"
 #include "tests/support/engine/TestPaths.h"
 
 #include "backend/AuthenticationSources.h"

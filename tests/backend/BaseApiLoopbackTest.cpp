@@ -1,5 +1,5 @@
 // The same pipeline over real HTTP (libcurl) against a loopback server.
-#include "BackendTestSupport.h"
+#include "tests/support/backend/BackendTestSupport.h"
 #include "tests/support/engine/LoopbackServer.h"
 
 #include "backend/api/BaseApi.h"

@@ -1,6 +1,6 @@
 // The request pipeline over a fake transport: what goes out, and which result
 // or error record each kind of answer becomes.
-#include "BackendTestSupport.h"
+#include "tests/support/backend/BackendTestSupport.h"
 
 #include "backend/api/BaseApi.h"
 #include "backend/api/ClientModelTypes.h"

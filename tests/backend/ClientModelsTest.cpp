@@ -3,7 +3,7 @@
 #include "backend/api/ClientModels.h"
 #include "backend/api/WireJson.h"
 
-#include "BackendTestSupport.h"
+#include "tests/support/backend/BackendTestSupport.h"
 
 #include <gtest/gtest.h>
 

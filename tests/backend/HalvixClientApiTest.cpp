@@ -1,6 +1,6 @@
 // The client endpoint set: paths, the session ticket, misuse reported through
 // the exception event, logins and their session, cloud code.
-#include "BackendTestSupport.h"
+#include "tests/support/backend/BackendTestSupport.h"
 #include "tests/support/engine/TestPaths.h"
 
 #include "backend/PlayerInfo.h"

@@ -1,5 +1,5 @@
 // Choosing the settings of the environment in use from the "HalvixEnv" resource.
-#include "BackendTestSupport.h"
+#include "tests/support/backend/BackendTestSupport.h"
 #include "tests/support/engine/TestPaths.h"
 
 #include "backend/api/HalvixSettings.h"

@@ -17,7 +17,7 @@
 #include "idle/IStage.h"
 #include "idle/StageData.h"
 #include "kernel/BaseBehaviour.h"
-#include "support/game/GoalSlotsSavedData.h"
+#include "tests/support/framework/GoalSlotsSavedData.h"
 
 namespace CutsceneTest {
 

@@ -15,7 +15,7 @@
 #include "economy/GeneratorEntity.h"
 #include "economy/GeneratorStates.h"
 #include "economy/GeneratorUnitTargetEvents.h"
-#include "tests/support/game/FrameworkEventPools.h"
+#include "tests/support/framework/FrameworkEventPools.h"
 #include "economy/ProducerEvents.h"
 #include "economy/ProducerPlayerEvents.h"
 #include "engine/core/GameObject.h"

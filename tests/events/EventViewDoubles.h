@@ -16,8 +16,8 @@
 #include "kernel/DiContainer.h"
 #include "progression/events/EventContentEvents.h"
 #include "tests/progression/ProgressionTestSupport.h"
-#include "tests/support/game/FrameworkEventPools.h"
-#include "tests/support/game/IdOnlyContent.h"
+#include "tests/support/framework/FrameworkEventPools.h"
+#include "tests/support/framework/IdOnlyContent.h"
 #include "ui/core/UIService.h"
 
 namespace EventViewDoubles {

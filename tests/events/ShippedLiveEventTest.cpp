@@ -29,7 +29,7 @@
 #include "kernel/DiContainer.h"
 #include "kernel/DragonUserData.h"
 #include "kernel/GameplayConfig.h"
-#include "tests/app/Screenshot.h"
+#include "tests/support/engine/Screenshot.h"
 #include "tests/support/engine/XvfbSupport.h"
 #include "tests/support/game/ShippedFirstDay.h"
 #include "ui/hud/RewardOverlay.h"

@@ -16,7 +16,7 @@
 #include "economy/UpgradeableCurrencyData.h"
 #include "game/content/CindervaleDatabaseService.h"
 #include "stage/AttractionData.h"
-#include "tests/support/game/InMemoryAssetBundleService.h"
+#include "tests/support/kernel/InMemoryAssetBundleService.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "game/content/CindervaleContent.h"

@@ -20,7 +20,7 @@
 #include "game/content/RewardData.h"
 #include "localization/ScriptLocalization.h"
 #include "stage/CindervaleLevelData.h"
-#include "tests/support/game/InMemoryAssetBundleService.h"
+#include "tests/support/kernel/InMemoryAssetBundleService.h"
 
 namespace {
 

@@ -28,7 +28,7 @@
 #include "progression/ProgressionTestSupport.h"
 #include "support/game/ContentParameters.h"
 #include "progression/rewards/CurrencyReward.h"
-#include "tests/support/game/InMemoryAssetBundleService.h"
+#include "tests/support/kernel/InMemoryAssetBundleService.h"
 
 namespace {
 

@@ -38,7 +38,7 @@
 #include "kernel/Messenger.h"
 #include "progression/rewards/RewardEvents.h"
 #include "tests/support/engine/TestPaths.h"
-#include "tests/support/game/InMemoryAssetBundleService.h"
+#include "tests/support/kernel/InMemoryAssetBundleService.h"
 
 namespace {
 

@@ -64,7 +64,7 @@
 #include "kernel/KernelServicesTestSupport.h"
 #include "kernel/Messenger.h"
 #include "tests/support/engine/TestPaths.h"
-#include "tests/support/game/InMemoryAssetBundleService.h"
+#include "tests/support/kernel/InMemoryAssetBundleService.h"
 #include "ui/core/UIService.h"
 #include "ui/core/ViewBase.h"
 

@@ -28,7 +28,7 @@
 #include "kernel/Messenger.h"
 #include "tests/support/engine/LogLines.h"
 #include "tests/support/engine/TestPaths.h"
-#include "tests/support/game/InMemoryAssetBundleService.h"
+#include "tests/support/kernel/InMemoryAssetBundleService.h"
 
 namespace GameplayTest {
 

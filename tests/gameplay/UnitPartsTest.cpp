@@ -1,14 +1,13 @@
 // A unit's parts in a running game: the module its control type makes, the animator found on
 // an inactive child and awaited, the movement, the per-frame hand-over of the module's
-// request to the animator under the gameplay-state gate, the parallax layers the level moves,
-// and the looping transform that stands still while gameplay is paused.
+// request to the animator under the gameplay-state gate, and the looping transform that stands
+// still while gameplay is paused.
 #include "tests/gameplay/GameplayTestSupport.h"
 
 #include "gameplay/ActionModuleCPU.h"
 #include "gameplay/ActionModuleNetwork.h"
 #include "gameplay/ActionModuleUser.h"
 #include "gameplay/LoopingTransformAnimation.h"
-#include "gameplay/ParallaxObject.h"
 #include "gameplay/UnitAnimatorBase.h"
 #include "gameplay/UnitMovementBase.h"
 
@@ -150,35 +149,6 @@ TEST_F(GameplayWorld, EachFrameTheAnimatorPlaysTheModulesRequestOnlyWhileGamepla
     parts.unit->gameObject()->SetActive(false);
     parts.unit->UpdateUnit({});
     EXPECT_EQ(parts.animator->states.size(), 1u);
-}
-
-TEST_F(GameplayWorld, ParallaxLayersRegisterOnceAndFollowTheCameraOnTheirAxis) {
-    Describe(1, 1);
-    ASSERT_TRUE(Enter().IsCompletedSuccessfully());
-    auto* layer = Engine::GameObject::Create("Hills")->AddComponent<Brasswick::Core::Rendering::ParallaxObject>();
-    layer->SetGameplayService(Engine::Ref<GameplayService>(gameplay));
-    Step();
-    ASSERT_EQ(Level()->ParallaxObjects().size(), 1u);
-    layer->RegisterSelf();
-    EXPECT_EQ(Level()->ParallaxObjects().size(), 1u);
-    EXPECT_EQ(layer->GameplayCamera.Get(), Choreo().GameplayCamera.Get());
-
-    using Axis = Brasswick::Core::Rendering::ParallaxObject::eAxis;
-    auto* camera = Engine::GameObject::Create("Camera")->AddComponent<GameplayCameraBase>();
-    struct Case {
-        Axis axis;
-        Engine::Vector3 moved;
-    };
-    for (const Case& c : {Case{Axis::x, {1, 0, 0}}, Case{Axis::y, {0, 2, 0}}, Case{Axis::both, {1, 2, 0}}}) {
-        layer->GameplayCamera = Engine::Ref<GameplayCameraBase>(camera);
-        layer->MovementAxis = c.axis;
-        layer->CameraMovementMultiplier = 0.5f;
-        layer->transform()->SetPosition({10, 10, 3});
-        camera->DeltaMovement = {2, 4, 7};
-        layer->UpdateObject();
-        const Engine::Vector3 moved = layer->transform()->position() - Engine::Vector3(10, 10, 3);
-        EXPECT_NEAR(Engine::Vector3::Distance(moved, c.moved), 0, 1e-5) << static_cast<int>(c.axis);
-    }
 }
 
 TEST_F(GameplayWorld, ALoopingTransformBobsAroundItsStartAndStandsStillWhilePaused) {

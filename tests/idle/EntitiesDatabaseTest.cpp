@@ -8,7 +8,7 @@
 #include "idle/StaticDataRegistration.h"
 #include "idle/StaticDataRegistry.h"
 #include "idle/TagData.h"
-#include "tests/support/game/InMemoryAssetBundleService.h"
+#include "tests/support/kernel/InMemoryAssetBundleService.h"
 #include "progression/AscensionRewardData.h"
 
 #include "idle/StaticDataTestSupport.h"

@@ -1,6 +1,6 @@
 #include "kernel/DataReference.h"
 #include "kernel/DatabaseService.h"
-#include "tests/support/game/InMemoryAssetBundleService.h"
+#include "tests/support/kernel/InMemoryAssetBundleService.h"
 #include "kernel/ObjectData.h"
 #include "kernel/ObjectDatabase.h"
 #include "kernel/ObjectPoolService.h"

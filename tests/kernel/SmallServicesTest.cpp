@@ -180,8 +180,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MissingCase{"NoFileLogged", "Config/", "Nope", true},
                       MissingCase{"NoFileQuiet", "Config/", "Nope", false},
                       // The file exists but holds another asset class.
-                      MissingCase{"OtherTypeLogged", "Config/", "BackendConfig", true},
-                      MissingCase{"OtherTypeQuiet", "Config/", "BackendConfig", false},
+                      MissingCase{"OtherTypeLogged", "Config/", "AssetBundleConfig", true},
+                      MissingCase{"OtherTypeQuiet", "Config/", "AssetBundleConfig", false},
                       // The path is not concatenated with a separator of its own.
                       MissingCase{"NoSeparatorAdded", "Config", "NetworkConfig", true},
                       // Rejected by the resource system, which says so itself.

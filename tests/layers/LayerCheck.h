@@ -28,4 +28,15 @@ std::optional<size_t> LayerOf(const std::vector<Layer>& layers, const std::strin
 // "file:line: includes \"header\" of layer X above its own layer Y".
 std::vector<std::string> Check(const std::filesystem::path& root, const std::vector<Layer>& layers);
 
+// The layer a folder of tests/ tests, as the build links it: "engine" and "layers" the engine,
+// "app" the executables, "support/<layer>" that layer, any other the lowest layer of the product
+// folder of its name (tests/ui: the layer of ui/core/). None for a folder that tests no layer.
+std::optional<size_t> TestedLayer(const std::vector<Layer>& layers, const std::string& folder);
+
+// Every source under `root`/tests/ (but the fuzz targets) checked against the layer its folder
+// tests: one line per include of a product header, or of another test folder's header, of a
+// higher layer, "tests/ui/X.cpp:3: includes \"ui/hud/Y.h\" (layer game), above uikit that tests/ui
+// tests".
+std::vector<std::string> CheckTests(const std::filesystem::path& root, const std::vector<Layer>& layers);
+
 } // namespace LayerCheck

@@ -27,6 +27,17 @@ TEST(Layers, NoProductSourceIncludesAHeaderOfAHigherLayer) {
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << Listed(faults);
 }
 
+// Each test folder links only the layer it tests (tests/CMakeLists.txt): its sources include
+// nothing above that layer, neither product headers nor another test folder's.
+TEST(Layers, NoTestIncludesAHeaderAboveTheLayerItsFolderTests) {
+    std::string error;
+    const std::vector<LayerCheck::Layer> layers =
+        LayerCheck::ReadTable(TestSupport::SourceDir() / "docs" / "architecture.md", &error);
+    ASSERT_FALSE(layers.empty()) << error;
+    const std::vector<std::string> faults = LayerCheck::CheckTests(TestSupport::SourceDir(), layers);
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << Listed(faults);
+}
+
 TEST(Layers, AnUpwardIncludeAndASourceOutsideEveryLayerAreNamed) {
     const auto fixture = TestSupport::SourceDir() / "tests" / "layers" / "fixture";
     std::string error;
@@ -39,6 +50,16 @@ TEST(Layers, AnUpwardIncludeAndASourceOutsideEveryLayerAreNamed) {
               (std::vector<std::string>{
                   "ui/core/Widget.h:2: includes \"app/App.h\" of layer top above its own layer base",
                   "ui/other/Stray.h: belongs to no layer of the table"}));
+
+    // The fixture's tests/ui tests the base layer (ui/core/), tests/app the top one.
+    EXPECT_EQ(LayerCheck::TestedLayer(layers, "ui"), 0u);
+    EXPECT_EQ(LayerCheck::TestedLayer(layers, "app"), 1u);
+    EXPECT_EQ(LayerCheck::TestedLayer(layers, "nowhere"), std::nullopt);
+    EXPECT_EQ(LayerCheck::CheckTests(fixture, layers),
+              (std::vector<std::string>{
+                  "tests/ui/WidgetTest.h:3: includes \"app/App.h\" (layer top), above base that tests/ui tests",
+                  "tests/ui/WidgetTest.h:4: includes \"tests/app/AppWorld.h\" of tests/app (layer top), above base "
+                  "that tests/ui tests"}));
 
     EXPECT_TRUE(LayerCheck::ReadTable(fixture / "missing.md", &error).empty());
     EXPECT_NE(error.find("cannot read"), std::string::npos) << error;

@@ -20,7 +20,7 @@
 #include "economy/ProducerPlayerEvents.h"
 #include "economy/ModifierCache.h"
 #include "economy/ModifierManager.h"
-#include "tests/support/game/FrameworkEventPools.h"
+#include "tests/support/framework/FrameworkEventPools.h"
 #include "economy/ExchangeEvents.h"
 #include "economy/ModifierEvents.h"
 #include "economy/UpgradeCurrencyPlayerEvent.h"

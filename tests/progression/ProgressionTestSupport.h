@@ -45,7 +45,7 @@
 #include "idle/TicworkLog.h"
 #include "idle/TimerService.h"
 #include "idle/UserSavedData.h"
-#include "tests/support/game/FrameworkEventPools.h"
+#include "tests/support/framework/FrameworkEventPools.h"
 #include "progression/rewards/RewardManager.h"
 #include "progression/rewards/TimerTrunk.h"
 

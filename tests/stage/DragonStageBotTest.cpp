@@ -20,7 +20,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiInput.h"
 #include "stage/DragonSkeletonAnimator.h"
-#include "tests/app/Screenshot.h"
+#include "tests/support/engine/Screenshot.h"
 #include "tests/stage/DragonTestSupport.h"
 #include "tests/support/engine/ProcessSupport.h"
 

@@ -17,7 +17,7 @@
 #include "kernel/GameplayConfig.h"
 #include "stage/TradeInstance.h"
 #include "stage/TradeOverlays.h"
-#include "tests/app/Screenshot.h"
+#include "tests/support/engine/Screenshot.h"
 #include "tests/support/engine/XvfbSupport.h"
 #include "tests/support/game/ShippedFirstDay.h"
 #include "ui/hud/NavigationBars.h"

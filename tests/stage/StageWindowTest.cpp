@@ -9,7 +9,7 @@
 #include "engine/platform/SdlPlatform.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/ui/RectTransform.h"
-#include "tests/app/Screenshot.h"
+#include "tests/support/engine/Screenshot.h"
 #include "tests/stage/StageWorldSupport.h"
 #include "tests/support/engine/ProcessSupport.h"
 

@@ -61,7 +61,7 @@
 #include "stage/StageInstance.h"
 #include "tests/support/engine/LogLines.h"
 #include "tests/support/engine/TestPaths.h"
-#include "tests/support/game/InMemoryAssetBundleService.h"
+#include "tests/support/kernel/InMemoryAssetBundleService.h"
 #include "ui/core/NavigationService.h"
 #include "ui/core/UICanvas.h"
 #include "ui/hud/CindervaleUIService.h"

@@ -17,7 +17,7 @@
 #include "engine/core/Template.h"
 #include "support/engine/LogLines.h"
 #include "tests/support/engine/TestPaths.h"
-#include "support/game/InMemoryAssetBundleService.h"
+#include "tests/support/kernel/InMemoryAssetBundleService.h"
 #include "ui/core/UIService.h"
 #include "ui/core/ViewBase.h"
 

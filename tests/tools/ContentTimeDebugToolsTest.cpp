@@ -48,7 +48,7 @@
 #include "tests/store/StoreWorld.h"
 #include "tests/support/engine/LogLines.h"
 #include "tests/support/engine/TestPaths.h"
-#include "tests/support/game/IdOnlyContent.h"
+#include "tests/support/framework/IdOnlyContent.h"
 #include "tests/support/game/ShippedFirstDay.h"
 #include "tests/tools/DebugPanelTestSupport.h"
 #include "tests/tools/ReferenceSampleSupport.h"

@@ -16,7 +16,7 @@
 #include "kernel/GamePlayFlow.h"
 #include "kernel/Messenger.h"
 #include "kernel/SceneObjectUtility.h"
-#include "tests/app/Screenshot.h"
+#include "tests/support/engine/Screenshot.h"
 #include "tests/support/engine/XvfbSupport.h"
 #include "tests/support/game/ShippedFirstDay.h"
 #include "tests/tools/DebugPanelTestSupport.h"

@@ -4,7 +4,7 @@
 #include "ui/core/UIService.h"
 
 #include "UiTestSupport.h"
-#include "tests/app/Screenshot.h"
+#include "tests/support/engine/Screenshot.h"
 #include "tests/support/engine/XvfbSupport.h"
 
 #include "engine/core/GameObject.h"

@@ -28,9 +28,9 @@
 #include "kernel/GameplayConfig.h"
 #include "progression/goals/GoalEvents.h"
 #include "tests/progression/ProgressionTestSupport.h"
-#include "tests/support/game/FrameworkEventPools.h"
-#include "tests/support/game/GoalSlotsSavedData.h"
-#include "tests/support/game/IdOnlyContent.h"
+#include "tests/support/framework/FrameworkEventPools.h"
+#include "tests/support/framework/GoalSlotsSavedData.h"
+#include "tests/support/framework/IdOnlyContent.h"
 
 namespace SpellBookTest {
 
