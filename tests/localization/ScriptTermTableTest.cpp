@@ -64,8 +64,8 @@ std::string FamilyOf(std::string_view key) {
 
 TEST(ScriptTermTable, HoldsEveryKeyOnceInByteOrderByFamily) {
     const std::vector<std::string_view> keys = TableKeys();
-    ASSERT_EQ(keys.size(), 1210u);
-    EXPECT_EQ(CINDERVALE_SCRIPT_TERM_COUNT, 1210);
+    ASSERT_EQ(keys.size(), 1199u);
+    EXPECT_EQ(CINDERVALE_SCRIPT_TERM_COUNT, 1199);
     EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end()));
     EXPECT_EQ(std::set<std::string_view>(keys.begin(), keys.end()).size(), keys.size());
 
@@ -73,9 +73,9 @@ TEST(ScriptTermTable, HoldsEveryKeyOnceInByteOrderByFamily) {
     for (std::string_view key : keys)
         ++counts[FamilyOf(key)];
     const std::map<std::string, int> expected = {
-        {"goal kinds", 21},     {"interface texts", 265}, {"dialogue", 303},      {"story", 63},
+        {"goal kinds", 21},     {"interface texts", 255}, {"dialogue", 303},      {"story", 63},
         {"scripts", 146},       {"tutorial", 27},         {"promotions", 95},     {"notifications", 20},
-        {"event texts", 50},    {"main content", 109},    {"event content", 80},  {"shared records", 21},
+        {"event texts", 50},    {"main content", 109},    {"event content", 80},  {"shared records", 20},
         {"spell books", 10},
     };
     EXPECT_EQ(counts, expected);
@@ -167,6 +167,15 @@ TEST_F(ShippedTermsTest, EveryAccessorCodeCallsAndEveryLiteralKeyHasEnglishText)
                                  "TXT_TIME_H", "TXT_TIME_M", "TXT_TIME_S", "TXT_TIME_MS", "TXT_RANK", "TXT_TAP",
                                  "TXT_DAY_NUMBER", "TXT_DRAGON_TYPE_DESCRIPTION"})
         EXPECT_TRUE(HasEnglish(key)) << key;
+    // Keys without a row that the store and collection code, their templates and the rarity
+    // records name: they live in the term data only.
+    const std::vector<std::string_view> table = TableKeys();
+    for (std::string_view key : {"TXT_EXCHANGE_GEMS_FOR_POTIONS", "TXT_GLOBAL_DRAGONS", "TXT_NO", "TXT_REFRESH_IN",
+                                 "TXT_SKIP_AND_MAKE", "TXT_STORE_CARDS", "TXT_STORE_CHESTS", "TXT_STORE_SOFT_PACK",
+                                 "TXT_STORE_SOFT_PACKS", "TXT_STORE_TIME_SKIPS", "shrd_character_rare"}) {
+        EXPECT_TRUE(HasEnglish(key)) << key;
+        EXPECT_FALSE(std::binary_search(table.begin(), table.end(), key)) << key << " has no row";
+    }
 }
 
 TEST_F(ShippedTermsTest, EveryKeyOfTheTextAndRecordFamiliesCodeShowsHasEnglishText) {
@@ -178,7 +187,7 @@ TEST_F(ShippedTermsTest, EveryKeyOfTheTextAndRecordFamiliesCodeShowsHasEnglishTe
         ++checked;
         EXPECT_TRUE(HasEnglish(key)) << key;
     }
-    EXPECT_EQ(checked, 21 + 265 + 50 + 20 + 21);
+    EXPECT_EQ(checked, 21 + 255 + 50 + 20 + 20);
     // The goal records' descriptions, looked up by their class names.
     for (std::string_view goal :
          {"AutomateGeneratorTypeGoalData", "AutomateGeneratorsGoalData", "BuyGeneratorTypeGoalData",
