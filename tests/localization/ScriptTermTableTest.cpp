@@ -213,4 +213,27 @@ TEST_F(ShippedTermsTest, LanguagesAreNamedInEnglishWithTheirOwnNamesAndFontsInTh
     EXPECT_EQ(localization().TryTranslate("TXT_LANGUAGE_NAME", std::string("de")), "Deutsch");
 }
 
+// ---- languages -------------------------------------------------------------------------------
+
+TEST_F(ShippedTermsTest, OnlyLanguagesWithEveryTextAreEnabled) {
+    const std::vector<std::string> enabled = localization().EnabledLanguages();
+    ASSERT_FALSE(enabled.empty());
+    EXPECT_EQ(enabled.front(), "en") << "the language a new player starts in";
+    std::map<std::string, int> missing;
+    for (const std::string& key : localization().Terms()) {
+        if (!localization().TryTranslate(key, std::string("en"))) continue;
+        for (const std::string& language : enabled)
+            if (!localization().TryTranslate(key, language)) ++missing[language];
+    }
+    EXPECT_EQ(missing, (std::map<std::string, int>{})) << "terms without a text, by enabled language";
+    // Languages on their way stay declared, off, until their texts are complete.
+    for (const char* code : {"de", "ar"}) {
+        ASSERT_NE(localization().FindLanguage(code), nullptr) << code;
+        EXPECT_FALSE(localization().FindLanguage(code)->enabled) << code;
+        EXPECT_FALSE(localization().SetCurrentLanguage(code)) << code;
+    }
+    EXPECT_TRUE(localization().IsRightToLeft("ar"));
+    EXPECT_EQ(localization().CurrentLanguage(), "en");
+}
+
 } // namespace
