@@ -1,6 +1,7 @@
 #include "collection/DragonCollectionView.h"
 
 #include <exception>
+#include <string_view>
 #include <unordered_map>
 
 #include "collection/CollectionLayout.h"
@@ -83,7 +84,8 @@ void DragonCollectionView::Initialize(std::shared_ptr<Ticwork::IStage> stage,
 
     SetStage(std::move(stage));
 
-    const std::string header(IsEventContent() ? ScriptTerms::TXT_GLOBAL_DRAGONS : ScriptTerms::TXT_ROYAL_DRAGONS);
+    // The event header's term lives in the term data only: it has no accessor.
+    const std::string header(IsEventContent() ? std::string_view("TXT_GLOBAL_DRAGONS") : ScriptTerms::TXT_ROYAL_DRAGONS);
     for (const auto* label : {&PurpleCenterHeader, &PurpleLeftHeader})
         if (Brasswick::UI::LocalizedText* alive = label->Get()) alive->SetTerm(header);
 }

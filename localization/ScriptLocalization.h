@@ -15,7 +15,9 @@
 // made into CINDERVALE_SCRIPT_TERMS by the build). Keys that code passes to
 // Get as literals without a row there ("TXT_TIME_D", "TXT_TIME_H",
 // "TXT_TIME_M", "TXT_TIME_S", "TXT_TIME_MS", "TXT_RANK", "TXT_TAP",
-// "TXT_DAY_NUMBER", "TXT_DRAGON_TYPE_DESCRIPTION") must still be in the term
+// "TXT_DAY_NUMBER", "TXT_DRAGON_TYPE_DESCRIPTION", "TXT_NO", "TXT_REFRESH_IN",
+// "TXT_SKIP_AND_MAKE", "TXT_EXCHANGE_GEMS_FOR_POTIONS", "TXT_GLOBAL_DRAGONS"),
+// and the keys templates and data records name, must still be in the term
 // data, as the English file data/Localization/en.json has them.
 #include <optional>
 #include <string>

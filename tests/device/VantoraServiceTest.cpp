@@ -11,6 +11,7 @@
 #include "kernel/DiscStorageService.h"
 #include "kernel/GamePlayFlow.h"
 #include "kernel/Messenger.h"
+#include "tests/support/engine/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -256,6 +257,42 @@ TEST_F(VantoraServiceTest, LocalProfileNamesThePreferenceKeysAndFollowsLang) {
     for (const Saved& s : saved) {
         if (s.value) ::setenv(s.name, s.value->c_str(), 1);
         else ::unsetenv(s.name);
+    }
+}
+
+// The shipped languages: a system in a language whose texts are not complete, or a pick stored
+// while such a language was offered, plays in English rather than in term keys.
+TEST_F(VantoraServiceTest, WithTheShippedTermsASystemInAnUnfinishedLanguagePlaysInEnglish) {
+    struct Locale {
+        const char* language;
+        const char* storedPick;  // an earlier pick kept for the profile, or none
+        const char* error;       // the logged error, or none
+    };
+    for (const Locale& c : {Locale{"en", nullptr, nullptr},
+                            Locale{"de", nullptr, "Unsupported language detected: de. Reverting to english."},
+                            Locale{"ar", nullptr, "Unsupported language detected: ar. Reverting to english."},
+                            Locale{"en", "de", "Unsupported language detected: de. Reverting to english."}}) {
+        SCOPED_TRACE(std::string(c.language) + (c.storedPick ? std::string(", picked ") + c.storedPick : ""));
+        Engine::LocalizationManager shipped;
+        ASSERT_TRUE(shipped.LoadFromFolder(TestSupport::SourceDir() / "data" / "Localization"));
+        prefs.DeleteKey("OVERRIDE_LANGUAGE_A");
+        if (c.storedPick) prefs.SetString("OVERRIDE_LANGUAGE_A", c.storedPick);
+        errors.clear();
+        CountingVantoraService fresh;
+        fresh.SetPreferences(prefs);
+        fresh.SetLocalization(shipped);
+        VantoraSdkState state;
+        state.currentProfile = Engine::VantoraProfile{"A", "log-A", {c.language, "", ""}, ""};
+        fresh.OnUserStateChange(state);
+
+        EXPECT_EQ(shipped.CurrentLanguage(), "en");
+        EXPECT_EQ(shipped.TryTranslate("TXT_SETTINGS"), "Settings");
+        if (c.error) {
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_NE(errors[0].find(c.error), std::string::npos) << errors[0];
+        } else {
+            EXPECT_TRUE(errors.empty()) << errors.front();
+        }
     }
 }
 

@@ -1,5 +1,4 @@
 #include "engine/text/Bidi.h"
-#include "tests/support/engine/TestPaths.h"
 #include "engine/text/Localization.h"
 #include "engine/core/Log.h"
 
@@ -258,16 +257,6 @@ TEST(LocalizationLoad, FolderFilesMergeInNameOrderAndABrokenFileDoesNotStopTheRe
     EXPECT_EQ(manager.TryTranslate("T"), "from b");
     EXPECT_FALSE(manager.LoadFromFolder(folder / "missing"));
     fs::remove_all(folder);
-}
-
-TEST(LocalizationLoad, ShippedTermsCoverEveryLanguage) {
-    LocalizationManager manager;
-    ASSERT_TRUE(manager.LoadFromFolder(TestSupport::SourceDir() / "data" / "Localization"));
-    EXPECT_EQ(manager.EnabledLanguages(), (std::vector<std::string>{"en", "de", "ar"}));
-    EXPECT_TRUE(manager.IsRightToLeft("ar"));
-    for (const char* term : {"Common/Ok", "Common/Cancel", "Common/Loading"})
-        for (const std::string language : {"en", "de", "ar"})
-            EXPECT_TRUE(manager.TryTranslate(term, language).has_value()) << term << " in " << language;
 }
 
 } // namespace

@@ -32,6 +32,7 @@
 #include "game/content/CurrencyAssetData.h"
 #include "events/CindervaleLiveEventInfo.h"
 #include "events/CindervaleLiveEventService.h"
+#include "events/EventRewardOverlay.h"
 #include "game/main/CindervaleMain.h"
 #include "stage/EventMap.h"
 #include "game/main/TicworkService.h"
@@ -368,6 +369,11 @@ TEST_F(SampleEvent, ItsSettingsLoadInTheMainWorldWithAGemRewardForEveryMilestone
         << "the views put the event coins' name in place of the tag";
     ASSERT_NE(settings->CurrencyAssetData(), nullptr) << data->currencyAssetName();
     EXPECT_EQ(settings->CurrencyAssetData()->GameCurrencyName(), "EVENT COINS");
+    // What the event dialog shows: the coins' name where the tag was, and no record id left.
+    std::string shown = ScriptLocalization::Get(data->description());
+    ::Cindervale::EventRewardOverlay::ReplaceTags(shown, settings->CurrencyAssetData().get());
+    EXPECT_NE(shown.find("EVENT COINS"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("shrd_"), std::string::npos) << shown;
 
     // The event map shows the same loading overlay on the way into the event's level and
     // back to the main world.

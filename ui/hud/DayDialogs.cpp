@@ -31,6 +31,7 @@
 namespace Brasswick::UI {
 
 using Core::Localization::ScriptLocalization;
+using Core::Localization::ScriptTerms;
 
 // ---- RewardDayView ------------------------------------------------------------
 
@@ -153,9 +154,12 @@ void BeginAscensionOverlay::Initialize() {
     const bool endGame = content && content->OnEndGameStage();
     if (CindervaleRewardListView* list = RewardList.Get()) list->gameObject()->SetActive(!endGame);
     if (Engine::GameObject* container = EndGameContainer.Get()) container->SetActive(endGame);
-    std::string title = ScriptLocalization::Get("TXT_ENDGAME_BEGIN_ASCENSION_TITLE");
-    if (!endGame)
-        title = Engine::TextFormat::Format(title, {(content ? content->currentStageIndex() : 0) + 1});
+    // The day title names the day; an end-game stage has no day number, so its title is one
+    // without a number rather than the day title with its placeholder left in.
+    std::string title = endGame ? ScriptLocalization::OrKey(ScriptLocalization::TXT_BEGIN_ASCENSION_TITLE(),
+                                                            ScriptTerms::TXT_BEGIN_ASCENSION_TITLE)
+                                : Engine::TextFormat::Format(ScriptLocalization::Get("TXT_ENDGAME_BEGIN_ASCENSION_TITLE"),
+                                                             {(content ? content->currentStageIndex() : 0) + 1});
     std::transform(title.begin(), title.end(), title.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     if (Engine::Label* label = TitleText.Get()) label->SetText(title);

@@ -109,6 +109,7 @@ protected:
         ASSERT_TRUE(Engine::LocalizationManager::Instance().LoadFromJsonText(
             R"({"languages": [{"code": "en", "name": "English"}], "terms": {
                  "TXT_ENDGAME_BEGIN_ASCENSION_TITLE": {"en": "Day {0} ascends"},
+                 "TXT_BEGIN_ASCENSION_TITLE": {"en": "The ascension"},
                  "TXT_TOTAL_NUMBER_GOALS_COMPLETE": {"en": "{0} of {1}"},
                  "s1": {"en": "Meadow"}, "s2": {"en": "Hollow"}, "e1": {"en": "Ember"}, "e2": {"en": "Ash"}}})",
             "ascension-terms.json"));
@@ -235,7 +236,7 @@ TEST_F(AscensionDialog, OnAnEndGameDayTheRewardsGiveWayToTheEndGameContainerAndT
     Content()->cindervaleContentSavedData()->SetCurrentEndGameStageId("e1");
     BeginAscensionOverlay* dialog = Open();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->TitleText->text(), "DAY {0} ASCENDS") << "no day number in the end game";
+    EXPECT_EQ(dialog->TitleText->text(), "THE ASCENSION") << "no day number, and no placeholder, in the end game";
     EXPECT_FALSE(dialog->RewardList->gameObject()->activeSelf());
     EXPECT_TRUE(dialog->EndGameContainer->activeSelf());
     ASSERT_FALSE(dialog->RewardList->ListItems.empty());
