@@ -27,6 +27,7 @@
 #include "engine/core/Time.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Preferences.h"
+#include "game/content/CindervaleDatabaseService.h"
 #include "game/content/CindervaleEventContent.h"
 #include "game/content/CindervaleEventSettings.h"
 #include "game/content/CurrencyAssetData.h"
@@ -216,6 +217,29 @@ TEST_F(SamplePack, BootsWithoutErrorsOrWarningsIntoTheFirstDayWithItsStartingAmo
         const auto* colours = ui->DragonCardColors->ColorsFor(kind);
         ASSERT_NE(colours, nullptr) << kind;
         EXPECT_EQ(colours->size(), 6u) << kind;
+    }
+}
+
+// Every nest of the main world, on whichever day it stands, has its own dragon in the loaded
+// content database: the one it lists, mapped back to it.
+TEST_F(SamplePack, EveryNestOfTheContentHasItsOwnDragon) {
+    ASSERT_NE(BootToEnd(10), nullptr);
+    auto database = DiContainer::Resolve<Cindervale::CindervaleDatabaseService>(false);
+    ASSERT_TRUE(database && database->Attractions);
+    const auto nests = database->Attractions->GetAllObjects();
+    EXPECT_EQ(nests.size(), 24u);
+    for (const auto& nest : nests) {
+        ASSERT_NE(nest, nullptr);
+        SCOPED_TRACE(nest->MetadataId);
+        auto dragons = database->AttractionIdToDragonIdsMap.find(nest->MetadataId);
+        ASSERT_NE(dragons, database->AttractionIdToDragonIdsMap.end());
+        EXPECT_EQ(dragons->second, nest->AssociatedDragons);
+        for (const std::string& dragon : dragons->second) {
+            auto home = database->DragonIdToAttractionIdMap.find(dragon);
+            ASSERT_NE(home, database->DragonIdToAttractionIdMap.end()) << dragon;
+            EXPECT_EQ(home->second, nest->MetadataId) << dragon;
+            EXPECT_NE(database->DragonDataFromId(dragon), nullptr) << dragon;
+        }
     }
 }
 

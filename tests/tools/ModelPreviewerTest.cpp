@@ -436,12 +436,13 @@ protected:
                                        std::filesystem::copy_options::overwrite_existing);
         return AppTests::Screenshot::Load(file);
     }
-    // The bar shows the content's eight dragons and its prop, and the Load button spawns the chosen one.
+    // The bar shows the content's 28 dragons (three green ones, the royal one and one for each of the
+    // 24 nests) and its prop, and the Load button spawns the chosen one.
     void CheckBarAndLoad(DebugModelPreviewOverlay& bar) {
         const std::vector<std::string> dragons = Texts(bar.DragonSelector.Get());
-        ASSERT_EQ(dragons.size(), 8u);
+        ASSERT_EQ(dragons.size(), 28u);
         EXPECT_EQ(dragons.front(), "mg01_character01");
-        EXPECT_EQ(dragons.back(), "mg01_character08");
+        EXPECT_EQ(dragons.back(), "mg01_character28");
         EXPECT_EQ(Texts(bar.PropSelector.Get()), std::vector<std::string>{"mg01_prop_crown"});
         EXPECT_EQ(Texts(bar.DragonAnimSelector.Get()).size(), 17u);
         EXPECT_EQ(Texts(bar.FlightTypeSelector.Get()).size(), 6u);
