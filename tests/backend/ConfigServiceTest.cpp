@@ -84,9 +84,11 @@ TEST_F(ConfigServiceTest, ShippedGameplayAssetsHoldExactlyTheClassDefaults) {
     // egg's drop height (from the class's 400 an egg fell for half a minute) and the swipe's
     // units a pixel (with the class's 0.001 a swipe across the screen scrolled half a unit, so
     // the lowest nest stayed under the bottom bar; now the stage follows the finger), and the
-    // leaderboard's pool of names (the class has none), and the first spell-book day (the
-    // class's day 12 lies beyond the sample's days); any other drift from the class is a data
-    // fault.
+    // leaderboard's pool of names (the class has none), the first spell-book day (the
+    // class's day 12 lies beyond the sample's days), and the days of the live events, the
+    // advertising visitor and the merchant (the class's days 6 and 8 come after the sample's six
+    // regular days and after the day its live event runs, from five minutes after the first
+    // login); any other drift from the class is a data fault.
     Engine::Json::Value config = Engine::Json::ToJson(*service.GameplayConfig);
     Engine::Json::Value configBase = Engine::Json::ToJson(*service.GameplayConfigBase);
     config["CameraDecelerationCurve"] = Engine::Json::ToJson(Engine::AnimationCurve());
@@ -100,6 +102,9 @@ TEST_F(ConfigServiceTest, ShippedGameplayAssetsHoldExactlyTheClassDefaults) {
     EXPECT_EQ(std::count(names.begin(), names.end(), std::string()), 0);
     expected["LeaderBoardNamesPool"] = config["LeaderBoardNamesPool"];
     expected["MinDayForSpellbooks"] = 1;
+    expected["MinDayIndexForEvents"] = 0;
+    expected["MinDayIndexForAdRewards"] = 3;
+    expected["MinDayIndexForTrades"] = 4;
     EXPECT_EQ(config, expected);
     EXPECT_EQ(configBase, Engine::Json::ToJson(GameplayConfigBase()));
     // A portrait phone (9:16) sees about 8 units up and down; the camera never stops short of its target.

@@ -1,5 +1,7 @@
-// The sample live event on the shipped game, the built-in backend and the stepped clock:
-// paired after the boot and coming soon, active once its start has passed, entered (joined
+// The sample live event on the shipped game, its tuning, the built-in backend and the stepped
+// clock: paired after the boot and coming soon, listed on the first day's HUD (the schedule runs
+// it from five minutes after the first login, so a new player meets it on the first day),
+// active once its start has passed, entered (joined
 // on the server), reported every 30 s inside its world only, left for the main world at its
 // end, and claimed there: the backend's rewards are shown, then the leaderboard's rank and
 // prize, and the event is gone. In a window, the event's leaderboard ranks the simulated rivals
@@ -25,10 +27,8 @@
 #include "ui/hud/NavigationBars.h"
 #include "game/content/CindervaleEventSettings.h"
 #include "kernel/CindervaleUserService.h"
-#include "kernel/ConfigService.h"
 #include "kernel/DiContainer.h"
 #include "kernel/DragonUserData.h"
-#include "kernel/GameplayConfig.h"
 #include "tests/support/engine/Screenshot.h"
 #include "tests/support/engine/XvfbSupport.h"
 #include "tests/support/game/ShippedFirstDay.h"
@@ -63,14 +63,6 @@ protected:
         const auto content = Content();
         return content ? content->staticDataId() : std::string();
     }
-    // The HUD lists events from the first day.
-    static void ListEventsFromTheFirstDay() {
-        auto config = DiContainer::Resolve<Brasswick::Core::ConfigService>(false);
-        ASSERT_TRUE(config && config->GameplayConfig);
-        auto tuned = std::make_shared<Brasswick::Core::GameplayConfig>(*config->GameplayConfig);
-        tuned->MinDayIndexForEvents = 0;
-        config->GameplayConfig = tuned;
-    }
     // The gameplay screen's button of the sample event, after the screen refilled its list.
     static Cindervale::EventListViewItem* EventButton() {
         auto* list = Engine::GameObject::FindObjectOfType<Cindervale::EventListView>(true);
@@ -92,18 +84,19 @@ protected:
 TEST_F(ShippedLiveEvent, TheSampleEventIsPlayedByTaps) {
     Brasswick::UI::CindervaleUIService* ui = PlayFirstDay();
     ASSERT_NE(ui, nullptr);
-    ListEventsFromTheFirstDay();
     ASSERT_TRUE(FramesUntil([] { return Paired() != nullptr; }, 600));
     const std::shared_ptr<Settings> settings = Paired();
     auto* gameplay = dynamic_cast<Cindervale::CindervaleGameplayView*>(
         ui->GetView(Brasswick::UI::UIService::eBaseViewTypes::Gameplay));
     ASSERT_NE(gameplay, nullptr);
-    // The whole HUD, as the first day's last unlock leaves it (the event buttons show with the top bar).
-    ui->CheckEnableUIObjects(-1);
-    // The screen lists events from the lowered day on at its next refill.
-    gameplay->UpdateEventList();
-    ASSERT_TRUE(FramesUntil([] { return EventButton() != nullptr && Caption(*EventButton()) == "TXT_EVENT_COMINGSOON"; }))
-        << "the coming event has its button";
+    // The day's HUD shows the coming event's button once the day has begun.
+    ASSERT_TRUE(FramesUntil(
+        [] {
+            return EventButton() != nullptr && Visible(EventButton()->Button) &&
+                   Caption(*EventButton()) == "TXT_EVENT_COMINGSOON";
+        },
+        900))
+        << "the coming event has its button on the first day";
 
     // Coming soon: the dialog opens without a start button; a second tap opens nothing more.
     ASSERT_TRUE(EventButton()->Button->Press());
@@ -147,10 +140,10 @@ TEST_F(ShippedLiveEvent, TheSampleEventIsPlayedByTaps) {
     ASSERT_NE(gameplay, nullptr);
     ASSERT_TRUE(FramesUntil(
         [&] {
-            if (EventButton() == nullptr) gameplay->UpdateEventList();
-            return EventButton() != nullptr && Caption(*EventButton()) == "TXT_EVENT_FINISHED";
+            return EventButton() != nullptr && Visible(EventButton()->Button) &&
+                   Caption(*EventButton()) == "TXT_EVENT_FINISHED";
         },
-        600))
+        900))
         << "the ended event's button offers its claim";
     ASSERT_TRUE(EventButton()->Button->Press());
     ASSERT_TRUE(FramesUntil([&] { return ui->GetOverlay("OverlayEventComplete") != nullptr; }));
@@ -165,7 +158,6 @@ TEST_F(ShippedLiveEvent, TheSampleEventIsPlayedByTaps) {
 TEST_F(ShippedLiveEvent, TheSampleEventRunsFromComingSoonToItsClaim) {
     Brasswick::UI::CindervaleUIService* ui = PlayFirstDay();
     ASSERT_NE(ui, nullptr);
-    ListEventsFromTheFirstDay();
     ASSERT_TRUE(FramesUntil([] { return Paired() != nullptr; }, 600)) << "the sample event is paired after the boot";
     const std::shared_ptr<Settings> settings = Paired();
     // The first day's start told the backend the day reached.
@@ -255,7 +247,6 @@ TEST_F(ShippedLiveEvent, InAWindowTheEventLeaderBoardRanksTheRivalsPinsThePlayer
     TestSupport::RunUnderXvfb([&] {
         Brasswick::UI::CindervaleUIService* ui = PlayFirstDay();
         ASSERT_NE(ui, nullptr);
-        ListEventsFromTheFirstDay();
         ASSERT_TRUE(FramesUntil([] { return Paired() != nullptr; }, 600));
         const std::shared_ptr<Settings> settings = Paired();
         Frames(static_cast<int>(settings->TimeUntilStart() / 1000) + 2, 1000);

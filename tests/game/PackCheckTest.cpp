@@ -17,30 +17,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using FileAndId = std::pair<std::string, std::string>;
-
 std::string Listing(const std::vector<PackCheck::Fault>& faults) {
     std::string text;
     for (const PackCheck::Fault& fault : faults) text += "\n  " + fault.Text();
     return text;
 }
 
-std::vector<FileAndId> FilesAndIds(const std::vector<PackCheck::Fault>& faults) {
-    std::vector<FileAndId> found;
-    for (const PackCheck::Fault& fault : faults) found.emplace_back(fault.file, fault.id);
-    return found;
-}
 
 fs::path BrokenPack() { return TestSupport::SourceDir() / "tests/game/fixtures/broken-pack"; }
 
-TEST(PackCheck, TheShippedPackHasNoFaultBeyondTheMerchantsDayGate) {
-    // The merchant's gate is the stage visitors' tuning, which their own change sets: it opens
-    // on day index 8, and the main content's days end at index 6 (six days, then its two
-    // end-game days in turn).
-    const std::vector<FileAndId> leftToTheVisitors = {
-        {"Archives/config_files/GameplayConfig.json", "MinDayIndexForTrades"}};
+TEST(PackCheck, TheShippedPackHasNoFault) {
     const std::vector<PackCheck::Fault> faults = PackCheck::Check(TestSupport::SourceDir() / "data");
-    EXPECT_EQ(FilesAndIds(faults), leftToTheVisitors) << Listing(faults);
+    EXPECT_TRUE(faults.empty()) << Listing(faults);
 }
 
 TEST(PackCheck, NamesTheFileAndTheIdOfEveryFaultOfABrokenPack) {

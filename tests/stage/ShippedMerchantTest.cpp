@@ -1,7 +1,8 @@
-// The merchant on the shipped game, played as a player does. With the day gate of the trades
-// lowered, the days run on to the fifth (the first with the Nests button); the merchant comes
-// after its visit interval, a tap on it opens the trade dialog, yes makes the trade and it
-// leaves. In a window the merchant stands by the top-left nest and the bottom bar's Nests
+// The merchant on the shipped game and its tuning, played as a player does: the days run on to
+// the fifth, the first whose day index the tuning gives the merchant (and the first with the Nests
+// button). Its cut-scenes play: the narrator calls the merchant, who comes at once; a tap on it
+// opens the trade dialog, yes makes the trade and it leaves, to come back after its visit
+// interval. In a window the merchant stands by the top-left nest and the bottom bar's Nests
 // button opens the nest collection over the stage.
 #include <gtest/gtest.h>
 
@@ -12,9 +13,7 @@
 #include "economy/ICurrencyManager.h"
 #include "economy/Trade.h"
 #include "engine/render/Camera.h"
-#include "kernel/ConfigService.h"
 #include "kernel/DiContainer.h"
-#include "kernel/GameplayConfig.h"
 #include "stage/TradeInstance.h"
 #include "stage/TradeOverlays.h"
 #include "tests/support/engine/Screenshot.h"
@@ -35,34 +34,17 @@ protected:
         return currencies ? currencies->GetCurrencyAmount(id) : -1;
     }
 
-    // Plays the first day, lets the merchant come from the first day on and runs on to the fifth
-    // day, begun from its dialog; the UI service then (null with a failure).
+    // Plays on to the fifth day and through its cut-scenes; the UI service then (null with a failure).
     Brasswick::UI::CindervaleUIService* ToTheFifthDay() {
-        Brasswick::UI::CindervaleUIService* ui = PlayFirstDay();
-        if (ui == nullptr) return nullptr;
-        auto config = DiContainer::Resolve<Brasswick::Core::ConfigService>(false);
-        EXPECT_TRUE(config && config->GameplayConfig);
-        if (!config || !config->GameplayConfig) return nullptr;
-        auto tuned = std::make_shared<Brasswick::Core::GameplayConfig>(*config->GameplayConfig);
-        tuned->MinDayIndexForTrades = 0;
-        config->GameplayConfig = tuned;
-        for (const char* day : {"mg01_stage002", "mg01_stage003", "mg01_stage004", "mg01_stage005"})
-            if (!AdvanceDay(day)) {
-                ADD_FAILURE() << "the days run on to " << day;
-                return nullptr;
-            }
-        if (!FramesUntil([&] { return TestSupport::BeginDayStep(*ui); }, 1200)) return nullptr;
-        return ui;
+        return PlayOnTo({"mg01_stage002", "mg01_stage003", "mg01_stage004", "mg01_stage005"});
     }
 
-    // Waits for the merchant's visit (its interval on the stepped clock) until its button shows.
+    // The merchant once it waits on the stage with a trade and its button; none when it never does.
     Cindervale::TradeInstance* MerchantWaiting() {
         Cindervale::StageInstance* stage = ActiveStage();
         Cindervale::TradeInstance* merchant = stage != nullptr ? stage->TradeInstance.Get() : nullptr;
         EXPECT_NE(merchant, nullptr) << "the fifth day's stage has its merchant";
         if (merchant == nullptr || !merchant->Data) return nullptr;
-        EXPECT_FALSE(merchant->Active) << "the first visit is an interval away";
-        Frames(static_cast<int>(merchant->Duration() / 1000) + 5, 1000);
         const bool came = FramesUntil(
             [&] {
                 return merchant->Active && merchant->SelectedTrade() != nullptr &&
@@ -105,12 +87,17 @@ protected:
     }
 };
 
-TEST_F(ShippedMerchant, WithTheDayGateLoweredTheMerchantComesAndATapAndYesMakeItsTrade) {
+TEST_F(ShippedMerchant, TheFifthDaysCutSceneBringsTheMerchantWhoTradesOnATapAndYesAndComesBackLater) {
     Brasswick::UI::CindervaleUIService* ui = ToTheFifthDay();
     ASSERT_NE(ui, nullptr);
     Cindervale::TradeInstance* merchant = MerchantWaiting();
-    ASSERT_NE(merchant, nullptr);
+    ASSERT_NE(merchant, nullptr) << "the narrator's call brings the merchant at once";
     Trade(*ui, *merchant);
+    // Its next visit is its interval away.
+    Frames(static_cast<int>(merchant->Duration() / 1000) - 5, 1000);
+    EXPECT_FALSE(merchant->Active) << "not before its interval";
+    Frames(10, 1000);
+    EXPECT_NE(MerchantWaiting(), nullptr) << "back after its interval";
     EXPECT_EQ(log.Total(Engine::LogLevel::Exception), 0);
 }
 
