@@ -34,18 +34,6 @@ using namespace Brasswick::Core;
 
 std::string NISPreviewInstaller::StartGraphName;
 
-namespace {
-
-// The component a settings slot's template carries at its root; none for an empty slot.
-template <class T>
-const T* SlotComponent(const Engine::AssetRef<Engine::Template>& slot) {
-    const Engine::Template* loaded = slot.Get();
-    if (loaded == nullptr || loaded->root() == nullptr) return nullptr;
-    return loaded->root()->GetComponent<T>();
-}
-
-} // namespace
-
 void NISPreviewInstaller::Awake() {
     LogDependencyErrors = false;
     ComponentInstaller::Awake();
@@ -53,19 +41,12 @@ void NISPreviewInstaller::Awake() {
 
 void NISPreviewInstaller::InstallBindings() {
     if (!_settings) throw std::runtime_error("[MainGameInstaller] Setup the settings before initialize the game");
-    if (Brasswick::UI::UICanvas* stray = Engine::GameObject::FindObjectOfType<Brasswick::UI::UICanvas>(true))
-        Engine::Object::DestroyImmediate(stray->gameObject());
+    DestroyStrayCanvas();
 
     DiContainer& c = *Container;
-    Engine::Transform* parent = gameObject()->transform();
-    auto fromTemplate = [&]<class T>(const Engine::AssetRef<Engine::Template>& slot, bool interfaces,
-                                     bool subClasses) -> T* {
-        const T* component = SlotComponent<T>(slot);
-        return component ? c.BindFromTemplate(component, parent, false, interfaces, subClasses) : nullptr;
-    };
 
-    fromTemplate.template operator()<Brasswick::UI::UICanvas>(_settings->UITemplate, true, false);
-    fromTemplate.template operator()<InputService>(_settings->InputServiceTemplate, false, false);
+    BindFromSlot<Brasswick::UI::UICanvas>(_settings->UITemplate, true, false);
+    BindFromSlot<InputService>(_settings->InputServiceTemplate, false, false);
     c.Bind<SystemService>();
     c.Bind<ConfigService>();
     c.Bind<NetworkService>();
@@ -75,18 +56,18 @@ void NISPreviewInstaller::InstallBindings() {
     c.Bind<CindervaleDatabaseService>(false, true);
     c.Bind<CindervaleImageService>(true, true);
     c.Bind<DiscStorageService>();
-    fromTemplate.template operator()<CindervaleGameplayService>(_settings->GameplayServiceTemplate, true, true);
+    BindFromSlot<CindervaleGameplayService>(_settings->GameplayServiceTemplate, true, true);
     c.Bind<RandomService>();
     c.Bind<CameraService>();
     c.Bind<Rendering::RenderingService>();
     {
         // The game's UI service has no template of its own here: a bare one.
         std::unique_ptr<Engine::GameObject> bare = Engine::GameObject::CreateDetached("CindervaleUIService");
-        c.BindFromTemplate(bare->AddComponent<Brasswick::UI::CindervaleUIService>(), parent, false, false, true);
+        c.BindFromTemplate(bare->AddComponent<Brasswick::UI::CindervaleUIService>(), gameObject()->transform(), false, false, true);
     }
     c.BindFromNewObject<ObjectPoolService>();
-    fromTemplate.template operator()<NISService>(_settings->NISTemplate, true, false);
-    fromTemplate.template operator()<Ticwork::Cindervale::CindervaleAudioService>(_settings->AudioServiceTemplate,
+    BindFromSlot<NISService>(_settings->NISTemplate, true, false);
+    BindFromSlot<Ticwork::Cindervale::CindervaleAudioService>(_settings->AudioServiceTemplate,
                                                                                   false, true);
 }
 

@@ -104,17 +104,14 @@ bool StillOpening(const UI::ViewBase& view) {
     return opening != nullptr && opening->Director && opening->Director->IsPlaying();
 }
 
-// The component a settings slot's template carries at its root; none for an empty slot.
-template <class T>
-const T* SlotComponent(const Engine::AssetRef<Engine::Template>& slot) {
-    const Engine::Template* loaded = slot.Get();
-    if (loaded == nullptr || loaded->root() == nullptr) return nullptr;
-    return loaded->root()->GetComponent<T>();
-}
-
 } // namespace
 
 // ---- ComponentInstaller -------------------------------------------------------
+
+void ComponentInstaller::DestroyStrayCanvas() {
+    if (UI::UICanvas* stray = Engine::GameObject::FindObjectOfType<UI::UICanvas>(true))
+        Engine::Object::DestroyImmediate(stray->gameObject());
+}
 
 void ComponentInstaller::Awake() {
     BaseBehaviour::Awake();
@@ -194,16 +191,9 @@ const std::vector<std::string>& MainGameInstaller::BootViews() {
 
 void MainGameInstaller::InstallBindings() {
     if (!_settings) throw std::runtime_error("[MainGameInstaller] Setup the settings before initialize the game");
-    if (UI::UICanvas* stray = Engine::GameObject::FindObjectOfType<UI::UICanvas>(true))
-        Engine::Object::DestroyImmediate(stray->gameObject());
+    DestroyStrayCanvas();
 
     DiContainer& c = *Container;
-    Engine::Transform* parent = gameObject()->transform();
-    auto fromTemplate = [&]<class T>(const Engine::AssetRef<Engine::Template>& slot, bool interfaces,
-                                     bool subClasses) -> T* {
-        const T* component = SlotComponent<T>(slot);
-        return component ? c.BindFromTemplate(component, parent, false, interfaces, subClasses) : nullptr;
-    };
 
     c.Bind<Backend::PlayerInfo>(true);
     c.Bind<Backend::TitleInfo>();
@@ -218,7 +208,7 @@ void MainGameInstaller::InstallBindings() {
     _imageService = c.Bind<::Cindervale::CindervaleImageService>(true, true);
     _userService = c.Bind<::Cindervale::CindervaleUserService>(false, true);
     // Also under the chest-badge interface the content asks.
-    _uiService = fromTemplate.template operator()<UI::CindervaleUIService>(_settings->UIServiceTemplate, true, true);
+    _uiService = BindFromSlot<UI::CindervaleUIService>(_settings->UIServiceTemplate, true, true);
     c.Bind<AnalyticsSdkService>();
     _vantoraService = c.Bind<VantoraService>(true);
     _backendClientService = c.Bind<Backend::CindervaleBackendClientService>(true, true);
@@ -226,37 +216,37 @@ void MainGameInstaller::InstallBindings() {
     // Also under the stage-statistic interface the game content sends the day reached by.
     c.Bind<Services::CindervaleLeaderBoardService>(true);
     _ticworkService =
-        fromTemplate.template operator()<::Cindervale::TicworkService>(_settings->TicworkServiceTemplate, false, false);
+        BindFromSlot<::Cindervale::TicworkService>(_settings->TicworkServiceTemplate, false, false);
     _databaseService = c.Bind<::Cindervale::CindervaleDatabaseService>(false, true);
     c.Bind<BWDebug>();
     // Also under the interfaces the cut-scene graphs reach these services by.
     c.Bind<RateAppService>(true);
     c.Bind<CindervaleGameNotificationService>(false, true);
-    fromTemplate.template operator()<Engine::NotificationsManager>(_settings->NotificationsManagerTemplate, false, false);
-    fromTemplate.template operator()<UI::UICanvas>(_settings->UITemplate, true, false);
-    fromTemplate.template operator()<InputService>(_settings->InputServiceTemplate, false, false);
+    BindFromSlot<Engine::NotificationsManager>(_settings->NotificationsManagerTemplate, false, false);
+    BindFromSlot<UI::UICanvas>(_settings->UITemplate, true, false);
+    BindFromSlot<InputService>(_settings->InputServiceTemplate, false, false);
     c.Bind<ResourceService>();
     // Also under the store-products interface the arcade's stage reads.
     c.Bind<Services::CindervaleStoreService>(true, true);
     c.Bind<DiscStorageService>();
-    fromTemplate.template operator()<::Cindervale::CindervaleGameplayService>(_settings->GameplayServiceTemplate, true,
+    BindFromSlot<::Cindervale::CindervaleGameplayService>(_settings->GameplayServiceTemplate, true,
                                                                              true);
     c.Bind<RandomService>();
     c.Bind<CameraService>();
     c.Bind<Rendering::RenderingService>();
-    fromTemplate.template operator()<AdService>(_settings->AdServiceTemplate, true, false);
+    BindFromSlot<AdService>(_settings->AdServiceTemplate, true, false);
     c.Bind<UI::NavigationService>();
     c.BindFromNewObject<ObjectPoolService>();
     c.Bind<FacebookService>();
-    fromTemplate.template operator()<::Cindervale::NISService>(_settings->NISTemplate, true, false);
-    fromTemplate.template operator()<::Ticwork::Cindervale::CindervaleAudioService>(_settings->AudioServiceTemplate,
+    BindFromSlot<::Cindervale::NISService>(_settings->NISTemplate, true, false);
+    BindFromSlot<::Ticwork::Cindervale::CindervaleAudioService>(_settings->AudioServiceTemplate,
                                                                                     false, true);
     c.Bind<Metadata::StoreApi>(true);
     c.Bind<Services::CindervaleBackendCloudCodeService>();
     c.Bind<::Cindervale::AscensionService>(true);
-    fromTemplate.template operator()<::Cindervale::GachaService>(_settings->GachaServiceTemplate, true, false);
+    BindFromSlot<::Cindervale::GachaService>(_settings->GachaServiceTemplate, true, false);
     // Also under the deal interfaces the gameplay screen and the cut-scene actions ask.
-    fromTemplate.template operator()<::Ticwork::Cindervale::CindervalePromoService>(_settings->PromoServiceTemplate,
+    BindFromSlot<::Ticwork::Cindervale::CindervalePromoService>(_settings->PromoServiceTemplate,
                                                                                     true, false);
     c.Bind<::Cindervale::GoalService>(true);
     // Also under the interfaces the event settings and the gameplay screen ask.

@@ -26,6 +26,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/TypeRegistry.h"
 #include "kernel/BaseBehaviour.h"
+#include "kernel/DiContainer.h"
 #include "kernel/GamePlayFlow.h"
 #include "kernel/InitializeOperationCanceledException.h"
 
@@ -51,7 +52,6 @@ namespace Brasswick::Core {
 
 class ConfigService;
 class CrashLogService;
-class DiContainer;
 class GameStateService;
 class NetworkService;
 class SystemService;
@@ -90,6 +90,18 @@ protected:
     // The container's initialisation failed (it completes at once, so this is known before
     // Run): the base logs it; the start-up then ends without running.
     virtual void InitializationFailed(std::exception_ptr failure);
+
+    // A UI canvas left in the scene by whatever ran before goes: the installer binds its own.
+    static void DestroyStrayCanvas();
+    // Binds the component that a settings slot's template carries at its root, made from that
+    // template under the installer's object; none for an empty slot.
+    template <class T>
+    T* BindFromSlot(const Engine::AssetRef<Engine::Template>& slot, bool interfaces, bool subClasses) {
+        const Engine::Template* loaded = slot.Get();
+        const T* component = loaded && loaded->root() ? loaded->root()->template GetComponent<T>() : nullptr;
+        return component ? Container->BindFromTemplate(component, gameObject()->transform(), false, interfaces, subClasses)
+                         : nullptr;
+    }
 
 private:
     Engine::Task<void> StartUp();
