@@ -449,4 +449,33 @@ TEST_F(ShippedTermsTest, EveryTermAShippedTemplateOrRecordNamesHasEnglishText) {
     for (const auto& [key, file] : named) EXPECT_TRUE(HasEnglish(key)) << key << " (named in " << file << ")";
 }
 
+// A label shows its text as it stands: a template label that holds a term key is bound to the
+// term by a LocalizedText on its object, or the player reads the key.
+TEST_F(ShippedTermsTest, NoShippedLabelShowsATermKey) {
+    const std::regex keyLike("^TXT_[A-Z0-9_]+$");
+    std::vector<std::string> raw;
+    for (const auto& file : JsonFiles(TestSupport::SourceDir() / "data" / "Resources"))
+        VisitMembers(ReadJson(file), [&](const std::string& name, const nlohmann::json& value) {
+            if (name != "components" || !value.is_array()) return;
+            bool localized = false;
+            std::vector<std::string> keys;
+            for (const auto& component : value) {
+                const std::string type = component.value("type", "");
+                if (type == "LocalizedText") localized = true;
+                if (type != "Label" || !component.contains("fields")) continue;
+                const std::string text = component["fields"].value("_text", "");
+                if (std::regex_match(text, keyLike) || (!text.empty() && HasEnglish(text) && text.find(' ') == std::string::npos &&
+                                                        text.find('_') != std::string::npos))
+                    keys.push_back(text);
+            }
+            if (!localized)
+                for (const std::string& key : keys) raw.push_back(file.filename().string() + ": " + key);
+        });
+    EXPECT_TRUE(raw.empty()) << [&] {
+        std::string listed;
+        for (const std::string& line : raw) listed += "\n  " + line;
+        return listed;
+    }();
+}
+
 } // namespace
