@@ -476,15 +476,9 @@ struct DayLoopBot::Impl {
         Check(user && user->CompletedFTUEStep(Cindervale::FTUEType::eType::DayOneIntro), "the intro is not recorded as seen");
         // The day's start hands the HUD over.
         Check(FramesUntil([] { return !Open("OverlayDisableUIInput"); }, 600), "the input stayed blocked");
-        // The intro's level shows the content's nests for show, without their panels: the day's
-        // own stage comes with the next start, as a player gets it by quitting and starting again.
-        if (Panel(kFirstNest) == nullptr) {
-            bot._workarounds.push_back(std::string(IntroStep) +
-                                       ": the intro's level has no nest a player can tap, so the app is quit and "
-                                       "started again to reach the day's stage");
-            Restart(0);
-            Check(Panel(kFirstNest) != nullptr, "after the intro and a new start, nest 1 still has no panel");
-        }
+        // The day's own stage follows the intro: a level whose nests have no panels would leave a
+        // player nothing to tap but a quit and a new start.
+        Check(Panel(kFirstNest) != nullptr, "after the intro nest 1 has no panel a player can tap; " + Screen());
         Check(StageId() == "mg01_stage001", "after the intro the stage is \"" + StageId() + "\"");
         KeyMoment("first_stage");
     }
@@ -635,17 +629,18 @@ struct DayLoopBot::Impl {
 
     // The day is played on (goals claimed, nests bought and filled) until an egg's card holds its
     // copies; the egg is tapped, hatched in its dialog, and the dragon takes off to its pedestal.
-    // Empty when the egg hatched; else why no tap could reach it (the step is then skipped).
-    std::string HatchFirstEgg() {
+    // An egg no tap can hatch fails the step: a step the bot cannot play is not a step passed.
+    void HatchFirstEgg() {
         PlayOn([] { return HatchableEgg() != nullptr; });
         Engine::Ref<Cindervale::DragonInstance> egg(HatchableEgg());
-        if (!egg) return "no egg's card held the copies to hatch it by the day's last goal (" + Eggs() + ")";
+        Check(static_cast<bool>(egg),
+              "no egg's card held the copies to hatch it, or no tap reached it, by the day's last goal (" + Eggs() + ")");
         const std::shared_ptr<Ticwork::IUpgradeableCurrency> card = egg->Card();
         const std::string id = card->staticDataId();
         Check(card->level() == 0, id + " is at level " + std::to_string(card->level()) + " before its hatch");
-        if (!FramesUntil([&] { return Shows(egg->DragonActorView->SelectButton.Get()); }, 60))
-            return "the only egg with the copies to hatch, " + id + ", stands where no tap reaches it (" +
-                   HiddenAt(egg->DragonActorView->SelectButton->gameObject()) + ")";
+        Check(FramesUntil([&] { return Shows(egg->DragonActorView->SelectButton.Get()); }, 60),
+              "the only egg with the copies to hatch, " + id + ", stands where no tap reaches it (" +
+                  HiddenAt(egg->DragonActorView->SelectButton->gameObject()) + ")");
         TapButton(egg->DragonActorView->SelectButton.Get(), "egg of " + id, 5);
         const std::string hatch = "OverlayHatchDragon";
         Check(FramesUntil([&] { return Open(hatch); }, 120), "the tap on the egg opened no hatch dialog; " + Screen());
@@ -665,7 +660,6 @@ struct DayLoopBot::Impl {
               }, 900),
               "the hatched dragon never landed on its pedestal; " + Screen());
         ReadAmounts();
-        return {};
     }
 
     // Taps through whatever a step may bring up on its own: the narrator's lines and a new
@@ -1254,9 +1248,8 @@ bool DayLoopBot::Run(const std::string& last) {
             else if (step == BuyStep) _impl->BuySecondNest();
             else if (step == UnitsStep) _impl->UnitsToFirstTarget();
             else if (step == AutomateStep) _impl->AutomateFirstNest();
-            else if (step == HatchStep) {
-                if (std::string why = _impl->HatchFirstEgg(); !why.empty()) _skipped.push_back(step + ": " + why);
-            } else if (step == GoalsStep) _impl->ClaimEveryGoal();
+            else if (step == HatchStep) _impl->HatchFirstEgg();
+            else if (step == GoalsStep) _impl->ClaimEveryGoal();
             else if (step == AscendStep) _impl->Ascend();
             else if (step == MinigameStep) _impl->PlayMinigame();
             else if (step == GachaStep) _impl->PlayGacha();

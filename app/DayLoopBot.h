@@ -4,7 +4,9 @@
 // screen objects, on buttons where they show, on world objects at their screen position). After
 // each step it reads the game's state (currencies, goals, the gameplay state, the day index, the
 // open dialogs) and checks what the step should have done; the first step whose check fails
-// stops the run and is named in the failure.
+// stops the run and is named in the failure. A step the game gives no way to play by taps, or
+// one a player could only get through by going round a fault (say, a quit and a new start),
+// fails like any other: no step is ever skipped or counted as passed without being played.
 //
 // The run: boot to day 1; the first-day intro tapped through; nest 1 collected after its cycle;
 // nest 2 bought; nest 1's units up to its first unit target; nest 1 automated and left to run;
@@ -69,11 +71,6 @@ public:
     const std::string& FailedStep() const { return _failedStep; }
     // "<step>: <what was wrong>"; empty while nothing failed.
     const std::string& Failure() const { return _failure; }
-    // Steps the game gives no way to play by taps, with why: skipped, not failed.
-    const std::vector<std::string>& SkippedSteps() const { return _skipped; }
-    // Faults of the game the bot went round as a player can (never through the game's
-    // internals), with how.
-    const std::vector<std::string>& Workarounds() const { return _workarounds; }
 
     // Quits the game as the app does at exit (every scene object destroyed, the services
     // disposed), moves the stepped clock on by `awayMs`, and boots a fresh composition root on
@@ -104,8 +101,6 @@ private:
     std::unique_ptr<Impl> _impl;
     Settings _settings;
     std::vector<std::string> _passed;
-    std::vector<std::string> _skipped;
-    std::vector<std::string> _workarounds;
     std::string _failedStep;
     std::string _failure;
     std::map<std::string, double> _amounts;

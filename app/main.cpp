@@ -204,8 +204,6 @@ int RunBot(const RunContext& context) {
     };
     DayLoopBot bot(settings);
     const bool passed = bot.Run(options.botUntil);
-    for (const std::string& skipped : bot.SkippedSteps()) std::printf("Bot: skipped %s\n", skipped.c_str());
-    for (const std::string& around : bot.Workarounds()) std::printf("Bot: went round a fault: %s\n", around.c_str());
     if (!passed) {
         std::printf("Bot failed at %s\n", bot.Failure().c_str());
         return 1;

@@ -129,10 +129,22 @@ void NewDragonPresentationOverlay::OnDestroy() {
 
 void NewDragonPresentationOverlay::HatchEgg(bool performUpgrade) {
     DragonCardViewItem* item = DetailsItem.Get();
-    const std::shared_ptr<Ticwork::IUpgradeableCurrency> card = item ? item->upgradeableCurrency() : nullptr;
+    // The card shown, or else the stage egg's own.
+    std::shared_ptr<Ticwork::IUpgradeableCurrency> card = item ? item->upgradeableCurrency() : nullptr;
+    if (!card)
+        if (::Cindervale::DragonInstance* egg = DragonInstance.Get()) card = egg->Card();
     const std::shared_ptr<Ticwork::ICurrencyData> data = card ? card->currencyData() : nullptr;
     _isLegendary = data && CategoryEnums::RarityFromString(data->rarityId()) ==
                                CategoryEnums::eCharacterRarityCategory::shrd_character_legendary;
+
+    // Hatching is the card's upgrade from level 0: an egg whose card cannot take it yet is not
+    // presented (the missing-resources dialog would open over a hatch that may never happen).
+    if (performUpgrade && card && card->level() == 0 && !card->CanUpgrade()) {
+        Engine::Log::Warning("[NewDragonPresentationOverlay][HatchEgg] " + card->staticDataId() +
+                             " cannot be upgraded yet: the egg is not hatched");
+        DismissSelected();
+        return;
+    }
 
     SetActive(NewDragonPresentationObject.Get(), true);
     SetActive(CloudBackground.Get(), false);
@@ -240,6 +252,14 @@ void NewDragonPresentationOverlay::PerformTakeoff() {
 void NewDragonPresentationOverlay::PostTakeOffComplete() {
     if (IsDismissing()) return;
     ::Cindervale::DragonInstance* dragon = DragonInstance.Get();
+    if (dragon != nullptr && dragon->IsEgg()) {
+        // Its card never left level 0 (the upgrade was not made): the egg stays an egg, in its
+        // place, and nothing is handed on as hatched.
+        Engine::Log::Warning("[NewDragonPresentationOverlay][PostTakeOffComplete] " + dragon->gameObject()->name() +
+                             " is still an egg: it is not handed back as hatched");
+        DismissSelected();
+        return;
+    }
     if (dragon != nullptr) {
         dragon->HatchEgg();
         if (OnHatchComplete) {

@@ -16,6 +16,10 @@ void LaunchAtTargetUIRecipient::Awake() {
     Messenger::Broadcast<Message>(MessageConstants::Name(M::LaunchAtTargetRecipientAwake), this);
 }
 
+Engine::Transform* LaunchAtTargetUIRecipient::TargetTransform() const {
+    return LaunchTargetTransform ? LaunchTargetTransform.Get() : transform();
+}
+
 void LaunchAtTargetUIRecipient::SetType(eTargetType aTargetType) {
     TargetType = aTargetType;
     Messenger::Broadcast<Message>(MessageConstants::Name(M::LaunchAtTargetRecipientAwake), this);

@@ -28,13 +28,15 @@ public:
     };
 
     eTargetType TargetType = eTargetType::None;
-    // Where flights aim (may differ from the element's own transform).
+    // Where flights aim (may differ from the element's own transform); unset: the element itself.
     Engine::Ref<Engine::Transform> LaunchTargetTransform;
     std::function<void(Engine::GameObject*)> OnLaunchArrived;
 
     // The bus argument of both messages.
     using Message = LaunchAtTargetUIRecipient*;
 
+    // The transform flights aim at: LaunchTargetTransform, or the element's own when unset.
+    Engine::Transform* TargetTransform() const;
     void SetType(eTargetType aTargetType);
     void NotifyLaunchReceived(Engine::GameObject* launched);
     void Shutdown();

@@ -395,7 +395,10 @@ void AttractionInstance::PurchaseAttraction() {
     generator->Buy();
     if (analyticsService) analyticsService->LogNestOpened(generator->instanceId());
     DragonInstance* common = GetCommonDragon();
-    if (common != nullptr && common->IsObtained() && common->IsEgg()) {
+    // The egg hatches with the purchase only when its card can take the upgrade now; otherwise
+    // the nest opens with the egg on it, to be hatched from its own dialog later.
+    const std::shared_ptr<Ticwork::IUpgradeableCurrency> card = common != nullptr ? common->Card() : nullptr;
+    if (common != nullptr && common->IsObtained() && common->IsEgg() && card && card->CanUpgrade()) {
         using eOverlay = CindervaleUIService::eOverlayTypes;
         Brasswick::UI::OverlayBase* overlay = nullptr;
         if (uiService) {

@@ -150,8 +150,7 @@ void DragonActorView::PileCompleted(IDragonRiches* riches) {
     LaunchAtTargetUIInstance* icon = ui->SpawnLaunchAtTargetUI(recipient, riches->PilePosition(), "", "",
                                                                AscensionLaunchTemplate.Get(), true, true, false);
     if (icon == nullptr || !icon->Launcher || recipient == nullptr) return;
-    Engine::Ref<Engine::Transform> target = recipient->LaunchTargetTransform;
-    if (!target) target = Engine::Ref<Engine::Transform>(recipient->transform());
+    const Engine::Ref<Engine::Transform> target(recipient->TargetTransform());
     icon->Launcher->OnTargetReached += [target](Engine::GameObject* arrived) {
         if (arrived != nullptr && target) arrived->transform()->SetParent(target.Get(), true);
     };

@@ -599,9 +599,13 @@ void DragonInstance::OnDragonSelected() {
     Brasswick::UI::CindervaleUIService* ui = uiService.Get();
     if (ui == nullptr) return;
     using eOverlay = Brasswick::UI::CindervaleUIService::eOverlayTypes;
+    // A forced hatch skips the egg's dialog only when the card can take the upgrade now; else the
+    // dialog shows what is missing.
+    const std::shared_ptr<Ticwork::IUpgradeableCurrency> card = Card();
+    const bool hatchNow = ForceHatch && card && card->CanUpgrade();
     Brasswick::UI::OverlayBase* overlay = nullptr;
     try {
-        overlay = ui->ShowOverlay(ForceHatch ? eOverlay::OverlayNewDragonPresentation : eOverlay::OverlayHatchDragon);
+        overlay = ui->ShowOverlay(hatchNow ? eOverlay::OverlayNewDragonPresentation : eOverlay::OverlayHatchDragon);
     } catch (const std::exception& e) {
         // A tap must not take the frame down with it: the dialog is missing from this build.
         Engine::Log::Error(std::string("[DragonInstance][OnDragonSelected] ") + e.what());
@@ -616,7 +620,7 @@ void DragonInstance::OnDragonSelected() {
     const auto params = DragonParams();
     hatch->SetDetails(data, params ? params->CharacterData : nullptr);
     hatch->InitializeTicwork();
-    if (ForceHatch) hatch->HatchEgg(true);
+    if (hatchNow) hatch->HatchEgg(true);
 }
 
 void DragonInstance::OnCurrencyChanged(Ticwork::CurrencyChangedEvent&) {

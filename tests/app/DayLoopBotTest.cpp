@@ -17,6 +17,11 @@
 #include "engine/io/JsonLimits.h"
 #include "engine/platform/AnalyticsSdk.h"
 #include "game/main/TicworkService.h"
+#include "gameplay/GameplayChoreographerBase.h"
+#include "gameplay/GameplayService.h"
+#include "economy/ICurrencyManager.h"
+#include "economy/IUpgradeableCurrency.h"
+#include "stage/DragonInstance.h"
 #include "stage/StageInstance.h"
 #include "idle/IContent.h"
 #include "idle/IStage.h"
@@ -70,10 +75,7 @@ TEST_F(DayLoop, TheBotPlaysTheFirstDayByTapsIntoTheSecondAndComesBackThreeHoursL
     const bool passed = bot.Run(App::DayLoopBot::RestartStep);
     if (!passed && std::getenv("CINDERVALE_BOT_LOG"))
         for (const auto& line : log.Lines()) std::fprintf(stderr, "all: %s\n", line.text.c_str());
-    std::string workarounds;
-    for (const auto& line : bot.Workarounds()) workarounds += "\n  worked round: " + line;
-    ASSERT_TRUE(passed) << bot.Failure() << workarounds;
-    EXPECT_TRUE(bot.Workarounds().empty()) << workarounds;
+    ASSERT_TRUE(passed) << bot.Failure();
     const auto& steps = App::DayLoopBot::Steps();
     const auto last = std::find(steps.begin(), steps.end(), App::DayLoopBot::RestartStep);
     EXPECT_EQ(bot.PassedSteps(), std::vector<std::string>(steps.begin(), last + 1));
@@ -106,6 +108,70 @@ TEST_F(DayLoop, TheBotPlaysTheFirstDayByTapsIntoTheSecondAndComesBackThreeHoursL
     EXPECT_GT(softLines, 0) << "no soft currency line";
     EXPECT_GT(hardIn, 0) << "no hard currency line";
     EXPECT_EQ(levelComplete, 1);
+}
+
+// The hatch step with an egg on the stage, as the day's chest gives one in a quarter of its
+// draws: the test hands the player that card once nest 1 is automated.
+class DayLoopHatch : public DayLoop {
+protected:
+    static constexpr const char* kCard = "mg01_card_character04";
+
+    // The bot through the automation, then the card's egg on the stage; null (with a failure)
+    // when it never came.
+    Cindervale::DragonInstance* EggAfterTheAutomation(App::DayLoopBot& bot) {
+        EXPECT_TRUE(bot.Run(App::DayLoopBot::AutomateStep)) << bot.Failure();
+        auto* bridge = DiContainer::Resolve<Cindervale::TicworkService>(false).get();
+        auto currencies = bridge ? bridge->ResolveFromTicwork<Ticwork::ICurrencyManager>() : nullptr;
+        EXPECT_NE(currencies, nullptr);
+        if (HasFailure() || currencies == nullptr) return nullptr;
+        currencies->AddCurrencyAmount(kCard, 1);
+        Cindervale::DragonInstance* egg = nullptr;
+        FramesUntil([&] {
+            auto* gameplay = DiContainer::Resolve<Brasswick::Core::GameplayService>(false).get();
+            auto* choreographer = gameplay ? gameplay->Choreographer.Get() : nullptr;
+            auto* stage = choreographer ? dynamic_cast<Cindervale::StageInstance*>(choreographer->ActiveLevel.Get()) : nullptr;
+            for (const auto& unit : stage ? stage->AllSpawnedUnits()
+                                          : std::vector<Engine::Ref<Brasswick::Core::Objects::UnitInstanceBase>>{})
+                if (auto* dragon = dynamic_cast<Cindervale::DragonInstance*>(unit.Get());
+                    dragon != nullptr && dragon->IsEgg() && dragon->IsOnPedestal && dragon->Card() &&
+                    dragon->Card()->staticDataId() == kCard)
+                    egg = dragon;
+            return egg != nullptr;
+        }, 600);
+        EXPECT_NE(egg, nullptr) << "the card brings its egg onto its pedestal";
+        return egg;
+    }
+    static std::vector<std::string> StepsBefore(const char* step, int andThrough = 0) {
+        const auto& steps = App::DayLoopBot::Steps();
+        const auto at = std::find(steps.begin(), steps.end(), step);
+        return std::vector<std::string>(steps.begin(), at + andThrough);
+    }
+};
+
+TEST_F(DayLoopHatch, ATappableEggIsHatchedThroughItsDialog) {
+    App::DayLoopBot bot;
+    Cindervale::DragonInstance* egg = EggAfterTheAutomation(bot);
+    ASSERT_NE(egg, nullptr);
+    const Engine::Ref<Cindervale::DragonInstance> hatched(egg);
+    EXPECT_TRUE(bot.Run(App::DayLoopBot::HatchStep)) << bot.Failure();
+    EXPECT_EQ(bot.PassedSteps(), StepsBefore(App::DayLoopBot::HatchStep, 1));
+    ASSERT_TRUE(hatched);
+    EXPECT_FALSE(hatched->IsEgg());
+}
+
+// A step no tap can play fails the run there, named with why, and nothing after it runs.
+TEST_F(DayLoopHatch, AnEggNoTapReachesFailsTheRunAtTheHatchStep) {
+    App::DayLoopBot bot;
+    Cindervale::DragonInstance* egg = EggAfterTheAutomation(bot);
+    ASSERT_NE(egg, nullptr);
+    egg->AllowTap = false;
+    EXPECT_FALSE(bot.Run());
+    EXPECT_EQ(bot.FailedStep(), App::DayLoopBot::HatchStep);
+    EXPECT_EQ(bot.Failure().rfind(std::string(App::DayLoopBot::HatchStep) + ": ", 0), 0u) << bot.Failure();
+    EXPECT_NE(bot.Failure().find(kCard), std::string::npos) << "the egg is named: " << bot.Failure();
+    EXPECT_NE(bot.Failure().find("hatchable untappable"), std::string::npos) << "with why: " << bot.Failure();
+    EXPECT_EQ(bot.PassedSteps(), StepsBefore(App::DayLoopBot::HatchStep)) << "the failed step is not passed";
+    EXPECT_FALSE(bot.Run()) << "a failed run stays failed";
 }
 
 // A quit between the minigame's rewards and the gacha's end: the rewards are granted and the

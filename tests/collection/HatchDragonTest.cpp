@@ -51,6 +51,8 @@ protected:
         for (const char* file : {"Prefabs/UI/Overlays/OverlayHatchDragon.json",
                                  "Prefabs/UI/Overlays/OverlayNewDragonPresentation.json",
                                  "Prefabs/UI/Overlays/OverlayLegendaryDragonPresentation.json",
+                                 "Prefabs/UI/Overlays/OverlayMissingResources.json",
+                                 "Prefabs/UI/Overlays/OverlayOk.json",
                                  "Skeletons/UI/HatchEggSequence.json"}) {
             const StoreTest::fs::path target = folder / "assets" / "Resources" / file;
             StoreTest::fs::create_directories(target.parent_path());
@@ -137,6 +139,30 @@ protected:
         card->DragonModelInstance = Engine::Ref<Cindervale::DragonInstance>(spawned);
         card->OnModelSpawned(*card);
         EXPECT_EQ(spawned->played, std::vector<eAction>{eAction::Entrance});
+    }
+    // The presentation of the stage egg of "a" as a nest purchase starts it, with the purchase's
+    // completion, upgrading or not; then the take-off once the dragon shows. Nothing may come of
+    // it for an egg whose card stays at level 0: no completion, no slot, no flight, no dialog left.
+    void ExpectAnEggThatStaysAnEggIsHandedToNoOne(bool performUpgrade) {
+        Cindervale::DragonInstance* stage = StageDragon("a");
+        auto* presentation = dynamic_cast<NewDragonPresentationOverlay*>(ui->ShowOverlay("OverlayNewDragonPresentation"));
+        ASSERT_NE(presentation, nullptr);
+        int completed = 0;
+        presentation->SetDragonInstance(stage);
+        presentation->SetDetails(database->DragonDataFromId(Dragon("a")),
+                                 Resolve<Ticwork::IStaticDataManager>()->GetData<Ticwork::ICharacterData>(Dragon("a")));
+        presentation->InitializeTicwork();
+        presentation->OnHatchComplete = [&completed] { ++completed; };
+        presentation->HatchEgg(performUpgrade);
+        Step(1000);
+        if (Presentation() != nullptr && Presentation()->allowTapDragon()) Presentation()->PerformTakeoff();
+        Step(1700);
+        EXPECT_EQ(CardOf("a")->level(), 0);
+        EXPECT_TRUE(stage->IsEgg());
+        EXPECT_EQ(completed, 0) << "the caller is not told of a hatch";
+        EXPECT_EQ(OpenDialogs(*ui), "");
+        EXPECT_EQ(GreenPlaced(), (std::vector<std::string>{"", "", ""})) << "no slot for an egg";
+        EXPECT_TRUE(choreographer->requests.empty()) << "no flight";
     }
     static bool Active(const Engine::Ref<Engine::GameObject>& object) { return object && object->activeInHierarchy(); }
     static Engine::Button* TakeOffButton(NewDragonPresentationOverlay& presentation) {
@@ -259,6 +285,24 @@ TEST_F(HatchTest, AnEggThatCannotUpgradeKeepsItsHatchButtonAsleep) {
     Step(100);
     EXPECT_EQ(OpenDialogs(*ui), "OverlayHatchDragon");
     EXPECT_EQ(CardOf("a")->level(), 0);
+}
+
+// A nest purchase (or a forced hatch) over an egg short of the upgrade's coins: the presentation
+// does not start, and no missing-resources dialog opens over it.
+TEST_F(HatchTest, AnEggThatCannotUpgradeIsNotPresented) {
+    EggOf("a", 0);
+    ExpectAnEggThatStaysAnEggIsHandedToNoOne(true);
+    EXPECT_EQ(hatchMessages, 0);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "cannot be upgraded yet: the egg is not hatched"), 1);
+}
+
+// A presentation played without the upgrade (as the cut-scene preview plays it) over a stage egg:
+// the take-off hands the egg to no one.
+TEST_F(HatchTest, AnEggStillAtLevelZeroAtTheTakeOffIsNotHandedBack) {
+    EggOf("a");
+    ExpectAnEggThatStaysAnEggIsHandedToNoOne(false);
+    EXPECT_EQ(hatchMessages, 1) << "the take-off was played";
+    EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "is still an egg: it is not handed back as hatched"), 1);
 }
 
 TEST_F(HatchTest, ALegendaryEggShowsItsStoneBeforeTheHatchGraphic) {

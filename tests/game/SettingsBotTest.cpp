@@ -35,20 +35,10 @@ namespace {
 using namespace Brasswick::Core;
 namespace UI = Brasswick::UI;
 
-class SettingsBot : public TestSupport::ShippedFirstDay {
+// Taps and the back key reach the game as a window would deliver them.
+class SettingsBot : public TestSupport::ShippedFirstDayByTaps {
 protected:
-    SettingsBot() : ShippedFirstDay("settings-bot") {}
-
-    // Taps and the back key reach the game as a window would deliver them.
-    void SetUp() override {
-        Engine::Runtime::Instance().SetPlatform(std::make_shared<Engine::HeadlessPlatform>());
-        ShippedFirstDay::SetUp();
-    }
-    void TearDown() override {
-        ShippedFirstDay::TearDown();
-        Engine::Runtime::Instance().SetPlatform(nullptr);
-        Engine::InputEvents::Clear();
-    }
+    SettingsBot() : ShippedFirstDayByTaps("settings-bot") {}
 
     bool Open(const std::string& overlay) const { return UI()->GetOverlay(overlay) != nullptr; }
     // Taps the named object in the next frame, then steps a few more.

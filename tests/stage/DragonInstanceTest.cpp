@@ -175,16 +175,25 @@ TEST_F(DragonActor, TapsTalkOnTheMainStageAndOnlyAnObtainedEggWithAPairGoesOn) {
     DragonInstance* hatched = Spawn(CardOf(2, true), {.registerInstance = false});
     hatched->OnDragonSelected();
     EXPECT_FALSE(hatched->TalkRequested);
-    // A forced hatch asks for the presentation dialog instead.
-    DragonInstance* egg = Spawn(CardOf(0, true), {.registerInstance = false});
-    AddPair(egg->Card());
-    egg->ForceHatch = true;
-    const size_t before = log.Count("[DragonInstance]");
-    egg->OnDragonSelected();
-    EXPECT_EQ(log.Count("[DragonInstance]"), before);
-    auto* presentation = dynamic_cast<IDragonHatchOverlay*>(ui->GetOverlay(std::string("OverlayNewDragonPresentation")));
-    EXPECT_NE(presentation, nullptr) << "the presentation opens and starts at once";
-    EXPECT_EQ(ui->GetOverlay(std::string("OverlayHatchDragon")), nullptr);
+    // A forced hatch asks for the presentation dialog instead, when the card can take the upgrade;
+    // otherwise the egg's own dialog shows what is missing.
+    for (const bool upgradeable : {false, true}) {
+        SCOPED_TRACE(upgradeable ? "upgradeable" : "short of the upgrade");
+        database->DragonIdToDragonAttractionEntityMap.clear();
+        const auto card = CardOf(0, true);
+        card->Upgradeable = upgradeable;
+        DragonInstance* egg = Spawn(card, {.registerInstance = false});
+        AddPair(egg->Card());
+        egg->ForceHatch = true;
+        const size_t before = log.Count("[DragonInstance]");
+        egg->OnDragonSelected();
+        EXPECT_EQ(log.Count("[DragonInstance]"), before);
+        auto* presentation = dynamic_cast<IDragonHatchOverlay*>(ui->GetOverlay(std::string("OverlayNewDragonPresentation")));
+        EXPECT_EQ(presentation != nullptr, upgradeable) << "the presentation opens and starts at once";
+        EXPECT_EQ(ui->GetOverlay(std::string("OverlayHatchDragon")) != nullptr, !upgradeable);
+        ui->DismissOverlay(std::string(upgradeable ? "OverlayNewDragonPresentation" : "OverlayHatchDragon"));
+        Engine::Object::DestroyImmediate(egg->gameObject());
+    }
 }
 
 TEST_F(DragonActor, OneRequestPerFrameInPriorityOrder) {

@@ -12,6 +12,7 @@
 #include "stage/AttractionFeedbackQueue.h"
 #include "engine/ui/RectTransform.h"
 #include "stage/PedestalInstance.h"
+#include "store/CindervaleStoreService.h"
 #include "tests/stage/StageWorldSupport.h"
 #include "ui/hud/UIObjectType.h"
 
@@ -300,6 +301,8 @@ TEST_F(Nests, CleanupEndsTheNestsAndThePanelsSubscriptions) {
 }
 
 TEST_F(Nests, ABuyWhoseDragonIsAnObtainedEggPresentsItsHatchingAndOpensTheNestAfterTheTakeOff) {
+    // The presentation upgrades the egg's card through the store.
+    container->Bind<Brasswick::Services::CindervaleStoreService>();
     EnterStage();
     SetAmount("coins", 100);
     SettleCamera();
@@ -313,6 +316,27 @@ TEST_F(Nests, ABuyWhoseDragonIsAnObtainedEggPresentsItsHatchingAndOpensTheNestAf
     // The nest's own completion runs after the take-off: its model settles in Idle.
     ASSERT_TRUE(TakeOffFromPresentation());
     Step();
+    EXPECT_FALSE(DragonOf(0)->IsEgg()) << "the egg hatched";
+    EXPECT_EQ(Nest(0)->AttractionModel->ActiveState, AttractionModel::eAttractionState::Idle);
+}
+
+// The same buy while the egg's card lacks its copies (spent after the top-up): no presentation,
+// which could not hatch it; the nest opens with the egg still on it.
+TEST_F(Nests, ABuyWhoseEggCannotUpgradeOpensTheNestWithTheEggStillAnEgg) {
+    EnterStage();
+    SetAmount("coins", 100);
+    SettleCamera();
+    SetAmount("mg01_card_character01", 0);
+    Step();
+    ASSERT_TRUE(DragonOf(0)->IsObtained());
+    ASSERT_TRUE(DragonOf(0)->IsEgg());
+    ASSERT_FALSE(DragonOf(0)->Card()->CanUpgrade());
+    Nest(0)->PurchaseAttraction();
+    EXPECT_TRUE(Generator(0)->IsBought());
+    EXPECT_EQ(ui->GetOverlay(std::string("OverlayNewDragonPresentation")), nullptr);
+    EXPECT_EQ(ui->GetOverlay(std::string("OverlayMissingResources")), nullptr);
+    Step();
+    EXPECT_TRUE(DragonOf(0)->IsEgg());
     EXPECT_EQ(Nest(0)->AttractionModel->ActiveState, AttractionModel::eAttractionState::Idle);
 }
 

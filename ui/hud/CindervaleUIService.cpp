@@ -424,7 +424,7 @@ void CindervaleUIService::Launch(::Cindervale::LaunchAtTargetUIInstance& instanc
         if (canvasRect->ScreenPointToLocalPoint(Engine::Vector2(screen.x, screen.y), local))
             instance.transform()->SetLocalPosition(Engine::Vector3(local.x, local.y, 0));
     }
-    instance.Initialize(amountString, sprite, startCamera, recipient->LaunchTargetTransform.Get(), destroyOnArrival);
+    instance.Initialize(amountString, sprite, startCamera, recipient->TargetTransform(), destroyOnArrival);
 }
 
 void CindervaleUIService::LaunchRewardToRecipient(Engine::Transform* fromTransform,

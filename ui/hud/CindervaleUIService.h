@@ -10,6 +10,7 @@
 #include "ui/core/NavigationService.h"
 #include "ui/core/UIService.h"
 #include "ui/hud/DragonCardColorMap.h"
+#include "ui/hud/IRewardLauncher.h"
 #include "ui/hud/ITimerTrunkBadge.h"
 #include "ui/hud/UIObjectEnablerTrackerSetData.h"
 #include "ui/hud/UIObjectType.h"
@@ -52,7 +53,8 @@ class RewardBaseData;
 namespace Brasswick::UI {
 
 class CindervaleUIService : public Engine::ComponentImpl<CindervaleUIService, UIService>,
-                            public ::Cindervale::ITimerTrunkBadge {
+                            public ::Cindervale::ITimerTrunkBadge,
+                            public IRewardLauncher {
 public:
     static void DeclareInjectedFields(Core::InjectedFields<CindervaleUIService>& fields);
 
@@ -179,9 +181,11 @@ public:
                                                                   const std::string& sprite,
                                                                   ::Cindervale::LaunchAtTargetUIInstance* instanceTemplate,
                                                                   bool instantiate, bool destroyOnArrival, bool fromUI);
-    // Flies the reward's icon (currency, dragon or nest template) from the transform to its counter.
+    // Flies the reward's icon (currency, dragon or nest template) from the transform to its
+    // counter; the icon's reward item shows the record. The rewards dialog and the reward cards
+    // reach it as their IRewardLauncher.
     void LaunchRewardToRecipient(Engine::Transform* fromTransform, const std::shared_ptr<Core::RewardBaseData>& reward,
-                                 bool fromUI, bool useBasicTimeline);
+                                 bool fromUI, bool useBasicTimeline) override;
 
     // Set on the template: the flying icons of the reward kinds.
     Engine::Ref<Engine::GameObject> DragonRewardLaunchTemplate;
@@ -233,6 +237,6 @@ private:
     // Goals were checked while the trackers were not known yet: check again when they come.
     bool _goalCheckPending = false;
 };
-ENGINE_CLASS(CindervaleUIService, UIService, ::Cindervale::ITimerTrunkBadge);
+ENGINE_CLASS(CindervaleUIService, UIService, ::Cindervale::ITimerTrunkBadge, IRewardLauncher);
 
 } // namespace Brasswick::UI

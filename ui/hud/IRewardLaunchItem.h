@@ -1,6 +1,7 @@
 #pragma once
 // What a reward's flying icon must offer the UI service: the reward list item on the launched
-// object shows the reward it carries (its opening timeline, or the basic one when asked).
+// object (RewardListViewItem) shows the reward it carries (its opening timeline, or the basic
+// one when asked).
 #include "engine/core/TypeRegistry.h"
 
 #include <memory>

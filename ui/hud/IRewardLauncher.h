@@ -7,15 +7,17 @@
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 
+#include <memory>
+
 namespace Brasswick::UI {
 
 class IRewardLauncher {
 public:
     virtual ~IRewardLauncher() = default;
     // fromUI: `from` is a canvas element; useBasicTimeline: the card was shown with its basic
-    // reveal, so the icon leaves without the full animation.
-    virtual void LaunchRewardToRecipient(Engine::Transform* from, const Core::RewardBaseData& reward, bool fromUI,
-                                         bool useBasicTimeline) = 0;
+    // reveal, so the icon leaves without the full animation. The flying icon shows the record.
+    virtual void LaunchRewardToRecipient(Engine::Transform* from, const std::shared_ptr<Core::RewardBaseData>& reward,
+                                         bool fromUI, bool useBasicTimeline) = 0;
 };
 ENGINE_INTERFACE(IRewardLauncher);
 

@@ -43,6 +43,10 @@ const Core::RewardBaseData* RewardListViewItemBase::RewardBaseData() const {
     return ListObject().As<::Cindervale::RewardData>();
 }
 
+std::shared_ptr<Core::RewardBaseData> RewardListViewItemBase::RewardRecord() const {
+    return ListObject().Shared<::Cindervale::RewardData>();
+}
+
 void RewardListViewItemBase::Initialize() {
     ComponentListItem::Initialize();
     Core::DiContainer::ResolveDependencies(this, false);
@@ -76,12 +80,20 @@ void RewardListViewItem::DeclareInjectedFields(Core::InjectedFields<RewardListVi
 
 void RewardListViewItem::ShowReward() {
     RewardListViewItemBase::ShowReward();
-    if (PlayLaunchRewards)
-        if (const Core::RewardBaseData* record = RewardBaseData())
+    if (PlayLaunchRewards && !_isFlyingIcon)
+        if (std::shared_ptr<Core::RewardBaseData> record = RewardRecord())
             if (auto* launcher = dynamic_cast<IRewardLauncher*>(_uiService.Get()))
-                launcher->LaunchRewardToRecipient(transform(), *record, true, UseBasicShowTimeline);
+                launcher->LaunchRewardToRecipient(transform(), record, true, UseBasicShowTimeline);
     if (PlayRevealSFX)
         if (auto* audio = _audioService.Get()) audio->PlaySFX(Ticwork::Cindervale::AudioTypes::eSFX::PrizeReveal);
+}
+
+void RewardListViewItem::ShowLaunchedReward(std::shared_ptr<::Cindervale::RewardData> reward, bool useBasicTimeline) {
+    _isFlyingIcon = true;
+    UseBasicShowTimeline = useBasicTimeline;
+    SetListObject(ListObject::Of<::Cindervale::RewardData>(std::move(reward)));
+    Initialize();
+    ShowReward();
 }
 
 // ---- The cards ----------------------------------------------------------------

@@ -2,8 +2,10 @@
 // The cards of a reward list. RewardListViewItemBase binds one reward record (RewardData)
 // and shows its image, title, description and amount; ShowReward reveals it with its full
 // or basic timeline. RewardListViewItem also flies the reward to its HUD counter when
-// revealed (PlayLaunchRewards) and plays the reveal sound (PlayRevealSFX). The dragon,
-// attraction and currency cards derive from it through RewardCardItemBase.
+// revealed (PlayLaunchRewards) and plays the reveal sound (PlayRevealSFX); on a reward's flying
+// icon it shows the reward the icon carries (IRewardLaunchItem). The dragon, attraction and
+// currency cards derive from it through RewardCardItemBase.
+#include "ui/hud/IRewardLaunchItem.h"
 #include "ui/widgets/ComponentListItem.h"
 
 #include "collection/DragonCardView.h"
@@ -65,6 +67,8 @@ public:
     virtual void ShowReward();
     // The bound record; null when the value is something else.
     const Core::RewardBaseData* RewardBaseData() const;
+    // The same, shared with the list object (a flight keeps it).
+    std::shared_ptr<Core::RewardBaseData> RewardRecord() const;
 
     ENGINE_JSON_FIELDS(RewardListViewItemBase, ComponentListItem, RewardImage, RewardTitleText, RewardDescriptionText,
                        RewardAmountText, RewardTitleRichText, RewardDescriptionRichText, RewardAmountRichText,
@@ -75,7 +79,8 @@ private:
 };
 ENGINE_CLASS(RewardListViewItemBase);
 
-class RewardListViewItem : public Engine::ComponentImpl<RewardListViewItem, RewardListViewItemBase> {
+class RewardListViewItem : public Engine::ComponentImpl<RewardListViewItem, RewardListViewItemBase>,
+                           public IRewardLaunchItem {
 public:
     static void DeclareInjectedFields(Core::InjectedFields<RewardListViewItem>& fields);
 
@@ -85,6 +90,9 @@ public:
     bool PlayLaunchRewards = false;
 
     void ShowReward() override;
+    // On a reward's flying icon: binds the reward, fills the item and reveals it. The icon is the
+    // reward's flight, so its reveal launches nothing more, whatever PlayLaunchRewards says.
+    void ShowLaunchedReward(std::shared_ptr<::Cindervale::RewardData> reward, bool useBasicTimeline) override;
 
     ENGINE_JSON_FIELDS(RewardListViewItem, RewardListViewItemBase, HideTimeline, PlayRevealSFX, PlayLaunchRewards)
 
@@ -94,8 +102,11 @@ protected:
     Engine::Ref<CindervaleUIService> _uiService;
     std::shared_ptr<Core::Rendering::RenderingService> _renderingService;
     Engine::Ref<Ticwork::Cindervale::CindervaleAudioService> _audioService;
+
+private:
+    bool _isFlyingIcon = false;
 };
-ENGINE_CLASS(RewardListViewItem, RewardListViewItemBase);
+ENGINE_CLASS(RewardListViewItem, RewardListViewItemBase, IRewardLaunchItem);
 
 // The base of the three reward cards: a card that, while the gacha level has an active dragon,
 // is put up by that dragon's actor view, and that can show the reward's upgradeable currency.

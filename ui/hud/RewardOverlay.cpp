@@ -370,8 +370,8 @@ void RewardOverlay::DeActivate() {
     if (LaunchRewardsOnDismiss) {
         auto* launcher = dynamic_cast<IRewardLauncher*>(_uiService.Get());
         for (RewardListViewItem* item : Items())
-            if (const Core::RewardBaseData* record = item->RewardBaseData(); record != nullptr && launcher != nullptr)
-                launcher->LaunchRewardToRecipient(item->transform(), *record, true, false);
+            if (std::shared_ptr<Core::RewardBaseData> record = item->RewardRecord(); record && launcher != nullptr)
+                launcher->LaunchRewardToRecipient(item->transform(), record, true, false);
     }
     OverlayBase::DeActivate();
 }

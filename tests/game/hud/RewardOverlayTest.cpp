@@ -33,19 +33,20 @@ using Brasswick::Core::Messenger;
 namespace fs = std::filesystem;
 
 // The game's UI service as the dialog sees it, recording every launch.
-class LaunchRecordingUI : public Engine::ComponentImpl<LaunchRecordingUI, CindervaleUIService>, public IRewardLauncher {
+class LaunchRecordingUI : public Engine::ComponentImpl<LaunchRecordingUI, CindervaleUIService> {
 public:
     std::vector<std::string> launched;
-    void LaunchRewardToRecipient(Engine::Transform*, const Brasswick::Core::RewardBaseData& reward, bool fromUI,
-                                 bool) override {
+    void LaunchRewardToRecipient(Engine::Transform*, const std::shared_ptr<Brasswick::Core::RewardBaseData>& reward,
+                                 bool fromUI, bool) override {
         EXPECT_TRUE(fromUI);
-        launched.push_back(reward.RewardID);
+        ASSERT_NE(reward, nullptr);
+        launched.push_back(reward->RewardID);
     }
 
 protected:
     void AddToDictionary(ViewBase*) override {}
 };
-ENGINE_CLASS(LaunchRecordingUI, Brasswick::UI::CindervaleUIService, Brasswick::UI::IRewardLauncher);
+ENGINE_CLASS(LaunchRecordingUI, Brasswick::UI::CindervaleUIService);
 
 std::shared_ptr<Cindervale::RewardData> Reward(const std::string& id) {
     auto record = std::make_shared<Cindervale::RewardData>();

@@ -12,6 +12,9 @@
 #include "cutscenes/NISService.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/InputEvents.h"
+#include "engine/platform/HeadlessPlatform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "gameplay/GameplayService.h"
@@ -116,6 +119,23 @@ protected:
             return stage != nullptr && !(introStage && stage == introStage.Get()) && ready(*stage);
         }, 600);
         return came ? stage : nullptr;
+    }
+};
+
+// The same, with taps and keys reaching the game as a window would deliver them (a headless
+// platform's input phase), for tests that play by UiInput taps.
+class ShippedFirstDayByTaps : public ShippedFirstDay {
+protected:
+    using ShippedFirstDay::ShippedFirstDay;
+
+    void SetUp() override {
+        Engine::Runtime::Instance().SetPlatform(std::make_shared<Engine::HeadlessPlatform>());
+        ShippedFirstDay::SetUp();
+    }
+    void TearDown() override {
+        ShippedFirstDay::TearDown();
+        Engine::Runtime::Instance().SetPlatform(nullptr);
+        Engine::InputEvents::Clear();
     }
 };
 
