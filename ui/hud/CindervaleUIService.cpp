@@ -424,7 +424,11 @@ void CindervaleUIService::Launch(::Cindervale::LaunchAtTargetUIInstance& instanc
         if (canvasRect->ScreenPointToLocalPoint(Engine::Vector2(screen.x, screen.y), local))
             instance.transform()->SetLocalPosition(Engine::Vector3(local.x, local.y, 0));
     }
-    instance.Initialize(amountString, sprite, startCamera, recipient->LaunchTargetTransform.Get(), destroyOnArrival);
+    // A recipient without a target transform of its own is the target itself: without one the
+    // icon could not fly and would stay where it was launched.
+    Engine::Transform* target =
+        recipient->LaunchTargetTransform ? recipient->LaunchTargetTransform.Get() : recipient->transform();
+    instance.Initialize(amountString, sprite, startCamera, target, destroyOnArrival);
 }
 
 void CindervaleUIService::LaunchRewardToRecipient(Engine::Transform* fromTransform,
