@@ -119,7 +119,7 @@ void CheckOverlaps(const std::vector<UiDrawItem>& items, const std::vector<Contr
     // what lies wholly in one (the bar, its buttons) is part of the bar.
     std::vector<std::pair<float, float>> bands;
     for (const UiDrawItem& item : items)
-        if (takesTaps(item) && !DrawnByCamera(item)) {
+        if (item.visible && !DrawnByCamera(item)) {
             const ScreenRect rect = item.graphic->WindowRect();
             if (IsBar(rect, bounds, options.tolerance) && !Covers(rect, bounds, options.tolerance))
                 bands.emplace_back(rect.y, rect.y + rect.h);
@@ -206,7 +206,14 @@ std::vector<FrameFault> FrameCheck::Check(const DrawList& frame, ScreenPoint scr
         if (hit == nullptr) hit = selectable->gameObject()->GetComponent<Graphic>();
         const auto it = hit ? orderOf.find(hit) : orderOf.end();
         if (it == orderOf.end() || !hit->raycastTarget() || !items[it->second].blocksRaycasts) continue;
-        controls.push_back({selectable, hit, it->second, hit->WindowRect(), DrawnByCamera(items[it->second])});
+        // A mask (a scroll view's viewport) leaves only part of it, or none, to tap.
+        ScreenRect rect = hit->WindowRect();
+        if (items[it->second].clipped) {
+            const auto shown = IntersectRects(rect, Graphic::ToWindowRect(items[it->second].clip));
+            if (!shown) continue;
+            rect = *shown;
+        }
+        controls.push_back({selectable, hit, it->second, rect, DrawnByCamera(items[it->second])});
     }
     std::sort(controls.begin(), controls.end(), [](const Control& a, const Control& b) { return a.order < b.order; });
 
