@@ -333,6 +333,8 @@ void AttractionListViewItemGameplay::UpdateItem() {
         Show(AutoCollectionProgress, type == StateType::AutoCollect && Enabled(UIObjectType::AutoCollectProgress));
         Show(AttractionIcon, type != StateType::WaitToBuy);
         Show(PayoutCurrencyView, type != StateType::WaitToBuy && Enabled(UIObjectType::PayoutContainer));
+        // Nothing to collect before the nest is open: its place is the buy button's.
+        Show(CollectCurrencyView, type != StateType::WaitToBuy);
         const float progress = Attraction->generatorState()->progress();
         if (Producing(type) && CollectionProgress) {
             CollectionProgress->SetCurrentValue(progress);

@@ -160,7 +160,8 @@ void DragonActorView::PukeReward(LaunchAtTargetUIInstance* icon, Brasswick::UI::
     Brasswick::UI::CindervaleUIService* ui = uiService.Get();
     if (ui == nullptr || icon == nullptr) return;
     const Engine::Vector3 from = CoinLaunchTransform ? CoinLaunchTransform->position() : transform()->position();
-    ui->SpawnLaunchAtTargetUI(recipient, from, "", "", icon, false, false, false);
+    // The reward's own entry flies and, once there, goes: nothing of the minigame stays on screen.
+    ui->SpawnLaunchAtTargetUI(recipient, from, "", "", icon, false, true, false);
 }
 
 ENGINE_COMPONENT(DragonActorView);

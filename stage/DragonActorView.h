@@ -96,7 +96,8 @@ public:
     void DragonSelected();
     // An icon flies from the eaten pile to the ascension view's progress item of the riches.
     void PileCompleted(IDragonRiches* riches);
-    // The icon flies from the coin launch point to the recipient and stays there.
+    // The icon flies from the coin launch point to the recipient and, once there, goes (the
+    // minigame leaves nothing on screen).
     void PukeReward(LaunchAtTargetUIInstance* icon, Brasswick::UI::LaunchAtTargetUIRecipient* recipient);
 
     IModifierListView* ModifierList() const;

@@ -270,10 +270,12 @@ void Camera::Render(RenderDevice& renderer) const {
     for (const Item& item : items) {
         // One broken renderer must not blank the rest of the world.
         try {
-            if (item.renderer)
+            if (item.renderer) {
+                const DrawSourceScope source(renderer, item.renderer->gameObject()->GetInstanceID());
                 item.renderer->Render(renderer, *this);
-            else
+            } else {
                 UiRenderer::DrawBatch(renderer, item.canvas);
+            }
         } catch (const std::exception& e) {
             Log::Exception(e);
         }

@@ -84,6 +84,13 @@ PlaceholderLook Placeholder::Look(std::string_view name, const ScreenRect& rect,
 void Placeholder::Draw(RenderDevice& renderer, std::string_view name, const ScreenRect& rect, Rgba tint, float alpha) {
     if (!(rect.w > 0) || !(rect.h > 0)) return;
     const auto look = Look(name, rect, tint, alpha, renderer);
+    // Each command of the shape and its label is recorded as this sprite's placeholder.
+    struct Marked {
+        RenderDevice& device;
+        std::string previous;
+        ~Marked() { device.SetPlaceholderSprite(previous); }
+    } marked{renderer, renderer.placeholderSprite()};
+    renderer.SetPlaceholderSprite(name);
     renderer.FillRect(rect, look.fill, look.cornerRadius);
     renderer.DrawRectOutline(rect, look.outline, std::max(1.0f, std::min(rect.w, rect.h) * 0.03f), look.cornerRadius);
     if (look.labelSizePx > 0) {

@@ -11,6 +11,8 @@ DrawCommand* RecordingDevice::Add(DrawCommand::Kind kind) {
         cmd.clipped = true;
         cmd.clip = *clip;
     }
+    cmd.sourceId = drawSource();
+    cmd.placeholder = placeholderSprite();
     _frame.push_back(std::move(cmd));
     return &_frame.back();
 }

@@ -149,6 +149,10 @@ struct DrawCommand {
     // The clip in force (window pixels) when `clipped`.
     bool clipped = false;
     ScreenRect clip;
+    // The instance id of the object that drew it (0: none named one; see DrawSourceScope).
+    int64_t sourceId = 0;
+    // Part of a sprite drawn as its generated placeholder: that sprite's name (empty otherwise).
+    std::string placeholder;
 };
 
 using DrawList = std::vector<DrawCommand>;
@@ -206,9 +210,19 @@ public:
     void SetTextFont(std::string_view font) { _textFont = font; }
     const std::string& textFont() const { return _textFont; }
 
+    // The object (instance id, 0 for none) whose drawing follows; recorded on each command so a
+    // check of the frame can name what drew it.
+    void SetDrawSource(int64_t objectId) { _drawSource = objectId; }
+    int64_t drawSource() const { return _drawSource; }
+    // While not empty, draws make up this sprite's generated placeholder (recorded on each command).
+    void SetPlaceholderSprite(std::string_view sprite) { _placeholderSprite = sprite; }
+    const std::string& placeholderSprite() const { return _placeholderSprite; }
+
 private:
     std::vector<ScreenRect> _clips;
     std::string _textFont;
+    int64_t _drawSource = 0;
+    std::string _placeholderSprite;
 };
 
 // Pushes a clip for the scope; with none, leaves the clip as it is.
@@ -240,6 +254,21 @@ public:
 private:
     RenderDevice& _device;
     std::string _previous;
+};
+
+// Names the object whose draws follow, for the scope, and restores the one before.
+class DrawSourceScope {
+public:
+    DrawSourceScope(RenderDevice& device, int64_t objectId) : _device(device), _previous(device.drawSource()) {
+        _device.SetDrawSource(objectId);
+    }
+    ~DrawSourceScope() { _device.SetDrawSource(_previous); }
+    DrawSourceScope(const DrawSourceScope&) = delete;
+    DrawSourceScope& operator=(const DrawSourceScope&) = delete;
+
+private:
+    RenderDevice& _device;
+    int64_t _previous;
 };
 
 } // namespace Engine

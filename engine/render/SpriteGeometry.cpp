@@ -312,8 +312,14 @@ void SpriteGeometry::Append(DrawList& out, const SpriteDraw& draw, const Sprite*
 
 void SpriteGeometry::Record(RenderDevice& device, DrawList& out, const SpriteDraw& draw,
                             const std::function<bool(const Sprite&)>& ready) {
+    const size_t first = out.size();
+    // Commands appended here name the object drawing, as the device's own ones do.
+    auto stamp = [&] {
+        for (size_t i = first; i < out.size(); ++i) out[i].sourceId = device.drawSource();
+    };
     if (draw.sprite.empty()) {
         Append(out, draw, nullptr, device.CurrentClip());
+        stamp();
         return;
     }
     const auto sprite = SpriteRegistry::Find(draw.sprite);
@@ -322,6 +328,7 @@ void SpriteGeometry::Record(RenderDevice& device, DrawList& out, const SpriteDra
     const bool hasPixels = texture && (!texture->path.empty() || texture->rgba);
     if (hasPixels && ready(*sprite)) {
         Append(out, draw, &*sprite, device.CurrentClip());
+        stamp();
         return;
     }
     if (!(draw.dest.w > 0) || !(draw.dest.h > 0) || !(draw.alpha > 0)) return;

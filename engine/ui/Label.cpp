@@ -5,6 +5,7 @@
 #include "engine/text/Localization.h"
 #include "engine/text/Utf8.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/TextShadow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -374,6 +375,9 @@ void Label::Draw(RenderDevice& renderer, const UiDrawState& state) {
     const ScreenRect clip = state.clipped ? ToWindowRect(state.clip) : ScreenRect{};
     const Color tint = transitionTint();
     const TextFontScope fontScope(renderer, layout.font);
+    // A shadow or outline on the same object is drawn under each piece of the text.
+    const TextShadow* shadow = gameObject()->GetComponent<TextShadow>();
+    if (shadow != nullptr && (!shadow->enabled() || shadow->color().a <= 0)) shadow = nullptr;
     for (const auto& s : layout.segments) {
         // A reveal shows the first code points of the text: a segment may show none, some or all of its own.
         int shown = s.charCount;
@@ -402,6 +406,13 @@ void Label::Draw(RenderDevice& renderer, const UiDrawState& state) {
         Color c = s.style.color * tint;
         c.a *= fadeAlpha();
         if (c.a * state.alpha <= 0) continue;
+        if (shadow != nullptr) {
+            Color shade = shadow->color();
+            shade.a *= c.a;
+            for (const Vector2& offset : shadow->Offsets())
+                renderer.DrawText(text, ScreenPoint{x + offset.x * pixelScale, y + offset.y * pixelScale}, size,
+                                  ToRgba(shade, state.alpha), TextAlign::Left, s.style.bold);
+        }
         renderer.DrawText(text, ScreenPoint{x, y}, size, ToRgba(c, state.alpha), TextAlign::Left, s.style.bold);
     }
 }

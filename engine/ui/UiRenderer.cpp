@@ -35,6 +35,7 @@ void DrawItems(RenderDevice& renderer, const std::vector<UiDrawItem>& items) {
         const UiDrawState state{item.canvas, item.alpha, item.clipped, item.clip};
         // The masks above the graphic (already intersected down the hierarchy) clip it on the device.
         ClipScope clip(renderer, item.clipped ? std::optional<ScreenRect>(Graphic::ToWindowRect(item.clip)) : std::nullopt);
+        const DrawSourceScope source(renderer, item.graphic->gameObject()->GetInstanceID());
         // One broken widget must not blank the rest of the screen.
         try {
             item.graphic->Draw(renderer, state);

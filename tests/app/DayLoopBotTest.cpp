@@ -1,7 +1,7 @@
 // The day-loop bot on the shipped game: a fresh save in a temporary folder, the built-in backend
 // simulator and the packed archives beside the built app, the frame loop stepped by the bot.
 // The first day by taps through the ascension minigame, and the app's own bot run in a window
-// under Xvfb, with a screenshot at each key moment.
+// under Xvfb, with a screenshot at each key moment (kept in build/<preset>/screenshots/bot).
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -224,7 +224,10 @@ using TestSupport::XvfbInstalled;
     };
     ASSERT_EQ(run("boot", "--seconds 0.5 --screenshot " + Quoted(dir / "boot.png")), 0)
         << TestSupport::ReadText(dir / "boot.out");
-    run("bot", "--bot --screenshots " + Quoted(dir / "shots"));
+    // The key moments stay under the build folder for a reader to look at.
+    const fs::path shotsDir = TestSupport::AppPath().parent_path().parent_path() / "screenshots" / "bot";
+    fs::remove_all(shotsDir);
+    run("bot", "--bot --screenshots " + Quoted(shotsDir));
     const std::string botOut = TestSupport::ReadText(dir / "bot.out");
     ASSERT_NE(botOut.find(std::string("Bot: ") + App::DayLoopBot::RestartStep + " passed"), std::string::npos) << botOut;
 
@@ -234,7 +237,7 @@ using TestSupport::XvfbInstalled;
     std::vector<AppTests::Screenshot> shots;
     for (const char* moment : kMoments) {
         SCOPED_TRACE(moment);
-        shots.push_back(AppTests::Screenshot::Load(dir / "shots" / moment));
+        shots.push_back(AppTests::Screenshot::Load(shotsDir / moment));
         const AppTests::Screenshot& shot = shots.back();
         ASSERT_EQ(shot.w, boot.w);
         ASSERT_EQ(shot.h, boot.h);

@@ -1,5 +1,5 @@
 // UI widgets headless: rect geometry, rich text, input fields, toggles,
-// sliders, drop-downs, scroll views, drawing and templates.
+// sliders, drop-downs, scroll views, drawing, templates and the checks over a drawn frame.
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/InputEvents.h"
@@ -15,6 +15,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/FrameCheck.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
@@ -23,12 +24,14 @@
 #include "engine/ui/RichText.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/TextShadow.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiInput.h"
 #include "engine/ui/UiRenderer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -787,6 +790,158 @@ TEST_F(UiTest, AGraphicMakesItsObjectAUiObject) {
     go->AddComponent<Image>();
     EXPECT_NE(dynamic_cast<RectTransform*>(go->transform()), nullptr);
     EXPECT_EQ(go->transform()->parent(), canvas);
+}
+
+// Text on art: a shadow draws the text once more under it, offset; an outline rings it with four
+// copies; both fade with the label.
+TEST_F(UiTest, AShadowOrOutlineIsDrawnUnderTheLabelsText) {
+    auto* label = Widget("Name", Rect(100, 500, 200, 40))->gameObject()->AddComponent<Label>();
+    label->SetText("Ember");
+    label->SetFontSize(20);
+    label->SetColor(Color(1, 1, 1, 0.5f));
+    HeadlessRenderer headless;
+    headless.SetRecording(true);
+    auto draw = [&] {
+        headless.BeginFrame();
+        UiRenderer::DrawAll(headless);
+        headless.Present();
+        return headless.LastFrame();
+    };
+    const DrawList plain = draw();
+    ASSERT_EQ(plain.size(), 1u);
+    const ScreenRect at = plain[0].rect;
+
+    auto* shadow = label->gameObject()->AddComponent<TextShadow>();
+    shadow->SetDistance(Vector2(2, 3));
+    const DrawList shaded = draw();
+    ASSERT_EQ(shaded.size(), 2u);
+    EXPECT_EQ(shaded[0].text, "Ember");
+    EXPECT_EQ(shaded[0].rect.x, at.x + 2);
+    EXPECT_EQ(shaded[0].rect.y, at.y + 3);
+    EXPECT_EQ(shaded[0].color.r, 0);
+    EXPECT_EQ(shaded[0].color.a, 102) << "the shadow's 0.8 alpha times the label's 0.5";
+    EXPECT_EQ(shaded[1].rect, at) << "the text itself comes last, where it was";
+    EXPECT_EQ(shaded[1].color, plain[0].color);
+
+    shadow->SetOutline(true);
+    const DrawList ringed = draw();
+    ASSERT_EQ(ringed.size(), 5u);
+    std::vector<std::pair<float, float>> offsets;
+    for (size_t i = 0; i < 4; ++i) offsets.emplace_back(ringed[i].rect.x - at.x, ringed[i].rect.y - at.y);
+    EXPECT_EQ(offsets, (std::vector<std::pair<float, float>>{{-2, -3}, {2, -3}, {-2, 3}, {2, 3}}));
+
+    shadow->SetEnabled(false);
+    EXPECT_EQ(draw().size(), 1u) << "a disabled shadow draws nothing";
+}
+
+// ---- checks over a drawn frame ----------------------------------------------
+
+class FrameCheckTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        SpriteRegistry::Clear();
+        device.SetOutputSize({540, 960});
+        device.SetRecording(true);
+    }
+    void TearDown() override {
+        SpriteRegistry::Clear();
+        UiTest::TearDown();
+    }
+    Button* ButtonAt(const std::string& name, const Rect& screen, const std::string& caption = "Buy") {
+        RectTransform* rect = Widget(name, screen);
+        auto* button = rect->gameObject()->AddComponent<Button>();
+        button->SetTargetGraphic(rect->gameObject()->AddComponent<Image>());
+        auto* label = Widget("Label", Rect(0, 0, screen.width, screen.height), rect)->gameObject()->AddComponent<Label>();
+        label->SetText(caption);
+        label->SetFontSize(16);
+        return button;
+    }
+    // Draws a frame as the app does and checks it.
+    std::vector<FrameFault> Check(const FrameCheckOptions& options = {}) {
+        device.BeginFrame();
+        UiRenderer::DrawAll(device);
+        device.Present();
+        return FrameCheck::Check(device.LastFrame(), device.OutputSize(), options);
+    }
+    static std::vector<std::string> Described(const std::vector<FrameFault>& faults) {
+        std::vector<std::string> out;
+        for (const FrameFault& fault : faults)
+            out.push_back(std::string(FrameCheck::KindName(fault.kind)) + " " + fault.path +
+                          (fault.other.empty() ? "" : " / " + fault.other));
+        return out;
+    }
+
+    HeadlessRenderer device;
+};
+
+TEST_F(FrameCheckTest, ACleanFrameReportsNothing) {
+    ButtonAt("Buy", Rect(20, 20, 200, 60));
+    ButtonAt("Sell", Rect(240, 20, 200, 60), "Sell");
+    auto* title = Widget("Title", Rect(20, 800, 500, 60))->gameObject()->AddComponent<Label>();
+    title->SetText("Cindervale");
+    title->SetFontSize(24);
+    // A dialog over a scrim that takes every tap: the scrim's button is behind the dialog's.
+    RectTransform* scrim = Widget("Scrim", Rect(0, 0, 540, 960));
+    scrim->gameObject()->AddComponent<Button>()->SetTargetGraphic(scrim->gameObject()->AddComponent<Image>());
+    ButtonAt("Close", Rect(170, 400, 200, 60), "Close");
+    // Wholly off screen: parked there, not hanging off the edge.
+    ButtonAt("Parked", Rect(600, 20, 100, 60));
+
+    const auto faults = Check();
+    EXPECT_TRUE(faults.empty()) << FrameCheck::Describe(faults);
+}
+
+TEST_F(FrameCheckTest, EachFaultIsReportedNamingTheObject) {
+    // A sprite the registry cannot show draws as its placeholder.
+    Widget("Backdrop", Rect(0, 300, 540, 300))->gameObject()->AddComponent<Image>()->SetSprite("Sprites/Lagoon");
+    // Wider than its rect at its own size.
+    auto* counter = Widget("Coins", Rect(20, 900, 30, 40))->gameObject()->AddComponent<Label>();
+    counter->SetText("1000000");
+    counter->SetFontSize(20);
+    counter->SetWordWrap(false);
+    // Two controls whose hit areas overlap, and a card that eats the taps of a third.
+    ButtonAt("Nest", Rect(20, 20, 200, 60));
+    ButtonAt("Goal", Rect(180, 40, 200, 60), "Goal");
+    ButtonAt("Open", Rect(300, 700, 200, 60), "Open");
+    Widget("Card", Rect(450, 690, 80, 80))->gameObject()->AddComponent<Image>();
+    // A label hanging off the right edge.
+    auto* note = Widget("Note", Rect(500, 600, 100, 30))->gameObject()->AddComponent<Label>();
+    note->SetText("Hi");
+    // What the ended minigame left.
+    RectTransform* minigame = Widget("Minigame", Rect(0, 100, 100, 100));
+    Widget("Riches", Rect(0, 0, 50, 50), minigame)->gameObject()->AddComponent<Image>();
+
+    FrameCheckOptions options;
+    options.endedPhases = {"Minigame"};
+    const auto faults = Check(options);
+    const auto described = Described(faults);
+    const std::vector<std::string> expected = {
+        "placeholder Canvas/Backdrop / Sprites/Lagoon",
+        "ended phase Canvas/Minigame/Riches",
+        "clipped label Canvas/Coins",
+        "overlap Canvas/Nest / Canvas/Goal",
+        "overlap Canvas/Open / Canvas/Card",
+        "off screen Canvas/Note",
+    };
+    for (const std::string& fault : expected)
+        EXPECT_NE(std::find(described.begin(), described.end(), fault), described.end())
+            << fault << " is not reported in:" << FrameCheck::Describe(faults);
+    EXPECT_EQ(described.size(), expected.size()) << FrameCheck::Describe(faults);
+    for (const FrameFault& fault : faults) EXPECT_FALSE(fault.detail.empty()) << FrameCheck::Describe(fault);
+}
+
+TEST_F(FrameCheckTest, ALabelThatAutoSizesToFitIsNotClipped) {
+    auto* counter = Widget("Coins", Rect(20, 900, 60, 40))->gameObject()->AddComponent<Label>();
+    counter->SetWordWrap(false);
+    counter->SetAutoSize(true);
+    counter->SetAutoSizeRange(6, 20);
+    for (const char* text : {"0", "100", "67.5K", "999.9aa", "1000000"}) {
+        SCOPED_TRACE(text);
+        counter->SetText(text);
+        const auto faults = Check();
+        EXPECT_TRUE(faults.empty()) << FrameCheck::Describe(faults);
+    }
 }
 
 } // namespace

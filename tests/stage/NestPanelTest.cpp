@@ -244,6 +244,18 @@ TEST_F(Nests, HudFlagsNothingHideEveryGatedElementUntilTheSetChanges) {
     for (const Engine::Component* element : gated()) EXPECT_TRUE(Shown(element)) << element->gameObject()->name();
 }
 
+TEST_F(Nests, ANestWaitingToBeBoughtShowsItsPriceAndNoAmountToCollect) {
+    EnterStage();
+    MiddleNestWith(3, 50);
+    SettleCamera();
+    Step();
+    Cindervale::AttractionListViewItemGameplay* unbought = Panel(0);
+    Cindervale::AttractionListViewItemGameplay* bought = Panel(1);
+    EXPECT_TRUE(Shown(unbought->_buyGeneratorButton.Get()));
+    EXPECT_FALSE(Shown(unbought->CollectCurrencyView.Get())) << "it would sit on the buy button's caption";
+    EXPECT_TRUE(Shown(bought->CollectCurrencyView.Get()));
+}
+
 TEST_F(Nests, TapsWhileTheCameraMovesDoNothing) {
     EnterStage();
     SetAmount("coins", 100);

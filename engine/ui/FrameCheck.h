@@ -1,0 +1,59 @@
+#pragma once
+// Checks over one drawn frame for what a player would see wrong and no widget's own test
+// catches: art drawn as its generated placeholder, a label whose text does not fit its rect
+// (by the label's own layout), tappable controls whose hit areas overlap or that something
+// covers, a label or control hanging off the screen, and objects of a phase that has ended
+// still drawing. Each fault names the object by its hierarchy path ("HudCanvas/TopBar/Coins").
+//
+// The draw list is a recording device's last presented frame (each command names the object
+// that drew it); the canvases are read as they are now, so check right after the frame.
+//
+// Tappable controls are the interactable selectables whose hit graphic takes raycasts. Only the
+// top layer counts: a control under a raycast blocker that covers the whole screen (a dialog's
+// scrim) is out of reach and not checked, and a control over such a scrim is not at fault for
+// overlapping it. A graphic drawn over a control that takes raycasts and is not part of it
+// covers it (another control, a card, an icon that eats the tap). The world (canvases drawn by a
+// camera) scrolls: a bar of the screen's HUD along its top or bottom edge (or a button of it, in
+// its band) over a control of the world only hides it until it is scrolled into view, and the
+// world may run past the screen.
+#include "engine/render/RenderDevice.h"
+
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+class GameObject;
+
+struct FrameFault {
+    enum class Kind { Placeholder, ClippedLabel, Overlap, OffScreen, EndedPhase };
+    Kind kind = Kind::Placeholder;
+    // The object at fault.
+    std::string path;
+    // Overlap: the object over it. Placeholder: the sprite name.
+    std::string other;
+    // What is wrong, for a reader.
+    std::string detail;
+};
+
+struct FrameCheckOptions {
+    // Names of objects whose phase has ended: anything they or their children draw is a fault.
+    std::vector<std::string> endedPhases;
+    // Pixels a rect may go past a bound before it counts (rounding of layouts).
+    float tolerance = 1;
+};
+
+class FrameCheck {
+public:
+    // The faults of `frame` drawn on a screen of `screen` pixels, placeholders first, then by kind.
+    static std::vector<FrameFault> Check(const DrawList& frame, ScreenPoint screen,
+                                         const FrameCheckOptions& options = {});
+    // "clipped label HudCanvas/TopBar/Coins/Amount: ..." for a test's message.
+    static std::string Describe(const FrameFault& fault);
+    static std::string Describe(const std::vector<FrameFault>& faults);
+    static const char* KindName(FrameFault::Kind kind);
+    // Names from the root down, joined by '/'.
+    static std::string PathOf(const GameObject& object);
+};
+
+} // namespace Engine
