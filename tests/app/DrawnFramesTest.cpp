@@ -24,11 +24,12 @@ using Engine::FrameFault;
 // listed on the test's output instead of failing it. Flip once the art has landed.
 constexpr bool kPlaceholdersFail = false;
 
-// The objects of the phases the day's start ends: the minigame's level and view, the reward
-// icons flown out of it, and the gacha's level and dialog.
-const std::vector<std::string> kEndedAtTheDaysStart = {"Ascension",           "AscensionView",
-                                                       "CurrencyRewardLaunch(Clone)", "GachaLevel",
+// The objects of the phases the day's start ends: the minigame's level and view, and the gacha's
+// level and dialog; at the day's start also the reward icons flown out of the minigame. Later
+// moments of the day have icons of their own claims in flight, which are of the same kind.
+const std::vector<std::string> kEndedAtTheDaysStart = {"Ascension", "AscensionView", "GachaLevel",
                                                        "OverlayGachaComplete"};
+constexpr const char* kRewardIcon = "CurrencyRewardLaunch(Clone)";
 
 struct WindowCase {
     const char* name;
@@ -63,6 +64,7 @@ protected:
             if (moment == "day_2") dayBegun = true;
             Engine::FrameCheckOptions options;
             if (dayBegun) options.endedPhases = kEndedAtTheDaysStart;
+            if (moment == "day_2") options.endedPhases.push_back(kRewardIcon);
             for (const FrameFault& fault :
                  Engine::FrameCheck::Check(device->LastFrame(), device->OutputSize(), options)) {
                 if (fault.kind == FrameFault::Kind::Placeholder && !kPlaceholdersFail)
