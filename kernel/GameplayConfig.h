@@ -34,8 +34,8 @@ public:
     float HardCurrencyCameraOffset = 2.0f;
     float HardCurrencyCameraMoveSpeed = 5.0f;
     float AscensionGachaIntroCameraMoveSpeed = 5.0f;
-    Engine::Color NighttimeColor{0.0f, 0.0f, 0.0f, 1.0f};
-    Engine::Color DaytimeColor{0.0f, 1.0f, 1.0f, 1.0f};
+    Engine::Color NighttimeColor{0.118f, 0.094f, 0.22f, 1.0f};
+    Engine::Color DaytimeColor{0.95f, 0.78f, 0.6f, 1.0f};
 
     // Stage layout and dragons.
     float VerticalDistanceBetweenAttractions = 3.65f;

@@ -14,7 +14,10 @@ void LaunchAtTargetUIInstance::Initialize(const std::string& amountText, const s
     if (Brasswick::Core::DiContainer::Instance() != nullptr)
         Brasswick::Core::DiContainer::ResolveDependencies(this, false);
     if (AmountText) AmountText->SetText(amountText);
-    if (ObjectIcon) ObjectIcon->SetSprite(sprite);
+    if (ObjectIcon) {
+        if (!_templateSprite) _templateSprite = ObjectIcon->sprite();
+        ObjectIcon->SetSprite(sprite.empty() ? *_templateSprite : sprite);
+    }
     const bool canFly = Launcher && gameplayCamera != nullptr && targetTransform != nullptr;
     if (CanvasGroup && FadeOverTime) {
         Engine::Tween::KillAll(CanvasGroup.Get());

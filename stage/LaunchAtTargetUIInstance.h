@@ -17,6 +17,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 
+#include <optional>
 #include <string>
 
 namespace Cindervale {
@@ -30,6 +31,8 @@ public:
     bool FadeOverTime = true;
     ENGINE_JSON_BASE(LaunchAtTargetUIInstance, AmountText, Launcher, ObjectIcon, CanvasGroup, FadeOverTime)
 
+    // `sprite` shows on the icon; empty: the icon its template gives (a pooled icon that flew
+    // another sprite before goes back to it).
     void Initialize(const std::string& amountText, const std::string& sprite, Engine::Camera* gameplayCamera,
                     Engine::Transform* targetTransform, bool destroyOnArrival);
     // Back to the pool (or destroyed when not pooled).
@@ -42,6 +45,8 @@ public:
 
 private:
     Engine::Ref<Brasswick::Core::ObjectPoolService> _objectPoolService;
+    // The icon's sprite before the first flight set one.
+    std::optional<std::string> _templateSprite;
 };
 ENGINE_CLASS(LaunchAtTargetUIInstance, Brasswick::Core::BaseBehaviour);
 

@@ -377,8 +377,15 @@ TEST(ShippedArchivesTest, TheBuildFillsTheShippedFolderAndRepackingKeepsEveryHas
     }
     EXPECT_NE(listing.find("config_files"), std::string::npos);
 
-    const std::string packCommand = TestSupport::Quoted(pack) + " " +
+    // The sources baked with the art and packed again, as the build does, give the same bytes.
+    const fs::path art = app.parent_path().parent_path() / "tools" / "art" / "cindervale_art";
+    ASSERT_TRUE(fs::exists(art)) << art;
+    const std::string bakeCommand = TestSupport::Quoted(art) + " " +
                                     TestSupport::Quoted(TestSupport::SourceDir() / "data" / "Archives") + " " +
+                                    TestSupport::Quoted(TestSupport::SourceDir() / "art") + " " +
+                                    TestSupport::Quoted(out / "baked") + " > /dev/null";
+    ASSERT_EQ(std::system(bakeCommand.c_str()), 0);
+    const std::string packCommand = TestSupport::Quoted(pack) + " " + TestSupport::Quoted(out / "baked") + " " +
                                     TestSupport::Quoted(out / "again") + " > /dev/null";
     ASSERT_EQ(std::system(packCommand.c_str()), 0);
     auto again = Engine::ArchivePacker::ReadManifest(out / "again", &error);

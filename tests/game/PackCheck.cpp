@@ -19,10 +19,13 @@
 #include "economy/IUpgradeableCurrency.h"
 #include "engine/assets/Archive.h"
 #include "engine/assets/ArchivePacker.h"
+#include "engine/assets/AtlasBaker.h"
 #include "engine/assets/DataAsset.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
+#include "engine/io/Files.h"
+#include "engine/io/JsonLimits.h"
 #include "engine/text/Localization.h"
 #include "game/content/CindervaleContent.h"
 #include "game/content/CurrencyAssetData.h"
@@ -190,7 +193,8 @@ bool NamesTerm(const std::string& key, const std::string& value) {
 
 class Checker {
 public:
-    explicit Checker(fs::path dataFolder) : _data(std::move(dataFolder)) {}
+    Checker(fs::path dataFolder, std::optional<fs::path> artFolder)
+        : _data(std::move(dataFolder)), _art(std::move(artFolder)) {}
 
     std::vector<Fault> Run() {
         DataRootScope root(_data);
@@ -203,6 +207,7 @@ public:
         for (const ContentDatabases& content : _contents) CheckNestsAndDragons(content);
         CheckChestsAndLevels();
         CheckImageRecords();
+        CheckResourceSprites();
         CheckDayGates();
         // Built objects go before the archives they were made from.
         _archives.clear();
@@ -223,16 +228,26 @@ private:
     }
 
     // The archives as the pack tool packs them, opened as the game opens them.
+    // With art, the archives the build packs: baked with the art first.
     bool Pack(const fs::path& output) {
         std::string error;
+        fs::path sources = _data / "Archives";
+        if (_art) {
+            sources = output / "baked";
+            if (!Engine::AtlasBaker::Bake(_data / "Archives", *_art, sources, &error)) {
+                Add("Archives", "", "does not bake with the art: " + error);
+                return false;
+            }
+        }
         std::optional<Engine::ArchiveManifest> manifest =
-            Engine::ArchivePacker::Pack(_data / "Archives", output, &error);
+            Engine::ArchivePacker::Pack(sources, output / "packed", &error);
         if (!manifest) {
             Add("Archives", "", "does not pack: " + error);
             return false;
         }
         for (const Engine::ArchiveManifest::Entry& entry : manifest->Entries()) {
-            std::shared_ptr<Engine::Archive> archive = Engine::Archive::Open((output / entry.name).string(), &error);
+            std::shared_ptr<Engine::Archive> archive =
+                Engine::Archive::Open((output / "packed" / entry.name).string(), &error);
             if (!archive) {
                 Add("Archives/" + entry.name, entry.name, "does not open once packed: " + error);
                 continue;
@@ -392,13 +407,21 @@ private:
                                                    ? std::vector<std::string>(std::begin(every), std::end(every))
                                                    : std::vector<std::string>{atlas};
             bool found = false;
+            std::string withoutArt;
             for (const std::string& name : atlases)
-                if (auto sheet = Atlas(definition, name)) found = found || sheet->FindSprite(sprite) != nullptr;
+                if (auto sheet = Atlas(definition, name); sheet && !found && sheet->FindSprite(sprite) != nullptr) {
+                    found = true;
+                    if (_art && sheet->texturePath().empty()) withoutArt = name;
+                }
             if (!found)
                 Add(file, sprite,
                     "names the sprite " + sprite + ", which " +
                         (atlas.empty() ? "no " + definition + " atlas holds"
                                        : "the " + definition + " atlas " + atlas + " does not hold"));
+            else if (!withoutArt.empty())
+                Add(file, sprite,
+                    "names the sprite " + sprite + ", which has no art: the art has no folder for the " + definition +
+                        " atlas " + withoutArt);
         }
     }
 
@@ -558,6 +581,41 @@ private:
         }
     }
 
+    // The plain sprite names ("_sprite": "nest_bowl") of the game's prefabs and skeletons and of the
+    // archives' templates and scenes; names of an atlas tag or a loose PNG are the engine's to find.
+    void CheckResourceSprites() {
+        std::vector<fs::path> files;
+        for (const char* folder : {"Resources/Prefabs", "Resources/Skeletons", "Archives"}) {
+            std::error_code ec;
+            if (!fs::is_directory(_data / folder, ec)) continue;
+            for (const auto& entry : fs::recursive_directory_iterator(_data / folder))
+                if (entry.is_regular_file() &&
+                    (entry.path().extension() == ".json" || entry.path().extension() == ".scene"))
+                    files.push_back(entry.path());
+        }
+        std::sort(files.begin(), files.end());
+        for (const fs::path& path : files) {
+            const auto text = Engine::Files::ReadAllText(path);
+            auto parsed = text ? Engine::Json::ParseLimited(*text) : Engine::Json::ParseResult{};
+            if (!parsed) continue; // the packer and the archive loader report unreadable files
+            const std::string file = fs::relative(path, _data).generic_string();
+            std::function<void(const Json&)> visit = [&](const Json& value) {
+                if (value.is_object()) {
+                    for (auto it = value.begin(); it != value.end(); ++it) {
+                        if (it.key() == "_sprite" && it->is_string()) {
+                            const std::string name = it->get<std::string>();
+                            if (name.find_first_of("/:") == std::string::npos) NeedSprite(file, name);
+                        }
+                        visit(*it);
+                    }
+                } else if (value.is_array()) {
+                    for (const Json& item : value) visit(item);
+                }
+            };
+            visit(parsed.value);
+        }
+    }
+
     // A gate opens on the first day whose index reaches it. The days of a main content are its
     // regular days, then its end-game days in turn, the first of them counted with the last
     // regular day's index: the highest index is (regular days - 1) + (end-game days - 1).
@@ -603,6 +661,7 @@ private:
     }
 
     fs::path _data;
+    std::optional<fs::path> _art;
     Engine::LocalizationManager _texts;
     std::vector<Packed> _archives;
     std::vector<ContentDatabases> _contents;
@@ -611,6 +670,8 @@ private:
 
 } // namespace
 
-std::vector<Fault> Check(const std::filesystem::path& dataFolder) { return Checker(dataFolder).Run(); }
+std::vector<Fault> Check(const std::filesystem::path& dataFolder, const std::optional<std::filesystem::path>& artFolder) {
+    return Checker(dataFolder, artFolder).Run();
+}
 
 } // namespace PackCheck

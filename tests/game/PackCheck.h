@@ -12,11 +12,14 @@
 //    of the nest and of its dragons; every nest dragon lives in a nest, has its card and its
 //    character, and has a number no other dragon of the content has;
 //  - the templates, scenes, sprites (in every image definition) and animation archives that
-//    nests, dragons, chests, levels and the image records name exist;
+//    nests, dragons, chests, levels and the image records name exist, as do the plain sprite names
+//    of the prefabs, skeletons, templates and scenes; with the art folder, the archives are baked
+//    with it first (as the build packs them) and each of those sprites must have its art;
 //  - every term the archives name has an English text;
 //  - every day gate of the tuning opens within the days of each main content (its regular days
 //    and then its end-game days in turn, counted as the game counts them).
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +38,7 @@ struct Fault {
 };
 
 // Every fault of the data folder, ordered by file, then id, then problem; each reported once.
-std::vector<Fault> Check(const std::filesystem::path& dataFolder);
+std::vector<Fault> Check(const std::filesystem::path& dataFolder,
+                         const std::optional<std::filesystem::path>& artFolder = std::nullopt);
 
 } // namespace PackCheck

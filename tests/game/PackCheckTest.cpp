@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,9 +27,31 @@ std::string Listing(const std::vector<PackCheck::Fault>& faults) {
 
 fs::path BrokenPack() { return TestSupport::SourceDir() / "tests/game/fixtures/broken-pack"; }
 
-TEST(PackCheck, TheShippedPackHasNoFault) {
-    const std::vector<PackCheck::Fault> faults = PackCheck::Check(TestSupport::SourceDir() / "data");
+TEST(PackCheck, TheShippedPackWithItsArtHasNoFault) {
+    const std::vector<PackCheck::Fault> faults =
+        PackCheck::Check(TestSupport::SourceDir() / "data", TestSupport::SourceDir() / "art");
     EXPECT_TRUE(faults.empty()) << Listing(faults);
+}
+
+// The shipped data with art that lacks one atlas: every sprite of it the data names is a fault.
+TEST(PackCheck, NamesEverySpriteTheArtDoesNotDraw) {
+    const fs::path art = fs::temp_directory_path() / ("cindervale-partial-art-" + std::to_string(::getpid()));
+    fs::remove_all(art);
+    fs::copy(TestSupport::SourceDir() / "art", art, fs::copy_options::recursive);
+    fs::remove_all(art / "Bundled_Icons_UI_Atlas");
+
+    const std::vector<PackCheck::Fault> faults = PackCheck::Check(TestSupport::SourceDir() / "data", art);
+    fs::remove_all(art);
+    std::set<std::string> sprites;
+    for (const PackCheck::Fault& fault : faults) {
+        SCOPED_TRACE(fault.Text());
+        EXPECT_NE(fault.problem.find("has no art"), std::string::npos);
+        EXPECT_NE(fault.problem.find("Bundled_Icons_UI_Atlas"), std::string::npos);
+        sprites.insert(fault.id);
+    }
+    // Named by a currency record, by a prefab and by a skeleton's template.
+    for (const char* sprite : {"ui_icon_currency_game", "spellbook_icon_placeholder", "hand_point"})
+        EXPECT_TRUE(sprites.contains(sprite)) << sprite << Listing(faults);
 }
 
 TEST(PackCheck, NamesTheFileAndTheIdOfEveryFaultOfABrokenPack) {

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace Cindervale;
@@ -114,6 +115,27 @@ TEST_F(StageMotion, RecipientsAnnounceThemselvesOnCreationTypeChangeAndDestructi
     Engine::Object::Destroy(object);
     Step();
     EXPECT_EQ(heard, (std::vector<std::string>{"awake -1", "awake 4", "gone"}));
+}
+
+TEST_F(StageMotion, AnIconFlownWithoutASpriteShowsItsTemplatesIcon) {
+    auto* pools = Engine::GameObject::Create("Pools")->AddComponent<Brasswick::Core::ObjectPoolService>();
+    auto iconTemplate = Engine::Template::Load("Prefabs/UI/LaunchIcons/LaunchIcon_GameCurrency");
+    ASSERT_TRUE(iconTemplate);
+    auto* prototype = const_cast<Engine::GameObject*>(iconTemplate->root());
+    const std::string templateSprite = prototype->GetComponent<LaunchAtTargetUIInstance>()->ObjectIcon->sprite();
+    ASSERT_FALSE(templateSprite.empty()) << "the shipped template has its icon";
+    // The same pooled icon flies each time, with or without a sprite of its own.
+    const std::pair<const char*, std::string> flights[] = {
+        {"", templateSprite}, {"ui_icon_currency_hard", "ui_icon_currency_hard"}, {"", templateSprite}};
+    for (const auto& [sprite, shown] : flights) {
+        SCOPED_TRACE(std::string("flown with '") + sprite + "'");
+        Engine::GameObject* taken = pools->Instantiate(prototype);
+        auto* instance = taken->GetComponent<LaunchAtTargetUIInstance>();
+        ASSERT_NE(instance, nullptr);
+        instance->Initialize("1", sprite, nullptr, nullptr, true);
+        EXPECT_EQ(instance->ObjectIcon->sprite(), shown);
+        Step();
+    }
 }
 
 TEST_F(StageMotion, APooledIconReturnsOncePerFlightAndWithoutACameraArrivesAtOnce) {

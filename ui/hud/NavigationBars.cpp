@@ -1,5 +1,7 @@
 #include "ui/hud/NavigationBars.h"
 
+#include "assets/CindervaleImageService.h"
+
 
 #include "economy/CurrencyEvents.h"
 #include "economy/ICurrency.h"
@@ -432,6 +434,16 @@ void CurrencyListViewItem::DeclareInjectedFields(Core::InjectedFields<CurrencyLi
     const Engine::InjectOptions optional{.optional = true};
     fields.Inject("ticworkService", &CurrencyListViewItem::ticworkService, optional);
     fields.Inject("uiService", &CurrencyListViewItem::uiService, optional);
+    fields.Inject("imageService", &CurrencyListViewItem::imageService, optional);
+}
+
+void CurrencyListViewItem::ShowCurrencyImage(const std::string& currencyId) {
+    Engine::Image* image = CurrencyImage.Get();
+    if (image == nullptr || !imageService) return;
+    if (const auto sprite = imageService->GetCurrencyImage(currencyId)) {
+        image->SetSprite(sprite->qualifiedName());
+        image->SetColor(Engine::Color::white());
+    }
 }
 
 std::shared_ptr<Ticwork::ICurrency> CurrencyListViewItem::Currency() const {
@@ -450,6 +462,7 @@ void CurrencyListViewItem::InitializeFreemiumCurrency() {
     std::shared_ptr<Ticwork::ICurrency> currency = Currency();
     if (!currency) return;
     UpdateText();
+    ShowCurrencyImage(currency->staticDataId());
     Shutdown();
     ::Cindervale::TicworkService* ticwork = ticworkService.Get();
     _eventManager = ticwork != nullptr ? ticwork->ResolveFromTicwork<Ticwork::IEventManager>() : nullptr;
@@ -493,7 +506,7 @@ void CurrencyListViewItem::OnCurrencyChanged(Ticwork::CurrencyChangedEvent&) { U
 
 void CurrencyListViewItem::InitializeStaticData(const std::string& currencyId, double currencyAmount,
                                                 double currencyMax, bool showMax, bool roundDown) {
-    (void)currencyId;
+    ShowCurrencyImage(currencyId);
     if (Engine::Label* label = CurrencyText.Get()) label->SetText(FormatDouble(currencyAmount, roundDown));
     if (NumericText* numeric = CurrencyTextNumeric.Get()) numeric->SetValueDouble(currencyAmount);
     if (Engine::Label* label = CurrencyRichText.Get())

@@ -237,6 +237,7 @@ public:
 
     Engine::Ref<::Cindervale::TicworkService> ticworkService;
     Engine::Ref<CindervaleUIService> uiService;
+    std::shared_ptr<::Cindervale::CindervaleImageService> imageService;
 
     void Initialize() override;
     void ClearItem() override;
@@ -262,6 +263,8 @@ public:
 
 private:
     void Shutdown();
+    // The currency's icon on CurrencyImage (left as it is when the image service has none).
+    void ShowCurrencyImage(const std::string& currencyId);
     std::shared_ptr<Ticwork::IEventManager> _eventManager;
     std::shared_ptr<Ticwork::ICurrency> _subscribedCurrency;
     int32_t _productClass = -1;
