@@ -1,10 +1,10 @@
 // The day-loop bot on the shipped game with each key moment's frame drawn and checked, at the
-// reference resolution and in a taller and a wider window: no label is clipped, nothing hangs off
-// the screen, nothing of an ended phase (the ascension minigame, the gacha, the rewards they
-// launched) is still drawn once the next day begins, and no tappable control is covered.
+// reference resolution and in a taller and a wider window: no sprite is drawn as its placeholder,
+// no label is clipped, nothing hangs off the screen, nothing of an ended phase (the ascension
+// minigame, the gacha, the rewards they launched) is still drawn once the next day begins, and no
+// tappable control is covered.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <map>
 #include <memory>
 #include <set>
@@ -19,10 +19,6 @@
 namespace {
 
 using Engine::FrameFault;
-
-// Placeholder art is being replaced: until every sprite has its PNG, the placeholders drawn are
-// listed on the test's output instead of failing it. Flip once the art has landed.
-constexpr bool kPlaceholdersFail = false;
 
 // The objects of the phases the day's start ends: the minigame's level and view, and the gacha's
 // level and dialog; at the day's start also the reward icons flown out of the minigame. Later
@@ -56,7 +52,6 @@ protected:
     // answers the faults of the given kinds, each prefixed by its moment.
     std::vector<std::string> PlayAndCheck(const std::set<FrameFault::Kind>& kinds) {
         std::vector<std::string> faults;
-        std::set<std::string> placeholders;
         bool dayBegun = false;
         App::DayLoopBot::Settings settings;
         settings.onKeyMoment = [&](const std::string& moment) {
@@ -67,21 +62,13 @@ protected:
             if (moment == "day_2") options.endedPhases.push_back(kRewardIcon);
             for (const FrameFault& fault :
                  Engine::FrameCheck::Check(device->LastFrame(), device->OutputSize(), options)) {
-                if (fault.kind == FrameFault::Kind::Placeholder && !kPlaceholdersFail)
-                    placeholders.insert(fault.other);
-                else if (kinds.count(fault.kind) != 0)
+                if (kinds.count(fault.kind) != 0)
                     faults.push_back(moment + ": " + Engine::FrameCheck::Describe(fault));
             }
         };
         App::DayLoopBot bot(settings);
         EXPECT_TRUE(bot.Run(App::DayLoopBot::SpellBookStep)) << bot.Failure();
         EXPECT_TRUE(dayBegun) << "the bot never reached the second day";
-        if (!placeholders.empty()) {
-            std::string names;
-            for (const std::string& sprite : placeholders) names += " " + sprite;
-            std::printf("[ placeholders ] %s: %zu sprites still drawn as placeholders:%s\n", GetParam().name,
-                        placeholders.size(), names.c_str());
-        }
         return faults;
     }
     static std::string Listed(const std::vector<std::string>& faults) {
