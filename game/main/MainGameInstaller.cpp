@@ -50,6 +50,7 @@
 #include "kernel/DiContainer.h"
 #include "kernel/DiscStorageService.h"
 #include "kernel/DragonUserData.h"
+#include "kernel/Exceptions.h"
 #include "kernel/GameStateService.h"
 #include "kernel/GameplayConfigBase.h"
 #include "kernel/MessageConstants.h"
@@ -135,14 +136,26 @@ Engine::Task<void> ComponentInstaller::Restart(GamePlayFlow::RestartInfo) {
 
 void ComponentInstaller::OnRestartApp(GamePlayFlow::RestartInfo restartInfo) { _restarting = Restart(restartInfo); }
 
-void ComponentInstaller::InitializationFailed(std::exception_ptr failure) {
+namespace {
+
+void LogFailure(const std::exception_ptr& failure, const char* otherwise) {
     try {
         std::rethrow_exception(failure);
     } catch (const std::exception& e) {
         Engine::Log::Exception(e);
     } catch (...) {
-        Engine::Log::Error("[ComponentInstaller] The container's initialisation failed");
+        Engine::Log::Error(otherwise);
     }
+}
+
+} // namespace
+
+void ComponentInstaller::BindingFailed(std::exception_ptr failure) {
+    LogFailure(failure, "[ComponentInstaller] The bind list failed");
+}
+
+void ComponentInstaller::InitializationFailed(std::exception_ptr failure) {
+    LogFailure(failure, "[ComponentInstaller] The container's initialisation failed");
 }
 
 void ComponentInstaller::OnFirstFrame() {
@@ -153,12 +166,12 @@ void ComponentInstaller::OnFirstFrame() {
 Engine::Task<void> ComponentInstaller::StartUp() {
     Benchmarker::SetEnabled(DevelopmentBuild::IsEnabled());
     Benchmarker::Begin("Installer");
-    Benchmarker::BeginTree("Installer_Bind", "Installer");
-    InstallBindings();
-    Benchmarker::EndTree("Installer_Bind");
-    Benchmarker::BeginTree("Installer_ResolveDependencies", "Installer");
-    Container->ResolveDependencies(LogDependencyErrors);
-    Benchmarker::EndTree("Installer_ResolveDependencies");
+    if (std::exception_ptr failure = BindAndInject()) {
+        BindingFailed(failure);
+        Benchmarker::End("Installer");
+        Benchmarker::PrintAndClear();
+        co_return;
+    }
     Benchmarker::BeginTree("Installer_InitializeDependencies", "Installer");
     // Every initialisation completes at once: ticking starts with the next frame.
     Engine::Task<void> initialized = Container->Initialize();
@@ -175,6 +188,23 @@ Engine::Task<void> ComponentInstaller::StartUp() {
     Benchmarker::EndTree("Installer_Run");
     Benchmarker::End("Installer");
     Benchmarker::PrintAndClear();
+}
+
+std::exception_ptr ComponentInstaller::BindAndInject() {
+    const char* section = "Installer_Bind";
+    try {
+        Benchmarker::BeginTree(section, "Installer");
+        InstallBindings();
+        Benchmarker::EndTree(section);
+        section = "Installer_ResolveDependencies";
+        Benchmarker::BeginTree(section, "Installer");
+        Container->ResolveDependencies(LogDependencyErrors);
+        Benchmarker::EndTree(section);
+    } catch (...) {
+        Benchmarker::EndTree(section);
+        return std::current_exception();
+    }
+    return nullptr;
 }
 
 void ComponentInstaller::OnTeardown() {
@@ -295,7 +325,21 @@ void MainGameInstaller::SetStatus(const std::string& term) {
 
 void MainGameInstaller::SetRebootStatus(const std::string& term) { ShowStatus(_rebootOverlay.Get(), term); }
 
+void MainGameInstaller::QuitBecauseTheGameCannotStart(const std::string& why) {
+    Engine::Log::Error("[MainGameInstaller] " + why + ": the game cannot start");
+    Engine::Application::SetExitCode(1);
+    Engine::Application::Quit();
+}
+
+void MainGameInstaller::BindingFailed(std::exception_ptr failure) {
+    ComponentInstaller::BindingFailed(failure);
+    // Half a container: no dialog can be trusted to show, nor a tap to reach it.
+    QuitBecauseTheGameCannotStart("The services could not be bound");
+}
+
 void MainGameInstaller::HandleFailure(std::exception_ptr failure) {
+    // Whatever the dialog's dismissal does, the game did not start.
+    Engine::Application::SetExitCode(1);
     try {
         std::rethrow_exception(failure);
     } catch (const InitializeOperationCanceledException& e) {
@@ -534,15 +578,24 @@ void MainGameInstaller::ExitApplication() { Engine::Application::Quit(); }
 void MainGameInstaller::ShowFailure(const std::string& title, const std::string& text, const std::exception& e,
                                     std::function<void()> onDismissed) {
     UI::CindervaleUIService* ui = _uiService.Get();
-    if (ui == nullptr) return;
-    const std::string body = DevelopmentBuild::IsEnabled() ? std::string(e.what()) : text;
+    if (ui == nullptr) {
+        QuitBecauseTheGameCannotStart("No dialog can show why the start-up failed");
+        return;
+    }
+    std::string body = DevelopmentBuild::IsEnabled() ? std::string(e.what()) : text;
+    // Designer data that did not load is named to the player too.
+    if (const auto* data = dynamic_cast<const DataLoadException*>(&e); data && !DevelopmentBuild::IsEnabled())
+        body += "\n" + data->Item();
     UI::UIService::DismissCallback dismissed;
     if (onDismissed) dismissed = [onDismissed = std::move(onDismissed)](UI::OverlayBase&) { onDismissed(); };
+    UI::OverlayBase* shown = nullptr;
     try {
-        ui->ShowOverlay("OverlayOk", title, body, std::move(dismissed));
+        // Above the boot screen, which is on the top layer: drawn over it, and tapped first.
+        shown = ui->ShowOverlay("OverlayOk", title, body, std::move(dismissed), false, false, UI::UILayer::eUILayer::Boot);
     } catch (const std::exception& missing) {
         Engine::Log::Exception(missing);
     }
+    if (shown == nullptr) QuitBecauseTheGameCannotStart("The failure dialog could not be shown");
 }
 
 void MainGameInstaller::InitializeOperationCanceledExceptionHandle(const InitializeOperationCanceledException& e) {
