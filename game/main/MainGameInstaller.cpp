@@ -50,7 +50,6 @@
 #include "kernel/DiContainer.h"
 #include "kernel/DiscStorageService.h"
 #include "kernel/DragonUserData.h"
-#include "kernel/Exceptions.h"
 #include "kernel/GameStateService.h"
 #include "kernel/GameplayConfigBase.h"
 #include "kernel/MessageConstants.h"
@@ -578,24 +577,10 @@ void MainGameInstaller::ExitApplication() { Engine::Application::Quit(); }
 void MainGameInstaller::ShowFailure(const std::string& title, const std::string& text, const std::exception& e,
                                     std::function<void()> onDismissed) {
     UI::CindervaleUIService* ui = _uiService.Get();
-    if (ui == nullptr) {
-        QuitBecauseTheGameCannotStart("No dialog can show why the start-up failed");
-        return;
-    }
-    std::string body = DevelopmentBuild::IsEnabled() ? std::string(e.what()) : text;
-    // Designer data that did not load is named to the player too.
-    if (const auto* data = dynamic_cast<const DataLoadException*>(&e); data && !DevelopmentBuild::IsEnabled())
-        body += "\n" + data->Item();
     UI::UIService::DismissCallback dismissed;
     if (onDismissed) dismissed = [onDismissed = std::move(onDismissed)](UI::OverlayBase&) { onDismissed(); };
-    UI::OverlayBase* shown = nullptr;
-    try {
-        // Above the boot screen, which is on the top layer: drawn over it, and tapped first.
-        shown = ui->ShowOverlay("OverlayOk", title, body, std::move(dismissed), false, false, UI::UILayer::eUILayer::Boot);
-    } catch (const std::exception& missing) {
-        Engine::Log::Exception(missing);
-    }
-    if (shown == nullptr) QuitBecauseTheGameCannotStart("The failure dialog could not be shown");
+    if (ui == nullptr || ui->ShowFailure(title, text, e, std::move(dismissed)) == nullptr)
+        QuitBecauseTheGameCannotStart("No dialog can show why the start-up failed");
 }
 
 void MainGameInstaller::InitializeOperationCanceledExceptionHandle(const InitializeOperationCanceledException& e) {

@@ -178,7 +178,7 @@ private:
     void HandleFailure(std::exception_ptr failure);
     void SetStatus(const std::string& term);
     void SetRebootStatus(const std::string& term);
-    // "OverlayOk" above the boot screen; `onDismissed` runs when it closes. Without a dialog to
+    // The UI service's failure dialog; `onDismissed` runs when it closes. Without a dialog to
     // show (no UI service, no template) the app quits at once.
     void ShowFailure(const std::string& title, const std::string& text, const std::exception& e,
                      std::function<void()> onDismissed);

@@ -17,7 +17,7 @@
 #include "engine/render/SpriteRegistry.h"
 #include "kernel/InitializeOperationCanceledException.h"
 #include "tests/support/engine/LogLines.h"
-#include "tests/support/engine/PackedManifest.h"
+#include "tests/support/engine/PackedArchives.h"
 #include "tests/support/engine/ProcessSupport.h"
 #include "tests/support/engine/TestPaths.h"
 

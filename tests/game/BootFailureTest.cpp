@@ -10,13 +10,11 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "backend/HalvixClientApiSimulator.h"
-#include "engine/assets/ArchivePacker.h"
 #include "engine/assets/DataAsset.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
@@ -30,10 +28,7 @@
 #include "engine/render/HeadlessRenderer.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/Label.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/UiInput.h"
 #include "game/main/MainGameInstaller.h"
 #include "kernel/BootTestSupport.h"
 #include "kernel/DevelopmentBuild.h"
@@ -44,7 +39,8 @@
 #include "kernel/Messenger.h"
 #include "kernel/NetworkConfig.h"
 #include "localization/ScriptLocalization.h"
-#include "tests/support/engine/PackedManifest.h"
+#include "tests/support/engine/PackedArchives.h"
+#include "tests/support/engine/Taps.h"
 #include "tests/support/engine/ProcessSupport.h"
 #include "tests/support/engine/TestPaths.h"
 #include "ui/hud/CindervaleUIService.h"
@@ -110,26 +106,13 @@ struct Scratch {
     // the packed folder afterwards.
     void Archives(const std::function<void(const fs::path& sources)>& sources,
                   const std::function<void(const fs::path& packed)>& packed = {}) const {
-        const fs::path source = dir / "Archives";
-        const fs::path output = dir / "Shipped" / "Bundles" / "Android";
-        fs::create_directories(dir);
-        fs::copy(TestSupport::SourceDir() / "data" / "Archives", source, fs::copy_options::recursive);
-        if (sources) sources(source);
         std::string error;
-        ASSERT_TRUE(Engine::ArchivePacker::Pack(source, output, &error)) << error;
-        if (packed) packed(output);
-        Engine::Paths::SetShippedFilesPath(dir / "Shipped");
+        const fs::path shipped = TestSupport::PackEditedArchives(dir, sources, error);
+        ASSERT_FALSE(shipped.empty()) << error;
+        if (packed) packed(shipped / "Bundles" / "Android");
+        Engine::Paths::SetShippedFilesPath(shipped);
     }
 };
-
-// One nest of the content edited in its source file.
-void EditNest(const fs::path& sources, const std::function<void(Engine::Json::Value& fields)>& edit) {
-    const fs::path file = sources / "mg01_content" / "Attraction_mg01_generator01.json";
-    auto parsed = Engine::Json::ParseLimited(TestSupport::ReadText(file));
-    ASSERT_TRUE(parsed);
-    edit(parsed.value["fields"]);
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << parsed.value.dump(1);
-}
 
 struct FailureCase {
     const char* name;
@@ -243,11 +226,8 @@ TEST_P(BootFailure, EndsInADialogAboveTheBootScreenThatATapDismisses) {
     EXPECT_GT(DrawnAt(title), logo) << "the dialog's title is drawn after the boot screen";
     Engine::Button* ok = dialog->CloseButton.Get();
     ASSERT_NE(ok, nullptr);
-    Engine::Vector2 centre;
-    ASSERT_TRUE(Engine::UiInput::ScreenCenterOf(dynamic_cast<const Engine::RectTransform*>(ok->transform()), centre));
-    Engine::GameObject* hit = Engine::EventSystem::RaycastTopmost(centre);
+    Engine::GameObject* hit = TestSupport::TapThroughInput(*ok);
     EXPECT_EQ(hit, ok->gameObject()) << "the tap lands on " << (hit ? hit->name() : "nothing");
-    Engine::UiInput::Tap(centre);
     for (int frame = 0; frame < 3; ++frame) runtime.Step(33);
 
     EXPECT_EQ(Engine::Runtime::Instance().QuitRequested(), failure.quits);
@@ -301,9 +281,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "TXT_ERROR_LOADING_GAMEPLAY_DESCRIPTION", true, true,
                     [](const Scratch& scratch) {
                         scratch.Archives([](const fs::path& sources) {
-                            EditNest(sources, [](Engine::Json::Value& nest) {
-                                nest["AssociatedDragons"] = Engine::Json::Value::array({"mg01_character99"});
-                            });
+                            std::string error;
+                            ASSERT_TRUE(TestSupport::EditRecordFields(
+                                sources / "mg01_content" / "Attraction_mg01_generator01.json",
+                                [](Engine::Json::Value& nest) {
+                                    nest["AssociatedDragons"] = Engine::Json::Value::array({"mg01_character99"});
+                                },
+                                error))
+                                << error;
                         });
                     },
                     "nest mg01_generator01", true,

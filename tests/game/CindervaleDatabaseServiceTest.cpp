@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,11 +18,9 @@
 #include "economy/CurrencyData.h"
 #include "economy/UpgradeableCurrency.h"
 #include "economy/UpgradeableCurrencyData.h"
-#include "engine/assets/ArchivePacker.h"
 #include "engine/assets/DataAsset.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
-#include "engine/io/JsonLimits.h"
 #include "engine/io/Paths.h"
 #include "engine/render/SpriteRegistry.h"
 #include "game/content/CindervaleDatabaseService.h"
@@ -35,6 +32,7 @@
 #include "game/content/RewardData.h"
 #include "localization/ScriptLocalization.h"
 #include "stage/CindervaleLevelData.h"
+#include "tests/support/engine/PackedArchives.h"
 #include "tests/support/engine/ProcessSupport.h"
 #include "tests/support/engine/TestPaths.h"
 #include "tests/support/game/InMemoryAssetBundleService.h"
@@ -355,20 +353,16 @@ protected:
         _dir = std::filesystem::temp_directory_path() /
                ("cindervale-nest-check-" + std::to_string(::getpid()) + "-" + GetParam().name);
         std::filesystem::remove_all(_dir);
-        std::filesystem::create_directories(_dir);
-        const std::filesystem::path sources = _dir / "Archives";
-        std::filesystem::copy(TestSupport::SourceDir() / "data" / "Archives", sources,
-                              std::filesystem::copy_options::recursive);
-        if (GetParam().edit) {
-            const std::filesystem::path nest = sources / "mg01_content" / "Attraction_mg01_generator01.json";
-            auto parsed = Engine::Json::ParseLimited(TestSupport::ReadText(nest));
-            ASSERT_TRUE(parsed);
-            GetParam().edit(parsed.value["fields"]);
-            std::ofstream(nest, std::ios::binary | std::ios::trunc) << parsed.value.dump(1);
-        }
         std::string error;
-        ASSERT_TRUE(Engine::ArchivePacker::Pack(sources, _dir / "Shipped" / "Bundles" / "Android", &error)) << error;
-        Engine::Paths::SetShippedFilesPath(_dir / "Shipped");
+        const std::filesystem::path shipped =
+            TestSupport::PackEditedArchives(_dir, [&](const std::filesystem::path& sources) {
+                if (!GetParam().edit) return;
+                EXPECT_TRUE(TestSupport::EditRecordFields(sources / "mg01_content" / "Attraction_mg01_generator01.json",
+                                                          GetParam().edit, error))
+                    << error;
+            }, error);
+        ASSERT_FALSE(shipped.empty()) << error;
+        Engine::Paths::SetShippedFilesPath(shipped);
         Brasswick::Core::ImageService::DefinitionSuffix().clear();
     }
     void TearDown() override {

@@ -447,10 +447,12 @@ TEST_F(Navigation, OverlaysSortAmongTheirLayersOverlaysAndStayAboveAViewOnTheirL
         for (int i = 0; i < container->childCount(); ++i) names.push_back(container->GetChild(i)->gameObject()->name());
         return names;
     };
-    for (const auto layer : {UILayer::eUILayer::Overlay, UILayer::eUILayer::Boot}) {
-        ui->ShowOverlay("OverlayHigh", {}, {}, {}, false, true, layer);
-        ui->ShowOverlay("OverlayLow", {}, {}, {}, false, true, layer);
-    }
+    // The first open overlay, on the top layer: after the screen there, not under it.
+    ui->ShowOverlay("OverlayHigh", {}, {}, {}, false, true, UILayer::eUILayer::Boot);
+    EXPECT_EQ(children(UILayer::eUILayer::Boot), (std::vector<std::string>{"TopScreen", "OverlayHigh"}));
+    ui->ShowOverlay("OverlayLow", {}, {}, {}, false, true, UILayer::eUILayer::Boot);
+    ui->ShowOverlay("OverlayHigh", {}, {}, {}, false, true, UILayer::eUILayer::Overlay);
+    ui->ShowOverlay("OverlayLow", {}, {}, {}, false, true, UILayer::eUILayer::Overlay);
     EXPECT_EQ(children(UILayer::eUILayer::Overlay), (std::vector<std::string>{"OverlayLow", "OverlayHigh"}));
     EXPECT_EQ(children(UILayer::eUILayer::Boot), (std::vector<std::string>{"TopScreen", "OverlayLow", "OverlayHigh"}))
         << "the screen on the layer stays under its dialogs";
