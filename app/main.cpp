@@ -18,6 +18,7 @@
 #include "engine/assets/DataAsset.h"
 #include "engine/platform/AdSimulator.h"
 #include "engine/platform/AnalyticsSdk.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/DebugConsole.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform/SocialPlatform.h"
@@ -119,8 +120,23 @@ void StartDemoScene(const RunContext&) {
 }
 
 // The game: the splash scene loads the boot scene, whose installer builds the services and
-// boots into the first stage.
-void StartGame(const RunContext&) { Engine::SceneManager::LoadScene("Splash"); }
+// boots into the first stage. A data folder without the splash scene (missing, empty, or not the
+// game's) gives nothing to run: said once, and the run ends at once with exit code 1.
+void StartGame(const RunContext& context) {
+    constexpr const char* splash = "Splash";
+    if (!Engine::SceneManager::IsRegistered(splash)) {
+        std::error_code ec;
+        const bool exists = fs::is_directory(context.dataDir, ec);
+        Engine::Log::Error("The data folder \"" + context.dataDir + "\" " +
+                           (exists ? std::string("has no start scene Resources/Scenes/") + splash + ".json"
+                                   : std::string("does not exist")) +
+                           ": the game cannot start (--data-dir names the data folder)");
+        Engine::Application::SetExitCode(1);
+        Engine::Runtime::Instance().RequestQuit();
+        return;
+    }
+    Engine::SceneManager::LoadScene(splash);
+}
 
 // The idle framework's reference front-end: its scene holds the plain framework, the sample
 // content and the canvas panels; nothing of the game is started.
@@ -294,6 +310,8 @@ int RunApp(const AppOptions& options, const StartScene& start) {
     int exitCode = 0;
     if (options.bot) {
         exitCode = RunBot(context);
+        // A failure of the game itself (a start-up that could not go on) also counts.
+        if (exitCode == 0) exitCode = runtime.ExitCode();
     } else {
         if (start) start(context);
         ScheduleTaps(options.taps);

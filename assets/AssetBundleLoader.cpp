@@ -388,7 +388,9 @@ Engine::Task<void> AssetBundleLoader::LoadManifest(std::string bundleName, std::
         throw std::runtime_error("[AssetBundleLoader][LoadManifest] Error downloading manifest from " + path +
                                  bundleName);
     auto manifest = ReadManifestAsset(*archive, &error);
-    if (!manifest) throw std::runtime_error("[AssetBundleLoader][LoadManifest] Error in getting asset bundle manifest");
+    // The reason (a bad entry, a dependency cycle) goes with it: nothing else says it.
+    if (!manifest)
+        throw std::runtime_error("[AssetBundleLoader][LoadManifest] Error in getting asset bundle manifest: " + error);
     SetManifest(std::move(archive), std::move(*manifest));
 }
 

@@ -13,11 +13,7 @@ bool HalvixClientApiFactory::UsesSimulator(const HalvixSettings* settings) {
 
 bool HalvixClientApiFactory::UsesSimulator() {
     if (SimulatedUserProgress::SimulationMode()) return true;
-    try {
-        return UsesSimulator(HalvixSettings::Load().get());
-    } catch (const std::exception&) {
-        return false;
-    }
+    return UsesSimulator(HalvixSettings::TryLoad().get());
 }
 
 std::shared_ptr<IHalvixClientApi> HalvixClientApiFactory::Bind(DiContainer& container) {

@@ -7,6 +7,7 @@
 #include "engine/core/Awaiters.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Application.h"
 #include "engine/ui/Label.h"
 #include "backend/LiveEventLeaderBoardExtraData.h"
 #include "events/leaderboard/LeaderBoardEventRewardsOverlay.h"
@@ -287,7 +288,38 @@ Engine::Task<void> CindervaleLiveEventService::LoadContentAsync(std::string cont
             [timeline] { return !timeline || timeline->state() != Engine::TimelineState::Playing; }, _lifetime.Token());
         co_await opened;
     }
-    if (TicworkService* bridge = _ticworkService.Get()) co_await bridge->LoadGamePlay(false, contentId, settings);
+    std::exception_ptr failure;
+    try {
+        if (TicworkService* bridge = _ticworkService.Get()) co_await bridge->LoadGamePlay(false, contentId, settings);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) SwitchFailed(failure, overlayName);
+}
+
+void CindervaleLiveEventService::SwitchFailed(const std::exception_ptr& failure, const std::string& loadingOverlay) {
+    // Half in one world, half in the other: the game cannot go on, and says so instead of
+    // leaving the loading screen up for good.
+    Engine::Application::SetExitCode(1);
+    Brasswick::UI::CindervaleUIService* ui = _uiService.Get();
+    if (ui != nullptr) ui->DismissOverlay(loadingOverlay);
+    auto quit = [](Brasswick::UI::OverlayBase&) { Engine::Application::Quit(); };
+    auto show = [&](const std::exception& e) {
+        Engine::Log::Exception(e);
+        if (ui == nullptr || ui->ShowFailure(Brasswick::Core::Localization::ScriptLocalization::Get(
+                                                 "TXT_ERROR_LOADING_GAMEPLAY_TITLE"),
+                                             Brasswick::Core::Localization::ScriptLocalization::Get(
+                                                 "TXT_ERROR_LOADING_GAMEPLAY_DESCRIPTION"),
+                                             e, quit) == nullptr)
+            Engine::Application::Quit();
+    };
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+        show(e);
+    } catch (...) {
+        show(std::runtime_error("[CindervaleLiveEventService] The switch of worlds failed"));
+    }
 }
 
 // ---- lists -----------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 // pairing, switching and reports are tasks nobody awaits.
 #include <cstdint>
 #include <memory>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -94,7 +95,8 @@ public:
     void ClearContent();
 
     // Switches the game to the content, into the event's world when a paired
-    // settings id is given (joining the event first when not joined yet).
+    // settings id is given (joining the event first when not joined yet). A
+    // switch whose loading fails ends in the loading-error dialog (SwitchFailed).
     void LoadContent(std::string contentId, std::string eventSettingsId);
 
     // The paired settings, earliest server end first.
@@ -168,6 +170,9 @@ private:
     // After a finished claim: reset, pair again, refresh the HUD, delete the event's records.
     Engine::Task<void> TidyUpClaim(std::shared_ptr<Settings> eventSettings);
     Engine::Task<void> LoadContentAsync(std::string contentId, std::string eventSettingsId);
+    // The switch's loading failed: its loading screen goes, the loading-error dialog says why,
+    // and its dismissal quits (exit code 1).
+    void SwitchFailed(const std::exception_ptr& failure, const std::string& loadingOverlay);
     void OnEventStarted(Ticwork::EventStartedEvent& startedEvent);
     void OnEventEnded(Ticwork::EventEndedEvent& endedEvent);
     void UpdateEventList() const;

@@ -5,6 +5,7 @@
 // (idle/Exceptions.h) so one catch works across both layers.
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace Brasswick::Core {
 
@@ -59,6 +60,18 @@ class NotImplementedException : public Exception {
 public:
     explicit NotImplementedException(const std::string& message = "The method or operation is not implemented.")
         : Exception(message) {}
+};
+
+// Designer data that could not be loaded. The message says where and why, for the log;
+// `Item()` names what could not load in a few words a player can be shown ("nest
+// mg01_generator01").
+class DataLoadException : public Exception {
+public:
+    DataLoadException(std::string item, const std::string& message) : Exception(message), _item(std::move(item)) {}
+    const std::string& Item() const { return _item; }
+
+private:
+    std::string _item;
 };
 
 } // namespace Brasswick::Core

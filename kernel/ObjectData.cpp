@@ -18,6 +18,7 @@ std::shared_ptr<DataReference> ObjectData::CreateReference() const {
 void ObjectData::OnAssetCreated(const std::string& bundleName) {
     (void)bundleName;
     CreateGUID();
+    _guidMade = true;
 }
 
 } // namespace Brasswick::Core

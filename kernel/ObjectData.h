@@ -25,10 +25,16 @@ public:
     // A new reference holding this asset's GUID.
     std::shared_ptr<DataReference> CreateReference() const;
     // Called by the content tools for an asset newly created for an archive;
-    // gives the asset its identity.
+    // gives the asset its identity. The archive loader calls it too, for an
+    // asset read without a GUID.
     virtual void OnAssetCreated(const std::string& bundleName = {});
+    // Whether the GUID was made by OnAssetCreated rather than authored.
+    bool GUIDWasMade() const { return _guidMade; }
 
     ENGINE_JSON_BASE(ObjectData, GUID, Name)
+
+private:
+    bool _guidMade = false;
 };
 ENGINE_CLASS(ObjectData);
 

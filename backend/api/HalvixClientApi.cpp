@@ -28,7 +28,14 @@ std::string LogData(const AnyValue& data) {
 
 HalvixClientApi::HalvixClientApi() {
     Utilities::ResolveDependencies(this, true);
-    _halvixSettings = HalvixSettings::Load();
+    std::string problem;
+    _halvixSettings = HalvixSettings::TryLoad(&problem);
+    if (!_halvixSettings) {
+        // Said where the start-up shows it: the login fails with it.
+        _settingsProblem = "[BackendSettings] The backend settings did not load: " + problem;
+        Engine::Log::Error(_settingsProblem);
+        _halvixSettings = std::make_shared<const HalvixSettings>();
+    }
     ApplySettings();
 }
 
@@ -55,6 +62,7 @@ std::optional<std::string> HalvixClientApi::SessionTicket() const {
 template <class T, class TRequest>
 Engine::Task<std::shared_ptr<T>> HalvixClientApi::Post(std::string endpoint, std::shared_ptr<TRequest> request,
                                                        AuthType authType) {
+    if (!_settingsProblem.empty()) co_return Unconfigured<T>(endpoint);
     if (authType == AuthType::LoginSession && !IsLogged()) {
         _onExceptionOccured.Raise(BackendException(endpoint, ExceptionCode::NotLoggedIn,
                                                    BackendException::DefaultMessage(ExceptionCode::NotLoggedIn)));
@@ -74,6 +82,7 @@ Engine::Task<std::shared_ptr<T>> HalvixClientApi::Post(std::string endpoint, std
 template <class TRequest>
 Engine::Task<std::shared_ptr<LoginResult>> HalvixClientApi::Login(std::string endpoint,
                                                                   std::shared_ptr<TRequest> request) {
+    if (!_settingsProblem.empty()) co_return Unconfigured<LoginResult>(endpoint);
     if (!request) throw ArgumentNullException("[HalvixClientApi] " + endpoint + " was called without a request");
     if (!request->TitleId) request->TitleId = _titleId;
     if (!CheckTitleId(*request)) co_return nullptr;

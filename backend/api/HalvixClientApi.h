@@ -24,7 +24,9 @@ namespace Brasswick::Core::Halvix {
 class HalvixClientApi : public Common::BaseApi, public IHalvixClientApi {
 public:
     // As the container creates it: injects `_playerInfo` (bind the player
-    // info first) and loads the settings; throws when either is missing.
+    // info first) and loads the settings. Settings that do not load are logged
+    // and kept as the reason every call then fails with: such a client sends
+    // nothing, and each call answers a result whose error names what is missing.
     HalvixClientApi();
     // For tools and tests: the session and the settings given directly.
     HalvixClientApi(std::shared_ptr<Backend::IPlayerInfo> playerInfo, std::shared_ptr<const HalvixSettings> settings);
@@ -45,6 +47,8 @@ public:
 #undef HALVIX_CLIENT_OVERRIDE_
 
     const std::shared_ptr<const HalvixSettings>& Settings() const { return _halvixSettings; }
+    // Why the settings did not load; empty when they did.
+    const std::string& SettingsProblem() const { return _settingsProblem; }
 
 private:
     template <class T, class TRequest>
@@ -53,6 +57,16 @@ private:
     template <class TRequest>
     Engine::Task<std::shared_ptr<Client::Models::LoginResult>> Login(std::string endpoint,
                                                                      std::shared_ptr<TRequest> request);
+    // The answer of a call this client cannot send: its settings did not load.
+    template <class T>
+    std::shared_ptr<T> Unconfigured(const std::string& endpoint) {
+        auto result = std::make_shared<T>();
+        result->BackendError = std::make_shared<Common::BackendError>();
+        result->BackendError->ApiEndpoint = endpoint;
+        result->BackendError->Code = Common::ErrorCode::Unknown;
+        result->BackendError->Message = _settingsProblem;
+        return CheckResultError(std::move(result));
+    }
     template <class T>
     std::shared_ptr<T> CheckResultError(std::shared_ptr<T> result) {
         if (result && result->BackendError) ReportError(result->BackendError);
@@ -71,6 +85,7 @@ private:
     Common::ApiEvent<const Common::BackendException&> _onExceptionOccured;
     Common::ApiEvent<std::shared_ptr<Common::BackendError>> _onErrorOccured;
     std::shared_ptr<const HalvixSettings> _halvixSettings;
+    std::string _settingsProblem;
 };
 ENGINE_CLASS(HalvixClientApi, Common::BaseApi, IHalvixClientApi);
 

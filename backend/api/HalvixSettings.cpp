@@ -40,11 +40,36 @@ const char* HalvixSettings::LoadFailureMessage() {
            "Use the menu 'Brasswick/Backend Settings' in order to configure the backend connection settings.";
 }
 
-std::shared_ptr<const HalvixSettings> HalvixSettings::Load() {
+std::shared_ptr<const HalvixSettings> HalvixSettings::TryLoad(std::string* problem) {
     auto environment = Engine::DataAsset::Load<HalvixEnvironmentConfig>(kEnvironmentResource);
-    std::shared_ptr<const HalvixSettings> selected = environment ? environment->Selected() : nullptr;
-    if (!selected) throw Brasswick::Core::Exception(LoadFailureMessage());
+    if (!environment) {
+        if (problem)
+            *problem = std::string("the resource \"") + kEnvironmentResource + "\" (Resources/" + kEnvironmentResource +
+                       ".json) is missing or does not load";
+        return nullptr;
+    }
+    std::shared_ptr<const HalvixSettings> selected = environment->Selected();
+    if (!selected) {
+        if (problem) {
+            const char* names[] = {"Development", "Staging", "Production"};
+            const int config = static_cast<int>(environment->Config);
+            *problem = std::string("\"") + kEnvironmentResource + "\" chooses the " +
+                       (config >= 0 && config < 3 ? std::string(names[config]) : "unknown (" + std::to_string(config) + ")") +
+                       " environment, which names no settings asset";
+        }
+        return nullptr;
+    }
     if (!selected->secretKey.empty()) Engine::Secrets::Set("secret key", selected->secretKey);
+    return selected;
+}
+
+std::shared_ptr<const HalvixSettings> HalvixSettings::Load() {
+    std::string problem;
+    std::shared_ptr<const HalvixSettings> selected = TryLoad(&problem);
+    if (!selected) {
+        Engine::Log::Error("[BackendSettings] The backend settings did not load: " + problem);
+        throw Brasswick::Core::Exception(LoadFailureMessage());
+    }
     return selected;
 }
 

@@ -56,8 +56,11 @@ public:
     // The settings of the environment in use: the same shared asset while the
     // asset cache holds it. Throws Brasswick::Core::Exception with the settings
     // message when the resource or the chosen environment's asset is missing
-    // or does not load.
+    // or does not load; the log says which first.
     static std::shared_ptr<const HalvixSettings> Load();
+    // As Load, without throwing: none when they do not load, with what is missing in `problem`
+    // (the resource, or the chosen environment's asset).
+    static std::shared_ptr<const HalvixSettings> TryLoad(std::string* problem = nullptr);
 
     // The administration key for the admin tools: the variable
     // HALVIX_ADMIN_SECRET_KEY, else the first line of the file that

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <sstream>
@@ -280,13 +281,48 @@ std::optional<ArchiveManifest> ArchiveManifest::Parse(std::string_view text, std
         }
         manifest._entries.push_back(std::move(entry));
     }
-    for (const auto& entry : manifest._entries)
-        for (const auto& dependency : entry.dependencies)
-            if (!names.count(dependency) || dependency == entry.name) {
-                SetError(error, entry.name + " depends on " + dependency + ", which the manifest does not list");
-                return std::nullopt;
-            }
+    ArchiveDependencies::Graph graph;
+    for (const auto& entry : manifest._entries) graph[entry.name] = entry.dependencies;
+    std::string why;
+    if (!ArchiveDependencies::Resolve(graph, &why)) {
+        SetError(error, "the manifest's dependencies: " + why);
+        return std::nullopt;
+    }
     return manifest;
+}
+
+std::optional<ArchiveDependencies::Graph> ArchiveDependencies::Resolve(const Graph& direct, std::string* error) {
+    Graph resolved;
+    std::vector<std::string> path;
+    std::function<bool(const std::string&)> resolve = [&](const std::string& name) -> bool {
+        if (resolved.count(name)) return true;
+        if (auto on = std::find(path.begin(), path.end(), name); on != path.end()) {
+            std::string cycle;
+            for (; on != path.end(); ++on) cycle += *on + " -> ";
+            SetError(error, "dependency cycle: " + cycle + name);
+            return false;
+        }
+        path.push_back(name);
+        std::vector<std::string> order;
+        auto add = [&](const std::string& item) {
+            if (std::find(order.begin(), order.end(), item) == order.end()) order.push_back(item);
+        };
+        for (const auto& dependency : direct.at(name)) {
+            if (!direct.count(dependency)) {
+                SetError(error, name + " depends on " + dependency + ", which is no archive of the list");
+                return false;
+            }
+            if (!resolve(dependency)) return false;
+            for (const auto& inner : resolved[dependency]) add(inner);
+            add(dependency);
+        }
+        path.pop_back();
+        resolved[name] = std::move(order);
+        return true;
+    };
+    for (const auto& [name, dependencies] : direct)
+        if (!resolve(name)) return std::nullopt;
+    return resolved;
 }
 
 std::string ArchiveManifest::ToJson() const {

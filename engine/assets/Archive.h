@@ -84,8 +84,9 @@ public:
         std::string hash;
     };
 
-    // None with the reason for bad JSON, bad names or hashes, repeated names, or dependencies
-    // on archives the manifest does not list.
+    // None with the reason for bad JSON, bad names or hashes, repeated names, dependencies on
+    // archives the manifest does not list, or a dependency cycle (ArchiveDependencies): loading
+    // an archive of a cycle would wait for itself.
     static std::optional<ArchiveManifest> Parse(std::string_view json, std::string* error = nullptr);
     std::string ToJson() const;
 
@@ -100,6 +101,18 @@ public:
 
 private:
     std::vector<Entry> _entries;
+};
+
+// Dependencies between archives, as the packer reads them from its sources and as a manifest
+// lists them. Resolve makes every archive's dependencies transitive, dependencies first (in the
+// order they are named, depth first), and refuses a dependency on an archive the graph does not
+// hold and any cycle, an archive depending on itself included: "B depends on D, which is no
+// archive of the list", "dependency cycle: A -> B -> A". Archives are visited in name order, so
+// the cycle named is always the same one.
+class ArchiveDependencies {
+public:
+    using Graph = std::map<std::string, std::vector<std::string>>;
+    static std::optional<Graph> Resolve(const Graph& direct, std::string* error = nullptr);
 };
 
 // Writes a zip whose bytes depend only on the entries: sorted by name, fixed time stamps,

@@ -5,7 +5,6 @@
 #include "engine/io/Sha256.h"
 
 #include <algorithm>
-#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -201,37 +200,11 @@ std::optional<ArchiveManifest> ArchivePacker::Pack(const fs::path& sourceRoot, c
         }
     }
 
-    // Transitive dependencies, dependencies first; a cycle is refused with its path.
-    std::map<std::string, std::vector<std::string>> resolved;
-    std::vector<std::string> stack;
-    std::function<bool(const std::string&)> resolve = [&](const std::string& name) -> bool {
-        if (resolved.count(name)) return true;
-        if (std::find(stack.begin(), stack.end(), name) != stack.end()) {
-            std::string path;
-            for (auto it = std::find(stack.begin(), stack.end(), name); it != stack.end(); ++it) path += *it + " -> ";
-            SetError(error, "dependency cycle: " + path + name);
-            return false;
-        }
-        stack.push_back(name);
-        std::vector<std::string> order;
-        auto add = [&](const std::string& item) {
-            if (std::find(order.begin(), order.end(), item) == order.end()) order.push_back(item);
-        };
-        for (const auto& dependency : sources[name].dependencies) {
-            if (!sources.count(dependency)) {
-                SetError(error, name + " depends on " + dependency + ", which is no archive");
-                return false;
-            }
-            if (!resolve(dependency)) return false;
-            for (const auto& inner : resolved[dependency]) add(inner);
-            add(dependency);
-        }
-        stack.pop_back();
-        resolved[name] = std::move(order);
-        return true;
-    };
-    for (const auto& [name, source] : sources)
-        if (!resolve(name)) return std::nullopt;
+    // Transitive dependencies, dependencies first; an unknown archive or a cycle is refused.
+    ArchiveDependencies::Graph direct;
+    for (const auto& [name, source] : sources) direct[name] = source.dependencies;
+    std::optional<ArchiveDependencies::Graph> resolved = ArchiveDependencies::Resolve(direct, error);
+    if (!resolved) return std::nullopt;
 
     // Archives named by the previous manifest that are gone now are removed after the new
     // manifest is in place.
@@ -243,7 +216,7 @@ std::optional<ArchiveManifest> ArchivePacker::Pack(const fs::path& sourceRoot, c
         auto bytes = BuildArchive(source, error);
         if (!bytes) return std::nullopt;
         if (!WriteFile(outputFolder / name, *bytes, error)) return std::nullopt;
-        manifest.Entries().push_back({name, resolved[name], ContentHash128(*bytes)});
+        manifest.Entries().push_back({name, (*resolved)[name], ContentHash128(*bytes)});
     }
     ArchiveWriter writer;
     std::string manifestEntry = std::string(ArchiveManifest::AssetName) + ".json";

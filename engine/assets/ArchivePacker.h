@@ -11,7 +11,8 @@
 //   - "*.png": a sprite, unless an atlas sheet of the archive names it as its texture (then it is
 //     only an entry the atlas reads); "*.wav", "*.ogg": an audio clip;
 // the asset's name is the file's path in the archive's folder without its extension. Any other
-// file is refused, as are bad names, dependencies on unknown archives and dependency cycles.
+// file is refused, as are bad names, dependencies on unknown archives and dependency cycles
+// (ArchiveDependencies, the check a manifest is read with too).
 //
 // The output folder gets one file per archive (at its name, sub-folders included) and the
 // manifest archive "Android". Output bytes depend only on the input: packing again gives the

@@ -141,6 +141,7 @@ std::shared_ptr<const DataAsset> DataAsset::LoadChecked(std::string_view path, I
     }
     std::shared_ptr<DataAsset> asset = header.type->create();
     asset->_path = Resources::NormalizePath(path).value_or(std::string(path));
+    asset->_source = source;
     asset->_typeName = header.type->name;
     if (!isA(*asset)) {
         notA(*asset);
@@ -184,6 +185,7 @@ std::shared_ptr<DataAsset> DataAsset::FromJson(const Json::Value& json, std::str
         return nullptr;
     }
     std::shared_ptr<DataAsset> asset = header.type->create();
+    asset->_source = std::string(sourceName);
     asset->_typeName = header.type->name;
     if (!ReadBody(*asset, header, sourceName, error)) {
         Log::Error(error);

@@ -48,6 +48,9 @@ public:
 
     // The resource path it was loaded from; empty for one read with FromJson.
     const std::string& path() const { return _path; }
+    // Where it was read from, as its load errors name it (a file, an archive's entry); empty
+    // for one made in code.
+    const std::string& source() const { return _source; }
     // The registered class name ("DragonConfig").
     const std::string& typeName() const { return _typeName; }
     // Runs once the fields are read. An asset whose fields only make sense together checks
@@ -104,6 +107,7 @@ private:
     static std::string TypeName(const std::type_info& type);
 
     std::string _path;
+    std::string _source;
     std::string _typeName;
 };
 

@@ -40,6 +40,7 @@ struct Runtime::Impl {
     std::shared_ptr<ManualClockSource> stepped;
     std::shared_ptr<IPlatform> platform;
     bool quit = false;
+    int exitCode = 0;
     bool paused = false;
     bool focused = true;
     int targetFrameRate = DefaultFrameRate;
@@ -217,11 +218,17 @@ int Runtime::RunRealTime(double maxSeconds) {
         if (next < after - std::chrono::duration_cast<Clock::duration>(frameLength)) next = after;
         std::this_thread::sleep_until(next);
     }
-    return 0;
+    return s.exitCode;
 }
 
 void Runtime::RequestQuit() { _impl->quit = true; }
 bool Runtime::QuitRequested() const { return _impl->quit; }
+
+void Runtime::SetExitCode(int code) {
+    if (_impl->exitCode == 0) _impl->exitCode = code;
+}
+
+int Runtime::ExitCode() const { return _impl->exitCode; }
 
 void Runtime::SetTargetFrameRate(int fps) {
     if (fps <= 0 || fps > 1000) {
@@ -266,6 +273,7 @@ void Runtime::Shutdown() {
     RenderDevice::ClearFrameDrawers();
     Time::Frame::Reset();
     s.quit = false;
+    s.exitCode = 0;
     s.paused = false;
     s.focused = true;
     s.fixedAccumulator = 0;

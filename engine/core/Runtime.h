@@ -51,11 +51,15 @@ public:
     // elapsed; answers whether `done` became true.
     bool RunUntil(const std::function<bool()>& done, int64_t timeoutMs, int64_t frameMs = 16);
     // Real-time mode: runs frames paced to the target frame rate until quit is
-    // requested or `maxSeconds` (if > 0) passed. Answers the process exit code.
+    // requested or `maxSeconds` (if > 0) passed. Answers the process exit code (ExitCode()).
     int RunRealTime(double maxSeconds = 0);
 
     void RequestQuit();
     bool QuitRequested() const;
+    // The code the process ends with once the frame loop stops: 0 unless something set another
+    // (a start-up that cannot go on sets 1). The first non-zero code stays; Shutdown puts 0 back.
+    void SetExitCode(int code);
+    int ExitCode() const;
     void SetTargetFrameRate(int fps);
     int TargetFrameRate() const;
 

@@ -1,5 +1,8 @@
 #include "engine/core/SceneLoader.h"
 
+#include <set>
+#include <string>
+
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/assets/Resources.h"
@@ -20,8 +23,26 @@ int SceneLoader::RegisterAll() {
     return count;
 }
 
+namespace {
+
+// The registered scenes whose last build failed. Main thread only, like the scene manager.
+std::set<std::string, std::less<>>& FailedBuilds() {
+    static std::set<std::string, std::less<>> failed;
+    return failed;
+}
+
+} // namespace
+
 void SceneLoader::Register(std::string sceneName, std::string resourcePath) {
-    SceneManager::Register(std::move(sceneName), [path = std::move(resourcePath)](Scene scene) { Build(scene, path); });
+    std::string name = sceneName;
+    SceneManager::Register(std::move(sceneName), [name = std::move(name), path = std::move(resourcePath)](Scene scene) {
+        if (Build(scene, path)) FailedBuilds().erase(name);
+        else FailedBuilds().insert(name);
+    });
+}
+
+bool SceneLoader::LastBuildFailed(std::string_view sceneName) {
+    return FailedBuilds().find(sceneName) != FailedBuilds().end();
 }
 
 void SceneLoader::Register(std::string resourcePath) {

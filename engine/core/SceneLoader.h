@@ -29,6 +29,9 @@ public:
     static void Register(std::string sceneName, std::string resourcePath);
     // Registers one scene file under its resource path as the scene name.
     static void Register(std::string resourcePath);
+    // Whether the last load of a scene registered here found its file missing or broken (the
+    // scene then loaded empty); false before its first load.
+    static bool LastBuildFailed(std::string_view sceneName);
 
     // Builds a scene file's objects into `scene` while SceneManager builds it (no hooks run
     // until the scene is complete). False (logged) on an error, with nothing of the file left.

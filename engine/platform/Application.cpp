@@ -96,6 +96,8 @@ bool ClipboardTextAllowed(std::string_view text) {
 
 void Application::Quit() { Runtime::Instance().RequestQuit(); }
 
+void Application::SetExitCode(int code) { Runtime::Instance().SetExitCode(code); }
+
 bool Application::IsOpenableUrl(std::string_view url, std::string* why) {
     auto refuse = [why](const char* reason) {
         if (why) *why = reason;

@@ -24,6 +24,9 @@ public:
 
     // Asks the frame loop to stop after the current frame (quit reaches every component).
     static void Quit();
+    // The code the process ends with when the frame loop stops (Runtime::SetExitCode): a game
+    // that cannot start sets a non-zero one, also while a dialog waits for the player.
+    static void SetExitCode(int code);
 
     // Opens an "https" address in the system browser. Anything else (another scheme, no host,
     // white space or control characters, a leading '-') is refused with an error log, and so is

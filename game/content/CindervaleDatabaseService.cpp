@@ -2,16 +2,20 @@
 
 #include <algorithm>
 
+#include "assets/CindervaleImageService.h"
 #include "economy/ICharacter.h"
 #include "economy/ICurrency.h"
 #include "economy/ICurrencyManager.h"
 #include "economy/IUpgradeableCurrency.h"
 #include "engine/core/Awaiters.h"
+#include "engine/core/Log.h"
 #include "game/main/TicworkService.h"
 #include "idle/IStage.h"
 #include "idle/StaticDataManager.h"
 #include "idle/TagData.h"
 #include "kernel/CategoryEnums.h"
+#include "kernel/DiContainer.h"
+#include "kernel/Exceptions.h"
 #include "game/content/RewardData.h"
 #include "localization/ScriptLocalization.h"
 
@@ -69,6 +73,46 @@ Engine::Task<void> CindervaleDatabaseService::Load(std::string contentId, std::s
     builds.push_back(BuildTradeDB(contentId));
     co_await Engine::WhenAll(std::move(builds));
     co_await BuildReferenceMaps();
+    CheckNests();
+}
+
+void CindervaleDatabaseService::CheckNests() const {
+    // The icons a nest's panel shows come from the image service's nest atlas, when there is one.
+    Brasswick::Core::ImageService::Atlas icons;
+    if (Brasswick::Core::DiContainer* container = Brasswick::Core::DiContainer::Instance();
+        container && container->IsBound(Engine::Types::Of<CindervaleImageService>()))
+        if (auto images = Brasswick::Core::DiContainer::Resolve<CindervaleImageService>(false))
+            icons = images->attractionUIAtlas();
+    std::vector<std::string> faults;
+    std::string first;
+    for (const auto& nest : Attractions->GetAllObjects()) {
+        // Designer records come from files; one made in code (a tool's, a test's) is taken as it is.
+        if (!nest || nest->source().empty())
+            continue;
+        const std::string& id = nest->MetadataId;
+        auto fault = [&](const std::string& what) {
+            faults.push_back(nest->source() + ": the nest \"" + id + "\" " + what);
+            if (first.empty())
+                first = "nest " + id;
+        };
+        // Without one in its file the loader made one up, different at every start.
+        if (nest->GUID.empty() || nest->GUIDWasMade())
+            fault("has no GUID");
+        for (const std::string& dragonId : nest->AssociatedDragons)
+            if (!Dragons->Contains(dragonId))
+                fault("names the dragon \"" + dragonId + "\", which the content has no record of");
+        const std::string icon = nest->ModelData ? nest->ModelData->IconName : std::string();
+        if (icons && !icon.empty() && !Brasswick::Core::ImageService::SpriteOf(icons, icon))
+            fault("names the icon \"" + icon + "\", which the nest atlas " + icons->name() + " does not hold");
+    }
+    if (faults.empty())
+        return;
+    std::string all;
+    for (const std::string& line : faults) {
+        Engine::Log::Error("[CindervaleDatabaseService] " + line);
+        all += (all.empty() ? "" : "; ") + line;
+    }
+    throw Brasswick::Core::DataLoadException(first, "[CindervaleDatabaseService] The content's nests do not load: " + all);
 }
 
 Engine::Task<void> CindervaleDatabaseService::BuildDragonDB(std::string bundleName) {

@@ -78,9 +78,16 @@ public:
 
     // Loads the archives of the content and the event (the content's when
     // the event's is empty or not in the catalogue) and "stages", builds every
-    // table, then the reference maps. A failing archive service fails the
-    // task; the tables keep what was added before.
+    // table, then the reference maps, then checks the nests (CheckNests). A
+    // failing archive service fails the task; the tables keep what was added
+    // before.
     Engine::Task<void> Load(std::string contentId, std::string eventBundleName);
+    // Every nest record read from a file names what it needs: its own GUID (in its file, not
+    // made at load), dragons the dragon table holds, and an icon the image service's nest atlas
+    // holds (checked once that atlas is loaded). Each fault is logged with the record's file and
+    // the nest's id; any fault throws a Brasswick::Core::DataLoadException naming the first nest.
+    // Records made in code are taken as they are.
+    void CheckNests() const;
     Engine::Task<void> BuildDragonDB(std::string bundleName);
     Engine::Task<void> BuildAttractionDB(std::string bundleName);
     Engine::Task<void> BuildGachaChestDB(std::string bundleName);

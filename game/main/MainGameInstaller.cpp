@@ -132,14 +132,26 @@ Engine::Task<void> ComponentInstaller::Restart(GamePlayFlow::RestartInfo) {
 
 void ComponentInstaller::OnRestartApp(GamePlayFlow::RestartInfo restartInfo) { _restarting = Restart(restartInfo); }
 
-void ComponentInstaller::InitializationFailed(std::exception_ptr failure) {
+namespace {
+
+void LogFailure(const std::exception_ptr& failure, const char* otherwise) {
     try {
         std::rethrow_exception(failure);
     } catch (const std::exception& e) {
         Engine::Log::Exception(e);
     } catch (...) {
-        Engine::Log::Error("[ComponentInstaller] The container's initialisation failed");
+        Engine::Log::Error(otherwise);
     }
+}
+
+} // namespace
+
+void ComponentInstaller::BindingFailed(std::exception_ptr failure) {
+    LogFailure(failure, "[ComponentInstaller] The bind list failed");
+}
+
+void ComponentInstaller::InitializationFailed(std::exception_ptr failure) {
+    LogFailure(failure, "[ComponentInstaller] The container's initialisation failed");
 }
 
 void ComponentInstaller::OnFirstFrame() {
@@ -150,12 +162,12 @@ void ComponentInstaller::OnFirstFrame() {
 Engine::Task<void> ComponentInstaller::StartUp() {
     Benchmarker::SetEnabled(DevelopmentBuild::IsEnabled());
     Benchmarker::Begin("Installer");
-    Benchmarker::BeginTree("Installer_Bind", "Installer");
-    InstallBindings();
-    Benchmarker::EndTree("Installer_Bind");
-    Benchmarker::BeginTree("Installer_ResolveDependencies", "Installer");
-    Container->ResolveDependencies(LogDependencyErrors);
-    Benchmarker::EndTree("Installer_ResolveDependencies");
+    if (std::exception_ptr failure = BindAndInject()) {
+        BindingFailed(failure);
+        Benchmarker::End("Installer");
+        Benchmarker::PrintAndClear();
+        co_return;
+    }
     Benchmarker::BeginTree("Installer_InitializeDependencies", "Installer");
     // Every initialisation completes at once: ticking starts with the next frame.
     Engine::Task<void> initialized = Container->Initialize();
@@ -172,6 +184,23 @@ Engine::Task<void> ComponentInstaller::StartUp() {
     Benchmarker::EndTree("Installer_Run");
     Benchmarker::End("Installer");
     Benchmarker::PrintAndClear();
+}
+
+std::exception_ptr ComponentInstaller::BindAndInject() {
+    const char* section = "Installer_Bind";
+    try {
+        Benchmarker::BeginTree(section, "Installer");
+        InstallBindings();
+        Benchmarker::EndTree(section);
+        section = "Installer_ResolveDependencies";
+        Benchmarker::BeginTree(section, "Installer");
+        Container->ResolveDependencies(LogDependencyErrors);
+        Benchmarker::EndTree(section);
+    } catch (...) {
+        Benchmarker::EndTree(section);
+        return std::current_exception();
+    }
+    return nullptr;
 }
 
 void ComponentInstaller::OnTeardown() {
@@ -285,7 +314,21 @@ void MainGameInstaller::SetStatus(const std::string& term) {
 
 void MainGameInstaller::SetRebootStatus(const std::string& term) { ShowStatus(_rebootOverlay.Get(), term); }
 
+void MainGameInstaller::QuitBecauseTheGameCannotStart(const std::string& why) {
+    Engine::Log::Error("[MainGameInstaller] " + why + ": the game cannot start");
+    Engine::Application::SetExitCode(1);
+    Engine::Application::Quit();
+}
+
+void MainGameInstaller::BindingFailed(std::exception_ptr failure) {
+    ComponentInstaller::BindingFailed(failure);
+    // Half a container: no dialog can be trusted to show, nor a tap to reach it.
+    QuitBecauseTheGameCannotStart("The services could not be bound");
+}
+
 void MainGameInstaller::HandleFailure(std::exception_ptr failure) {
+    // Whatever the dialog's dismissal does, the game did not start.
+    Engine::Application::SetExitCode(1);
     try {
         std::rethrow_exception(failure);
     } catch (const InitializeOperationCanceledException& e) {
@@ -524,15 +567,10 @@ void MainGameInstaller::ExitApplication() { Engine::Application::Quit(); }
 void MainGameInstaller::ShowFailure(const std::string& title, const std::string& text, const std::exception& e,
                                     std::function<void()> onDismissed) {
     UI::CindervaleUIService* ui = _uiService.Get();
-    if (ui == nullptr) return;
-    const std::string body = DevelopmentBuild::IsEnabled() ? std::string(e.what()) : text;
     UI::UIService::DismissCallback dismissed;
     if (onDismissed) dismissed = [onDismissed = std::move(onDismissed)](UI::OverlayBase&) { onDismissed(); };
-    try {
-        ui->ShowOverlay("OverlayOk", title, body, std::move(dismissed));
-    } catch (const std::exception& missing) {
-        Engine::Log::Exception(missing);
-    }
+    if (ui == nullptr || ui->ShowFailure(title, text, e, std::move(dismissed)) == nullptr)
+        QuitBecauseTheGameCannotStart("No dialog can show why the start-up failed");
 }
 
 void MainGameInstaller::InitializeOperationCanceledExceptionHandle(const InitializeOperationCanceledException& e) {

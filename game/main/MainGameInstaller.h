@@ -6,8 +6,10 @@
 // boot sequence: the platform profile, loading screen, backend login, the user record, the
 // content archives and configuration overrides, the permanent HUD and the sprite atlases, the
 // hand-over to the idle framework and the first gameplay load; then it listens for
-// "RestartApp". A failure anywhere in the boot ends it with an error dialog whose dismissal
-// quits (or opens the store page for a forced update).
+// "RestartApp". A failure anywhere in the boot ends it with an error dialog above the boot
+// screen whose dismissal quits (or opens the store page for a forced update); the process then
+// ends with exit code 1. A bind list that throws leaves no service to show a dialog: the app
+// quits at once with exit code 1, the failure in the log.
 //
 // "RestartApp" either restarts in place (the container and every service stay; the game is
 // rebuilt from the archives under the reboot overlay, logging in again when asked) or reboots:
@@ -87,6 +89,9 @@ protected:
     void Awake() override;
     void OnFirstFrame() override;
     void OnTeardown() override;
+    // The bind list or the injection threw: the container is incomplete, so the start-up ends
+    // here, with no initialisation and no Run. The base logs it.
+    virtual void BindingFailed(std::exception_ptr failure);
     // The container's initialisation failed (it completes at once, so this is known before
     // Run): the base logs it; the start-up then ends without running.
     virtual void InitializationFailed(std::exception_ptr failure);
@@ -105,6 +110,8 @@ protected:
 
 private:
     Engine::Task<void> StartUp();
+    // The bind list, then the injection; the failure, or none.
+    std::exception_ptr BindAndInject();
 
     Engine::Task<void> _startup;
     Engine::Task<void> _restarting;
@@ -151,7 +158,8 @@ public:
     Engine::Task<void> InitializeUser();
     static void ExitApplication();
 
-    // The boot's failure dialogs.
+    // The boot's failure dialogs. Each is drawn above the boot screen (on its layer) and tells
+    // the process to end with exit code 1: the game did not start.
     void InitializeOperationCanceledExceptionHandle(const InitializeOperationCanceledException& e);
     void OperationCanceledExceptionHandle(const std::exception& e);
     void ExceptionHandle(const std::exception& e);
@@ -159,6 +167,8 @@ public:
     ENGINE_JSON_FIELDS(MainGameInstaller, ComponentInstaller, _settings)
 
 protected:
+    // No service can show a dialog yet: logged, and the app quits with exit code 1.
+    void BindingFailed(std::exception_ptr failure) override;
     void InitializationFailed(std::exception_ptr failure) override;
 
 private:
@@ -180,9 +190,12 @@ private:
     void HandleFailure(std::exception_ptr failure);
     void SetStatus(const std::string& term);
     void SetRebootStatus(const std::string& term);
-    // "OverlayOk" on the overlay layer; `onDismissed` runs when it closes.
+    // The UI service's failure dialog; `onDismissed` runs when it closes. Without a dialog to
+    // show (no UI service, no template) the app quits at once.
     void ShowFailure(const std::string& title, const std::string& text, const std::exception& e,
                      std::function<void()> onDismissed);
+    // Said in the log; the app quits with exit code 1.
+    static void QuitBecauseTheGameCannotStart(const std::string& why);
 
     std::shared_ptr<SystemService> _systemService;
     Engine::Ref<UI::CindervaleUIService> _uiService;

@@ -1,6 +1,8 @@
 // The game as the cindervale executable starts it, headless on the backend simulator and the
 // shipped archives: the boot's steps in the log, preferences kept per platform profile
-// (--profile), and a French locale with a French term file booting in French.
+// (--profile), a French locale with a French term file booting in French, and starts that
+// cannot go on (no data, a broken boot scene, no backend settings) ending with exit code 1 and
+// the reason in the log.
 #include "engine/platform/VantoraSdk.h"
 #include "tests/support/engine/ProcessSupport.h"
 #include "tests/support/engine/TestPaths.h"
@@ -11,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -64,6 +67,14 @@ protected:
               "TXT_BUILDING_IMAGE_DB": {"fr": "Préparation des images..."},
               "TXT_LOADING_GAMEPLAY": {"fr": "Chargement du jeu..."}
             }})";
+        return data;
+    }
+
+    // A copy of the repository's data, edited.
+    fs::path DataCopy(const std::string& name, const std::function<void(const fs::path&)>& edit) const {
+        const fs::path data = _dir / name;
+        fs::copy(TestSupport::SourceDir() / "data", data, fs::copy_options::recursive);
+        edit(data);
         return data;
     }
 
@@ -150,6 +161,52 @@ TEST_F(GameRun, AFrenchLocaleWithAFrenchTermFileBootsInFrench) {
     ASSERT_EQ(RunGame("plain", "--data-dir " + Quoted(data), 5), 0) << Output("plain");
     EXPECT_EQ(Log("plain").find("Language fr"), std::string::npos);
     EXPECT_NE(Log("plain").find("[MainGameInstaller][Status] Fetching data..."), std::string::npos);
+}
+
+TEST_F(GameRun, AStartThatCannotGoOnEndsWithExitCodeOneAndSaysWhy) {
+    const fs::path empty = _dir / "empty";
+    fs::create_directories(empty);
+    const fs::path brokenBoot = DataCopy("broken-boot", [](const fs::path& data) {
+        const fs::path scene = data / "Resources" / "Scenes" / "Boot.json";
+        const std::string text = ReadText(scene);
+        std::ofstream(scene, std::ios::binary | std::ios::trunc) << text.substr(0, text.size() / 2);
+    });
+    struct Case {
+        const char* name;
+        fs::path data;
+        std::string says;
+    } cases[] = {
+        {"empty", empty,
+         "The data folder \"" + empty.string() + "\" has no start scene Resources/Scenes/Splash.json: the game cannot start"},
+        {"missing", _dir / "missing",
+         "The data folder \"" + (_dir / "missing").string() + "\" does not exist: the game cannot start"},
+        {"broken-boot", brokenBoot, "[SplashViewBase] The scene \"Boot\" did not load: the game cannot start"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // It ends by itself, long before its time.
+        const std::string save = std::string("save-") + c.name;
+        EXPECT_EQ(RunGame(save, "--data-dir " + Quoted(c.data), 120), 1) << Output(save);
+        EXPECT_NE(Output(save).find(c.says), std::string::npos) << Output(save);
+    }
+    EXPECT_NE(Output("save-broken-boot").find("Scenes/Boot.json"), std::string::npos) << "the broken file is named";
+}
+
+TEST_F(GameRun, WithoutBackendSettingsTheBootEndsInADialogWhoseTapQuitsWithExitCodeOne) {
+    const fs::path data = DataCopy("no-settings", [](const fs::path& copy) { fs::remove(copy / "Resources" / "HalvixEnv.json"); });
+    // Taps on the dialog's OK button (540x960: the card's button centre) every half second; the
+    // first after the dialog is up quits.
+    std::string taps;
+    constexpr int kTaps = 120;
+    for (int i = 1; i <= kTaps; ++i) taps += " --tap 270,590@" + std::to_string(i * 0.5);
+    EXPECT_EQ(RunGame("save", "--data-dir " + Quoted(data) + taps, 90), 1) << Output("save");
+    const std::string log = Log("save");
+    EXPECT_NE(log.find("[BackendSettings] The backend settings did not load: the resource \"HalvixEnv\" "
+                       "(Resources/HalvixEnv.json) is missing or does not load"),
+              std::string::npos)
+        << log;
+    EXPECT_LT(Lines(log, "Scripted tap at").size(), static_cast<size_t>(kTaps)) << "a tap quit the game";
+    EXPECT_TRUE(Lines(log, "Boot complete").empty());
 }
 
 } // namespace

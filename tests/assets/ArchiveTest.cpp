@@ -17,6 +17,7 @@
 #include "engine/render/SpriteRegistry.h"
 #include "kernel/InitializeOperationCanceledException.h"
 #include "tests/support/engine/LogLines.h"
+#include "tests/support/engine/PackedArchives.h"
 #include "tests/support/engine/ProcessSupport.h"
 #include "tests/support/engine/TestPaths.h"
 
@@ -26,6 +27,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <vector>
 
 #include <unistd.h>
 
@@ -142,6 +145,58 @@ TEST_F(ArchiveFixture, PackingRefusesCyclesAndGivesAManifestForAnEmptyFolder) {
     ASSERT_TRUE(manifest) << error;
     EXPECT_TRUE(manifest->Entries().empty());
     EXPECT_TRUE(Engine::ArchivePacker::ReadManifest(root / "out"));
+}
+
+// A manifest is read with the packer's own dependency check: an archive of a cycle would wait
+// for itself when loaded, so a manifest with one is refused, whatever its length.
+TEST_F(ArchiveFixture, AManifestWithADependencyCycleIsRefusedAsThePackerRefusesIt) {
+    struct Case {
+        std::map<std::string, std::vector<std::string>> dependencies;
+        std::string refusal;
+    } cases[] = {
+        {{{"A", {"B"}}, {"B", {"A"}}}, "dependency cycle: A -> B -> A"},
+        {{{"A", {"A"}}}, "dependency cycle: A -> A"},
+        {{{"A", {"B"}}, {"B", {"C"}}, {"C", {"A"}}}, "dependency cycle: A -> B -> C -> A"},
+        {{{"A", {"C"}}, {"B", {"A", "C"}}, {"C", {"B"}}}, "dependency cycle: A -> C -> B -> A"},
+        {{{"A", {"D"}}}, "A depends on D, which is no archive of the list"},
+        {{{"A", {"B", "C"}}, {"B", {"C"}}, {"C", {}}}, ""},
+    };
+    for (const Case& c : cases) {
+        Engine::Json::Value archives = Engine::Json::Value::array();
+        for (const auto& [name, dependencies] : c.dependencies)
+            archives.push_back({{"name", name}, {"dependencies", dependencies}, {"hash", std::string(32, '0')}});
+        std::string error;
+        const auto manifest = Engine::ArchiveManifest::Parse(Engine::Json::Value{{"archives", archives}}.dump(), &error);
+        SCOPED_TRACE(archives.dump());
+        if (c.refusal.empty()) {
+            EXPECT_TRUE(manifest) << error;
+        } else {
+            EXPECT_FALSE(manifest);
+            EXPECT_EQ(error, "the manifest's dependencies: " + c.refusal);
+        }
+    }
+
+    // The packer says the same of the same sources.
+    Write(source / "C" / "archive.json", R"({"dependencies": ["A"]})");
+    std::string error;
+    EXPECT_FALSE(Engine::ArchivePacker::Pack(source, packed, &error));
+    EXPECT_EQ(error, "dependency cycle: A -> B -> C -> A");
+
+    // A packed folder whose manifest has one is not fetched: its archives are never waited for.
+    Write(source / "C" / "archive.json", R"({"dependencies": []})");
+    Pack();
+    ASSERT_TRUE(TestSupport::MakeDependencyCycle(packed, "A", "C", error)) << error;
+    auto loader = std::make_shared<AssetBundleLoaderLocal>();
+    loader->SetStreamingAssetPath(packed.generic_string() + "/");
+    auto fetched = loader->FetchBundles(false, std::nullopt);
+    for (int frame = 0; frame < 100 && !fetched.IsCompleted(); ++frame) Engine::Runtime::Instance().Step(16);
+    ASSERT_TRUE(fetched.IsFaulted());
+    try {
+        fetched.Result();
+    } catch (const std::exception& e) {
+        EXPECT_EQ(std::string(e.what()), "[AssetBundleLoader][LoadManifest] Error in getting asset bundle manifest: the "
+                                         "manifest's dependencies: dependency cycle: A -> C -> A");
+    }
 }
 
 TEST_F(ArchiveFixture, CacheStoresOnlyVerifiedBytesAndReplacesOldVersions) {

@@ -523,4 +523,50 @@ TEST(HalvixClientApiContainerTest, TheContainerInjectsTheSessionAndTheShippedSet
     Engine::Resources::ClearCache();
 }
 
+// Without its settings the container's client still binds, so the start-up goes on to the login,
+// where the failure can be shown: every call then sends nothing and answers an error naming them.
+TEST(HalvixClientApiContainerTest, WithoutItsSettingsTheClientSendsNothingAndEveryCallNamesThem) {
+    BackendTesting::SteppedRuntime runtime;
+    BackendTesting::LogRecorder log;
+    const auto previousRoot = Engine::Resources::DataRoot();
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("halvix-no-settings-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "Resources");
+    Engine::Resources::SetRoot(root);
+    Engine::DataAsset::ClearCache();
+    Engine::Resources::ClearCache();
+
+    auto* installer = Engine::GameObject::Create("Installer");
+    auto* container = installer->AddComponent<Brasswick::Core::DiContainer>();
+    container->Bind<PlayerInfo>(true);
+    std::shared_ptr<HalvixClientApi> api;
+    ASSERT_NO_THROW(api = container->Bind<HalvixClientApi>(true));
+    const std::string problem = "[BackendSettings] The backend settings did not load: the resource \"HalvixEnv\" "
+                                "(Resources/HalvixEnv.json) is missing or does not load";
+    EXPECT_EQ(api->SettingsProblem(), problem);
+    EXPECT_TRUE(log.AnyContains(problem)) << "said at once";
+    std::vector<std::shared_ptr<BackendError>> errors;
+    api->AddOnErrorOccured(
+        IHalvixClientApi::ErrorHandler([&](std::shared_ptr<BackendError> error) { errors.push_back(error); }));
+    BackendTesting::FakeHttp http;
+    api->SetHttpClient(http.client);
+
+    auto request = std::make_shared<LoginWithCustomIDRequest>();
+    request->CustomId = "player";
+    auto login = api->LoginWithCustomID(request);
+    auto time = api->GetTime(std::make_shared<GetTimeRequest>());
+    ASSERT_TRUE(runtime.RunUntilDone(login) && runtime.RunUntilDone(time));
+    for (const auto& error : {login.Result()->BackendError, time.Result()->BackendError}) {
+        ASSERT_NE(error, nullptr);
+        EXPECT_EQ(error->Message.value_or(""), problem);
+    }
+    EXPECT_EQ(errors.size(), 2u) << "each reported as a failed call";
+    EXPECT_TRUE(http.transport->Requests().empty()) << "nothing sent";
+
+    Engine::Resources::SetRoot(previousRoot);
+    Engine::DataAsset::ClearCache();
+    Engine::Resources::ClearCache();
+    std::filesystem::remove_all(root);
+}
+
 } // namespace

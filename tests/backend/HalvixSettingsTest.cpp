@@ -100,10 +100,20 @@ TEST_F(HalvixSettingsTest, AMissingEnvironmentFailsWithTheSettingsMessage) {
         } catch (const Brasswick::Core::Exception& e) {
             EXPECT_STREQ(e.what(), kFailure);
         }
+        // Without throwing, the same failure says what is missing.
+        std::string problem;
+        EXPECT_EQ(HalvixSettings::TryLoad(&problem), nullptr);
+        EXPECT_NE(problem.find("\"HalvixEnv\""), std::string::npos) << problem;
     }
+    WriteEnvironment(R"({"Config":2,"developmentEnvironment":{"asset":"Halvix/Dev"}})");
+    std::string problem;
+    EXPECT_EQ(HalvixSettings::TryLoad(&problem), nullptr);
+    EXPECT_EQ(problem, "\"HalvixEnv\" chooses the Production environment, which names no settings asset");
     fs::remove(_root / "Resources" / "HalvixEnv.json");
     ClearCaches();
     EXPECT_THROW(HalvixSettings::Load(), Brasswick::Core::Exception) << "no resource at all";
+    EXPECT_EQ(HalvixSettings::TryLoad(&problem), nullptr);
+    EXPECT_EQ(problem, "the resource \"HalvixEnv\" (Resources/HalvixEnv.json) is missing or does not load");
 }
 
 TEST_F(HalvixSettingsTest, FieldsTakeTheAssetsValuesOrTheirDefaults) {

@@ -2,24 +2,39 @@
 // id maps tie dragons, nests and cards together, the stage tuples, and the
 // lookups the screens use.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "assets/AssetBundleService.h"
+#include "assets/CindervaleImageService.h"
 #include "collection/DragonAttractionEntityPair.h"
 #include "economy/CharacterData.h"
 #include "economy/Currency.h"
 #include "economy/CurrencyData.h"
 #include "economy/UpgradeableCurrency.h"
 #include "economy/UpgradeableCurrencyData.h"
+#include "engine/assets/DataAsset.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/io/Paths.h"
+#include "engine/render/SpriteRegistry.h"
 #include "game/content/CindervaleDatabaseService.h"
 #include "game/content/CurrencyAssetData.h"
 #include "idle/TagData.h"
+#include "kernel/DiContainer.h"
+#include "kernel/Exceptions.h"
+#include "kernel/KernelServicesTestSupport.h"
 #include "game/content/RewardData.h"
 #include "localization/ScriptLocalization.h"
 #include "stage/CindervaleLevelData.h"
+#include "tests/support/engine/PackedArchives.h"
+#include "tests/support/engine/ProcessSupport.h"
+#include "tests/support/engine/TestPaths.h"
 #include "tests/support/kernel/InMemoryAssetBundleService.h"
 
 namespace {
@@ -321,5 +336,106 @@ TEST(StageRecordsTest, CardIdsPutCardBeforeTheFirstMarkerAndTintsDefaultToWhite)
     EXPECT_EQ(level.GetTintFromType(CindervaleLevelData::eTintableType::ForegroundColor).r, 0.5f);
     EXPECT_EQ(level.GetTintFromType(CindervaleLevelData::eTintableType::BackgroundColor).g, 1.0f);
 }
+
+// The shipped archives packed again with one nest record changed, loaded as the game loads them:
+// through the archive service, with the image service's atlases loaded. A nest that names what
+// the content lacks fails the load; the log names the record's file and the nest.
+struct NestFault {
+    const char* name;
+    std::function<void(Engine::Json::Value& fields)> edit;
+    // What the log says of the nest; empty: it loads.
+    const char* fault;
+};
+
+class NestRecordCheck : public ::testing::TestWithParam<NestFault> {
+protected:
+    void SetUp() override {
+        _dir = std::filesystem::temp_directory_path() /
+               ("cindervale-nest-check-" + std::to_string(::getpid()) + "-" + GetParam().name);
+        std::filesystem::remove_all(_dir);
+        std::string error;
+        const std::filesystem::path shipped =
+            TestSupport::PackEditedArchives(_dir, [&](const std::filesystem::path& sources) {
+                if (!GetParam().edit) return;
+                EXPECT_TRUE(TestSupport::EditRecordFields(sources / "mg01_content" / "Attraction_mg01_generator01.json",
+                                                          GetParam().edit, error))
+                    << error;
+            }, error);
+        ASSERT_FALSE(shipped.empty()) << error;
+        Engine::Paths::SetShippedFilesPath(shipped);
+        Brasswick::Core::ImageService::DefinitionSuffix().clear();
+    }
+    void TearDown() override {
+        runtime.reset();
+        Engine::SpriteRegistry::Clear();
+        Brasswick::Core::ImageService::DefinitionSuffix().clear();
+        Engine::Paths::SetShippedFilesPath({});
+        std::filesystem::remove_all(_dir);
+    }
+
+    template <class Task>
+    void Finish(Task& task) {
+        for (int frame = 0; frame < 200 && !task.IsCompleted(); ++frame) Engine::Runtime::Instance().Step(16);
+        ASSERT_TRUE(task.IsCompleted());
+    }
+
+    std::unique_ptr<KernelServicesTest::SteppedRuntime> runtime = std::make_unique<KernelServicesTest::SteppedRuntime>();
+    KernelServicesTest::LogRecorder log;
+    std::filesystem::path _dir;
+};
+
+TEST_P(NestRecordCheck, ANestNamingWhatTheContentLacksFailsTheLoadNamingItsFileAndId) {
+    auto archives = std::make_shared<Brasswick::Core::AssetBundles::AssetBundleService>();
+    auto fetched = archives->InitializeBundles(false, std::string("ld/"));
+    Finish(fetched);
+    ASSERT_TRUE(fetched.IsCompletedSuccessfully());
+    auto* container = Engine::GameObject::Create("Container")->AddComponent<Brasswick::Core::DiContainer>();
+    std::shared_ptr<CindervaleImageService> images = container->Bind<CindervaleImageService>();
+    images->SetAssetBundleService(archives);
+    ASSERT_TRUE(images->Initialize().IsCompleted());
+    auto atlases = images->LoadSpriteAtlases();
+    Finish(atlases);
+    ASSERT_NE(images->attractionUIAtlas(), nullptr);
+
+    CindervaleDatabaseService database;
+    database.SetAssetBundleService(archives);
+    auto load = database.Load("mg01_content", "");
+    Finish(load);
+    const NestFault& fault = GetParam();
+    if (*fault.fault == '\0') {
+        EXPECT_TRUE(load.IsCompletedSuccessfully()) << "the shipped nests name what the content holds";
+        EXPECT_FALSE(log.Has(Engine::LogLevel::Error, "[CindervaleDatabaseService]"));
+        return;
+    }
+    ASSERT_TRUE(load.IsFaulted());
+    try {
+        std::rethrow_exception(load.Exception());
+    } catch (const Brasswick::Core::DataLoadException& e) {
+        EXPECT_EQ(e.Item(), "nest mg01_generator01");
+    } catch (...) {
+        ADD_FAILURE() << "not a failure to load designer data";
+    }
+    const std::string line = std::string("[CindervaleDatabaseService] archive mg01_content entry "
+                                         "Attraction_mg01_generator01.json: the nest \"mg01_generator01\" ") +
+                             fault.fault;
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error, line), 1) << line;
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error, "[CindervaleDatabaseService] "), 1) << "only that nest is at fault";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ShippedNests, NestRecordCheck,
+    ::testing::Values(
+        NestFault{"AsShipped", nullptr, ""},
+        NestFault{"NoGUID", [](Engine::Json::Value& nest) { nest.erase("GUID"); }, "has no GUID"},
+        NestFault{"UnknownDragon",
+                  [](Engine::Json::Value& nest) {
+                      nest["AssociatedDragons"] = Engine::Json::Value::array({"mg01_character99"});
+                  },
+                  "names the dragon \"mg01_character99\", which the content has no record of"},
+        NestFault{"UnknownIcon",
+                  [](Engine::Json::Value& nest) { nest["ModelData"]["IconName"] = "attraction_icon_999"; },
+                  "names the icon \"attraction_icon_999\", which the nest atlas Bundled_Attractions_UI_Atlas does "
+                  "not hold"}),
+    [](const ::testing::TestParamInfo<NestFault>& info) { return std::string(info.param.name); });
 
 } // namespace

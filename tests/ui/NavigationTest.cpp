@@ -424,6 +424,40 @@ TEST_F(Navigation, TheRootCanvasStacksItsLayersAndViewsSortByOrderInLayer) {
     EXPECT_EQ(order, (std::vector<std::string>{"SortB", "SortC", "SortD", "SortA"}));
 }
 
+TEST_F(Navigation, OverlaysSortAmongTheirLayersOverlaysAndStayAboveAViewOnTheirLayer) {
+    fs::create_directories(root / "Resources/Prefabs/UI");
+    fs::copy_file(TestSupport::SourceDir() / "data/Resources/Prefabs/UI/UICanvas.json",
+                  root / "Resources/Prefabs/UI/UICanvas.json");
+    Write("Prefabs/UI/Views/TopScreen.json",
+          R"({"components": [{"type": "UILayer", "fields": {"Layer": 4}}, {"type": "ViewBase"}]})");
+    Write("Prefabs/UI/Overlays/OverlayLow.json",
+          R"({"components": [{"type": "UILayer", "fields": {"OrderInLayer": 1}}, {"type": "OverlayBase"}]})");
+    Write("Prefabs/UI/Overlays/OverlayHigh.json",
+          R"({"components": [{"type": "UILayer", "fields": {"OrderInLayer": 5}}, {"type": "OverlayBase"}]})");
+    Engine::Resources::ClearCache();
+    auto canvasTemplate = Engine::Template::Load("Prefabs/UI/UICanvas");
+    ASSERT_TRUE(canvasTemplate);
+    auto* canvas = canvasTemplate->Instantiate(nullptr)->GetComponent<UICanvas>();
+    ASSERT_NE(canvas, nullptr);
+    ui->SetDependencies(canvas, &nav);
+    ui->PreLoadViews(std::vector<std::string>{"TopScreen"});
+    auto children = [&](UILayer::eUILayer layer) {
+        std::vector<std::string> names;
+        Engine::Transform* container = canvas->FindLayer(layer)->transform();
+        for (int i = 0; i < container->childCount(); ++i) names.push_back(container->GetChild(i)->gameObject()->name());
+        return names;
+    };
+    // The first open overlay, on the top layer: after the screen there, not under it.
+    ui->ShowOverlay("OverlayHigh", {}, {}, {}, false, true, UILayer::eUILayer::Boot);
+    EXPECT_EQ(children(UILayer::eUILayer::Boot), (std::vector<std::string>{"TopScreen", "OverlayHigh"}));
+    ui->ShowOverlay("OverlayLow", {}, {}, {}, false, true, UILayer::eUILayer::Boot);
+    ui->ShowOverlay("OverlayHigh", {}, {}, {}, false, true, UILayer::eUILayer::Overlay);
+    ui->ShowOverlay("OverlayLow", {}, {}, {}, false, true, UILayer::eUILayer::Overlay);
+    EXPECT_EQ(children(UILayer::eUILayer::Overlay), (std::vector<std::string>{"OverlayLow", "OverlayHigh"}));
+    EXPECT_EQ(children(UILayer::eUILayer::Boot), (std::vector<std::string>{"TopScreen", "OverlayLow", "OverlayHigh"}))
+        << "the screen on the layer stays under its dialogs";
+}
+
 TEST_F(Navigation, ADismissedPermanentOverlayLeavesThePermanentList) {
     OverlayBase* hud = ui->ShowOverlay("OverlayYesNo", {}, {}, {}, true);
     OverlayBase* open = ui->ShowOverlay("OverlayYesNo");

@@ -3,10 +3,13 @@
 #include "kernel/MessageConstants.h"
 #include "kernel/Messenger.h"
 
+#include "engine/core/Awaiters.h"
 #include "engine/core/Delegate.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/platform/Application.h"
 #include "engine/text/TextFormat.h"
 
 #include <algorithm>
@@ -130,9 +133,26 @@ void LoadingOverlay::OnLoadAssetBundleProgress(std::string progressString, uint6
 
 // ---- SplashViewBase -----------------------------------------------------------
 
+namespace {
+
+// A plain function, not a member: the splash view may be gone by the next frame.
+Engine::Task<void> CheckBootSceneLoaded(Engine::Scene boot) {
+    // A load asked for inside a hook happens at the end of that frame. (Its objects need not
+    // stay in it: the installer keeps itself across loads.)
+    co_await Engine::NextFrame();
+    if (boot.IsValid() && !Engine::SceneLoader::LastBuildFailed(SplashViewBase::kBootSceneName)) co_return;
+    Engine::Log::Error(std::string("[SplashViewBase] The scene \"") + SplashViewBase::kBootSceneName +
+                       "\" did not load: the game cannot start");
+    Engine::Application::SetExitCode(1);
+    Engine::Application::Quit();
+}
+
+} // namespace
+
 void SplashViewBase::OnFirstFrame() {
     Core::BaseBehaviour::OnFirstFrame();
-    Engine::SceneManager::LoadScene(kBootSceneName, Engine::LoadSceneMode::Additive);
+    _bootSceneChecked =
+        CheckBootSceneLoaded(Engine::SceneManager::LoadScene(kBootSceneName, Engine::LoadSceneMode::Additive));
 }
 
 // ---- UpgradeScrimOverlay ------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "engine/animation/Timeline.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Task.h"
 #include "engine/ui/Label.h"
 
 #include <cstdint>
@@ -53,7 +54,9 @@ private:
 };
 ENGINE_CLASS(LoadingOverlay, OverlayBase);
 
-// Loads the boot scene next to the splash scene when it starts.
+// Loads the boot scene next to the splash scene when it starts. The boot scene builds the app:
+// when it is not registered or its file is missing or broken (said when it was read), the game
+// cannot start: that is said in the log and the app quits with exit code 1.
 class SplashViewBase : public Engine::ComponentImpl<SplashViewBase, Core::BaseBehaviour> {
 public:
     static constexpr const char* kBootSceneName = "Boot";
@@ -62,6 +65,9 @@ public:
 
 protected:
     void OnFirstFrame() override;
+
+private:
+    Engine::Task<void> _bootSceneChecked;
 };
 ENGINE_CLASS(SplashViewBase, Core::BaseBehaviour);
 

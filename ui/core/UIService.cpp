@@ -97,7 +97,27 @@ void UIService::OrderSiblings(std::vector<Engine::Ref<OverlayBase>>& overlays, b
     std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
         return SortKey(a.Get()) < SortKey(b.Get());
     });
-    for (size_t i = 0; i < sorted.size(); ++i) sorted[i]->transform()->SetSiblingIndex(static_cast<int>(i));
+    // Each parent's overlays take, in sorted order, the places among its children that they hold
+    // now; its other children keep theirs. So a dialog shown on a layer that also holds a view
+    // (the boot screen's) stays above it, and on a layer of overlays only, the ranks are the places.
+    std::vector<Engine::Transform*> parents;
+    for (const auto& overlay : sorted)
+        if (Engine::Transform* parent = overlay->transform()->parent();
+            std::find(parents.begin(), parents.end(), parent) == parents.end())
+            parents.push_back(parent);
+    for (Engine::Transform* parent : parents) {
+        std::vector<Engine::Transform*> order;
+        for (int i = 0; parent != nullptr && i < parent->childCount(); ++i) order.push_back(parent->GetChild(i));
+        auto placed = sorted.begin();
+        for (Engine::Transform*& child : order) {
+            if (std::none_of(sorted.begin(), sorted.end(), [&](const auto& o) { return o->transform() == child; }))
+                continue;
+            placed = std::find_if(placed, sorted.end(), [&](const auto& o) { return o->transform()->parent() == parent; });
+            child = (*placed++)->transform();
+        }
+        // Lowest place first: every move then only shifts children not placed yet.
+        for (size_t i = 0; i < order.size(); ++i) order[i]->SetSiblingIndex(static_cast<int>(i));
+    }
     if (!keepListOrder) overlays = sorted;
 }
 

@@ -18,6 +18,8 @@
 #include "idle/IStage.h"
 #include "idle/StaticDataManager.h"
 #include "kernel/CameraService.h"
+#include "kernel/DevelopmentBuild.h"
+#include "kernel/Exceptions.h"
 #include "kernel/IAssetBundleService.h"
 #include "kernel/MessageConstants.h"
 #include "kernel/Messenger.h"
@@ -159,6 +161,22 @@ void CindervaleUIService::OnTeardown() {
     RemoveBusListeners();
     RemoveListeners();
     _eventManager.reset();
+}
+
+OverlayBase* CindervaleUIService::ShowFailure(const std::string& title, const std::string& text,
+                                             const std::exception& failure, DismissCallback onDismissed) {
+    std::string body = Core::DevelopmentBuild::IsEnabled() ? std::string(failure.what()) : text;
+    // Designer data that did not load is named to the player too.
+    if (const auto* data = dynamic_cast<const Core::DataLoadException*>(&failure);
+        data && !Core::DevelopmentBuild::IsEnabled())
+        body += "\n" + data->Item();
+    try {
+        // The Boot layer is the top one: drawn over every screen there is, and tapped first.
+        return ShowOverlay("OverlayOk", title, body, std::move(onDismissed), false, false, UILayer::eUILayer::Boot);
+    } catch (const std::exception& missing) {
+        Engine::Log::Exception(missing);
+        return nullptr;
+    }
 }
 
 void CindervaleUIService::LoadPermanentOverlays() {

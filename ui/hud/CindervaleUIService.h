@@ -25,6 +25,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,13 @@ public:
     }
     OverlayBase* GetOverlay(eOverlayTypes overlayType) const { return GetOverlay(Name(overlayType)); }
     void DismissOverlay(eOverlayTypes overlayType) { DismissOverlay(Name(overlayType)); }
+    // The dialog of a failure the game cannot go on from: "OverlayOk" on the Boot layer, above
+    // every screen (the boot screen included) and reached first by a tap. Its text is the
+    // failure's own message in a development build, else `text`, with the designer record that
+    // did not load named on a line under it (Core::DataLoadException). None, logged, when the
+    // dialog cannot be shown.
+    OverlayBase* ShowFailure(const std::string& title, const std::string& text, const std::exception& failure,
+                             DismissCallback onDismissed);
 
     Engine::Task<void> Initialize() override;
     void Cleanup() override;
