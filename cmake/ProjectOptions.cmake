@@ -46,7 +46,9 @@ endif()
 # ("Tracer caught signal 11") after a test passed; not intercepting it avoids that.
 set(CINDERVALE_TEST_ENVIRONMENT)
 if(CINDERVALE_SANITIZE)
-  list(APPEND CINDERVALE_TEST_ENVIRONMENT "ASAN_OPTIONS=intercept_tls_get_addr=0")
+  list(APPEND CINDERVALE_TEST_ENVIRONMENT "ASAN_OPTIONS=intercept_tls_get_addr=0"
+    # SDL's per-thread error text, which only SDL_Quit frees (tests/support/lsan.supp).
+    "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp")
 endif()
 
 # The list of heavy headers precompiled once per target.
