@@ -1,6 +1,5 @@
 // The atlas baker: sheets of atlases with art get their pixels and name their texture; sheets of
 // atlases without art pass through; faulty art is refused with the sheet and the sprite named.
-#include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -47,9 +46,6 @@ protected:
     }
     void TearDown() override {
         Engine::SpriteRegistry::Clear();
-        // SDL keeps the last error of a refused SVG in a buffer of this thread that only SDL_Quit
-        // frees, and the baker never initialises SDL: the buffer goes with the case.
-        SDL_TLSCleanup();
         std::error_code ec;
         fs::remove_all(_root, ec);
     }
