@@ -291,7 +291,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 << error;
                         });
                     },
-                    "nest mg01_generator01", true,
+                    "mg01_generator01", true,
                     "archive mg01_content entry Attraction_mg01_generator01.json: the nest \"mg01_generator01\" "
                     "names the dragon \"mg01_character99\", which the content has no record of"},
         FailureCase{"BindListThrows",
