@@ -77,7 +77,7 @@ Engine::Task<void> CindervaleDatabaseService::Load(std::string contentId, std::s
 }
 
 void CindervaleDatabaseService::CheckNests() const {
-    // The icons a nest's panel shows come from the image service's nest atlas, when there is one.
+    // The icon and portrait a nest's panel shows come from the image service's nest atlas, when there is one.
     Brasswick::Core::ImageService::Atlas icons;
     if (Brasswick::Core::DiContainer* container = Brasswick::Core::DiContainer::Instance();
         container && container->IsBound(Engine::Types::Of<CindervaleImageService>()))
@@ -101,9 +101,14 @@ void CindervaleDatabaseService::CheckNests() const {
         for (const std::string& dragonId : nest->AssociatedDragons)
             if (!Dragons->Contains(dragonId))
                 fault("names the dragon \"" + dragonId + "\", which the content has no record of");
-        const std::string icon = nest->ModelData ? nest->ModelData->IconName : std::string();
-        if (icons && !icon.empty() && !Brasswick::Core::ImageService::SpriteOf(icons, icon))
-            fault("names the icon \"" + icon + "\", which the nest atlas " + icons->name() + " does not hold");
+        if (icons && nest->ModelData) {
+            const std::pair<const char*, const std::string*> sprites[] = {{"icon", &nest->ModelData->IconName},
+                                                                          {"portrait", &nest->ModelData->PortraitName}};
+            for (const auto& [kind, name] : sprites)
+                if (!name->empty() && !Brasswick::Core::ImageService::SpriteOf(icons, *name))
+                    fault(std::string("names the ") + kind + " \"" + *name + "\", which the nest atlas " + icons->name() +
+                          " does not hold");
+        }
     }
     if (faults.empty())
         return;

@@ -435,7 +435,11 @@ INSTANTIATE_TEST_SUITE_P(
         NestFault{"UnknownIcon",
                   [](Engine::Json::Value& nest) { nest["ModelData"]["IconName"] = "attraction_icon_999"; },
                   "names the icon \"attraction_icon_999\", which the nest atlas Bundled_Attractions_UI_Atlas does "
-                  "not hold"}),
+                  "not hold"},
+        NestFault{"UnknownPortrait",
+                  [](Engine::Json::Value& nest) { nest["ModelData"]["PortraitName"] = "attraction_portrait_999"; },
+                  "names the portrait \"attraction_portrait_999\", which the nest atlas Bundled_Attractions_UI_Atlas "
+                  "does not hold"}),
     [](const ::testing::TestParamInfo<NestFault>& info) { return std::string(info.param.name); });
 
 } // namespace
