@@ -219,8 +219,9 @@ Engine::Task<void> CindervaleMain::SetIntro() {
 Engine::Task<void> CindervaleMain::SetStage(bool fromBoot) {
     if (!BuildStageLevelData()) co_return;
     if (!fromBoot) {
-        // The rigs and dragon animations of the day before are let go.
-        if (_rigsService) _rigsService->Unload();
+        // The dragon animations of the day before are let go. The rigs stay: the first day's
+        // intro hands over to the stage while its objects still use the rigs' templates, and
+        // the ascension start, the day's other way in, lets them go.
         if (auto* bundles = dynamic_cast<Brasswick::Core::AssetBundles::AssetBundleService*>(_assetBundleService.get()))
             bundles->UnloadBundlesWithContainName("dragon_anims", true);
     }

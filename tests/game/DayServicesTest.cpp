@@ -1,7 +1,7 @@
 // The main object's hold on the game services around a day: a content clear ends the old
 // day's choreography and empties what the services kept of it, the rigs archive is loaded
-// for each day's level and let go between days, and the bridge's pause ends the analytics
-// session.
+// for each phase's level and let go at the ascension start, and the bridge's pause ends the
+// analytics session.
 #include "tests/game/DayWorld.h"
 
 #include <algorithm>
@@ -47,18 +47,16 @@ TEST_F(DayServices, AContentClearEndsTheDaysChoreographyAndEmptiesWhatTheService
     EXPECT_TRUE(slots->RoyalSlots.empty());
 }
 
-TEST_F(DayServices, EachDaysLevelLoadsTheRigsAndASwitchLetsTheOldOnesGoFirst) {
+TEST_F(DayServices, EachPhasesLevelLoadsTheRigsAndTheAscensionStartLetsTheDaysOnesGoFirst) {
+    const std::string rigsBundle = Brasswick::Core::RigsService::kRigsBundleName;
     Boot();
-    EXPECT_EQ(Count(bundles->loadedBundles(), Brasswick::Core::RigsService::kRigsBundleName), 1u);
-    EXPECT_EQ(Count(bundles->unloadedBundles(), Brasswick::Core::RigsService::kRigsBundleName), 0u)
-        << "the boot's day has nothing to let go";
+    EXPECT_EQ(Count(bundles->loadedBundles(), rigsBundle), 1u);
+    EXPECT_EQ(Count(bundles->unloadedBundles(), rigsBundle), 0u) << "the boot's day has nothing to let go";
 
-    Engine::Task<void> show = bridge->LoadGamePlay(false, "");
-    Finish(show);
-    ASSERT_TRUE(show.IsCompletedSuccessfully());
-    const std::vector<std::string>& unloaded = bundles->unloadedBundles();
-    EXPECT_EQ(Count(unloaded, Brasswick::Core::RigsService::kRigsBundleName), 1u);
-    EXPECT_EQ(Count(bundles->loadedBundles(), Brasswick::Core::RigsService::kRigsBundleName), 2u);
+    Content()->BeginAscension();
+    ASSERT_TRUE(StepUntil([&] { return Minigame() != nullptr; }));
+    EXPECT_EQ(Count(bundles->unloadedBundles(), rigsBundle), 1u) << "the ascension start lets the day's rigs go";
+    EXPECT_EQ(Count(bundles->loadedBundles(), rigsBundle), 2u) << "then loads the ascension's";
 }
 
 TEST_F(DayServices, APauseEndsTheAnalyticsSessionAndAResumeLogsNothing) {
