@@ -4,8 +4,9 @@
 // compact JSON object of texts, and beside it "<prefix>_user_data_times", when
 // each value was stored (UTC milliseconds). The values the client has not sent
 // yet are kept in the account's own dirty-data file (DirtyFilePath), never in
-// the real backend's. The debug launcher sets the flag and prefix; disposing
-// the gameplay session clears them (Reset). A start with a named platform
+// the real backend's. The debug launcher sets the flag and prefix; the
+// gameplay service clears them when the app quits (Reset), not at a reboot.
+// A start with a named platform
 // profile plays its own account, whose prefix carries the profile
 // (AccountPrefix); the start without one keeps the bare prefix.
 #include "engine/io/Preferences.h"

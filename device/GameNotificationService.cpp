@@ -213,6 +213,13 @@ double CindervaleGameNotificationService::AutomatedPayoutRate(
     return rate;
 }
 
+void CindervaleGameNotificationService::ScheduleEventNotification(const std::vector<int64_t>& remainingMs) {
+    const std::string title = Localization::ScriptLocalization::Get(EventEndTitleTerm, false);
+    const std::string body = Localization::ScriptLocalization::Get(EventEndBodyTerm, false);
+    for (int64_t left : remainingMs)
+        if (left > 0) ScheduleNotificationInMilliseconds(title, body, static_cast<double>(left));
+}
+
 void CindervaleGameNotificationService::ScheduleGoalNotifications(
     const std::shared_ptr<Ticwork::IContent>& content, const std::shared_ptr<Ticwork::IProjectionService>& projection) {
     std::shared_ptr<Ticwork::IStage> stage = content ? content->currentStage() : nullptr;

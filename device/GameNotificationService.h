@@ -105,6 +105,12 @@ public:
 
     static constexpr std::string_view GoalCompleteTitleTerm = "TXT_PUSHNOTE_GOALCOMPLETE";
     static constexpr std::string_view GoalCompleteBodyTerm = "TXT_PUSHNOTE_GOALCOMPLETE_DESC";
+    static constexpr std::string_view EventEndTitleTerm = "TXT_PUSHNOTE_EVENTEND_TITLE";
+    static constexpr std::string_view EventEndBodyTerm = "TXT_PUSHNOTE_EVENTEND_DESC";
+
+    // Live-event end reminders: one per running event, at its end, given as the milliseconds
+    // left; an event with no time left is reminded of by none.
+    void ScheduleEventNotification(const std::vector<int64_t>& remainingMs);
 
     // Goal-complete reminders of the content's current stage: when the stage's automated
     // generators produce, each active goal that collects the stage's start currency is reminded

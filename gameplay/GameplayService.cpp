@@ -74,7 +74,9 @@ void GameplayService::LateTick() {
     if (Choreographer) Choreographer->LateUpdateChoreographer();
 }
 
-void GameplayService::Dispose() { SimulatedUserProgress::Reset(); }
+void GameplayService::Dispose() {}
+
+void GameplayService::OnApplicationQuit() { SimulatedUserProgress::Reset(); }
 
 Engine::Task<void> GameplayService::EnterGameplay(std::function<void()> onComplete) {
     if (gameStateService) gameStateService->SetState(GameStateService::eState::Gameplay);

@@ -64,7 +64,10 @@ public:
     void Tick() override;
     void FixedTick() override;
     void LateTick() override;
+    // Nothing: the developer launcher's switches (simulation, saved-user prefix) outlive the
+    // container, so a reboot plays on as the launcher said; the quit resets them.
     void Dispose() override;
+    void OnApplicationQuit() override;
 
     Engine::Task<void> EnterGameplay(std::function<void()> onComplete = {});
     void ExitGameplay();

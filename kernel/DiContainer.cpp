@@ -34,6 +34,35 @@ void DiContainer::AddToDependenciesDict(Engine::TypeId key, Binding implementati
     _dependencies.emplace_back(key, std::move(implementation));
 }
 
+std::vector<Engine::TypeId> DiContainer::BoundClasses() const {
+    std::vector<Engine::TypeId> classes;
+    for (const auto& [key, binding] : _dependencies)
+        if (key == binding.type) classes.push_back(key);
+    return classes;
+}
+
+namespace {
+template <class List>
+std::vector<Engine::TypeId> TypesOf(const List& list) {
+    std::vector<Engine::TypeId> types;
+    for (const auto& entry : list) types.push_back(entry.type);
+    return types;
+}
+} // namespace
+
+std::vector<Engine::TypeId> DiContainer::RoleMembers(eRole role) const {
+    switch (role) {
+    case eRole::Initialize: return TypesOf(_initializables);
+    case eRole::Tick: return TypesOf(_tickables);
+    case eRole::LateTick: return TypesOf(_lateTickables);
+    case eRole::FixedTick: return TypesOf(_fixedTickables);
+    case eRole::Pause: return TypesOf(_pausables);
+    case eRole::AsyncPause: return TypesOf(_asyncPausables);
+    case eRole::Dispose: return TypesOf(_disposables);
+    }
+    return {};
+}
+
 std::string DiContainer::ErrorResolving(Engine::TypeId type) {
     return "[DiContainer] Error resolving the dependency type " + std::string(type.QualifiedName());
 }

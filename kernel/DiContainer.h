@@ -84,6 +84,13 @@ public:
     // The live container, or null.
     static DiContainer* Instance() { return _instance.Get(); }
 
+    // What the container holds, for checks of a composition root: the class named by each bind
+    // in bind order (not the extra interface and base-class keys), and the bound classes of
+    // each life-cycle role in the order the role's calls run.
+    enum class eRole { Initialize, Tick, LateTick, FixedTick, Pause, AsyncPause, Dispose };
+    std::vector<Engine::TypeId> BoundClasses() const;
+    std::vector<Engine::TypeId> RoleMembers(eRole role) const;
+
     // Engine notifications.
     void Awake() override;
     void Update() override;
@@ -116,6 +123,8 @@ private:
         std::shared_ptr<I> target;
         bool isComponent = false;
         Engine::Ref<Engine::Component> component;
+        // The class named at the bind.
+        Engine::TypeId type;
 
         I* Get() const { return isComponent && !component ? nullptr : target.get(); }
     };
@@ -210,7 +219,7 @@ void DiContainer::AddRole(std::vector<Role<I>>& list, const std::shared_ptr<T>& 
         role = std::dynamic_pointer_cast<I>(implementation);
     if (!role)
         return;
-    Role<I> entry{role, isComponent, {}};
+    Role<I> entry{role, isComponent, {}, Engine::Types::Of<T>()};
     if constexpr (std::is_base_of_v<Engine::Component, T>) {
         if (isComponent)
             entry.component = Engine::Ref<Engine::Component>(implementation.get());

@@ -19,6 +19,8 @@
 #include "collection/IStoreRefreshCharacterData.h"
 #include "economy/IModifierManager.h"
 #include "idle/ContentEvents.h"
+#include "progression/events/IEventContent.h"
+#include "game/content/CindervaleEventSettings.h"
 #include "idle/Exceptions.h"
 #include "idle/LoaderService.h"
 #include "idle/SavedDataManager.h"
@@ -319,8 +321,17 @@ void CindervaleContent::BeginStage(std::shared_ptr<IStage> stage) {
     const std::string stageId = stage ? stage->instanceId() : std::string();
     if (_analyticsService) {
         _analyticsService->SetUserProperty("content_id", _instanceId);
-        if (!IsEvent())
+        if (IsEvent()) {
+            // An event world names its live event: the server's event and the settings played.
+            const auto* eventContent = dynamic_cast<const IEventContent*>(this);
+            std::shared_ptr<IEventSettings> settings = eventContent ? eventContent->eventSettings() : nullptr;
+            auto cindervaleSettings = std::dynamic_pointer_cast<CindervaleEventSettings>(settings);
+            _analyticsService->SetUserProperty("event_server_id",
+                                               cindervaleSettings ? cindervaleSettings->ServerId() : std::string());
+            _analyticsService->SetUserProperty("event_settings_id", settings ? settings->instanceId() : std::string());
+        } else {
             _analyticsService->SetUserProperty("stage_id", stageId);
+        }
     }
     const std::vector<std::string>& stageIds = StageIds();
     const int32_t position = IndexOf(stageIds, stageId);
@@ -579,7 +590,7 @@ std::optional<::Cindervale::GameNotification> CindervaleContent::Notification(in
     if (!params) {
         Engine::Log::Error("[CindervaleContent] The tuning asset has no notification parameters for " +
                            ::Cindervale::ScheduledNotificationParams::Name(static_cast<NotificationType>(type)));
-        return notification;
+        return std::nullopt;
     }
     notification.Title = Brasswick::Core::Localization::ScriptLocalization::Get(params->TitleLocId, false);
     notification.Body = Brasswick::Core::Localization::ScriptLocalization::Get(params->DescriptionLocId, false);

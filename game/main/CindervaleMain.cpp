@@ -54,6 +54,8 @@
 #include "stage/GachaService.h"
 #include "store/promotions/CindervalePromoService.h"
 #include "game/content/CindervaleTradeService.h"
+#include "collection/DragonSlotService.h"
+#include "assets/RigsService.h"
 #include "stage/HudGoalService.h"
 #include "stage/DragonData.h"
 #include "stage/StageInstanceParams.h"
@@ -91,6 +93,9 @@ void CindervaleMain::DeclareInjectedFields(Brasswick::Core::InjectedFields<Cinde
     fields.Inject("_notificationService", &CindervaleMain::_notificationService, optional);
     fields.Inject("_analyticsService", &CindervaleMain::_analyticsService, optional);
     fields.Inject("_playerInfo", &CindervaleMain::_playerInfo, optional);
+    fields.Inject("_slotService", &CindervaleMain::_slotService, optional);
+    fields.Inject("_vantoraService", &CindervaleMain::_vantoraService, optional);
+    fields.Inject("_rigsService", &CindervaleMain::_rigsService, optional);
 }
 
 void CindervaleMain::BeginBench(const char* key) const {
@@ -333,18 +338,30 @@ void CindervaleMain::ClearContent() {
             Brasswick::Core::DateTimeUtility::ConvertToUnixTime(Brasswick::Core::DateTimeUtility::GetUtcTime()));
     }
     Main::ClearContent();
+    // The game's services let go of the content in a fixed order; the gameplay service ends
+    // the choreography, so no nest of the old day stays live on the cleared generators.
+    if (_databaseService)
+        _databaseService->ClearContent();
     if (Brasswick::UI::CindervaleUIService* ui = _uiService.Get())
         ui->ClearContent();
-    if (_discStorageService)
-        _discStorageService->ClearContent();
     if (NISService* nis = _nisService.Get())
         nis->ClearContent();
-    if (Ticwork::Cindervale::CindervalePromoService* promos = _promoService.Get())
-        promos->ClearContent();
-    if (TicworkService* bridge = _ticworkService.Get())
-        bridge->ClearContent();
+    if (CindervaleGameplayService* gameplay = _gameplayService.Get())
+        gameplay->ClearContent();
     if (auto liveEvents = Brasswick::Core::DiContainer::Resolve<CindervaleLiveEventService>(false))
         liveEvents->ClearContent();
+    if (Ticwork::Cindervale::CindervalePromoService* promos = _promoService.Get())
+        promos->ClearContent();
+    if (_goalService)
+        _goalService->ClearContent();
+    if (_slotService)
+        _slotService->ClearContent();
+    if (TicworkService* bridge = _ticworkService.Get())
+        bridge->ClearContent();
+    if (_vantoraService)
+        _vantoraService->ClearContent();
+    if (_discStorageService)
+        _discStorageService->ClearContent();
 }
 
 void CindervaleMain::Cleanup() {
@@ -369,9 +386,13 @@ void CindervaleMain::Terminate() {
     Main::Terminate();
 }
 
-void CindervaleMain::OnDestroy() {
+void CindervaleMain::OnApplicationQuit() {
     ContentId.clear();
     EventSettingsId.clear();
+    CanvasMain::OnApplicationQuit();
+}
+
+void CindervaleMain::OnDestroy() {
     // Also unhooks the listeners of a start-up that failed half-way.
     UnregisterEventListeners();
     UnregisterDayListeners();

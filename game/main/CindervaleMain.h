@@ -37,6 +37,8 @@ class CindervaleAnalyticsService;
 class CindervaleGameNotificationService;
 class DiscStorageService;
 class IAssetBundleService;
+class RigsService;
+class VantoraService;
 namespace Backend {
 class IPlayerInfo;
 }
@@ -72,6 +74,7 @@ class CindervaleContent;
 class CindervaleEventSettings;
 class CindervalePromoService;
 class CindervaleTradeService;
+class DragonSlotService;
 class SeasonSpellBookStartEvent;
 class SeasonSpellBookEndEvent;
 class SeasonSpellBookFinishEvent;
@@ -268,12 +271,15 @@ public:
     // message "ForceSetStage".
     void OnStageLoadComplete() override;
 
-    // Resets the launcher's statics, then terminates (after a completed
-    // start-up) and drops the framework registration.
+    // Terminates (after a completed start-up) and drops the framework
+    // registration.
     void OnDestroy() override;
+    // Resets the launcher's statics.
+    void OnApplicationQuit() override;
 
     // A content and a live-event settings id chosen in a debug launcher;
-    // reset when the main object is destroyed.
+    // reset when the app quits (a reboot, which destroys the main object,
+    // keeps them).
     static std::string ContentId;
     static std::string EventSettingsId;
 
@@ -314,6 +320,10 @@ protected:
     std::shared_ptr<Brasswick::Core::CindervaleGameNotificationService> _notificationService;
     std::shared_ptr<Brasswick::Core::CindervaleAnalyticsService> _analyticsService;
     std::shared_ptr<Brasswick::Core::Backend::IPlayerInfo> _playerInfo;
+    std::shared_ptr<Ticwork::Cindervale::DragonSlotService> _slotService;
+    std::shared_ptr<Brasswick::Core::VantoraService> _vantoraService;
+    // The rigs archive is loaded for each phase's level and let go between days.
+    std::shared_ptr<Brasswick::Core::RigsService> _rigsService;
 
 private:
     // A framework service of the bound context; null before it is bound.

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "assets/AssetBundleService.h"
+#include "assets/RigsService.h"
 #include "backend/IPlayerInfo.h"
 #include "cutscenes/NISService.h"
 #include "device/AchievementService.h"
@@ -196,6 +197,10 @@ Engine::Task<void> CindervaleMain::SetIntro() {
     Engine::Ref<CindervaleMain> self(this);
     CindervaleGameplayService* gameplay = _gameplayService.Get();
     if (gameplay == nullptr) co_return;
+    if (_rigsService) {
+        co_await _rigsService->Load();
+        if (!self) co_return;
+    }
     co_await gameplay->EnterGameplay({});
     if (!self) co_return;
     gameplay->ActiveState = ePhase::MainStage;
@@ -213,14 +218,22 @@ Engine::Task<void> CindervaleMain::SetIntro() {
 
 Engine::Task<void> CindervaleMain::SetStage(bool fromBoot) {
     if (!BuildStageLevelData()) co_return;
-    if (!fromBoot)
+    if (!fromBoot) {
+        // The dragon animations of the day before are let go. The rigs stay: the first day's
+        // intro hands over to the stage while its objects still use the rigs' templates, and
+        // the ascension start, the day's other way in, lets them go.
         if (auto* bundles = dynamic_cast<Brasswick::Core::AssetBundles::AssetBundleService*>(_assetBundleService.get()))
             bundles->UnloadBundlesWithContainName("dragon_anims", true);
+    }
     CindervaleGameplayService* gameplay = _gameplayService.Get();
     if (gameplay == nullptr) co_return;
     // Read before the stage's level replaces the gacha level.
     comingFromGacha = gameplay->ActiveState == ePhase::Gacha;
     Engine::Ref<CindervaleMain> self(this);
+    if (_rigsService) {
+        co_await _rigsService->Load();
+        if (!self) co_return;
+    }
     co_await gameplay->EnterGameplay({});
     if (!self) co_return;
     gameplay->ActiveState = ePhase::MainStage;
@@ -373,6 +386,10 @@ Engine::Task<void> CindervaleMain::AscensionStartAsync() {
     try {
         CindervaleGameplayService* gameplay = _gameplayService.Get();
         if (gameplay != nullptr && BuildAscensionLevelData()) {
+            if (_rigsService) {
+                _rigsService->Unload();
+                co_await _rigsService->Load();
+            }
             co_await gameplay->EnterGameplay({});
             gameplay->ActiveState = ePhase::Ascension;
             if (_ascensionService) _ascensionService->OnAscensionLevelLoaded();
@@ -651,6 +668,12 @@ void CindervaleMain::ScheduleNotifications() {
           content->GetAdBoostFinishNotification()})
         if (reminder) _notificationService->ScheduleNotification(*reminder);
     _notificationService->ScheduleGoalNotifications(content, FromFramework<Ticwork::IProjectionService>());
+    if (auto liveEvents = Brasswick::Core::DiContainer::Resolve<CindervaleLiveEventService>(false)) {
+        std::vector<int64_t> remaining;
+        for (const std::shared_ptr<Ticwork::Cindervale::CindervaleEventSettings>& event : liveEvents->GetRelevantEvents())
+            if (event && event->isActive()) remaining.push_back(event->TimeRemaining());
+        _notificationService->ScheduleEventNotification(remaining);
+    }
 }
 
 void CindervaleMain::OnApplicationFocus(bool focused) {

@@ -241,9 +241,6 @@ void MainGameInstaller::InstallBindings() {
     c.Bind<AnalyticsSdkService>();
     _vantoraService = c.Bind<VantoraService>(true);
     _backendClientService = c.Bind<Backend::CindervaleBackendClientService>(true, true);
-    c.Bind<Backend::LeaderBoardApi>(true);
-    // Also under the stage-statistic interface the game content sends the day reached by.
-    c.Bind<Services::CindervaleLeaderBoardService>(true);
     _ticworkService =
         BindFromSlot<::Cindervale::TicworkService>(_settings->TicworkServiceTemplate, false, false);
     _databaseService = c.Bind<::Cindervale::CindervaleDatabaseService>(false, true);
@@ -270,24 +267,27 @@ void MainGameInstaller::InstallBindings() {
     BindFromSlot<::Cindervale::NISService>(_settings->NISTemplate, true, false);
     BindFromSlot<::Ticwork::Cindervale::CindervaleAudioService>(_settings->AudioServiceTemplate,
                                                                                     false, true);
+    c.Bind<Backend::LeaderBoardApi>(true);
     c.Bind<Metadata::StoreApi>(true);
     c.Bind<Services::CindervaleBackendCloudCodeService>();
+    // Also under the stage-statistic interface the game content sends the day reached by.
+    c.Bind<Services::CindervaleLeaderBoardService>(true);
     c.Bind<::Cindervale::AscensionService>(true);
     BindFromSlot<::Cindervale::GachaService>(_settings->GachaServiceTemplate, true, false);
     // Also under the deal interfaces the gameplay screen and the cut-scene actions ask.
     BindFromSlot<::Ticwork::Cindervale::CindervalePromoService>(_settings->PromoServiceTemplate,
                                                                                     true, false);
     c.Bind<::Cindervale::GoalService>(true);
+    c.Bind<CindervaleAnalyticsService>(true, true);
+    c.Bind<::Ticwork::Cindervale::CindervaleTradeService>();
+    // Also under the slot interface the green nest asks.
+    c.Bind<::Ticwork::Cindervale::DragonSlotService>(true);
     // Also under the interfaces the event settings and the gameplay screen ask.
     std::shared_ptr<::Cindervale::CindervaleLiveEventService> liveEvents =
         c.Bind<::Cindervale::CindervaleLiveEventService>(true);
     // The built-in backend computes an event's end rewards itself.
     if (auto simulator = std::dynamic_pointer_cast<Halvix::HalvixClientApiSimulator>(api))
         ::Cindervale::SimulatedEventRewards::Register(simulator, liveEvents);
-    c.Bind<CindervaleAnalyticsService>(true, true);
-    c.Bind<::Ticwork::Cindervale::CindervaleTradeService>();
-    // Also under the slot interface the green nest asks.
-    c.Bind<::Ticwork::Cindervale::DragonSlotService>(true);
     c.Bind<AchievementService>();
     // Also under IRigsService, the key cut-scene actors load their rigs by.
     c.Bind<RigsService>(true);

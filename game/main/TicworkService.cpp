@@ -28,6 +28,7 @@
 #include "kernel/CindervaleUserService.h"
 #include "kernel/ConfigService.h"
 #include "kernel/DragonUserData.h"
+#include "device/AnalyticsService.h"
 #include "kernel/Messenger.h"
 #include "progression/rewards/GrantRewardPlayerEvent.h"
 #include "progression/rewards/IReward.h"
@@ -46,6 +47,8 @@ void TicworkService::DeclareInjectedFields(Brasswick::Core::InjectedFields<Ticwo
     INJECT_PRIVATE_FIELD(fields, TicworkService, _userService);
     fields.Inject("_uiService", &TicworkService::_uiService, Engine::InjectOptions{.isPrivate = true, .optional = true});
     fields.Inject("_configService", &TicworkService::_configService,
+                  Engine::InjectOptions{.isPrivate = true, .optional = true});
+    fields.Inject("_analyticsService", &TicworkService::_analyticsService,
                   Engine::InjectOptions{.isPrivate = true, .optional = true});
 }
 
@@ -73,11 +76,6 @@ Engine::Task<void> TicworkService::InitializeTicwork(std::string benchKey) {
     co_await main->InitializeContent();
 }
 
-bool TicworkService::AdvanceDayPending() const {
-    std::shared_ptr<DragonUserData> user = _userService ? _userService->DragonUserData() : nullptr;
-    return user && user->AdvanceDayPending;
-}
-
 Engine::Task<void> TicworkService::LoadGamePlay(
     bool fromBoot, std::string contentId, std::shared_ptr<Ticwork::Cindervale::CindervaleEventSettings> eventSettings) {
     return LoadGamePlayAsync(fromBoot, std::move(contentId), std::move(eventSettings));
@@ -88,8 +86,6 @@ Engine::Task<void> TicworkService::LoadGamePlayAsync(
     CindervaleMain* main = _cindervaleMainInstance.Get();
     if (!main)
         throw std::logic_error("[TicworkService][LoadGamePlay] The service holds no main object.");
-    // Read before the stage load clears it.
-    const bool advancePending = AdvanceDayPending();
     if (!fromBoot) {
         main->SetEventSettings(std::move(eventSettings));
         if (contentId.empty())
@@ -97,8 +93,7 @@ Engine::Task<void> TicworkService::LoadGamePlayAsync(
         co_await main->LoadEntities(contentId);
         co_await main->StartGame(contentId);
     }
-    // A pending advance was carried out by the stage load: the new day's gameplay shows here.
-    (void)advancePending;
+    // A pending advance was carried out by the stage load, which left the new day's gameplay to here.
     co_await main->LoadStageGameplay(fromBoot);
 }
 
@@ -390,7 +385,9 @@ void TicworkService::Tick() {
     ShowWelcomeBack();
 }
 
-void TicworkService::Pause(bool) {}
+void TicworkService::Pause(bool pause) {
+    if (pause && _analyticsService) _analyticsService->LogSessionEnd();
+}
 
 void TicworkService::OnDestroy() {
     ClearTargetGenerators();

@@ -52,6 +52,7 @@ class CindervaleUI;
 } // namespace Ticwork
 
 namespace Brasswick::Core {
+class AnalyticsService;
 class ConfigService;
 }
 
@@ -82,8 +83,9 @@ public:
     Engine::Task<void> InitializeTicwork(std::string benchKey);
     // Shows the stage. Unless fromBoot, first switches to contentId (the
     // default content when empty) through LoadEntities and StartGame. A day
-    // advance pending in the user record when the call starts is carried out
-    // by the stage load, which then shows the new day itself.
+    // advance pending in the user record is carried out by the stage load,
+    // which loads the new day's stage but not its gameplay: the gameplay is
+    // shown here, once, pending advance or not.
     // eventSettings: the live event whose world is entered; null for the main world.
     Engine::Task<void> LoadGamePlay(bool fromBoot, std::string contentId,
                                     std::shared_ptr<Ticwork::Cindervale::CindervaleEventSettings> eventSettings = nullptr);
@@ -166,6 +168,7 @@ public:
     // When a welcome back is due after a resume, the Gameplay view is active
     // and no dialog (other than a welcome back) is open: shows it.
     void Tick() override;
+    // A pause ends the analytics session; a resume logs nothing.
     void Pause(bool pause) override;
 
     // Leaves no framework subscription behind.
@@ -181,7 +184,6 @@ private:
                                          std::shared_ptr<Ticwork::Cindervale::CindervaleEventSettings> eventSettings);
     std::vector<Ticwork::CurrencyAmount> CalculateReward(const std::shared_ptr<Ticwork::IReward>& reward,
                                                          Engine::Random& random) const;
-    bool AdvanceDayPending() const;
     std::shared_ptr<Ticwork::IContent> LoadedContent() const;
     void SubscribeOffline();
     void UnsubscribeOffline();
@@ -198,6 +200,7 @@ private:
     // dialog to show, and the default minimum time away applies.
     Engine::Ref<Brasswick::UI::UIService> _uiService;
     std::shared_ptr<Brasswick::Core::ConfigService> _configService;
+    std::shared_ptr<Brasswick::Core::AnalyticsService> _analyticsService;
 
     // The template names the main object on its child.
     ENGINE_JSON_BASE(TicworkService, _cindervaleMainInstance)

@@ -23,6 +23,10 @@
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform/LocalNotifications.h"
 #include "idle/NumberFormatter.h"
+#include "kernel/ConfigService.h"
+#include "kernel/DiContainer.h"
+#include "kernel/GameplayConfig.h"
+#include "kernel/ScheduledNotificationParams.h"
 #include "progression/IGoal.h"
 #include "progression/IGoalData.h"
 #include "progression/rewards/ShowcaseTimerTrunk.h"
@@ -170,6 +174,24 @@ TEST_F(DeviceDay, AFocusLossPendsTheChestTheBoostAndTheGoalRemindersInThatOrder)
     EXPECT_GT(boostEnd, lost + Engine::TimeSpan::FromMilliseconds(4 * kHourMs - 60'000));
     EXPECT_NE(pending[2]->notification.body.find(rest), std::string::npos)
         << "the goal's rest: " << pending[2]->notification.body;
+}
+
+TEST_F(DeviceDay, AReminderWhoseKindTheTuningLacksIsNotScheduledAtAll) {
+    Boot();
+    WatchAdForTheBoost();
+    // The tuning without the boost's entry, as a designer's slip would leave it.
+    auto config = Brasswick::Core::DiContainer::Resolve<Brasswick::Core::ConfigService>(false);
+    ASSERT_TRUE(config && config->GameplayConfig);
+    auto tuning = std::make_shared<Brasswick::Core::GameplayConfig>(*config->GameplayConfig);
+    using Kind = Cindervale::ScheduledNotificationParams::eType;
+    ASSERT_EQ(tuning->NotificationParams.erase(Cindervale::ScheduledNotificationParams::Name(Kind::AdBoostFinish)), 1u);
+    config->GameplayConfig = tuning;
+    LoseFocus();
+    for (const std::string& title : PendingTitles()) {
+        EXPECT_NE(title, kBoostOver);
+        EXPECT_FALSE(title.empty()) << "no reminder without its texts";
+    }
+    EXPECT_EQ(LinesContaining("has no notification parameters for AdBoostFinish"), 1);
 }
 
 TEST_F(DeviceDay, RepeatedFocusChangesLeaveOneSetOfReminders) {

@@ -257,7 +257,9 @@ protected:
         ASSERT_TRUE(Engine::LocalizationManager::Instance().LoadFromJsonText(R"({
           "languages": [{"code": "en", "name": "English"}],
           "terms": {"TXT_PUSHNOTE_GOALCOMPLETE": {"en": "Goal complete!"},
-                    "TXT_PUSHNOTE_GOALCOMPLETE_DESC": {"en": "{0} more and your goal is done"}}})",
+                    "TXT_PUSHNOTE_GOALCOMPLETE_DESC": {"en": "{0} more and your goal is done"},
+                    "TXT_PUSHNOTE_EVENTEND_TITLE": {"en": "Event ending"},
+                    "TXT_PUSHNOTE_EVENTEND_DESC": {"en": "Claim your prizes!"}}})",
                                                                              "goal-terms.json"));
         ASSERT_TRUE(Engine::LocalizationManager::Instance().SetCurrentLanguage("en"));
     }
@@ -559,6 +561,19 @@ TEST_F(DeviceServices, AnInterstitialWithoutAManagerCompletesOnce) {
     ads->SetCompletionStatus(eAdCompletionStatus::error); // no manager: nothing to set
     ads->PreloadInterstitial();
     ads->Pause(true);
+}
+
+TEST_F(GoalReminders, EachRunningEventIsRemindedOfAtItsEndAndOneWithNoTimeLeftIsNot) {
+    service.ScheduleEventNotification({90'000, 0, -5, 1500});
+    ASSERT_EQ(manager->Pending().size(), 2u);
+    const int64_t after[] = {90'000, 1500};
+    for (size_t i = 0; i < 2; ++i) {
+        const Engine::LocalNotification& n = manager->Pending()[i]->notification;
+        EXPECT_EQ(n.title, "Event ending");
+        EXPECT_EQ(n.body, "Claim your prizes!");
+        EXPECT_EQ(n.group, "game_channel0");
+        EXPECT_EQ(n.DeliveryTime(), DateTime::LocalNow().AddMilliseconds(after[i]));
+    }
 }
 
 } // namespace DeviceServicesTest

@@ -332,6 +332,39 @@ TEST(CindervaleEventContentTest, WithoutEventSettingsTheTrackStaysAndSaysSoOnce)
     EXPECT_FALSE(world.log->Contains("Could not complete Milestone"));
 }
 
+TEST(CindervaleContentTest, AStageBeginNamesTheContentAndTheDayOrInAnEventWorldTheEvent) {
+    {
+        World world;
+        Kernel kernel;
+        AddGamePools(world);
+        auto data = std::make_shared<CindervaleContentData>(
+            "mg01_content", std::vector<std::string>{"s0", "s1"}, std::vector<CurrencyAmount>{}, "", "", "",
+            std::vector<std::string>{}, std::vector<std::string>{});
+        std::shared_ptr<CindervaleContent> content = MakeContent<CindervaleContent>(world, data);
+        content->Initialize();
+        content->BeginStage(std::make_shared<StageStandIn>("s1"));
+        EXPECT_EQ(kernel.analytics->properties, (std::vector<std::string>{"content_id=mg01_content", "stage_id=s1"}));
+        content->EndStage();
+    }
+    // Settings without the server's information name no server event.
+    struct Case {
+        bool withSettings;
+        std::vector<std::string> properties;
+    };
+    const Case cases[] = {
+        {true, {"content_id=ev_content", "event_server_id=", "event_settings_id=halloween"}},
+        {false, {"content_id=ev_content", "event_server_id=", "event_settings_id="}},
+    };
+    for (const Case& c : cases) {
+        World world;
+        Kernel kernel;
+        EventWorld scene(world, false, c.withSettings);
+        scene.Start();
+        EXPECT_EQ(kernel.analytics->properties, c.properties) << "with settings " << c.withSettings;
+        scene.content->EndStage();
+    }
+}
+
 TEST(CindervaleEventContentTest, AnEventWorldsRecordIsKeyedByTheWorldAndTheEvent) {
     World world;
     auto manager = std::make_shared<CindervaleSavedDataManager>(world.container, nullptr);

@@ -374,12 +374,24 @@ TEST_F(GameStartTest, ADestroyedMainObjectStillTerminatesAfterACompletedStartUp)
     Engine::Object::DestroyImmediate(framework);
     framework = nullptr;
 
-    EXPECT_EQ(CindervaleMain::ContentId, "");
-    EXPECT_EQ(CindervaleMain::EventSettingsId, "");
+    // A reboot destroys the main object; the next one starts where the launcher said.
+    EXPECT_EQ(CindervaleMain::ContentId, "other_content");
+    EXPECT_EQ(CindervaleMain::EventSettingsId, "event");
+    CindervaleMain::ContentId.clear();
+    CindervaleMain::EventSettingsId.clear();
     EXPECT_FALSE(frameworkContainer->IsBound<Ticwork::ICurrencyManager>());
     EXPECT_EQ(bridge->cindervaleMainInstance(), nullptr);
     // The listener went with it.
     Brasswick::Core::Messenger::Broadcast("ForceSetStage");
+}
+
+TEST_F(GameStartTest, TheQuitResetsTheLaunchersContentAndEventChoice) {
+    Boot();
+    CindervaleMain::ContentId = "other_content";
+    CindervaleMain::EventSettingsId = "event";
+    Engine::LifeCycle::SendApplicationQuit();
+    EXPECT_EQ(CindervaleMain::ContentId, "");
+    EXPECT_EQ(CindervaleMain::EventSettingsId, "");
 }
 
 TEST(ContentIdSubstringTest, ThePartBeforeTheFirstContentMarker) {

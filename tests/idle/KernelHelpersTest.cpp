@@ -1,7 +1,6 @@
 #include "kernel/CircularBuffer.h"
 #include "kernel/EnumExtension.h"
 #include "kernel/EnumFlagsAttribute.h"
-#include "idle/LocalizationUtility.h"
 #include "kernel/MathExtensions.h"
 #include "kernel/SceneObjectUtility.h"
 
@@ -393,31 +392,3 @@ TEST(SceneLayerTest, LayerNamesAndMasks) {
 
 } // namespace
 } // namespace KernelServicesTest
-
-namespace {
-
-TEST(LocalizationUtilityTest, HoldsTheCurrencyTagNamesAndTakesTheManagersFromTheFrameworkContainer) {
-    Brasswick::Core::LocalizationUtility utility;
-    EXPECT_EQ(utility.gameTag, "shrd_tag_currency_game");
-    EXPECT_EQ(utility.softTag, "shrd_tag_currency_soft");
-    EXPECT_EQ(utility.hardTag, "shrd_tag_currency_hard");
-
-    auto container = std::make_shared<Ticwork::DependencyContainer>();
-    // Built without collaborators: only their identity matters here.
-    Engine::Log::SetStderrEnabled(false);
-    auto rewards = std::make_shared<Ticwork::RewardManager>(nullptr, nullptr);
-    auto currencies = std::make_shared<Ticwork::CurrencyManager>(nullptr, nullptr, nullptr);
-    Engine::Log::SetStderrEnabled(true);
-    container->Bind<Ticwork::IRewardManager>(rewards);
-    // The reward manager is resolved first; a missing currency manager still fails the call.
-    EXPECT_THROW(utility.InitializeTicwork(container), Ticwork::KeyNotFoundException);
-    EXPECT_EQ(utility.rewardManager, rewards);
-
-    container->Bind<Ticwork::ICurrencyManager>(currencies);
-    Engine::Task<void> initialized = utility.InitializeTicwork(container);
-    EXPECT_TRUE(initialized.IsCompletedSuccessfully());
-    EXPECT_EQ(utility.dependencyContainer, container);
-    EXPECT_EQ(utility.currencyManager, currencies);
-}
-
-} // namespace

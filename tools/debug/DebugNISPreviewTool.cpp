@@ -34,6 +34,7 @@ void DebugNISPreviewTool::Awake() {
     CanvasDebugTool::Awake();
     Brasswick::Core::Utilities::ResolveDependencies(this, true);
     Engine::BindClick(_button.Get(), this, &DebugNISPreviewTool::HandleButtonClick);
+    Engine::BindClick(_hatchButton.Get(), this, &DebugNISPreviewTool::HatchDragon);
     _populating = PopulateNISList();
     if (Engine::Dropdown* dragons = DragonSelector.Get()) {
         std::vector<std::string> ids;

@@ -45,7 +45,9 @@ public:
     Engine::Ref<Engine::Dropdown> NISSelector;
     Engine::Ref<Engine::Dropdown> DragonSelector;
     Engine::Ref<Engine::Button> _button;
-    ENGINE_JSON_BASE(DebugNISPreviewTool, NISSelector, DragonSelector, _button)
+    // Plays the chosen dragon's hatching presentation.
+    Engine::Ref<Engine::Button> _hatchButton;
+    ENGINE_JSON_BASE(DebugNISPreviewTool, NISSelector, DragonSelector, _button, _hatchButton)
 
     // Cut-scene names to their graphs.
     std::map<std::string, std::shared_ptr<const Engine::StateMachineGraph>> nisMap;
@@ -63,7 +65,7 @@ public:
     Engine::Task<void> PopulateNISList();
 
 protected:
-    // Injection, the button, the lists.
+    // Injection, the two buttons, the lists.
     void Awake() override;
 
 private:

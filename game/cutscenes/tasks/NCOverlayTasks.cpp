@@ -173,6 +173,13 @@ Engine::Task<void> NCActionSpeechBubbleOverlay::Play(Engine::Ref<Brasswick::Core
                                Brasswick::UI::UILayer::eUILayer::Overlay);
     });
     bubble = Engine::Ref<Brasswick::UI::SpeechBubbleOverlay>(dynamic_cast<Brasswick::UI::SpeechBubbleOverlay*>(shown));
+    if (!bubble) {
+        // Without the bubble no tap reaches the lines: the dialog would wait for ever.
+        if (ShowDisableUIInputOnComplete) ShowInputBlocker(ui);
+        EndActionError("Unable to show " + std::string(UIService::Name(UIService::eBaseOverlayTypes::OverlayFTUESpeechBubble)) +
+                       " for actor " + ActorName);
+        co_return;
+    }
     co_await view->PlayDialogSequence(LocTagSequence, bubble.Get(), BubbleType, TailType);
     DismissBubble();
     EndAction(true);

@@ -377,8 +377,18 @@ void NCActionNISSelectableScrimTask::OnStop() {
     if (FromGameplay)
         if (ICutsceneGameplay* gameplay = gameplayService.Get())
             if (ICutsceneCamera* camera = gameplay->GameplayCamera()) camera->ResetToDefaultMoveTarget();
-    if (Brasswick::UI::OverlayBase* overlay = scrim.Get())
+    if (Brasswick::UI::OverlayBase* overlay = scrim.Get()) {
         overlay->OnDismiss.RemoveListener(Engine::MakeDelegate(this, &NCActionNISSelectableScrimTask::OnScrimDismissed));
+        // Left before the press: a dismissed scrim destroys what it holds, so the lifted control
+        // and the call-out go home first, then the scrim closes.
+        if (scrimCreated && !overlay->IsDismissing()) {
+            if (Cindervale::IScrimOverlay* scrimOverlay = ScrimOverlay())
+                if (Engine::Transform* home = scrimOverlay->CanvasGroupTransform()) scrimOverlay->ReparentChildren(home, true);
+            SetHighlightedObjectBackToOriginalParent();
+            // Torn down with the scene, the UI service is gone and the scrim goes with it.
+            if (uiService.Get() != nullptr) DismissScrim();
+        }
+    }
     scrimCreated = false;
     highlightedObject = nullptr;
     selectable = nullptr;

@@ -193,6 +193,7 @@ TEST_F(FirstDay, SkippingMidBubbleEndsTheIntroLeavesNoBubbleAndShowsTheHud) {
     Engine::Button* skip = debug->transform()->Find("Skip")->GetComponent<Engine::Button>();
     ASSERT_NE(skip, nullptr);
     EXPECT_TRUE(skip->Press());
+    EXPECT_EQ(ui->ActivelyEnabledObjects, UI::UIObjectType::All) << "the skip itself gives the whole HUD back";
     WaitForTheDaysStage();
     EXPECT_EQ(gameplay->GameplayState(), State::Active);
     EXPECT_FALSE(nis->IsActive());

@@ -80,6 +80,14 @@ void AudioChannel(GameTaskTest& t) {
     audio->Music["Gameplay"] = Engine::AudioClip::CreateSilent("Gameplay", 10.0f);
 }
 
+// The narrator, with a view to speak through.
+void AddNarrator(GameTaskTest& t) {
+    auto* actor = Engine::GameObject::Create("narrator")->AddComponent<Brasswick::Core::Objects::NISActorInstanceBase>();
+    actor->UIInstance = Engine::Ref<Brasswick::Core::NIS::NISActorView>(
+        Engine::GameObject::Create("View", actor->transform())->AddComponent<Brasswick::Core::NIS::NISActorView>());
+    t.nis->CheckAddActor(actor);
+}
+
 const TaskCase kCases[] = {
     // ---- puking and the gacha
     {"FirstPukeWaitsForATapAnywhere", [](GameTaskTest& t) { GachaDragon(t, 3); }, R"({"task": "NCActionPukeReward"})",
@@ -268,15 +276,19 @@ const TaskCase kCases[] = {
      false, nullptr},
     {"EnableUIObjectsReplacesTheHudSet", Nothing, R"({"task": "NCActionEnableUIObjects", "fields": {"EnabledObjects": 6}})",
      NoAct, ActionStatus::Success, [](GameTaskTest& t) { EXPECT_EQ(t.ui->ActivelyEnabledObjects, 6); }, false, nullptr},
-    {"SpeechBubbleWithoutLinesFailsSilentlyAndShowsNoBubble",
-     [](GameTaskTest& t) {
-         auto* actor = Engine::GameObject::Create("narrator")->AddComponent<Brasswick::Core::Objects::NISActorInstanceBase>();
-         actor->UIInstance = Engine::Ref<Brasswick::Core::NIS::NISActorView>(
-             Engine::GameObject::Create("View", actor->transform())->AddComponent<Brasswick::Core::NIS::NISActorView>());
-         t.nis->CheckAddActor(actor);
-     },
+    {"SpeechBubbleWithoutLinesFailsSilentlyAndShowsNoBubble", AddNarrator,
      R"({"task": "NCActionSpeechBubbleOverlay", "fields": {"ActorName": "narrator"}})", NoAct, ActionStatus::Failure,
      [](GameTaskTest& t) { EXPECT_FALSE(t.Open("OverlayFTUESpeechBubble")); }, false, nullptr},
+    {"SpeechBubbleThatCannotOpenFailsInsteadOfWaitingForEver",
+     [](GameTaskTest& t) {
+         AddNarrator(t);
+         std::filesystem::remove(t.root / "Resources/Prefabs/UI/Overlays/OverlayFTUESpeechBubble.json");
+         Engine::Resources::ClearCache();
+         Engine::Template::ClearCache();
+     },
+     R"({"task": "NCActionSpeechBubbleOverlay", "fields": {"ActorName": "narrator", "LocTagSequence": ["TXT_LINE_A"]}})",
+     NoAct, ActionStatus::Failure, [](GameTaskTest& t) { EXPECT_FALSE(t.Open("OverlayFTUESpeechBubble")); }, true,
+     "Unable to show OverlayFTUESpeechBubble for actor narrator"},
     {"SpeechBubbleOfAMissingActorFails", Nothing,
      R"({"task": "NCActionSpeechBubbleOverlay", "fields": {"ActorName": "narrator", "LocTagSequence": ["TXT_LINE_A"]}})",
      NoAct, ActionStatus::Failure, [](GameTaskTest& t) { EXPECT_FALSE(t.Open("OverlayFTUESpeechBubble")); }, false,

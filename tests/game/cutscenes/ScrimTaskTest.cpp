@@ -145,6 +145,12 @@ TEST_F(ScrimTaskTest, TheStopHookRemovesOnlyItsOwnListenerAndGivesTheBackKeyBack
     owner->StopGraph(); // the graph leaves the task (its run goes with it)
     EXPECT_EQ(storeButton->onClick.Count(), 1u);
     EXPECT_TRUE(BackKeyWorks());
+    EXPECT_EQ(button->parent(), panel) << "the lifted control is back in its panel";
+    EXPECT_EQ(button->GetSiblingIndex(), 1);
+    EXPECT_FALSE(Open("OverlayScrim")) << "and the scrim is closed";
+    Step(2);
+    ASSERT_EQ(panel->childCount(), 3) << "the control outlives the scrim";
+    EXPECT_EQ(panel->GetChild(1), button);
     storeButton->SetInteractable(true);
     EXPECT_TRUE(storeButton->Press());
     EXPECT_EQ(others, 1);

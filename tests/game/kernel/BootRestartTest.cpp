@@ -177,6 +177,18 @@ protected:
     int _probe = 0;
 };
 
+// The class name without its namespaces.
+std::string ShortName(Engine::TypeId type) {
+    const std::string name(type.QualifiedName());
+    const size_t cut = name.rfind("::");
+    return cut == std::string::npos ? name : name.substr(cut + 2);
+}
+std::vector<std::string> ShortNames(const std::vector<Engine::TypeId>& types) {
+    std::vector<std::string> names;
+    for (Engine::TypeId type : types) names.push_back(ShortName(type));
+    return names;
+}
+
 // ---- boot ----------------------------------------------------------------------
 
 TEST_F(BootRestart, BootRunsItsStepsInOrderWithTheirTextsAndOnlyThenListensForRestarts) {
@@ -412,6 +424,76 @@ TEST_F(BootRestart, ARebootTearsTheInstallerDownKeepingUnsentDataAndTheSplashSta
     auto reloaded = DiContainer::Resolve<::Cindervale::CindervaleUserService>(false);
     ASSERT_TRUE(reloaded && reloaded->UserData);
     EXPECT_EQ(reloaded->UserData->AdsWatchedLifetime, 7) << "the unsent record reached the backend before the teardown";
+}
+
+TEST_F(BootRestart, ARebootKeepsTheDevelopersSwitchesAndOnlyTheQuitResetsThem) {
+    MainGameInstaller* installer = BootToEnd();
+    ASSERT_NE(installer, nullptr) << Problems();
+    // As the developer launcher leaves them: the default content, a saved account of its own.
+    Halvix::SimulatedUserProgress::SetSavedUserPrefix("launcher_run");
+    ::Cindervale::CindervaleMain::ContentId = "mg01_content";
+
+    Messenger::Broadcast<GamePlayFlow::RestartInfo>("RestartApp", GamePlayFlow::RestartInfo{true, true});
+    MainGameInstaller* fresh = BootToEnd(installer);
+    ASSERT_NE(fresh, nullptr) << Problems();
+    EXPECT_TRUE(fresh->Startup().IsCompletedSuccessfully());
+    EXPECT_EQ(Halvix::SimulatedUserProgress::SavedUserPrefix(), "launcher_run");
+    EXPECT_EQ(::Cindervale::CindervaleMain::ContentId, "mg01_content");
+
+    Engine::Runtime::Instance().Shutdown();
+    EXPECT_EQ(Halvix::SimulatedUserProgress::SavedUserPrefix(), "");
+    EXPECT_EQ(::Cindervale::CindervaleMain::ContentId, "");
+}
+
+// The real installer's container, after a boot on the simulator: its bind order and the
+// members of each life-cycle role, against the composition root's tables.
+TEST_F(BootRestart, TheInstallerBindsInItsFixedOrderAndItsRolesFollow) {
+    MainGameInstaller* installer = BootToEnd();
+    ASSERT_NE(installer, nullptr) << Problems();
+    ASSERT_NE(installer->Container, nullptr);
+    const DiContainer& container = *installer->Container;
+    const std::vector<std::string> binds = {
+        "PlayerInfo", "TitleInfo", "BuildInfo", "HalvixClientApiSimulator", "SystemService", "CrashLogService",
+        "NetworkService", "AssetBundleService", "ConfigService", "GameStateService", "CindervaleImageService",
+        "CindervaleUserService", "CindervaleUIService", "AnalyticsSdkService", "VantoraService",
+        "CindervaleBackendClientService", "TicworkService", "CindervaleDatabaseService", "BWDebug", "RateAppService",
+        "CindervaleGameNotificationService", "NotificationsManager", "UICanvas", "InputService", "ResourceService",
+        "CindervaleStoreService", "DiscStorageService", "CindervaleGameplayService", "RandomService", "CameraService",
+        "RenderingService", "AdService", "NavigationService", "ObjectPoolService", "FacebookService", "NISService",
+        "CindervaleAudioService", "LeaderBoardApi", "StoreApi", "CindervaleBackendCloudCodeService",
+        "CindervaleLeaderBoardService", "AscensionService", "GachaService", "CindervalePromoService", "GoalService",
+        "CindervaleAnalyticsService", "CindervaleTradeService", "DragonSlotService", "CindervaleLiveEventService",
+        "AchievementService", "RigsService", "AndroidPlatformService"};
+    EXPECT_EQ(ShortNames(container.BoundClasses()), binds);
+
+    using Role = DiContainer::eRole;
+    struct Case {
+        Role role;
+        std::vector<std::string> members;
+    };
+    const Case cases[] = {
+        // The crash log and the social login have nothing to start, so they are no initialisables.
+        {Role::Initialize,
+         {"BuildInfo", "SystemService", "NetworkService", "ConfigService", "CindervaleImageService",
+          "CindervaleUIService", "AnalyticsSdkService", "CindervaleBackendClientService", "BWDebug",
+          "CindervaleGameNotificationService", "InputService", "CindervaleStoreService", "DiscStorageService",
+          "CindervaleGameplayService", "RandomService", "RenderingService", "AdService", "NISService",
+          "CindervaleAudioService", "CindervaleAnalyticsService", "CindervaleLiveEventService",
+          "AndroidPlatformService"}},
+        {Role::Tick,
+         {"NetworkService", "CindervaleImageService", "CindervaleUIService", "CindervaleBackendClientService",
+          "TicworkService", "InputService", "CindervaleGameplayService", "NavigationService", "NISService",
+          "AscensionService", "CindervalePromoService"}},
+        {Role::LateTick, {"CindervaleGameplayService"}},
+        {Role::FixedTick, {"CindervaleGameplayService"}},
+        // The analytics SDK also writes its waiting lines when the app pauses.
+        {Role::Pause, {"AnalyticsSdkService", "TicworkService", "AdService"}},
+        {Role::Dispose,
+         {"CindervaleUserService", "BWDebug", "CindervaleStoreService", "CindervaleGameplayService", "AscensionService",
+          "CindervalePromoService", "CindervaleTradeService"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ShortNames(container.RoleMembers(c.role)), c.members) << "role " << static_cast<int>(c.role);
 }
 
 } // namespace BootRestartTest
