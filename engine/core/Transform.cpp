@@ -1,5 +1,6 @@
 #include "engine/core/Transform.h"
 
+#include "engine/core/ChangeCounters.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -211,6 +212,7 @@ void Transform::SetSiblingIndex(int index) {
     if (target == current) return;
     auto from = list->begin() + current;
     auto to = list->begin() + target;
+    ChangeCounters::BumpTree();
     if (target < current)
         std::rotate(to, from, from + 1);
     else
@@ -218,6 +220,7 @@ void Transform::SetSiblingIndex(int index) {
 }
 
 void Transform::TakeOver(Transform& previous) {
+    ChangeCounters::BumpTree();
     _localPosition = previous._localPosition;
     _localRotation = previous._localRotation;
     _localScale = previous._localScale;

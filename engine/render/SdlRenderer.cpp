@@ -63,6 +63,20 @@ void RoundedPath(const ScreenRect& r, float radius, int segments, std::vector<SD
 
 int CornerSegments(float radius) { return std::clamp(static_cast<int>(radius / 3) + 2, 2, 16); }
 
+// Whether two commands draw the same pixels: every field but who drew them.
+bool SameDraw(const DrawCommand& a, const DrawCommand& b) {
+    return a.kind == b.kind && a.rect == b.rect && a.color == b.color && a.cornerRadius == b.cornerRadius &&
+           a.thickness == b.thickness && a.atPoint == b.atPoint && a.text == b.text && a.sizePx == b.sizePx &&
+           a.align == b.align && a.bold == b.bold && a.font == b.font && a.alpha == b.alpha &&
+           a.texture == b.texture && a.source == b.source && a.rotation == b.rotation && a.pivot == b.pivot &&
+           a.flipX == b.flipX && a.flipY == b.flipY && a.vertices == b.vertices && a.clipped == b.clipped &&
+           (!a.clipped || a.clip == b.clip) && a.placeholder == b.placeholder;
+}
+
+bool SamePicture(const DrawList& a, const DrawList& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), SameDraw);
+}
+
 } // namespace
 
 #if CINDERVALE_LSAN
@@ -89,6 +103,10 @@ struct SdlRenderer::Impl {
     SDL_Renderer* sdl = nullptr;
     std::string dataDirectory;
     bool presented = false;
+    // The window's picture must be drawn again whatever the next draw list.
+    bool invalid = true;
+    bool lastDrew = false;
+    uint64_t drawnFrames = 0;
 
     bool warnedNoFont = false;
     // By (file, pixel size, bold): each font file is opened once per size and weight.
@@ -452,14 +470,25 @@ ScreenPoint SdlRenderer::MeasureText(std::string_view text, float sizePx, bool b
 
 void SdlRenderer::Present() {
     if (!_impl->sdl) return;
-    _impl->Execute(_frame);
-    {
-        SdlAllocationScope scope;
-        SDL_RenderPresent(_impl->sdl);
+    // The same picture as on screen: keep it. Texture ids are never reused, so an equal list
+    // draws equal pixels.
+    _impl->lastDrew = _impl->invalid || !_impl->presented || !SamePicture(_frame, _last);
+    if (_impl->lastDrew) {
+        _impl->Execute(_frame);
+        {
+            SdlAllocationScope scope;
+            SDL_RenderPresent(_impl->sdl);
+        }
+        _impl->invalid = false;
+        ++_impl->drawnFrames;
     }
     EndFrame();
     _impl->presented = true;
 }
+
+void SdlRenderer::Invalidate() { _impl->invalid = true; }
+bool SdlRenderer::lastPresentDrew() const { return _impl->lastDrew; }
+uint64_t SdlRenderer::drawnFrames() const { return _impl->drawnFrames; }
 
 bool SdlRenderer::Screenshot(const std::string& path) {
     if (!_impl->sdl) {
