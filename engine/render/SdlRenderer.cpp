@@ -73,8 +73,45 @@ bool SameDraw(const DrawCommand& a, const DrawCommand& b) {
            (!a.clipped || a.clip == b.clip) && a.placeholder == b.placeholder;
 }
 
-bool SamePicture(const DrawList& a, const DrawList& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), SameDraw);
+// Whether a command can touch a pixel of a window of this size: false only when its rect (cut to
+// its clip) lies wholly outside. Rotated sprites and text placed at a point count as showing.
+bool Shows(const DrawCommand& cmd, ScreenPoint window) {
+    if (cmd.kind == DrawCommand::Kind::Clear) return true;
+    ScreenRect area = cmd.rect;
+    if (cmd.kind == DrawCommand::Kind::Geometry) {
+        if (cmd.vertices.empty()) return false;
+        float minX = cmd.vertices[0].position.x, maxX = minX, minY = cmd.vertices[0].position.y, maxY = minY;
+        for (const DrawVertex& v : cmd.vertices) {
+            minX = std::min(minX, v.position.x);
+            maxX = std::max(maxX, v.position.x);
+            minY = std::min(minY, v.position.y);
+            maxY = std::max(maxY, v.position.y);
+        }
+        area = {minX, minY, maxX - minX, maxY - minY};
+    } else if (cmd.rotation != 0 || cmd.atPoint || cmd.kind == DrawCommand::Kind::RectOutline) {
+        return true;
+    }
+    // A degenerate area (a line, a point) is kept rather than reasoned about.
+    if (!(area.w > 0) || !(area.h > 0)) return true;
+    const ScreenRect screen{0, 0, window.x, window.y};
+    const auto inside = IntersectRects(area, screen);
+    if (!inside) return false;
+    return !cmd.clipped || IntersectRects(*inside, cmd.clip).has_value();
+}
+
+// Whether two lists draw the same picture on a window of this size: the same commands in the
+// same order, leaving out those that show nothing (moving wholly outside the window changes
+// nothing on it).
+bool SamePicture(const DrawList& a, const DrawList& b, ScreenPoint window) {
+    auto ia = a.begin(), ib = b.begin();
+    while (true) {
+        while (ia != a.end() && !Shows(*ia, window)) ++ia;
+        while (ib != b.end() && !Shows(*ib, window)) ++ib;
+        if (ia == a.end() || ib == b.end()) return ia == a.end() && ib == b.end();
+        if (!SameDraw(*ia, *ib)) return false;
+        ++ia;
+        ++ib;
+    }
 }
 
 } // namespace
@@ -472,7 +509,7 @@ void SdlRenderer::Present() {
     if (!_impl->sdl) return;
     // The same picture as on screen: keep it. Texture ids are never reused, so an equal list
     // draws equal pixels.
-    _impl->lastDrew = _impl->invalid || !_impl->presented || !SamePicture(_frame, _last);
+    _impl->lastDrew = _impl->invalid || !_impl->presented || !SamePicture(_frame, _last, OutputSize());
     if (_impl->lastDrew) {
         _impl->Execute(_frame);
         {

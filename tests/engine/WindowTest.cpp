@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -536,11 +537,17 @@ TEST_F(SdlWindow, PlaysAFrameOnlyWhenItsPictureDiffersFromTheOneOnScreen) {
         Rgba clear;
         bool invalidate;
         bool drawn;
+        // The top of a 40-pixel box drawn over the picture, when given.
+        std::optional<float> boxY;
     };
     const std::vector<Step> steps = {
         {"the first frame", Red, false, true},     {"the same picture", Red, false, false},
         {"the same again", Red, false, false},     {"a new picture", Blue, false, true},
         {"the window lost its picture", Blue, true, true}, {"kept after redrawing", Blue, false, false},
+        {"a box wholly above the window", Blue, false, false, -500.0f},
+        {"the box moves, still outside", Blue, false, false, -480.0f},
+        {"the box moves into view", Blue, false, true, -20.0f},
+        {"the box leaves again", Blue, false, true, 400.0f},
     };
     uint64_t drawn = renderer->drawnFrames();
     for (const Step& s : steps) {
@@ -549,6 +556,7 @@ TEST_F(SdlWindow, PlaysAFrameOnlyWhenItsPictureDiffersFromTheOneOnScreen) {
         Frame([&](RenderDevice& r) {
             r.Clear(s.clear);
             r.DrawText("12:00", ScreenRect{0, 0, 200, 40}, 20, Rgba::White());
+            if (s.boxY) r.FillRect(ScreenRect{20, *s.boxY, 40, 40}, Green);
         });
         EXPECT_EQ(renderer->lastPresentDrew(), s.drawn);
         drawn += s.drawn ? 1 : 0;
