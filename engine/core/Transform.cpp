@@ -35,15 +35,9 @@ Vector3 Transform::TransformPoint(const Vector3& point) const {
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& point) const {
-    // Undo the chain from the root down.
-    std::vector<const Transform*> chain;
-    for (const Transform* t = this; t != nullptr; t = t->_parent) chain.push_back(t);
-    Vector3 p = point;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        const Transform* t = *it;
-        p = InverseScale(Quaternion::Inverse(t->_localRotation) * (p - t->_localPosition), t->_localScale);
-    }
-    return p;
+    // Undo the chain from the root down: the parents' part first, then this transform's own.
+    const Vector3 p = _parent != nullptr ? _parent->InverseTransformPoint(point) : point;
+    return InverseScale(Quaternion::Inverse(_localRotation) * (p - _localPosition), _localScale);
 }
 
 Vector3 Transform::InverseTransformDirection(const Vector3& direction) const {
