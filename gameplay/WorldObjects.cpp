@@ -1,6 +1,8 @@
 // The level, commander and unit bases.
 #include <algorithm>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Awaiters.h"
 #include "engine/core/GameObject.h"
@@ -28,6 +30,27 @@
 namespace Brasswick::Core::Objects {
 
 namespace {
+
+// Calls `visit` on each entry of a copy of `list` taken first, so entries added or removed
+// meanwhile do not disturb the walk, as iterating a fresh copy would, but without allocating
+// once warm: the copies live in reused buffers, one per level of nesting.
+template <class T, class F>
+void ForEachOfCopy(const std::vector<T>& list, F&& visit) {
+    static std::vector<std::unique_ptr<std::vector<T>>> buffers;
+    static size_t depth = 0;
+    if (buffers.size() <= depth) buffers.push_back(std::make_unique<std::vector<T>>());
+    std::vector<T>& copy = *buffers[depth];
+    copy.assign(list.begin(), list.end());
+    struct Level {
+        std::vector<T>& copy;
+        ~Level() {
+            copy.clear();
+            --depth;
+        }
+    } level{copy};
+    ++depth;
+    for (const T& entry : copy) visit(entry);
+}
 
 void InjectQuietly(auto* object) {
     // World objects made outside a running game (previews, tests) have no container.
@@ -92,14 +115,16 @@ Engine::Task<Engine::Ref<CommanderInstanceBase>> LevelInstanceBase::CreateComman
 }
 
 void LevelInstanceBase::UpdateLevel() {
-    for (const auto& commander : std::vector(Commanders))
+    ForEachOfCopy(Commanders, [](const auto& commander) {
         if (commander) commander->UpdateCommander();
+    });
     if (gameplayService && gameplayService->IsActive()) {
         ActiveDuration += Engine::Time::deltaTime();
         if (CollisionManager) CollisionManager->UpdateReactions();
     }
-    for (const auto& layer : std::vector(parallaxObjects))
+    ForEachOfCopy(parallaxObjects, [](const auto& layer) {
         if (layer) layer->UpdateObject();
+    });
 }
 
 void LevelInstanceBase::RegisterParallaxObject(Rendering::ParallaxObject& aObject) {
@@ -109,8 +134,9 @@ void LevelInstanceBase::RegisterParallaxObject(Rendering::ParallaxObject& aObjec
 }
 
 void LevelInstanceBase::FixedUpdateLevel() {
-    for (const auto& commander : std::vector(Commanders))
+    ForEachOfCopy(Commanders, [](const auto& commander) {
         if (commander) commander->FixedUpdateCommander();
+    });
 }
 
 void LevelInstanceBase::ClearAll() {
@@ -197,13 +223,15 @@ Engine::Task<void> CommanderInstanceBase::SpawnUnits() {
 }
 
 void CommanderInstanceBase::UpdateCommander() {
-    for (const auto& unit : std::vector(SpawnedUnits))
+    ForEachOfCopy(SpawnedUnits, [this](const auto& unit) {
         if (unit) unit->UpdateUnit(opponentUnits);
+    });
 }
 
 void CommanderInstanceBase::FixedUpdateCommander() {
-    for (const auto& unit : std::vector(SpawnedUnits))
+    ForEachOfCopy(SpawnedUnits, [](const auto& unit) {
         if (unit) unit->FixedUpdateUnit();
+    });
 }
 
 void CommanderInstanceBase::ParentUnit(UnitInstanceBase& unit) {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/Log.h"
+#include "engine/core/FramePacing.h"
 #include "engine/core/Runtime.h"
 #include "kernel/DevelopmentBuild.h"
 #include "kernel/Exceptions.h"
@@ -43,5 +44,7 @@ void SystemService::SetTargetFrameRate(int target) {
 void SystemService::SetTargetFrameRateToDefault() {
     SetTargetFrameRate(RequireConfig()->DefaultTargetFrameRate);
 }
+
+void SystemService::SetUnpaced(bool unpaced) { Engine::FramePacing::SetUnpaced(unpaced); }
 
 } // namespace Brasswick::Core

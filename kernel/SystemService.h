@@ -17,6 +17,8 @@ public:
     // (nothing bound yet) it throws NullReferenceException.
     void SetTargetFrameRate(int target);
     void SetTargetFrameRateToDefault();
+    // A load runs its frames back to back while `unpaced`, and at the target rate again after.
+    void SetUnpaced(bool unpaced);
 };
 ENGINE_CLASS(SystemService, IInitializable);
 

@@ -45,6 +45,7 @@ void SkeletonAnimation::SetSkeletonData(std::shared_ptr<const SkeletonData> data
 
 const BoneTransform* SkeletonAnimation::Bone(std::string_view bone) const {
     if (!_data) return nullptr;
+    EnsurePose();
     const int index = _data->FindBone(bone);
     if (index < 0 || static_cast<size_t>(index) >= _world.size()) return nullptr;
     return &_world[static_cast<size_t>(index)];
@@ -77,6 +78,13 @@ float SkeletonAnimation::BoneWorldRotation(std::string_view bone) const {
 }
 
 void SkeletonAnimation::UpdatePose() {
+    _poseStale = true;
+    EnsurePose();
+}
+
+void SkeletonAnimation::EnsurePose() const {
+    if (!_poseStale) return;
+    _poseStale = false;
     if (!_data) {
         _world.clear();
         return;
@@ -86,14 +94,16 @@ void SkeletonAnimation::UpdatePose() {
 
 void SkeletonAnimation::SetToSetupPose() {
     _skeleton.SetSlotsToSetupPose();
+    _poseStale = false;
     _world = _data ? _data->WorldTransforms({}) : std::vector<BoneTransform>{};
 }
 
 void SkeletonAnimation::LateUpdate() {
-    if (_data) UpdatePose();
+    if (_data) _poseStale = true;
 }
 
 void SkeletonAnimation::WorldQuads(std::vector<SkeletonQuad>& out) const {
+    EnsurePose();
     _skeleton.Quads(_world, out);
     const Transform* t = transform();
     const Vector3 lossy = t ? t->lossyScale() : Vector3::one();
@@ -154,7 +164,7 @@ void SkeletonAnimation::Update() {
     if (Time::frameCount() < _firstFrame) return;
     const float delta = _unscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime();
     _state.Update(delta * _timeScale);
-    UpdatePose();
+    _poseStale = true;
 }
 
 ENGINE_COMPONENT(SkeletonAnimation);

@@ -2,11 +2,13 @@
 // SkeletonAnimation: a 2D skeleton on a game object. It owns an AnimationState, moves it
 // every frame by the frame's time (times its time scale) and poses the bones, whose world
 // positions followers and game code read. flipX mirrors the skeleton about the object.
+// The pose is computed when something reads it (a bone, a draw), at most once per update:
+// a skeleton nobody draws or follows (a headless run) costs no posing.
 //
 // It is a renderer (engine/render/Renderer.h): cameras draw each slot's attachment as a quad
 // that follows its bone (position, rotation, scale), tinted by the slot's colour times the
 // renderer's. Skin, attachments, slot colours and material overrides live in skeleton()
-// (engine/animation/Skeleton.h) and show in the next draw; LateUpdate poses the bones again,
+// (engine/animation/Skeleton.h) and show in the next draw; LateUpdate marks the pose stale again,
 // so an animation set during the frame's updates is drawn in that same frame.
 #include "engine/animation/AnimationState.h"
 #include "engine/animation/Skeleton.h"
@@ -65,7 +67,8 @@ public:
     Vector3 BoneWorldPosition(std::string_view bone) const;
     // Degrees in the world's 2D plane (flip mirrors it).
     float BoneWorldRotation(std::string_view bone) const;
-    // Recomputes the bone poses from the state now (Update and LateUpdate do this every frame).
+    // Recomputes the bone poses from the state now (after Update and LateUpdate the next read
+    // does this).
     void UpdatePose();
 
     Skeleton& skeleton() { return _skeleton; }
@@ -90,12 +93,15 @@ public:
 
 private:
     const BoneTransform* Bone(std::string_view bone) const;
+    // Poses the bones when the state moved since they were last posed.
+    void EnsurePose() const;
     // Loads `_skeletonData` (once per path) and starts `_animationName` when nothing plays yet.
     void EnsureLoaded();
 
     std::shared_ptr<const SkeletonData> _data;
     AnimationState _state;
-    std::vector<BoneTransform> _world;
+    mutable std::vector<BoneTransform> _world;
+    mutable bool _poseStale = false;
     Skeleton _skeleton;
     int64_t _firstFrame = 0;
     std::string _triedData;

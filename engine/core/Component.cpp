@@ -1,6 +1,7 @@
 #include "engine/core/Component.h"
 
 #include "engine/core/Awaiters.h"
+#include "engine/core/ChangeCounters.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -52,6 +53,8 @@ LoopState& S() {
 // ---- Component -------------------------------------------------------------
 
 Component::~Component() {
+    // What was cached about it (keyed by its address) must not outlive it.
+    ChangeCounters::BumpTree();
     // Freed without DestroyNow (its object torn down some other way): the routines'
     // frames still go before this memory does.
     if (_routines) EndRoutinesForGood("component destroyed");
@@ -212,6 +215,7 @@ void Component::RefreshLifeCycle() {
     const bool shouldLive = _enabled && inWorld();
     if (shouldLive == _live) return;
     _live = shouldLive;
+    ChangeCounters::BumpTree();
     if (shouldLive) {
         LifeCycle::Register(this);
         BeginRoutinePeriod();

@@ -1,5 +1,6 @@
 #include "engine/core/GameObject.h"
 
+#include "engine/core/ChangeCounters.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -103,6 +104,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
     c->_gameObject = this;
     c->_hooks = c->HookMask();
     _components.push_back(std::move(component));
+    ChangeCounters::BumpTree();
     const Ref<Component> ref(c);
     c->RefreshLifeCycle();
     return ref.Get();
@@ -133,6 +135,7 @@ std::unique_ptr<Component> GameObject::Detach(Component* component) {
         if (it->get() != component) continue;
         std::unique_ptr<Component> owned = std::move(*it);
         _components.erase(it);
+        ChangeCounters::BumpTree();
         owned->_gameObject = nullptr;
         return owned;
     }
@@ -146,6 +149,7 @@ std::unique_ptr<GameObject> GameObject::ReleaseFromOwner() {
         if (it->get() != this) continue;
         std::unique_ptr<GameObject> owned = std::move(*it);
         list->erase(it);
+        ChangeCounters::BumpTree();
         _transform->_parent = nullptr;
         return owned;
     }
@@ -163,6 +167,8 @@ void GameObject::CollectTree(std::vector<Ref<GameObject>>& out) const {
 }
 
 void GameObject::RefreshHierarchy() {
+    // A new place in the tree, or a new activation below this object.
+    ChangeCounters::BumpTree();
     // Flags first, for the whole tree, so every hook sees the final state.
     std::vector<Ref<Component>> components;
     struct Walk {

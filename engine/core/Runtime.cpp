@@ -2,6 +2,7 @@
 
 #include "engine/assets/EngineSettings.h"
 #include "engine/core/Component.h"
+#include "engine/core/FramePacing.h"
 #include "engine/input/InputEvents.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/core/Log.h"
@@ -212,8 +213,13 @@ int Runtime::RunRealTime(double maxSeconds) {
         first = false;
         last = now;
         RunFrame(static_cast<float>(dt));
-        next += std::chrono::duration_cast<Clock::duration>(frameLength);
         const auto after = Clock::now();
+        if (FramePacing::IsUnpaced()) {
+            next = after;
+            continue;
+        }
+        const auto pacedLength = std::chrono::duration<double>(1.0 / std::max(1, FramePacing::FrameRate(s.targetFrameRate)));
+        next += std::chrono::duration_cast<Clock::duration>(pacedLength);
         // Behind by more than a frame: pace from now rather than rush to catch up.
         if (next < after - std::chrono::duration_cast<Clock::duration>(frameLength)) next = after;
         std::this_thread::sleep_until(next);
@@ -240,6 +246,35 @@ void Runtime::SetTargetFrameRate(int fps) {
 }
 
 int Runtime::TargetFrameRate() const { return _impl->targetFrameRate; }
+
+namespace FramePacing {
+
+namespace {
+struct PacingState {
+    bool unpaced = false;
+    int unchangedFrames = 0;
+};
+PacingState& Pacing() {
+    static PacingState state;
+    return state;
+}
+} // namespace
+
+void SetUnpaced(bool unpaced) { Pacing().unpaced = unpaced; }
+bool IsUnpaced() { return Pacing().unpaced; }
+
+void ReportFrame(bool changed) {
+    int& unchanged = Pacing().unchangedFrames;
+    unchanged = changed ? 0 : (unchanged < UnchangedFramesBeforeIdle ? unchanged + 1 : unchanged);
+}
+
+bool IsIdle() { return Pacing().unchangedFrames >= UnchangedFramesBeforeIdle; }
+
+int FrameRate(int target) { return IsIdle() ? std::min(target, IdleFrameRate) : target; }
+
+void Reset() { Pacing() = PacingState{}; }
+
+} // namespace FramePacing
 
 void Runtime::SetPaused(bool paused) {
     _impl->paused = paused;
@@ -278,6 +313,7 @@ void Runtime::Shutdown() {
     s.focused = true;
     s.fixedAccumulator = 0;
     s.fixedStepsLastFrame = 0;
+    FramePacing::Reset();
     // The fixed step and frame rate go back to the engine settings' values.
     EngineSettings::ApplyTiming();
 }

@@ -1,5 +1,6 @@
 #include "engine/core/Transform.h"
 
+#include "engine/core/ChangeCounters.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -34,15 +35,9 @@ Vector3 Transform::TransformPoint(const Vector3& point) const {
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& point) const {
-    // Undo the chain from the root down.
-    std::vector<const Transform*> chain;
-    for (const Transform* t = this; t != nullptr; t = t->_parent) chain.push_back(t);
-    Vector3 p = point;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        const Transform* t = *it;
-        p = InverseScale(Quaternion::Inverse(t->_localRotation) * (p - t->_localPosition), t->_localScale);
-    }
-    return p;
+    // Undo the chain from the root down: the parents' part first, then this transform's own.
+    const Vector3 p = _parent != nullptr ? _parent->InverseTransformPoint(point) : point;
+    return InverseScale(Quaternion::Inverse(_localRotation) * (p - _localPosition), _localScale);
 }
 
 Vector3 Transform::InverseTransformDirection(const Vector3& direction) const {
@@ -211,6 +206,7 @@ void Transform::SetSiblingIndex(int index) {
     if (target == current) return;
     auto from = list->begin() + current;
     auto to = list->begin() + target;
+    ChangeCounters::BumpTree();
     if (target < current)
         std::rotate(to, from, from + 1);
     else
@@ -218,6 +214,7 @@ void Transform::SetSiblingIndex(int index) {
 }
 
 void Transform::TakeOver(Transform& previous) {
+    ChangeCounters::BumpTree();
     _localPosition = previous._localPosition;
     _localRotation = previous._localRotation;
     _localScale = previous._localScale;

@@ -1,6 +1,7 @@
 #include "engine/platform/SdlPlatform.h"
 
 #include "engine/input/InputEvents.h"
+#include "engine/core/FramePacing.h"
 #include "engine/core/Log.h"
 #include "engine/render/SdlRenderer.h"
 
@@ -122,8 +123,10 @@ int SdlPlatform::PointerForFinger(int64_t fingerId, bool create) {
 
 void SdlPlatform::PollInput() {
     const ScreenPoint size = WindowSize();
+    _eventsThisFrame = false;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        _eventsThisFrame = true;
         switch (e.type) {
         case SDL_QUIT: InputEvents::Inject(InputEvent::Of(InputEventType::Quit)); break;
         case SDL_MOUSEBUTTONDOWN:
@@ -197,6 +200,8 @@ void SdlPlatform::PollInput() {
             case SDL_WINDOWEVENT_SHOWN: _pause.Set(BackgroundPause::Reason::Hidden, false); break;
             default: break;
             }
+            // Whatever the window event, its picture may be gone (uncovered, resized, shown).
+            if (_renderer) _renderer->Invalidate();
             break;
         case SDL_APP_WILLENTERBACKGROUND:
         case SDL_APP_DIDENTERBACKGROUND: _pause.Set(BackgroundPause::Reason::Backgrounded, true); break;
@@ -211,7 +216,10 @@ void SdlPlatform::PollInput() {
 }
 
 void SdlPlatform::Render() {
-    if (_renderer) RenderDevice::DrawFrame(*_renderer);
+    if (!_renderer) return;
+    RenderDevice::DrawFrame(*_renderer);
+    // A frame that showed nothing new and had no input lets the loop slow to its idle rate.
+    FramePacing::ReportFrame(_eventsThisFrame || _renderer->lastPresentDrew());
 }
 
 } // namespace Engine

@@ -64,6 +64,8 @@ private:
     bool _sdlStarted = false;
     bool _ttfStarted = false;
     bool _imageStarted = false;
+    // Events arrived in this frame's PollInput (the frame counts as changed for pacing).
+    bool _eventsThisFrame = false;
 };
 
 } // namespace Engine

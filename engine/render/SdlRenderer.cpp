@@ -63,6 +63,57 @@ void RoundedPath(const ScreenRect& r, float radius, int segments, std::vector<SD
 
 int CornerSegments(float radius) { return std::clamp(static_cast<int>(radius / 3) + 2, 2, 16); }
 
+// Whether two commands draw the same pixels: every field but who drew them.
+bool SameDraw(const DrawCommand& a, const DrawCommand& b) {
+    return a.kind == b.kind && a.rect == b.rect && a.color == b.color && a.cornerRadius == b.cornerRadius &&
+           a.thickness == b.thickness && a.atPoint == b.atPoint && a.text == b.text && a.sizePx == b.sizePx &&
+           a.align == b.align && a.bold == b.bold && a.font == b.font && a.alpha == b.alpha &&
+           a.texture == b.texture && a.source == b.source && a.rotation == b.rotation && a.pivot == b.pivot &&
+           a.flipX == b.flipX && a.flipY == b.flipY && a.vertices == b.vertices && a.clipped == b.clipped &&
+           (!a.clipped || a.clip == b.clip) && a.placeholder == b.placeholder;
+}
+
+// Whether a command can touch a pixel of a window of this size: false only when its rect (cut to
+// its clip) lies wholly outside. Rotated sprites and text placed at a point count as showing.
+bool Shows(const DrawCommand& cmd, ScreenPoint window) {
+    if (cmd.kind == DrawCommand::Kind::Clear) return true;
+    ScreenRect area = cmd.rect;
+    if (cmd.kind == DrawCommand::Kind::Geometry) {
+        if (cmd.vertices.empty()) return false;
+        float minX = cmd.vertices[0].position.x, maxX = minX, minY = cmd.vertices[0].position.y, maxY = minY;
+        for (const DrawVertex& v : cmd.vertices) {
+            minX = std::min(minX, v.position.x);
+            maxX = std::max(maxX, v.position.x);
+            minY = std::min(minY, v.position.y);
+            maxY = std::max(maxY, v.position.y);
+        }
+        area = {minX, minY, maxX - minX, maxY - minY};
+    } else if (cmd.rotation != 0 || cmd.atPoint || cmd.kind == DrawCommand::Kind::RectOutline) {
+        return true;
+    }
+    // A degenerate area (a line, a point) is kept rather than reasoned about.
+    if (!(area.w > 0) || !(area.h > 0)) return true;
+    const ScreenRect screen{0, 0, window.x, window.y};
+    const auto inside = IntersectRects(area, screen);
+    if (!inside) return false;
+    return !cmd.clipped || IntersectRects(*inside, cmd.clip).has_value();
+}
+
+// Whether two lists draw the same picture on a window of this size: the same commands in the
+// same order, leaving out those that show nothing (moving wholly outside the window changes
+// nothing on it).
+bool SamePicture(const DrawList& a, const DrawList& b, ScreenPoint window) {
+    auto ia = a.begin(), ib = b.begin();
+    while (true) {
+        while (ia != a.end() && !Shows(*ia, window)) ++ia;
+        while (ib != b.end() && !Shows(*ib, window)) ++ib;
+        if (ia == a.end() || ib == b.end()) return ia == a.end() && ib == b.end();
+        if (!SameDraw(*ia, *ib)) return false;
+        ++ia;
+        ++ib;
+    }
+}
+
 } // namespace
 
 #if CINDERVALE_LSAN
@@ -89,6 +140,10 @@ struct SdlRenderer::Impl {
     SDL_Renderer* sdl = nullptr;
     std::string dataDirectory;
     bool presented = false;
+    // The window's picture must be drawn again whatever the next draw list.
+    bool invalid = true;
+    bool lastDrew = false;
+    uint64_t drawnFrames = 0;
 
     bool warnedNoFont = false;
     // By (file, pixel size, bold): each font file is opened once per size and weight.
@@ -452,14 +507,25 @@ ScreenPoint SdlRenderer::MeasureText(std::string_view text, float sizePx, bool b
 
 void SdlRenderer::Present() {
     if (!_impl->sdl) return;
-    _impl->Execute(_frame);
-    {
-        SdlAllocationScope scope;
-        SDL_RenderPresent(_impl->sdl);
+    // The same picture as on screen: keep it. Texture ids are never reused, so an equal list
+    // draws equal pixels.
+    _impl->lastDrew = _impl->invalid || !_impl->presented || !SamePicture(_frame, _last, OutputSize());
+    if (_impl->lastDrew) {
+        _impl->Execute(_frame);
+        {
+            SdlAllocationScope scope;
+            SDL_RenderPresent(_impl->sdl);
+        }
+        _impl->invalid = false;
+        ++_impl->drawnFrames;
     }
     EndFrame();
     _impl->presented = true;
 }
+
+void SdlRenderer::Invalidate() { _impl->invalid = true; }
+bool SdlRenderer::lastPresentDrew() const { return _impl->lastDrew; }
+uint64_t SdlRenderer::drawnFrames() const { return _impl->drawnFrames; }
 
 bool SdlRenderer::Screenshot(const std::string& path) {
     if (!_impl->sdl) {

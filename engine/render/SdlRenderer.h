@@ -1,6 +1,8 @@
 #pragma once
 // The SDL2 renderer: records each frame's draw list and plays it on an
-// SDL_Renderer at Present. Text comes from SDL2_ttf in the font registry's
+// SDL_Renderer at Present; a frame whose draw list is the same as the one on
+// screen is not played again (the window keeps its picture) until Invalidate
+// says the window lost it. Text comes from SDL2_ttf in the font registry's
 // fonts (DejaVu Sans by default; each file opened once per size and weight),
 // sprites from the sprite registry (textures uploaded through SDL2_image on
 // first draw), with generated placeholders for sprites it cannot show. Clips become the SDL
@@ -48,6 +50,13 @@ public:
     ScreenPoint MeasureText(std::string_view text, float sizePx, bool bold = false) override;
     void Present() override;
     bool Screenshot(const std::string& path) override;
+    // The window's picture is gone or out of date (exposed, resized): the next frame is played
+    // whatever its draw list.
+    void Invalidate();
+    // Whether the last Present played its frame (it differed from the one on screen).
+    bool lastPresentDrew() const;
+    // Frames played on the window since it was made.
+    uint64_t drawnFrames() const;
 
     // Whether the registry has this sprite and its texture loaded here.
     bool HasSpriteImage(std::string_view spriteName);

@@ -1,6 +1,7 @@
 #include "engine/ui/Canvas.h"
 
 #include "engine/assets/EngineSettings.h"
+#include "engine/core/ChangeCounters.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderDevice.h"
@@ -80,6 +81,12 @@ void Canvas::SetScaleFactor(float factor) {
         return;
     }
     _scaleFactor = factor;
+    ChangeCounters::BumpLayout();
+}
+
+void Canvas::SetRenderMode(RenderMode mode) {
+    _renderMode = mode;
+    ChangeCounters::BumpLayout();
 }
 
 Vector2 Canvas::WorldToScreenPoint(const Vector3& world) const {

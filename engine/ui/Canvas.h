@@ -34,7 +34,7 @@ public:
     Canvas(const Canvas& other);
 
     RenderMode renderMode() const { return _renderMode; }
-    void SetRenderMode(RenderMode mode) { _renderMode = mode; }
+    void SetRenderMode(RenderMode mode);
     // Overlay and camera modes alike: both cover the screen here.
     bool isScreenSpace() const;
 

@@ -1,5 +1,6 @@
 #include "engine/ui/CanvasScaler.h"
 
+#include "engine/core/ChangeCounters.h"
 #include "engine/core/Log.h"
 
 #include <cmath>
@@ -12,6 +13,22 @@ void CanvasScaler::SetScaleFactor(float factor) {
         return;
     }
     _scaleFactor = factor;
+    ChangeCounters::BumpLayout();
+}
+
+void CanvasScaler::SetUiScaleMode(ScaleMode mode) {
+    _scaleMode = mode;
+    ChangeCounters::BumpLayout();
+}
+
+void CanvasScaler::SetScreenMatchMode(ScreenMatchMode mode) {
+    _matchMode = mode;
+    ChangeCounters::BumpLayout();
+}
+
+void CanvasScaler::SetMatchWidthOrHeight(float match) {
+    _match = Mathf::Clamp01(match);
+    ChangeCounters::BumpLayout();
 }
 
 void CanvasScaler::SetReferenceResolution(const Vector2& resolution) {
@@ -20,6 +37,7 @@ void CanvasScaler::SetReferenceResolution(const Vector2& resolution) {
         return;
     }
     _referenceResolution = resolution;
+    ChangeCounters::BumpLayout();
 }
 
 float CanvasScaler::ComputeScaleFactor(const Vector2& screenSize) const {

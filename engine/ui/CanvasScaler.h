@@ -14,7 +14,7 @@ public:
     enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
 
     ScaleMode uiScaleMode() const { return _scaleMode; }
-    void SetUiScaleMode(ScaleMode mode) { _scaleMode = mode; }
+    void SetUiScaleMode(ScaleMode mode);
     // ConstantPixelSize: the factor itself.
     float scaleFactor() const { return _scaleFactor; }
     void SetScaleFactor(float factor);
@@ -22,10 +22,10 @@ public:
     const Vector2& referenceResolution() const { return _referenceResolution; }
     void SetReferenceResolution(const Vector2& resolution);
     ScreenMatchMode screenMatchMode() const { return _matchMode; }
-    void SetScreenMatchMode(ScreenMatchMode mode) { _matchMode = mode; }
+    void SetScreenMatchMode(ScreenMatchMode mode);
     // 0 matches the width, 1 the height, values between blend (logarithmically).
     float matchWidthOrHeight() const { return _match; }
-    void SetMatchWidthOrHeight(float match) { _match = Mathf::Clamp01(match); }
+    void SetMatchWidthOrHeight(float match);
 
     // The factor for a screen of this size (always > 0).
     float ComputeScaleFactor(const Vector2& screenSize) const;

@@ -1,6 +1,8 @@
 #include "engine/ui/LayoutGroup.h"
 
+#include "engine/core/ChangeCounters.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
 
@@ -61,9 +63,19 @@ void LayoutGroup::OnDisable() {
 }
 
 void LayoutGroup::LateUpdate() {
-    if (const uint64_t s = Signature(); s != _signature) {
-        _signature = s;
-        SetDirty();
+    const ScreenPoint screen = RenderDevice::Current().OutputSize();
+    if (_checkedTree != ChangeCounters::Tree() || _checkedLayout != ChangeCounters::Layout() ||
+        _checkedScreenWidth != screen.x || _checkedScreenHeight != screen.y) {
+        if (const uint64_t s = Signature(); s != _signature) {
+            _signature = s;
+            SetDirty();
+        }
+        // Taken after the signature, whose rect() may have moved the layout counter itself
+        // (a root canvas taking the screen's size).
+        _checkedTree = ChangeCounters::Tree();
+        _checkedLayout = ChangeCounters::Layout();
+        _checkedScreenWidth = screen.x;
+        _checkedScreenHeight = screen.y;
     }
     LayoutRebuilder::RebuildDirty();
 }

@@ -11,6 +11,9 @@
 // Rects are set with anchors at the parent's top-left corner (x from the left
 // edge, y down from the top edge). Groups report their own min / preferred
 // size (children plus spacing and padding) to whatever lays them out.
+// A group notices a change of its children or its own size (the signature) on
+// the frame after it; it looks only when the tree or the layout changed
+// (engine/core/ChangeCounters.h) or the screen was resized.
 #include "engine/core/Component.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/ui/Label.h"
@@ -102,6 +105,12 @@ private:
     float _totalPreferred[2] = {0, 0};
     float _totalFlexible[2] = {0, 0};
     uint64_t _signature = 0;
+    // The change counters and screen size at which the signature was last taken: while they
+    // stand, nothing it covers can have changed and it is not taken again.
+    uint64_t _checkedTree = 0;
+    uint64_t _checkedLayout = 0;
+    float _checkedScreenWidth = -1;
+    float _checkedScreenHeight = -1;
 
 public:
     ENGINE_JSON_BASE(LayoutGroup, _padding, _childAlignment)

@@ -1,5 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
+#include "engine/core/ChangeCounters.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
@@ -242,6 +244,7 @@ void RectTransform::SyncOwnLocalPosition() {
 }
 
 void RectTransform::LayoutChanged() {
+    ChangeCounters::BumpLayout();
     if (gameObject() != nullptr) LayoutRebuilder::MarkLayoutForRebuild(this);
 }
 

@@ -1,5 +1,6 @@
 #include "engine/ui/UiDrawList.h"
 
+#include "engine/core/ComponentQuery.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
@@ -30,8 +31,9 @@ std::vector<int> HierarchyPath(const Transform* t) {
 }
 
 CanvasGroup::Effect Down(const Transform* t, CanvasGroup::Effect effect) {
-    for (CanvasGroup* g : t->GetComponents<CanvasGroup>())
+    ForEachComponent<CanvasGroup>(*t->gameObject(), [&](const CanvasGroup* g) {
         if (g->isActiveAndEnabled() && g->ignoreParentGroups()) effect = CanvasGroup::Effect{};
+    });
     CanvasGroup::Apply(t, effect);
     return effect;
 }
@@ -43,15 +45,21 @@ struct Collector {
     void Visit(const Transform* t, CanvasGroup::Effect effect, bool clipped, Rect clip, bool isBatchRoot) {
         const GameObject* go = t->gameObject();
         if (!go->activeInHierarchy()) return;
-        if (!isBatchRoot)
-            if (Canvas* c = t->GetComponent<Canvas>(); c != nullptr && c->isActiveAndEnabled() && c->overrideSorting())
+        if (!isBatchRoot) {
+            // The object's first canvas decides, as GetComponent would find it.
+            const Canvas* first = nullptr;
+            ForEachComponent<Canvas>(*go, [&](const Canvas* c) {
+                if (first == nullptr) first = c;
+            });
+            if (first != nullptr && first->isActiveAndEnabled() && first->overrideSorting())
                 return; // drawn in its own batch
+        }
         effect = Down(t, effect);
         const bool hidden = Mask::HidesOwnGraphic(t);
-        for (Graphic* g : t->GetComponents<Graphic>()) {
-            if (!g->isActiveAndEnabled()) continue;
-            out.push_back(UiDrawItem{g, batch, effect.alpha, effect.blocksRaycasts, !hidden, clipped, clip});
-        }
+        ForEachComponent<Graphic>(*go, [&](Graphic* g) {
+            if (g->isActiveAndEnabled())
+                out.push_back(UiDrawItem{g, batch, effect.alpha, effect.blocksRaycasts, !hidden, clipped, clip});
+        });
         if (Rect own; Mask::ClipRectOf(t, own)) {
             if (clipped)
                 Mask::Intersect(clip, own, clip);

@@ -391,8 +391,16 @@ Engine::Task<void> MainGameInstaller::RunSteps(std::string benchKey) {
     co_await InitializePlatformProfile();
     stepEnd("VantoraService_InitializeVantora");
 
-    // 1. Load at the configured minimum frame rate.
-    if (auto base = GameplayConfigBase::Instance()) _systemService->SetTargetFrameRate(base->MinTargetFrameRate);
+    // 1. The load's frames run back to back: a frame spent waiting for the next one to be due
+    // is time the player waits for nothing. Pacing is back once the boot ends, however it ends
+    // (finished, failed or stopped by a reboot).
+    struct PacedAgain {
+        std::shared_ptr<SystemService> system;
+        ~PacedAgain() {
+            if (system) system->SetUnpaced(false);
+        }
+    } pacedAgain{_systemService};
+    _systemService->SetUnpaced(true);
 
     // 2, 3. The screens, the boot screen first.
     step("UIService_PreLoadViews");

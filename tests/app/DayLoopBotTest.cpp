@@ -222,7 +222,9 @@ using TestSupport::XvfbInstalled;
         const int status = std::system(command.c_str());
         return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     };
-    ASSERT_EQ(run("boot", "--seconds 0.5 --screenshot " + Quoted(dir / "boot.png")), 0)
+    // The start's first frame, before the game shows: the boot runs its frames back to back and
+    // is over well within half a second.
+    ASSERT_EQ(run("boot", "--seconds 0.01 --screenshot " + Quoted(dir / "boot.png")), 0)
         << TestSupport::ReadText(dir / "boot.out");
     // The key moments stay under the build folder for a reader to look at.
     const fs::path shotsDir = TestSupport::AppPath().parent_path().parent_path() / "screenshots" / "bot";

@@ -1,5 +1,6 @@
 // The frame loop: phase order, life-cycle hooks, fixed steps, failing hooks
 // and shutdown, all on the stepped clock.
+#include "engine/core/FramePacing.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
@@ -359,6 +360,54 @@ TEST_F(FrameLoopTest, DelayedDestroyWaitsForScaledTime) {
     EXPECT_TRUE(r);
     Runtime::Instance().Step(10);
     EXPECT_FALSE(r);
+}
+
+} // namespace
+
+namespace {
+
+TEST(FramePacingTest, AWindowSlowsToTheIdleRateAfterUnchangedFramesAndSpeedsUpOnAChange) {
+    struct Case {
+        const char* name;
+        std::vector<bool> frames; // changed or not, in order
+        int target;
+        int rate;
+        bool idle;
+    };
+    const int idle = FramePacing::IdleFrameRate;
+    const std::vector<Case> cases = {
+        {"no frame reported (headless)", {}, 30, 30, false},
+        {"every frame changes (an animation)", {true, true, true, true, true}, 30, 30, false},
+        {"fewer unchanged frames than the threshold", {true, false, false}, 30, 30, false},
+        {"enough unchanged frames", {true, false, false, false}, 30, idle, true},
+        {"many unchanged frames", std::vector<bool>(100, false), 60, idle, true},
+        {"a change after idling", {false, false, false, false, true}, 30, 30, false},
+        {"a target below the idle rate stays", {false, false, false, false}, 5, 5, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FramePacing::Reset();
+        for (bool changed : c.frames) FramePacing::ReportFrame(changed);
+        EXPECT_EQ(FramePacing::FrameRate(c.target), c.rate);
+        EXPECT_EQ(FramePacing::IsIdle(), c.idle);
+    }
+    FramePacing::Reset();
+}
+
+TEST(FramePacingTest, UnpacedHoldsUntilTurnedOffOrTheRuntimeShutsDown) {
+    Runtime::Instance().UseSteppedClock();
+    EXPECT_FALSE(FramePacing::IsUnpaced());
+    FramePacing::SetUnpaced(true);
+    EXPECT_TRUE(FramePacing::IsUnpaced());
+    Runtime::Instance().Step(16);
+    EXPECT_TRUE(FramePacing::IsUnpaced()) << "frames do not end it";
+    FramePacing::SetUnpaced(false);
+    EXPECT_FALSE(FramePacing::IsUnpaced());
+    FramePacing::SetUnpaced(true);
+    FramePacing::ReportFrame(false);
+    Runtime::Instance().Shutdown();
+    EXPECT_FALSE(FramePacing::IsUnpaced()) << "a fresh runtime is paced";
+    EXPECT_EQ(FramePacing::FrameRate(30), 30);
 }
 
 } // namespace

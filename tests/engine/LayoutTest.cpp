@@ -280,6 +280,45 @@ TEST_F(LayoutTest, LayoutRunsOnlyWhenSomethingChanged) {
     EXPECT_EQ(GameObject::Find("C")->GetComponent<RectTransform>()->GetScreenRect().x, 150);
 }
 
+TEST_F(LayoutTest, AGroupWhoseOwnSizeChangesIsLaidOutAgainTheNextFrame) {
+    struct Case {
+        const char* name;
+        std::function<void(RectTransform* frame, RectTransform* wide)> change;
+        float width;
+    };
+    const std::vector<Case> cases = {
+        {"the panel it stretches over is resized", [](RectTransform* frame, RectTransform*) { frame->SetSizeDelta({120, 300}); }, 120},
+        {"it moves under a wider panel", [](RectTransform*, RectTransform* wide) {
+             GameObject::Find("Group")->transform()->SetParent(wide, false);
+         }, 400},
+        {"the screen is resized under the canvas", [](RectTransform* frame, RectTransform*) {
+             frame->SetAnchors(Vector2::zero(), Vector2::one());
+             frame->SetSizeDelta(Vector2::zero());
+             Runtime::Instance().Step(16);
+             dynamic_cast<HeadlessRenderer&>(RenderDevice::Current()).SetOutputSize({300, 960});
+         }, 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        RectTransform* frame = Panel("Frame", Rect(0, 0, 200, 300));
+        RectTransform* wide = Panel("Wide", Rect(0, 0, 400, 300));
+        RectTransform* group = RectTransform::Create("Group", frame);
+        group->SetAnchors(Vector2::zero(), Vector2::one());
+        group->SetSizeDelta(Vector2::zero());
+        Vertical(group->gameObject(), true);
+        RectTransform* child = RectTransform::Create("Child", group);
+        child->gameObject()->AddComponent<LayoutElement>()->SetPreferredHeight(40);
+        Step(3);
+        ASSERT_EQ(child->GetScreenRect().width, 200);
+
+        c.change(frame, wide);
+        Step();
+        EXPECT_EQ(child->GetScreenRect().width, c.width);
+    }
+}
+
 TEST_F(LayoutTest, ForcedRebuildAppliesAtOnce) {
     RectTransform* group = Panel("Group", Rect(0, 0, 100, 300));
     Vertical(group->gameObject(), true);

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -213,6 +214,30 @@ TEST_F(SkeletonTest, BoneWorldPositionsFlipAndFollowers) {
     Step(100);
     EXPECT_FALSE(follower->IsValid());
     EXPECT_NEAR(follower->transform()->position().y, 3, 1e-4f) << "a lost skeleton leaves it in place";
+}
+
+TEST_F(SkeletonTest, APoseReadLateIsTheSameAsOneReadEveryFrame) {
+    // One skeleton read every frame, one read only at the end: both are posed from the state
+    // as it stands when read.
+    SkeletonAnimation* watched = Make("Watched");
+    SkeletonAnimation* unwatched = Make("Unwatched");
+    for (SkeletonAnimation* s : {watched, unwatched}) s->state().SetAnimation(0, "wave", false);
+    for (int frame = 1; frame <= 4; ++frame) {
+        Step(250);
+        const float turn = 22.5f * static_cast<float>(frame) * 3.14159265f / 180.0f;
+        const Vector2 hand = watched->BoneSkeletonPosition("hand");
+        EXPECT_NEAR(hand.x, 2 * std::cos(turn), 1e-3f) << "frame " << frame;
+        EXPECT_NEAR(hand.y, 1 + 2 * std::sin(turn), 1e-3f) << "frame " << frame;
+    }
+    EXPECT_EQ(unwatched->BoneSkeletonPosition("hand"), watched->BoneSkeletonPosition("hand"));
+    EXPECT_NEAR(unwatched->BoneWorldRotation("body"), 90, 1e-3f);
+    // Posing by hand gives what a read gave.
+    const Vector2 read = unwatched->BoneSkeletonPosition("hand");
+    unwatched->UpdatePose();
+    EXPECT_EQ(unwatched->BoneSkeletonPosition("hand"), read);
+    // The setup pose shows until the animation moves again.
+    unwatched->SetToSetupPose();
+    EXPECT_EQ(unwatched->BoneSkeletonPosition("hand"), Vector2(2, 1));
 }
 
 TEST_F(SkeletonTest, BadDataAndNamesAreRefusedWithAClearError) {

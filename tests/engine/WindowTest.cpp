@@ -1,5 +1,6 @@
 // The window side of the engine: placeholder art, frame drawers, input events,
 // and the SDL renderer and platform (in-process on SDL's offscreen video driver).
+#include "engine/core/FramePacing.h"
 #include "engine/input/InputEvents.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform/SdlPlatform.h"
@@ -19,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -527,6 +529,66 @@ TEST_F(SdlWindow, DrawsTheRegisteredDrawersOnRender) {
     RenderDevice::AddFrameDrawer([](RenderDevice& r) { r.Clear(Blue); });
     platform->Render();
     EXPECT_EQ(Shoot().At(100, 100), Blue);
+}
+
+TEST_F(SdlWindow, PlaysAFrameOnlyWhenItsPictureDiffersFromTheOneOnScreen) {
+    struct Step {
+        const char* name;
+        Rgba clear;
+        bool invalidate;
+        bool drawn;
+        // The top of a 40-pixel box drawn over the picture, when given.
+        std::optional<float> boxY;
+    };
+    const std::vector<Step> steps = {
+        {"the first frame", Red, false, true},     {"the same picture", Red, false, false},
+        {"the same again", Red, false, false},     {"a new picture", Blue, false, true},
+        {"the window lost its picture", Blue, true, true}, {"kept after redrawing", Blue, false, false},
+        {"a box wholly above the window", Blue, false, false, -500.0f},
+        {"the box moves, still outside", Blue, false, false, -480.0f},
+        {"the box moves into view", Blue, false, true, -20.0f},
+        {"the box leaves again", Blue, false, true, 400.0f},
+    };
+    uint64_t drawn = renderer->drawnFrames();
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        if (s.invalidate) renderer->Invalidate();
+        Frame([&](RenderDevice& r) {
+            r.Clear(s.clear);
+            r.DrawText("12:00", ScreenRect{0, 0, 200, 40}, 20, Rgba::White());
+            if (s.boxY) r.FillRect(ScreenRect{20, *s.boxY, 40, 40}, Green);
+        });
+        EXPECT_EQ(renderer->lastPresentDrew(), s.drawn);
+        drawn += s.drawn ? 1 : 0;
+        EXPECT_EQ(renderer->drawnFrames(), drawn);
+        EXPECT_EQ(Shoot().At(100, 200), s.clear) << "the window shows the latest picture either way";
+    }
+    // Text that changes (a timer) is a new picture.
+    Frame([](RenderDevice& r) { r.DrawText("12:01", ScreenRect{0, 0, 200, 40}, 20, Rgba::White()); });
+    EXPECT_TRUE(renderer->lastPresentDrew());
+}
+
+TEST_F(SdlWindow, AnUnchangedWindowIdlesUntilInputOrAWindowEventArrives) {
+    FramePacing::Reset();
+    RenderDevice::AddFrameDrawer([](RenderDevice& r) { r.Clear(Blue); });
+    for (int i = 0; i < 5; ++i) {
+        platform->PollInput();
+        platform->Render();
+    }
+    EXPECT_TRUE(FramePacing::IsIdle());
+    EXPECT_EQ(FramePacing::FrameRate(30), FramePacing::IdleFrameRate);
+
+    const uint64_t drawn = renderer->drawnFrames();
+    SDL_Event exposed{};
+    exposed.type = SDL_WINDOWEVENT;
+    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+    ASSERT_EQ(SDL_PushEvent(&exposed), 1);
+    platform->PollInput();
+    platform->Render();
+    EXPECT_FALSE(FramePacing::IsIdle()) << "an event wakes the loop";
+    EXPECT_EQ(renderer->drawnFrames(), drawn + 1) << "an uncovered window is drawn again";
+    EXPECT_EQ(Shoot().At(100, 100), Blue);
+    FramePacing::Reset();
 }
 
 SDL_Event MouseButton(Uint32 type, Uint8 button, int x, int y, Uint32 which = 0) {

@@ -18,6 +18,7 @@
 #include "engine/assets/DataAsset.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/FramePacing.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/Template.h"
@@ -195,6 +196,7 @@ TEST_P(BootFailure, EndsInADialogAboveTheBootScreenThatATapDismisses) {
     EXPECT_GT(log.Count(Engine::LogLevel::Exception, ""), 0) << "the failure is in the log";
     EXPECT_EQ(Engine::Runtime::Instance().ExitCode(), 1) << "the game did not start";
     EXPECT_EQ(Messenger::ListenerCount("RestartApp"), 0);
+    EXPECT_FALSE(Engine::FramePacing::IsUnpaced()) << "the dialog's frames are paced";
     EXPECT_EQ(log.Has(Engine::LogLevel::Log, "[MainGameInstaller][Run] "), failure.runs);
     EXPECT_TRUE(log.Has(Engine::LogLevel::Error, failure.logs) || log.Has(Engine::LogLevel::Exception, failure.logs))
         << failure.logs;

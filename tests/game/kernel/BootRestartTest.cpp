@@ -19,6 +19,7 @@
 #include "backend/SimulatedUserProgress.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/FramePacing.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneLoader.h"
@@ -193,7 +194,8 @@ std::vector<std::string> ShortNames(const std::vector<Engine::TypeId>& types) {
 
 TEST_F(BootRestart, BootRunsItsStepsInOrderWithTheirTextsAndOnlyThenListensForRestarts) {
     struct Seen {
-        int frameRateWhileLoading = 0;
+        bool unpacedWhileLoading = false;
+        bool unpacedWhileLoadingGameplay = false;
         bool termsSavedBeforeArchives = false;
         int restartListenersBeforeTheLastStep = -1;
         std::vector<std::string> statusShown;
@@ -202,14 +204,16 @@ TEST_F(BootRestart, BootRunsItsStepsInOrderWithTheirTextsAndOnlyThenListensForRe
     auto seen = std::make_shared<Seen>();
     Probe([seen](const std::string& text) {
         if (text == "[MainGameInstaller][Run] UIService_PreLoadViews")
-            seen->frameRateWhileLoading = Engine::Runtime::Instance().TargetFrameRate();
+            seen->unpacedWhileLoading = Engine::FramePacing::IsUnpaced();
         if (text == "[MainGameInstaller][Run] AssetBundleService_InitializeBundles") {
             auto backend = DiContainer::Resolve<Backend::CindervaleBackendClientService>(false);
             const std::string stored = backend ? backend->GetUserData("UserData", false) : std::string();
             seen->termsSavedBeforeArchives = stored.find("\"AcceptedTermsAndPrivacy\":true") != std::string::npos;
         }
-        if (text == "[MainGameInstaller][Run] TicworkService_LoadGameplay")
+        if (text == "[MainGameInstaller][Run] TicworkService_LoadGameplay") {
             seen->restartListenersBeforeTheLastStep = Messenger::ListenerCount("RestartApp");
+            seen->unpacedWhileLoadingGameplay = Engine::FramePacing::IsUnpaced();
+        }
         if (text.rfind("[MainGameInstaller][Status] ", 0) == 0) seen->statusShown.push_back(ShownStatus());
     });
     Messenger::AddListener<std::string, int>("BeginLoading", [seen](std::string text, int units) {
@@ -239,7 +243,9 @@ TEST_F(BootRestart, BootRunsItsStepsInOrderWithTheirTextsAndOnlyThenListensForRe
     EXPECT_EQ(LinesAfter("[MainGameInstaller][Status] "), statuses);
     EXPECT_EQ(seen->statusShown, statuses) << "each on the boot screen's loading overlay as it is logged";
 
-    EXPECT_EQ(seen->frameRateWhileLoading, 5);
+    EXPECT_TRUE(seen->unpacedWhileLoading) << "the load does not wait for frames to be due";
+    EXPECT_TRUE(seen->unpacedWhileLoadingGameplay);
+    EXPECT_FALSE(Engine::FramePacing::IsUnpaced()) << "paced again once the boot is over";
     EXPECT_EQ(Engine::Runtime::Instance().TargetFrameRate(), 30);
     EXPECT_TRUE(seen->termsSavedBeforeArchives) << "the record with its terms flag is saved before the archives";
     EXPECT_EQ(seen->restartListenersBeforeTheLastStep, 0);
