@@ -376,7 +376,11 @@ void AttractionInstance::UpdateCommander() {
             if (*it && (*it)->IsOnPedestal) (*it)->PlayAnimationFromAction(ActionEnum::eAction::ReadyToCollect);
     CommanderInstanceBase::UpdateCommander();
     if (UIInstance) UIInstance->UpdateItem();
-    if (AttractionModel) AttractionModel->UpdateModel();
+    if (AttractionModel) {
+        // The look follows the generator every frame: a nest also unlocks when another is bought.
+        if (generator) AttractionModel->SetLook(::Cindervale::AttractionModel::LookOf(*generator));
+        AttractionModel->UpdateModel();
+    }
 }
 
 // ---- requests from the panel -----------------------------------------------------------

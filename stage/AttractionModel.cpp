@@ -19,10 +19,43 @@ const char* AttractionModel::Name(eAttractionState state) {
     return "";
 }
 
+const char* AttractionModel::LookName(eNestLook look) {
+    switch (look) {
+    case eNestLook::None: return "None";
+    case eNestLook::Locked: return "Locked";
+    case eNestLook::ForSale: return "ForSale";
+    case eNestLook::Owned: return "Owned";
+    case eNestLook::Automated: return "Automated";
+    }
+    return "";
+}
+
+AttractionModel::eNestLook AttractionModel::LookOf(const Ticwork::IGeneratorEntity& generator) {
+    if (generator.IsAutomated()) return eNestLook::Automated;
+    if (generator.IsBought()) return eNestLook::Owned;
+    return generator.MeetsBuyUnlockRequirements() ? eNestLook::ForSale : eNestLook::Locked;
+}
+
+void AttractionModel::SetLook(eNestLook next) {
+    look = next;
+    ShowLook();
+}
+
+// Shown again whenever the skeleton shows another skin, also when its data arrived late.
+void AttractionModel::ShowLook() {
+    Engine::SkeletonAnimation* rig = skeleton.Get();
+    if (look == eNestLook::None || rig == nullptr || rig->skeletonData() == nullptr) return;
+    const char* name = LookName(look);
+    if (rig->skeleton().skin() == name || rig->skeletonData()->FindSkin(name) == nullptr) return;
+    rig->skeleton().ShowSkin(name);
+}
+
 void AttractionModel::Initialize(bool isLeft) {
     skeleton = Engine::Ref<Engine::SkeletonAnimation>(gameObject()->GetComponentInChildren<Engine::SkeletonAnimation>(true));
     for (Engine::Renderer* renderer : gameObject()->GetComponentsInChildren<Engine::Renderer>(true))
         renderers.emplace_back(renderer);
+    // A look set before the model was initialised.
+    ShowLook();
     if (isLeft || !FXParent) return;
     for (int i = 0; i < FXParent->childCount(); ++i) {
         Engine::Transform* child = FXParent->GetChild(i);

@@ -6,6 +6,7 @@
 
 #include "engine/assets/DataAsset.h"
 #include "engine/core/Math.h"
+#include "engine/core/MathJson.h"
 #include "engine/core/Template.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/io/JsonRecord.h"
@@ -17,7 +18,8 @@ class CindervaleLevelData : public Brasswick::Core::Objects::LevelBaseData {
 public:
     enum class eTintableType : int32_t { BackgroundColor = 0, ForegroundColor = 1 };
 
-    // Colours have no JSON form in the engine yet: archives built in code set them.
+    // In JSON a list of [type, colour] pairs: [[0, "#2A1F33"], [1, "#E0A040"]] (0 the
+    // background, 1 the foreground).
     std::map<eTintableType, Engine::Color> TintableColors;
     Engine::AssetRef<Engine::Template> AttractionBackgroundLeft;
     Engine::AssetRef<Engine::Template> AttractionBackgroundRight;
@@ -26,8 +28,8 @@ public:
     // The colour stored for the type; white when there is none.
     Engine::Color GetTintFromType(eTintableType type) const;
 
-    ENGINE_JSON_FIELDS(CindervaleLevelData, Brasswick::Core::Objects::LevelBaseData, AttractionBackgroundLeft,
-                       AttractionBackgroundRight, DragonCardViewItemTemplate)
+    ENGINE_JSON_FIELDS(CindervaleLevelData, Brasswick::Core::Objects::LevelBaseData, TintableColors,
+                       AttractionBackgroundLeft, AttractionBackgroundRight, DragonCardViewItemTemplate)
 };
 ENGINE_CLASS(CindervaleLevelData, Brasswick::Core::Objects::LevelBaseData);
 

@@ -40,6 +40,23 @@ bool Skeleton::SetSkin(std::string_view name) {
     return true;
 }
 
+bool Skeleton::ShowSkin(std::string_view name) {
+    if (!SetSkin(name)) return false;
+    const SkeletonSkinData* skin = name.empty() ? nullptr : _data->FindSkin(name);
+    for (size_t i = 0; i < _slots.size() && i < _data->_slots.size(); ++i) {
+        const SkeletonSlotData& slot = _data->_slots[i];
+        if (!slot._attachment.empty()) continue;
+        std::string shown;
+        if (skin != nullptr) {
+            const auto own = std::find_if(skin->_attachments.begin(), skin->_attachments.end(),
+                                          [&](const SkeletonAttachmentData& a) { return a._slot == slot._name; });
+            if (own != skin->_attachments.end()) shown = own->_name;
+        }
+        _slots[i].attachment = std::move(shown);
+    }
+    return true;
+}
+
 bool Skeleton::SetAttachment(std::string_view slot, std::string_view attachment) {
     Slot* s = FindSlot(slot, "SetAttachment");
     if (s == nullptr) return false;

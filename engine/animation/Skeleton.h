@@ -39,6 +39,10 @@ public:
 
     // The skin shown ("" for the default skin only). An unknown name is logged and changes nothing.
     bool SetSkin(std::string_view name);
+    // SetSkin, then each slot with no attachment in the setup pose shows the first part the skin
+    // has for it, or nothing: a skin can add parts of its own (a lock, a badge) that the other
+    // skins leave out. Slots the setup pose fills keep what they show.
+    bool ShowSkin(std::string_view name);
     const std::string& skin() const { return _skin; }
     // The attachment a slot shows ("" clears it). An unknown slot is logged; an attachment no
     // skin has is kept and drawn as a placeholder named after the slot.

@@ -86,9 +86,7 @@ TEST_P(DrawnFrames, NoLabelIsClippedNothingRunsOffTheScreenAndNothingOfAnEndedPh
     EXPECT_TRUE(faults.empty()) << Listed(faults);
 }
 
-// Still failing: the goal list's cards cover the stage's nests and the events column, and the pause
-// button floats over the nests.
-TEST_P(DrawnFrames, DISABLED_NoTappableControlIsCovered) {
+TEST_P(DrawnFrames, NoTappableControlIsCovered) {
     const auto faults = PlayAndCheck({FrameFault::Kind::Overlap});
     EXPECT_TRUE(faults.empty()) << Listed(faults);
 }

@@ -369,3 +369,39 @@ TEST_F(SkeletonTest, SkeletonColourTintsEverySlotAndSurvivesTheSetupPose) {
     skeleton.Quads(bones, quads);
     EXPECT_FLOAT_EQ(quads[1].color.a, 0.0f);
 }
+
+// A skin shown with ShowSkin brings its own parts into the slots the setup pose leaves empty and
+// takes those of the skin before away; the slots the setup pose fills keep their attachment.
+TEST_F(SkeletonTest, ShowSkinAddsTheSkinsOwnPartsAndDropsThoseOfTheSkinBefore) {
+    auto nest = SkeletonData::FromJson(Json::Value::parse(R"({
+      "_name": "nest", "_bones": [{"_name": "root"}],
+      "_slots": [{"_name": "glow", "_bone": "root"}, {"_name": "bowl", "_bone": "root", "_attachment": "bowl"},
+                 {"_name": "lock", "_bone": "root"}],
+      "_skins": [{"_name": "default", "_attachments": [{"_slot": "bowl", "_name": "bowl", "_sprite": "bowl"}]},
+                 {"_name": "locked", "_attachments": [{"_slot": "bowl", "_name": "bowl", "_sprite": "grey_bowl"},
+                                                      {"_slot": "lock", "_name": "chain", "_sprite": "chain"}]},
+                 {"_name": "lit", "_attachments": [{"_slot": "glow", "_name": "glow", "_sprite": "glow"}]}]})"),
+                                       "nest");
+    ASSERT_NE(nest, nullptr);
+    Skeleton skeleton;
+    skeleton.SetData(nest);
+    const std::vector<BoneTransform> bones(1);
+    auto drawn = [&] {
+        std::vector<SkeletonQuad> quads;
+        skeleton.Quads(bones, quads);
+        std::vector<std::string> sprites;
+        for (const SkeletonQuad& q : quads) sprites.push_back(q.sprite);
+        return sprites;
+    };
+    using Sprites = std::vector<std::string>;
+    struct Step {
+        const char* skin;
+        bool shown;
+        Sprites sprites;
+    };
+    for (const Step& step : {Step{"locked", true, {"grey_bowl", "chain"}}, Step{"lit", true, {"glow", "bowl"}},
+                             Step{"missing", false, {"glow", "bowl"}}, Step{"", true, {"bowl"}}}) {
+        EXPECT_EQ(skeleton.ShowSkin(step.skin), step.shown) << step.skin;
+        EXPECT_EQ(drawn(), step.sprites) << "after " << step.skin;
+    }
+}

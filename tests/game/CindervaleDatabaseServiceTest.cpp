@@ -337,6 +337,39 @@ TEST(StageRecordsTest, CardIdsPutCardBeforeTheFirstMarkerAndTintsDefaultToWhite)
     EXPECT_EQ(level.GetTintFromType(CindervaleLevelData::eTintableType::BackgroundColor).g, 1.0f);
 }
 
+// A level's tints come from its record's [type, colour] pairs; a type it leaves out stays white,
+// and a colour that does not read refuses the record.
+TEST(StageRecordsTest, LevelTintsReadFromTheRecord) {
+    using Tint = CindervaleLevelData::eTintableType;
+    struct Case {
+        const char* name;
+        const char* tints; // the TintableColors field, or none
+        bool loads;
+        Engine::Color background;
+        Engine::Color foreground;
+    };
+    const Engine::Color white(1, 1, 1, 1);
+    for (const Case& c : {Case{"both", R"([[0, "#336699"], [1, [1, 0.5, 0, 1]]])", true, Engine::Color(0.2f, 0.4f, 0.6f, 1),
+                               Engine::Color(1, 0.5f, 0, 1)},
+                          Case{"background only", R"([[0, "#000000"]])", true, Engine::Color(0, 0, 0, 1), white},
+                          Case{"none", nullptr, true, white, white},
+                          Case{"not a colour", R"([[0, "#12"]])", false, white, white},
+                          Case{"not pairs", R"({"BackgroundColor": "#336699"})", false, white, white}}) {
+        Engine::Json::Value record = Engine::Json::Value::parse(R"({"type": "CindervaleLevelData", "fields": {"GUID": "lvl"}})");
+        if (c.tints != nullptr) record["fields"]["TintableColors"] = Engine::Json::Value::parse(c.tints);
+        auto asset = std::dynamic_pointer_cast<CindervaleLevelData>(Engine::DataAsset::FromJson(record, "Level.json"));
+        ASSERT_EQ(asset != nullptr, c.loads) << c.name;
+        if (!asset) continue;
+        for (auto [type, expected] : {std::pair{Tint::BackgroundColor, c.background}, std::pair{Tint::ForegroundColor, c.foreground}}) {
+            const Engine::Color got = asset->GetTintFromType(type);
+            EXPECT_NEAR(got.r, expected.r, 1e-3) << c.name;
+            EXPECT_NEAR(got.g, expected.g, 1e-3) << c.name;
+            EXPECT_NEAR(got.b, expected.b, 1e-3) << c.name;
+            EXPECT_NEAR(got.a, expected.a, 1e-3) << c.name;
+        }
+    }
+}
+
 // The shipped archives packed again with one nest record changed, loaded as the game loads them:
 // through the archive service, with the image service's atlases loaded. A nest that names what
 // the content lacks fails the load; the log names the record's file and the nest.

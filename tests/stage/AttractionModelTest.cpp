@@ -112,3 +112,42 @@ TEST_F(NestModel, TheShippedModelTemplateLoadsWithItsPedestals) {
     EXPECT_EQ(reports, std::vector<State>{State::Idle});
     EXPECT_EQ(log.lines, std::vector<std::string>{});
 }
+
+// The shipped nest tells its generator's state at a glance: grey and chained while locked, a glow
+// behind it once it is for sale, plain when owned, an ember badge once automated. A skeleton
+// without those skins keeps what it shows, and a look set before the model is initialised shows
+// once it is.
+TEST_F(NestModel, EachLookOfTheShippedNestShowsItsOwnParts) {
+    using Look = AttractionModel::eNestLook;
+    using Sprites = std::vector<std::string>;
+    auto drawn = [](const AttractionModel& model) {
+        std::vector<Engine::SkeletonQuad> quads;
+        model.Skeleton()->WorldQuads(quads);
+        Sprites sprites;
+        for (const auto& quad : quads) sprites.push_back(quad.sprite);
+        return sprites;
+    };
+    AttractionModel* model = Make(true, false);
+    model->SetLook(Look::Locked);
+    model->Initialize(true);
+    EXPECT_EQ(drawn(*model), (Sprites{"nest_bowl_locked", "nest_rim_locked", "nest_chains"}));
+    struct Case {
+        Look look;
+        Sprites sprites;
+    };
+    for (const Case& c : {Case{Look::ForSale, {"nest_glow", "nest_bowl", "nest_rim"}},
+                          Case{Look::Owned, {"nest_bowl", "nest_rim"}},
+                          Case{Look::Automated, {"nest_bowl", "nest_rim", "nest_badge_ember"}},
+                          Case{Look::Locked, {"nest_bowl_locked", "nest_rim_locked", "nest_chains"}}}) {
+        model->SetLook(c.look);
+        EXPECT_EQ(model->Look(), c.look);
+        EXPECT_EQ(drawn(*model), c.sprites) << AttractionModel::LookName(c.look);
+    }
+
+    AttractionModel* plain = Make(true, false, "Skeletons/ShowcaseDragon");
+    plain->Initialize(true);
+    const Sprites before = drawn(*plain);
+    plain->SetLook(Look::Locked);
+    EXPECT_EQ(drawn(*plain), before);
+    EXPECT_EQ(log.lines, std::vector<std::string>{});
+}

@@ -354,3 +354,32 @@ TEST_F(Nests, ABuyWhoseEggCannotUpgradeOpensTheNestWithTheEggStillAnEgg) {
 
 } // namespace
 
+
+namespace {
+// Each nest's model shows its generator at a glance: for sale (the test stage locks none), owned
+// once bought, automated once it runs on its own, the skeleton showing the look's skin.
+TEST_F(Nests, EachModelShowsItsGeneratorsStateAtAGlance) {
+    EnterStage();
+    Step();
+    auto looks = [&] {
+        std::vector<std::string> names;
+        for (size_t i = 0; i < 3; ++i) names.push_back(AttractionModel::LookName(Nest(i)->AttractionModel->Look()));
+        return names;
+    };
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(looks(), (Names{"ForSale", "ForSale", "ForSale"}));
+    SetAmount("coins", 100000);
+    Generator(0)->Buy();
+    Step();
+    EXPECT_EQ(looks(), (Names{"Owned", "ForSale", "ForSale"}));
+    ASSERT_TRUE(Generator(0)->MeetsAutomationUnlockRequirements());
+    ASSERT_TRUE(Generator(0)->generatorState()->canAutomate());
+    SetAmount(Generator(0)->generatorBalanceData()->automateCurrencyId(), Generator(0)->costToAutomate());
+    ASSERT_TRUE(Generator(0)->CanAutomate());
+    Generator(0)->Automate();
+    ASSERT_TRUE(Generator(0)->IsAutomated());
+    Step();
+    EXPECT_EQ(looks(), (Names{"Automated", "ForSale", "ForSale"}));
+    EXPECT_EQ(Nest(0)->AttractionModel->Skeleton()->skeleton().skin(), "Automated");
+}
+} // namespace

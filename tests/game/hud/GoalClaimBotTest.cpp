@@ -167,7 +167,7 @@ TEST_F(GoalClaimWindow, TheStageHudShowsBothBarsTheStageCurrencyFirstAndTheGoals
         GoalListViewItem* card = Card(goal);
         ASSERT_NE(card, nullptr);
         const Engine::Rect box = ScreenRect(card);
-        EXPECT_LE(box.yMax(), 760.5f) << "under the top bar's 200 pixels";
+        EXPECT_LE(box.yMax(), 816.5f) << "under the top bar and its second row, 144 pixels";
         EXPECT_GT(Ink(hud, box, backdrop), static_cast<int>(box.width * box.height * 0.9f)) << "the card is drawn";
     }
 

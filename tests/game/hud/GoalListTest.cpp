@@ -74,7 +74,9 @@ TEST_F(GoalList, TheStageSetUpShowsOneCardPerActiveGoalInSlotOrderNamedForTheBot
     EXPECT_EQ(coins->GoalTitle->text(), ActiveGoal("coins_a")->ToString());
     EXPECT_FLOAT_EQ(coins->ProgressBar->MaxValue(), 10);
     EXPECT_FLOAT_EQ(coins->ProgressBar->CurrentValue(), 0);
-    EXPECT_FLOAT_EQ(Goals()->transform()->localPosition().y, -200) << "the main content's place under the bar";
+    EXPECT_FLOAT_EQ(Goals()->transform()->localPosition().y, Goals()->MainGameYOffset) << "the main content's place";
+    EXPECT_LE(Goals()->MainGameYOffset, -140) << "under the bar and its second row";
+    EXPECT_NE(Goals()->MainGameYOffset, Goals()->EventYOffset);
 }
 
 TEST_F(GoalList, AStageWhoseGoalSlotsAreEmptyGivesAnEmptyHiddenList) {
