@@ -147,6 +147,8 @@ public:
     void ShowModel(bool obtained, bool forceShowDragon);
     void HatchEgg();
     void EggHatchComplete();
+    // A newly obtained dragon's in-world view plays its new-egg intro (nothing without a view).
+    void PlayNewEggIntro();
 
     void FlyToTransform(Engine::Transform* target, FlightCallback onFlightComplete,
                         std::shared_ptr<const LaunchTuningParams> flightParams, bool playLandOnArrival);
