@@ -440,7 +440,7 @@ std::vector<PendingDragonChoreography> MergeRequestsPerDragon(std::vector<Pendin
 } // namespace
 
 std::shared_ptr<const LaunchTuningParams> CindervaleChoreographer::FlightParams(eFlightType type) const {
-    return LaunchTuningParams::Find(FlightTuningParams, type);
+    return Tuning().GetFlightParams(type);
 }
 
 void CindervaleChoreographer::QueuePendingDragonChoreo(PendingDragonChoreography request) {

@@ -33,7 +33,7 @@
 #include "stage/DragonCollaborators.h"
 #include "stage/DragonEggInstance.h"
 #include "stage/IDragonIdentity.h"
-#include "stage/LaunchTuningParams.h"
+#include "kernel/LaunchTuningParams.h"
 #include "stage/PedestalInstance.h"
 #include "stage/StageInstanceParams.h"
 #include "ui/widgets/CountDownTimer.h"

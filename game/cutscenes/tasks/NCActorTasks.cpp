@@ -11,7 +11,7 @@
 #include "kernel/SceneObjectUtility.h"
 #include "stage/DragonData.h"
 #include "stage/DragonInstance.h"
-#include "stage/LaunchTuningParams.h"
+#include "kernel/LaunchTuningParams.h"
 #include "stage/StageInstance.h"
 #include "stage/StageInstanceParams.h"
 
