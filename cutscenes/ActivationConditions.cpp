@@ -5,7 +5,9 @@
 #include "economy/IProducerEntities.h"
 #include "economy/ICurrency.h"
 #include "economy/CurrencyEvents.h"
+#include "economy/ProducerEvents.h"
 #include "economy/ProducerPlayerEvents.h"
+#include "economy/UpgradeCurrencyPlayerEvent.h"
 #include "idle/ContentEvents.h"
 #include "idle/DependencyContainer.h"
 #include "idle/EventManager.h"
@@ -159,6 +161,95 @@ void AutomateGeneratorActivationCondition::OnAutomate(AutomateGeneratorPlayerEve
 
 std::shared_ptr<IPlotPointActivationCondition> AutomateGeneratorActivationConditionData::CreateCondition() const {
     return std::make_shared<AutomateGeneratorActivationCondition>(_generatorId);
+}
+
+// ---- GeneratorAvailable, AutomationAvailable
+
+void GeneratorAvailabilityActivationCondition::Start(std::shared_ptr<IEventManager> eventManager,
+                                                     std::shared_ptr<IStage> stage) {
+    BasePlotPointActivationCondition::Start(std::move(eventManager), std::move(stage));
+    _generator.reset();
+    _requiredCurrencyIds.clear();
+    if (!_eventManager) return;
+    _eventManager->Subscribe(Handler(this, &GeneratorAvailabilityActivationCondition::OnInitialized));
+    _waitingForInitialization = true;
+    _eventManager->Subscribe(Handler(this, &GeneratorAvailabilityActivationCondition::OnCurrencyChanged));
+    _eventManager->Subscribe(Handler(this, &GeneratorAvailabilityActivationCondition::OnUpgrade));
+    if (_automation) _eventManager->Subscribe(Handler(this, &GeneratorAvailabilityActivationCondition::OnStateChanged));
+}
+
+void GeneratorAvailabilityActivationCondition::Cleanup() {
+    BasePlotPointActivationCondition::Cleanup();
+    Unsubscribe();
+    _generator.reset();
+}
+
+void GeneratorAvailabilityActivationCondition::Unsubscribe() {
+    if (!_eventManager) return;
+    if (_waitingForInitialization)
+        _eventManager->Unsubscribe(Handler(this, &GeneratorAvailabilityActivationCondition::OnInitialized));
+    _waitingForInitialization = false;
+    _eventManager->Unsubscribe(Handler(this, &GeneratorAvailabilityActivationCondition::OnCurrencyChanged));
+    _eventManager->Unsubscribe(Handler(this, &GeneratorAvailabilityActivationCondition::OnUpgrade));
+    if (_automation)
+        _eventManager->Unsubscribe(Handler(this, &GeneratorAvailabilityActivationCondition::OnStateChanged));
+}
+
+bool GeneratorAvailabilityActivationCondition::Available() const {
+    return _generator && (_automation ? _generator->CanAutomate() : _generator->CanBuy());
+}
+
+void GeneratorAvailabilityActivationCondition::ReportIfAvailable() {
+    if (Available()) FireConditionMet();
+}
+
+void GeneratorAvailabilityActivationCondition::OnInitialized(GeneratorInitializedEvent& event) {
+    std::shared_ptr<IGeneratorEntity> generator = event.generatorEntity();
+    if (!generator || !Matches(_generatorId, IdOf(generator))) return;
+    _eventManager->Unsubscribe(Handler(this, &GeneratorAvailabilityActivationCondition::OnInitialized));
+    _waitingForInitialization = false;
+    _generator = std::move(generator);
+    if (Available()) {
+        FireConditionMet();
+        return;
+    }
+    _requiredCurrencyIds.clear();
+    if (std::shared_ptr<IGeneratorBalanceData> balance = _generator->generatorBalanceData()) {
+        const UpgradeableCurrencyRequirements& requirements = _automation
+                                                                  ? balance->upgradeableCurrencyAutomationRequirements()
+                                                                  : balance->upgradeableCurrencyBuyRequirements();
+        for (const UpgradeableCurrencyRequirement& requirement : requirements)
+            _requiredCurrencyIds.push_back(requirement.upgradeableCurrencyId());
+    }
+}
+
+void GeneratorAvailabilityActivationCondition::OnCurrencyChanged(CurrencyChangedEvent& event) {
+    if (!_generator) return;
+    std::shared_ptr<IGeneratorBalanceData> balance = _generator->generatorBalanceData();
+    if (!balance) return;
+    const std::string& paying = _automation ? balance->automateCurrencyId() : balance->buyCurrencyId();
+    if (Matches(paying, IdOf(event.currency()))) ReportIfAvailable();
+}
+
+void GeneratorAvailabilityActivationCondition::OnUpgrade(UpgradeCurrencyPlayerEvent& event) {
+    if (!_generator) return;
+    const std::string upgraded = IdOf(event.upgradeableCurrency());
+    if (std::any_of(_requiredCurrencyIds.begin(), _requiredCurrencyIds.end(),
+                    [&](const std::string& id) { return Matches(id, upgraded); }))
+        ReportIfAvailable();
+}
+
+void GeneratorAvailabilityActivationCondition::OnStateChanged(GeneratorStateChangedEvent& event) {
+    if (!_generator || !Matches(_generatorId, IdOf(event.generatorEntity()))) return;
+    ReportIfAvailable();
+}
+
+std::shared_ptr<IPlotPointActivationCondition> GeneratorAvailableActivationConditionData::CreateCondition() const {
+    return std::make_shared<GeneratorAvailableActivationCondition>(_generatorId);
+}
+
+std::shared_ptr<IPlotPointActivationCondition> AutomationAvailableActivationConditionData::CreateCondition() const {
+    return std::make_shared<AutomationAvailableActivationCondition>(_generatorId);
 }
 
 // ---- CurrencyObtained
@@ -569,6 +660,8 @@ ENGINE_DATA_ASSET(AscensionAvailableActivationConditionDataAsset);
 ENGINE_DATA_ASSET(StageInitializedActivationConditionDataAsset);
 ENGINE_DATA_ASSET(BuyGeneratorActivationConditionDataAsset);
 ENGINE_DATA_ASSET(AutomateGeneratorActivationConditionDataAsset);
+ENGINE_DATA_ASSET(GeneratorAvailableActivationConditionDataAsset);
+ENGINE_DATA_ASSET(AutomationAvailableActivationConditionDataAsset);
 ENGINE_DATA_ASSET(CurrencyObtainedActivationConditionDataAsset);
 ENGINE_DATA_ASSET(GoalClaimedActivationConditionDataAsset);
 ENGINE_DATA_ASSET(NumGoalsClaimedActivationConditionDataAsset);

@@ -30,6 +30,11 @@ class AscensionAvailableEvent;
 class NewStagePlayerEvent;
 class BuyGeneratorPlayerEvent;
 class AutomateGeneratorPlayerEvent;
+class CurrencyChangedEvent;
+class UpgradeCurrencyPlayerEvent;
+class GeneratorInitializedEvent;
+class GeneratorStateChangedEvent;
+class IGeneratorEntity;
 class CurrencyObtainedEvent;
 class ClaimGoalPlayerEvent;
 class ProgressGoalPlayerEvent;
@@ -147,6 +152,67 @@ public:
     std::shared_ptr<IPlotPointActivationCondition> CreateCondition() const override;
 };
 PLOT_POINT_CONDITION_ASSET(AutomateGenerator);
+
+// Reports once the generator `_generatorId` can be bought (GeneratorAvailable) or automated
+// (AutomationAvailable). Nothing counts before that generator's initialisation event: at that
+// event it reports at once when already available, and otherwise on the first change of the
+// paying currency, of a required upgradeable currency or (automation only) of the generator's
+// state after which it is.
+class GeneratorAvailabilityActivationCondition : public BasePlotPointActivationCondition {
+public:
+    void Start(std::shared_ptr<IEventManager> eventManager, std::shared_ptr<IStage> stage) override;
+    void Cleanup() override;
+
+protected:
+    explicit GeneratorAvailabilityActivationCondition(std::string generatorId, bool automation)
+        : _generatorId(std::move(generatorId)), _automation(automation) {}
+
+private:
+    bool Available() const;
+    void ReportIfAvailable();
+    void OnInitialized(GeneratorInitializedEvent& event);
+    void OnCurrencyChanged(CurrencyChangedEvent& event);
+    void OnUpgrade(UpgradeCurrencyPlayerEvent& event);
+    void OnStateChanged(GeneratorStateChangedEvent& event);
+    void Unsubscribe();
+
+    std::string _generatorId;
+    bool _automation = false;
+    std::shared_ptr<IGeneratorEntity> _generator;
+    std::vector<std::string> _requiredCurrencyIds;
+    bool _waitingForInitialization = false;
+};
+ENGINE_CLASS(GeneratorAvailabilityActivationCondition, BasePlotPointActivationCondition);
+
+class GeneratorAvailableActivationCondition : public GeneratorAvailabilityActivationCondition {
+public:
+    explicit GeneratorAvailableActivationCondition(std::string generatorId)
+        : GeneratorAvailabilityActivationCondition(std::move(generatorId), false) {}
+};
+ENGINE_CLASS(GeneratorAvailableActivationCondition, GeneratorAvailabilityActivationCondition);
+
+class GeneratorAvailableActivationConditionData : public BasePlotPointActivationConditionData {
+public:
+    std::string _generatorId;
+    ENGINE_JSON_FIELDS(GeneratorAvailableActivationConditionData, BasePlotPointActivationConditionData, _generatorId)
+    std::shared_ptr<IPlotPointActivationCondition> CreateCondition() const override;
+};
+PLOT_POINT_CONDITION_ASSET(GeneratorAvailable);
+
+class AutomationAvailableActivationCondition : public GeneratorAvailabilityActivationCondition {
+public:
+    explicit AutomationAvailableActivationCondition(std::string generatorId)
+        : GeneratorAvailabilityActivationCondition(std::move(generatorId), true) {}
+};
+ENGINE_CLASS(AutomationAvailableActivationCondition, GeneratorAvailabilityActivationCondition);
+
+class AutomationAvailableActivationConditionData : public BasePlotPointActivationConditionData {
+public:
+    std::string _generatorId;
+    ENGINE_JSON_FIELDS(AutomationAvailableActivationConditionData, BasePlotPointActivationConditionData, _generatorId)
+    std::shared_ptr<IPlotPointActivationCondition> CreateCondition() const override;
+};
+PLOT_POINT_CONDITION_ASSET(AutomationAvailable);
 
 class CurrencyObtainedActivationCondition : public BasePlotPointActivationCondition {
 public:

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "device/IAnalyticsService.h"
+#include "cutscenes/ITutorialAnalytics.h"
 #include "device/IGameAnalytics.h"
 #include "engine/core/Task.h"
 #include "engine/core/TypeRegistry.h"
@@ -39,7 +40,7 @@ class CindervaleContent;
 
 namespace Brasswick::Core {
 
-class AnalyticsService : public IAnalyticsService, public IInitializable {
+class AnalyticsService : public IAnalyticsService, public IInitializable, public ITutorialAnalytics {
 public:
     enum class eEventName : int32_t {
         softcurrency_in = 0, softcurrency_out = 1, hardcurrency_in = 2, hardcurrency_out = 3,
@@ -65,7 +66,8 @@ public:
     void LogStoreOpened();
     void LogRateGame();
     void LogTutorialComplete();
-    void LogTutorialStep(int32_t stage, const std::string& stepId);
+    // Also the cut-scenes' start and end hooks.
+    void LogTutorialStep(int32_t stage, const std::string& stepId) override;
     void LogVideoAdStart();
     void LogVideoAdFails(int32_t errorCode, const std::string& description);
     void LogVideoAdComplete();
@@ -91,7 +93,7 @@ protected:
     void Record(eEventName name);
     void Record(eEventName name, const Parameters& parameters);
 };
-ENGINE_CLASS(AnalyticsService, IAnalyticsService, IInitializable);
+ENGINE_CLASS(AnalyticsService, IAnalyticsService, IInitializable, ITutorialAnalytics);
 
 class CindervaleAnalyticsService : public AnalyticsService, public ::Cindervale::IGameAnalytics {
 public:

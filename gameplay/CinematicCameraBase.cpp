@@ -51,6 +51,10 @@ void CinematicCameraBase::LateUpdateCamera() {
     if (_shakeableTransform) _shakeableTransform->UpdateShake();
 }
 
+void CinematicCameraBase::RemoveShake() {
+    if (_shakeableTransform) _shakeableTransform->RemoveShake();
+}
+
 void CinematicCameraBase::EndCustomCamera() {
     Engine::Log::Info("End Camera");
     if (_cameraAnimator && _cameraAnimator->enabled()) _cameraAnimator->SetEnabled(false);
@@ -59,6 +63,8 @@ void CinematicCameraBase::EndCustomCamera() {
 
 void CinematicCameraBase::Reset() {
     if (Camera) Camera->SetOrthographicSize(CalculatedDefaultOrthoSize);
+    if (_cameraAnimator) _cameraAnimator->Rebind();
+    if (_shakeableTransform) _shakeableTransform->StopShake();
     _activeShot.reset();
 }
 

@@ -22,10 +22,13 @@ public:
     // Finds its camera, animator and shake on its object and takes the default
     // orthographic size from the tuning asset's aspect-ratio curve.
     void Initialize();
+    // The shot's zoom, then its shake on top of where the camera was just moved.
     void LateUpdateCamera();
+    // Takes back the shake's offset so the camera moves from its own place.
+    void RemoveShake();
     void PlayCustomCamera(std::shared_ptr<ChoreographyEvent> shot);
     void EndCustomCamera();
-    // Default size, no shot.
+    // Default size, no shot, no shake, the animator back at its default pose.
     void Reset();
 
     const std::shared_ptr<ChoreographyEvent>& ActiveShot() const { return _activeShot; }

@@ -57,14 +57,20 @@ bool GameplayCameraBase::StopsInCurrentState() const {
 }
 
 void GameplayCameraBase::UpdateCamera() {
+    // The shake rides on top of the camera's own motion: taken off before the step, so the step
+    // and the measured velocity never see it, and laid on again by the shot after it.
+    if (CinematicCamera) CinematicCamera->RemoveShake();
+    // Only a step moves the camera; whatever follows it sees no movement otherwise.
+    DeltaMovement = Engine::Vector3::zero();
+    if (!StopsInCurrentState()) {
+        previousPosition = transform()->position();
+        transform()->SetPosition(CalculateNextPosition(previousPosition));
+        const float dt = Engine::Time::deltaTime();
+        // A frame of no time measures no motion.
+        CurrentVelocity = dt > 0 ? (transform()->position() - previousPosition) / dt : Engine::Vector3::zero();
+        transform()->SetRotation(CalculateNextRotation());
+    }
     if (CinematicCamera) CinematicCamera->LateUpdateCamera();
-    if (StopsInCurrentState()) return;
-    previousPosition = transform()->position();
-    transform()->SetPosition(CalculateNextPosition(previousPosition));
-    const float dt = Engine::Time::deltaTime();
-    // A frame of no time measures no motion.
-    CurrentVelocity = dt > 0 ? (transform()->position() - previousPosition) / dt : Engine::Vector3::zero();
-    transform()->SetRotation(CalculateNextRotation());
 }
 
 Engine::Vector3 GameplayCameraBase::SmoothToward(const Engine::Vector3& goal, float maxSpeed) {
@@ -184,7 +190,9 @@ bool CindervaleGameplayCamera::IsAtTarget(float errorTolerance) const {
 }
 
 void CindervaleGameplayCamera::JumpToMoveTarget(bool updateDefaultMoveTargetPosition) {
+    if (CinematicCamera) CinematicCamera->RemoveShake();
     const Engine::Vector3 center = CalculateCenter();
+    DeltaMovement = center - transform()->position();
     transform()->SetPosition(center);
     CurrentVelocity = Engine::Vector3::zero();
     if (updateDefaultMoveTargetPosition) MoveDefaultTargetObject({0, center.y, Depth()});

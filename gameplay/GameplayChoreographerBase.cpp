@@ -1,6 +1,7 @@
 #include "gameplay/GameplayChoreographerBase.h"
 
 #include "gameplay/CollectableInstanceBase.h"
+#include "gameplay/IGameplayLevelView.h"
 #include "gameplay/UnitInstanceBase.h"
 
 #include <vector>
@@ -31,6 +32,7 @@ void GameplayChoreographerBase::DeclareInjectedFields(InjectedFields<GameplayCho
     fields.Inject("gameStateService", &GameplayChoreographerBase::gameStateService, {.optional = true});
     fields.Inject("networkService", &GameplayChoreographerBase::networkService, {.optional = true});
     fields.Inject("inputService", &GameplayChoreographerBase::inputService, {.optional = true});
+    fields.Inject("frameworkUiService", &GameplayChoreographerBase::frameworkUiService, {.optional = true});
 }
 
 void GameplayChoreographerBase::Initialize() {
@@ -147,6 +149,16 @@ void GameplayChoreographerBase::ResetCinematicCameraToGameplayCamera() {
 
 void GameplayChoreographerBase::ShowMainMenu() {
     if (gameStateService) gameStateService->SetState(GameStateService::eState::MainMenu);
+    if (frameworkUiService) frameworkUiService->ActivateView(Brasswick::UI::UIService::eBaseViewTypes::MainMenu);
+}
+
+void GameplayChoreographerBase::ShowUI(const std::shared_ptr<Objects::LevelBaseData>& levelData) {
+    (void)levelData;
+    if (!frameworkUiService) return;
+    using View = Brasswick::UI::UIService::eBaseViewTypes;
+    if (auto* view = dynamic_cast<IGameplayLevelView*>(frameworkUiService->GetView(View::Gameplay)))
+        view->SetActiveLevel(ActiveLevel.Get());
+    frameworkUiService->ActivateView(View::Gameplay);
 }
 
 void GameplayChoreographerBase::CompleteLevel() {

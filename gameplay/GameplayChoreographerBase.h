@@ -22,6 +22,7 @@
 #include "kernel/BaseBehaviour.h"
 #include "kernel/CameraService.h"
 #include "kernel/InjectAttribute.h"
+#include "ui/core/UIService.h"
 #include "ui/widgets/CountDownTimer.h"
 
 namespace Brasswick::Core {
@@ -67,10 +68,14 @@ public:
     // (the game's stage) overrides it, the base has none.
     virtual void SetAllowScroll(bool allow) { (void)allow; }
     virtual void ResetCinematicCameraToGameplayCamera();
+    // App state MainMenu and the UI service's MainMenu screen.
     virtual void ShowMainMenu();
     virtual void CompleteLevel();
     virtual void DestroyLevel();
 
+    // Hands the running level to the gameplay screen and shows that screen. `levelData` names the
+    // level the screen is shown for; the screen takes the level component itself.
+    void ShowUI(const std::shared_ptr<Objects::LevelBaseData>& levelData);
     void FixedUpdateChoreographer();
     // The arcade score keeper, created by Initialize (null before): reset with
     // every spawned level, written for the user commander and cleared when the
@@ -126,6 +131,7 @@ protected:
     std::shared_ptr<GameStateService> gameStateService;
     std::shared_ptr<NetworkService> networkService;
     Engine::Ref<InputService> inputService;
+    Engine::Ref<Brasswick::UI::UIService> frameworkUiService;
 };
 ENGINE_CLASS(GameplayChoreographerBase, BaseBehaviour);
 

@@ -159,16 +159,22 @@ void InputService::UpdateInput() {
     }
     for (const Engine::Touch& touch : Engine::Input::touches()) {
         if (touch.fingerId < 0 || touch.fingerId >= MaxNumInputs) continue;
-        // A finger that lifted this frame is no longer down.
-        if (touch.phase == Engine::TouchPhase::Ended || touch.phase == Engine::TouchPhase::Cancelled) continue;
         TouchWrapper& wrapper = activeTouches[static_cast<size_t>(touch.fingerId)];
-        wrapper.Active = true;
+        // A finger that lifted this frame is no longer down, but its touch keeps where it lifted.
+        wrapper.Active = touch.phase != Engine::TouchPhase::Ended && touch.phase != Engine::TouchPhase::Cancelled;
         wrapper.Touch = touch;
     }
     for (size_t slot = 0; slot < Gestures.size() && slot < activeTouches.size(); ++slot) {
         const TouchWrapper& wrapper = activeTouches[slot];
-        for (const auto& gesture : Gestures[slot])
-            gesture->UpdateGesture(wrapper.Active && wrapper.Touch ? &*wrapper.Touch : nullptr);
+        for (const auto& gesture : Gestures[slot]) {
+            if (wrapper.Active && wrapper.Touch) {
+                gesture->UpdateGesture(&*wrapper.Touch);
+                continue;
+            }
+            // The lift's own travel counts before the release, so a flick is measured whole.
+            if (wrapper.Touch && gesture->Active) gesture->UpdateSwipeDistances(*wrapper.Touch);
+            gesture->UpdateGesture(nullptr);
+        }
     }
 }
 

@@ -102,7 +102,8 @@ void InstantiatedObject::Place() {
                                   : Engine::GameObject::Instantiate(*p.TemplateObject);
     }
     if (placed != nullptr) {
-        Instantiated = Engine::Ref<Engine::GameObject>(placed);
+        // Not every placed object is pooled (particles, or no pool service).
+        _placed.Set(placed->transform(), true);
         placed->SetActive(p.SetActiveOnInstantiate);
         if (!p.InstantiatedName.empty()) placed->SetName(p.InstantiatedName);
         gameObject()->SetName(placed->name() + "_parent");
@@ -131,7 +132,7 @@ void InstantiatedObject::Place() {
 }
 
 void InstantiatedObject::StepFlight() {
-    Engine::GameObject* placed = Instantiated.Get();
+    Engine::GameObject* placed = Instantiated();
     if (placed == nullptr) {
         _flying = false;
         Complete();
@@ -140,7 +141,7 @@ void InstantiatedObject::StepFlight() {
     if (_timeRemaining <= 0) {
         _flying = false;
         Complete();
-        Instantiated = {};
+        _placed.Reset();
         if (ObjectPoolService* pools = Pools())
             pools->Destroy(placed);
         else
@@ -155,6 +156,11 @@ void InstantiatedObject::StepFlight() {
     t->SetLocalPosition(distance > 0 ? local - local / distance * move : local);
 }
 
+Engine::GameObject* InstantiatedObject::Instantiated() {
+    Engine::Transform* placed = _placed.Get();
+    return placed != nullptr ? placed->gameObject() : nullptr;
+}
+
 void InstantiatedObject::Complete() {
     if (_completed) return;
     _completed = true;
@@ -162,10 +168,10 @@ void InstantiatedObject::Complete() {
 }
 
 void InstantiatedObject::OnTeardown() {
-    Engine::GameObject* placed = Instantiated.Get();
+    Engine::GameObject* placed = Instantiated();
     if (placed == nullptr) return;
     Complete();
-    Instantiated = {};
+    _placed.Reset();
     if (ObjectPoolService* pools = Pools()) pools->Destroy(placed);
 }
 

@@ -6,6 +6,7 @@
 // nothing completed it before, when the component is destroyed.
 #include "gameplay/RenderingService.h"
 
+#include "kernel/BWPoolableReference.h"
 #include "kernel/BaseBehaviour.h"
 #include "kernel/InjectAttribute.h"
 #include "kernel/ObjectPoolService.h"
@@ -51,7 +52,9 @@ public:
 
     InstantiateObjectParams ObjectParams;
     std::function<void()> OnComplete;
-    Engine::Ref<Engine::GameObject> Instantiated;
+    // The placed object while it is still this placer's: null once it is gone, or once its pool
+    // took it back or handed it out again (the placer then no longer touches it).
+    Engine::GameObject* Instantiated();
 
     // A new placer object under the params' parent; places at once without a delay.
     static InstantiatedObject* Instantiate(InstantiateObjectParams objectParams);
@@ -86,6 +89,7 @@ private:
     float _timeRemaining = 0;
     float _stepSize = 0;
     Engine::Ref<Engine::Transform> _target;
+    BWPoolableReference<Engine::Transform> _placed;
     Engine::Ref<ObjectPoolService> _objectPoolService;
     std::shared_ptr<Rendering::RenderingService> _renderingService;
     static inline std::weak_ptr<Rendering::RenderingService> _fallbackRendering;

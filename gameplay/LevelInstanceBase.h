@@ -9,6 +9,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Task.h"
+#include "kernel/BaseAudioSource.h"
 #include "kernel/ChoreographyEvent.h"
 #include "gameplay/CollectableManager.h"
 #include "gameplay/CollisionResolutionManager.h"
@@ -32,6 +33,8 @@ public:
     Engine::Ref<CommanderInstanceBase> CommanderTemplate;
     Engine::Ref<Engine::Transform> CommanderParent;
     Engine::Ref<Engine::Transform> TimerParent;
+    // The level's own sound, initialised first when the level is created; most levels have none.
+    Engine::Ref<BaseAudioSource> AudioSource;
     std::shared_ptr<LevelBaseData> LevelData;
     // Arcade levels' managers, set in the scene; most levels have neither.
     Engine::Ref<Gameplay::CollisionResolutionManager> CollisionManager;
@@ -71,8 +74,8 @@ public:
 
     static void DeclareInjectedFields(InjectedFields<LevelInstanceBase>& fields);
 
-    ENGINE_JSON_BASE(LevelInstanceBase, CommanderTemplate, CommanderParent, TimerParent, CollisionManager,
-                     CollectableManager, CameraInitParams)
+    ENGINE_JSON_BASE(LevelInstanceBase, CommanderTemplate, CommanderParent, TimerParent, AudioSource,
+                     CollisionManager, CollectableManager, CameraInitParams)
 
 protected:
     void Awake() override;

@@ -76,6 +76,7 @@ void LevelInstanceBase::DeclareInjectedFields(InjectedFields<LevelInstanceBase>&
 void LevelInstanceBase::Awake() { InjectQuietly(this); }
 
 Engine::Task<void> LevelInstanceBase::CreateLevel(std::shared_ptr<GameplayInstanceParams> initParams) {
+    if (AudioSource) AudioSource->Initialize();
     ClearAll();
     LevelData = initParams ? initParams->LevelData : nullptr;
     co_await CreateCommanders(initParams);

@@ -13,6 +13,11 @@ std::shared_ptr<const GameplayConfig> GameplayConfig::Instance() {
     return service ? service->GameplayConfig : nullptr;
 }
 
+std::shared_ptr<const ::Cindervale::LaunchTuningParams> GameplayConfig::GetFlightParams(
+    ::Cindervale::LaunchFlightType flightType) const {
+    return ::Cindervale::LaunchTuningParams::Find(FlightTuningParams, flightType);
+}
+
 const Cindervale::ScheduledNotificationParams* GameplayConfig::NotificationParamsFor(
     Cindervale::ScheduledNotificationParams::eType type) const {
     auto found = NotificationParams.find(Cindervale::ScheduledNotificationParams::Name(type));

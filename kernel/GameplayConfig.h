@@ -16,6 +16,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/TypeRegistry.h"
 #include "kernel/ChoreographyEvent.h"
+#include "kernel/LaunchTuningParams.h"
 #include "kernel/ScheduledNotificationParams.h"
 
 namespace Brasswick::Core {
@@ -43,6 +44,8 @@ public:
     float YHeightOffPedestalForHover = 3.0f;
     float YHeightOffPedestalForHoverAscension = 5.0f;
     float HeightOffPedestalForHatchSpawn = 400.0f;
+    // How dragons fly, by kind of flight (an egg's drop needs its entry).
+    std::vector<std::shared_ptr<::Cindervale::LaunchTuningParams>> FlightTuningParams;
     float EggDropLandingDelay = 0.35f;
     float DelayToFireDragonLandingOnEntrance = 1.75f;
     float DelayOnStartNestToPlayDragonEntry = 1.75f;
@@ -113,13 +116,17 @@ public:
     // While the game runs, the configuration service's asset (the container's
     // error when the service is not bound); null when no container exists.
     static std::shared_ptr<const GameplayConfig> Instance();
+    // The first flight tuning of that kind; null (logged) when the list has none.
+    std::shared_ptr<const ::Cindervale::LaunchTuningParams> GetFlightParams(
+        ::Cindervale::LaunchFlightType flightType) const;
 
     ENGINE_JSON_BASE(GameplayConfig, InputCameraDamping, Camera2DZOffset, UpgradeDragonCameraChoreo,
                      CameraDecelerationCurve, NighttimeColor, DaytimeColor, HeightOffPedestalForCamera,
                      DistanceFromCameraToEnableGameplayBreadcrums, HardCurrencyCameraOffset, HardCurrencyCameraMoveSpeed,
                      AscensionGachaIntroCameraMoveSpeed, VerticalDistanceBetweenAttractions,
                      VerticalOffsetOfAscensionDragons, YHeightOffPedestalForHover, YHeightOffPedestalForHoverAscension,
-                     HeightOffPedestalForHatchSpawn, EggDropLandingDelay, DelayToFireDragonLandingOnEntrance,
+                     HeightOffPedestalForHatchSpawn, FlightTuningParams, EggDropLandingDelay,
+                     DelayToFireDragonLandingOnEntrance,
                      DelayOnStartNestToPlayDragonEntry, MinDragonVocalPitch, MaxDragonVocalPitch,
                      AttractionModifierFeedbackDurationSec, MinAttractionEarnDurationToShowFull,
                      UpgradeDelayBetweenModifiers, MaxNumAttractionsForIntro, DayStartTimeDelay,

@@ -33,10 +33,21 @@ public:
     float seed = 0.0f;
 
     void InduceStress(float stress, const ShakeableTransformParams& params);
-    // Places the object by the current trauma, then lets trauma recover by the frame time.
+    // Takes back the last offset, adds the offset of the current trauma to the object's pose,
+    // then lets trauma recover by the frame time. Once trauma is spent the shake is over: no
+    // offset stays and the shape is dropped.
     void UpdateShake();
+    // Takes back the offset the last update added, leaving the pose whoever moves the object set.
+    void RemoveShake();
+    // No shake, no trauma, no offset.
+    void StopShake();
 
     ENGINE_JSON_BASE(ShakeableTransform, seed)
+
+private:
+    Engine::Vector3 _appliedTranslation;
+    Engine::Quaternion _appliedRotation = Engine::Quaternion::identity();
+    bool _offsetApplied = false;
 };
 ENGINE_CLASS(ShakeableTransform, BaseBehaviour);
 

@@ -437,15 +437,10 @@ std::vector<PendingDragonChoreography> MergeRequestsPerDragon(std::vector<Pendin
     return merged;
 }
 
-// A newly obtained dragon's in-world view plays its new-egg intro once it stands on its pedestal.
-void PlayNewEggIntro(DragonInstance& dragon) {
-    if (::Cindervale::DragonActorView* view = dragon.DragonActorView.Get()) view->PlayNewEggIntro();
-}
-
 } // namespace
 
 std::shared_ptr<const LaunchTuningParams> CindervaleChoreographer::FlightParams(eFlightType type) const {
-    return LaunchTuningParams::Find(FlightTuningParams, type);
+    return Tuning().GetFlightParams(type);
 }
 
 void CindervaleChoreographer::QueuePendingDragonChoreo(PendingDragonChoreography request) {
@@ -568,7 +563,7 @@ void CindervaleChoreographer::OnCurrencyObtained(Ticwork::CurrencyObtainedEvent&
         if (dragon != nullptr && stageInstance) {
             PendingDragonChoreography request;
             request.DragonInstance = Engine::Ref<DragonInstance>(dragon);
-            request.OnLanded = PlayNewEggIntro;
+            request.OnLanded = &DragonInstance::PlayNewEggIntro;
             QueuePendingDragonChoreo(std::move(request));
         }
         return;
@@ -613,7 +608,7 @@ Engine::Task<void> CindervaleChoreographer::SpawnObtainedDragon(std::shared_ptr<
     PendingDragonChoreography request;
     request.DragonInstance = dragon;
     request.OverrideCamera = !(dragon->PedestalParent && dragon->PedestalParent->HiddenPedestal);
-    request.OnLanded = PlayNewEggIntro;
+    request.OnLanded = &DragonInstance::PlayNewEggIntro;
     QueuePendingDragonChoreo(std::move(request));
 }
 
@@ -834,6 +829,10 @@ Engine::Task<void> CindervaleChoreographer::GemBonusPan(std::vector<Engine::Ref<
         if (std::none_of(done.begin(), done.end(), [&](const auto& seen) { return seen.Get() == dragon.Get(); }))
             done.push_back(dragon);
         dragon->SetGemPukeRequested();
+        // The dragon's own share shows over it.
+        if (dragon->gameObject()->activeInHierarchy())
+            if (::Cindervale::DragonActorView* actorView = dragon->DragonActorView.Get())
+                actorView->DisplayGemBonus(bonusOf(*dragon));
         double shown = startBonus;
         for (const auto& seen : done)
             if (seen && seen->gameObject()->activeInHierarchy()) shown += bonusOf(*seen);

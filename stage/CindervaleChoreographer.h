@@ -27,7 +27,7 @@
 #include "stage/DragonCollaborators.h"
 #include "stage/IDayPhaseLevels.h"
 #include "stage/IStageChoreography.h"
-#include "stage/LaunchTuningParams.h"
+#include "kernel/LaunchTuningParams.h"
 #include "stage/PendingDragonChoreography.h"
 #include "stage/StageInstanceParams.h"
 
@@ -84,7 +84,6 @@ public:
     Engine::Ref<Engine::GameObject> UpgradeOverlay;
     bool AllowScrollInspector = true;
     // The flight tunings the dragons fly by, by kind of flight.
-    std::vector<std::shared_ptr<LaunchTuningParams>> FlightTuningParams;
     // The one level record of every phase, made by CreateInstanceParams.
     std::shared_ptr<AscensionInstanceParams> AscensionInitParams;
 
@@ -139,7 +138,7 @@ public:
                          bool highlight, bool isGameplayUI) override;
     // The number of rewards the day's ascension granted (0 before the grant).
     int AscensionRewardCount() const override;
-    // The first of FlightTuningParams of that kind.
+    // The tuning asset's flight of that kind (GameplayConfig::GetFlightParams).
     std::shared_ptr<const LaunchTuningParams> FlightParams(LaunchTuningParams::eFlightType type) const override;
     // The canvas (when given) and every renderer under the object, inactive ones too, take
     // `promotionLayer` when promoting, else "GameplayUI" or "Gameplay".
@@ -162,8 +161,7 @@ public:
     static void DeclareInjectedFields(Brasswick::Core::InjectedFields<CindervaleChoreographer>& fields);
 
     ENGINE_JSON_FIELDS(CindervaleChoreographer, Brasswick::Core::GameplayChoreographerBase, CindervaleGameplayCamera,
-                       CinematicGameplayCamera, CameraTargetObject, UpgradeOverlay, AllowScrollInspector,
-                       FlightTuningParams)
+                       CinematicGameplayCamera, CameraTargetObject, UpgradeOverlay, AllowScrollInspector)
 
 protected:
     void OnTeardown() override;

@@ -317,6 +317,10 @@ void DragonInstance::HatchEgg() {
     if (::Cindervale::DragonActorView* view = DragonActorView.Get()) view->EggHatched();
 }
 
+void DragonInstance::PlayNewEggIntro() {
+    if (::Cindervale::DragonActorView* view = DragonActorView.Get()) view->PlayNewEggIntro();
+}
+
 void DragonInstance::EggHatchComplete() {
     if (eggModel) SetObjectActive(eggModel->gameObject(), false);
 }

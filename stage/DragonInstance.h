@@ -33,7 +33,7 @@
 #include "stage/DragonCollaborators.h"
 #include "stage/DragonEggInstance.h"
 #include "stage/IDragonIdentity.h"
-#include "stage/LaunchTuningParams.h"
+#include "kernel/LaunchTuningParams.h"
 #include "stage/PedestalInstance.h"
 #include "stage/StageInstanceParams.h"
 #include "ui/widgets/CountDownTimer.h"
@@ -147,6 +147,8 @@ public:
     void ShowModel(bool obtained, bool forceShowDragon);
     void HatchEgg();
     void EggHatchComplete();
+    // A newly obtained dragon's in-world view plays its new-egg intro (nothing without a view).
+    void PlayNewEggIntro();
 
     void FlyToTransform(Engine::Transform* target, FlightCallback onFlightComplete,
                         std::shared_ptr<const LaunchTuningParams> flightParams, bool playLandOnArrival);

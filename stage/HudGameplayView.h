@@ -20,6 +20,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/Button.h"
+#include "gameplay/IGameplayLevelView.h"
 #include "gameplay/LevelInstanceBase.h"
 #include "kernel/BaseBehaviour.h"
 #include "kernel/InjectAttribute.h"
@@ -100,9 +101,14 @@ public:
 };
 ENGINE_INTERFACE(IGameplayActionBreadcrumb);
 
-class GameplayViewBase : public Engine::ComponentImpl<GameplayViewBase, Brasswick::UI::ViewBase> {
+class GameplayViewBase : public Engine::ComponentImpl<GameplayViewBase, Brasswick::UI::ViewBase>,
+                         public Brasswick::Core::IGameplayLevelView {
 public:
     Engine::Ref<Brasswick::Core::Objects::LevelInstanceBase> ActiveLevel;
+
+    void SetActiveLevel(Brasswick::Core::Objects::LevelInstanceBase* level) override {
+        ActiveLevel = Engine::Ref<Brasswick::Core::Objects::LevelInstanceBase>(level);
+    }
     Engine::Ref<Engine::GameObject> PauseMenu;
     Engine::Ref<Engine::Button> PauseButton;
     Engine::Ref<Engine::Button> ResumeButton;
@@ -137,7 +143,7 @@ protected:
     Engine::Ref<Brasswick::Core::GameplayService> gameplayService;
     Engine::Ref<Ticwork::Cindervale::CindervaleAudioService> audioService;
 };
-ENGINE_CLASS(GameplayViewBase, Brasswick::UI::ViewBase);
+ENGINE_CLASS(GameplayViewBase, Brasswick::UI::ViewBase, Brasswick::Core::IGameplayLevelView);
 
 class CindervaleGameplayView : public Engine::ComponentImpl<CindervaleGameplayView, GameplayViewBase> {
 public:

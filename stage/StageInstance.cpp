@@ -451,6 +451,7 @@ void StageInstance::SendNewEggsToPedestals() {
     Engine::Ref<StageInstance> self(this);
     PendingDragonChoreography request;
     request.DragonInstance = egg;
+    request.OnLanded = &DragonInstance::PlayNewEggIntro;
     request.OnLandingChoreoComplete = [self](DragonInstance& dragon) {
         if (self) self->OnNewEggLanded(dragon);
     };

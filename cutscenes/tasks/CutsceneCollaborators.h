@@ -29,7 +29,7 @@ class RectTransform;
 namespace Cindervale {
 
 class DragonInstance;
-// The game's flight tunings (stage/LaunchTuningParams.h), handed on without being looked into.
+// The game's flight tunings (kernel/LaunchTuningParams.h), handed on without being looked into.
 class LaunchTuningParams;
 enum class LaunchFlightType : int32_t;
 

@@ -156,6 +156,9 @@ void NCActionNISParentActor::OnStart() {
         childTransform->SetParent(gameplay != nullptr ? gameplay->NISParent() : nullptr, false);
     } else {
         parent->ParentProp(childTransform, BoneName, SetBoneFollowerOnParent);
+        // A child that follows a bone keeps the offset there, where the follower places it each frame.
+        if (auto* follower = child->GetComponent<Engine::BoneFollower>(); follower != nullptr && !SetBoneFollowerOnParent)
+            follower->_positionOffset = PositionOffsetFromParent;
     }
     childTransform->SetLocalPosition(PositionOffsetFromParent);
     childTransform->SetLocalScale(LocalScale);

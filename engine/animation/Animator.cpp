@@ -88,10 +88,14 @@ bool Animator::SetController(const AnimatorControllerData& data) {
         Log::Error("Animator '" + name() + "': invalid controller: " + error);
         return false;
     }
-    auto owned = std::make_shared<AnimatorControllerData>(data);
-    _data = owned;
+    _data = std::make_shared<AnimatorControllerData>(data);
+    ApplyDefaults();
+    return true;
+}
+
+void Animator::ApplyDefaults() {
     _parameters.clear();
-    for (const auto& p : owned->_parameters) {
+    for (const auto& p : _data->_parameters) {
         Parameter param;
         param.type = *ParseType(p._type);
         param.value = param.type == AnimatorParameterType::Trigger ? 0 : p._default;
@@ -101,11 +105,14 @@ bool Animator::SetController(const AnimatorControllerData& data) {
     _state = nullptr;
     _normalizedTime = 0;
     if (isActiveAndEnabled()) {
-        const std::string& first = owned->_defaultState.empty() ? owned->_states.front()._name : owned->_defaultState;
+        const std::string& first = _data->_defaultState.empty() ? _data->_states.front()._name : _data->_defaultState;
         Enter(FindState(first), 0);
         _firstFrame = Time::frameCount() + 1;
     }
-    return true;
+}
+
+void Animator::Rebind() {
+    if (_data) ApplyDefaults();
 }
 
 bool Animator::LoadController(std::string_view resourcePath) {

@@ -133,6 +133,9 @@ public:
     bool SetController(const AnimatorControllerData& data);
     bool LoadController(std::string_view resourcePath);
     bool HasController() const { return _data != nullptr; }
+    // Back to the controller's defaults: parameters at their authored values, no trigger set,
+    // and the default state entered from its start when the animator is live.
+    void Rebind();
 
     void SetTrigger(std::string_view name);
     void ResetTrigger(std::string_view name);
@@ -184,6 +187,7 @@ private:
     void Enter(const AnimatorStateData* state, float normalizedTime);
     void FireEvents(float from, float to);
     bool TryTransition();
+    void ApplyDefaults();
     // Loads `_controller` once per path when no controller is set (data written after waking).
     void EnsureController();
 

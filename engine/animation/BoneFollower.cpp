@@ -25,7 +25,7 @@ void BoneFollower::Follow() {
     const SkeletonAnimation& skeleton = *_skeleton.Get();
     const Vector3 bone = skeleton.BoneWorldPosition(_boneName);
     const Vector3 current = transform()->position();
-    transform()->SetPosition({bone.x, bone.y, current.z});
+    transform()->SetPosition({bone.x + _positionOffset.x, bone.y + _positionOffset.y, current.z});
     if (_followRotation) {
         Vector3 euler = transform()->eulerAngles();
         euler.z = skeleton.BoneWorldRotation(_boneName);

@@ -1,5 +1,6 @@
 #include "backend/BackendConfig.h"
 #include "kernel/ConfigService.h"
+#include "kernel/LaunchTuningParams.h"
 #include "kernel/DiContainer.h"
 #include "tests/support/kernel/InMemoryAssetBundleService.h"
 #include "kernel/ResourceService.h"
@@ -105,6 +106,13 @@ TEST_F(ConfigServiceTest, ShippedGameplayAssetsHoldExactlyTheClassDefaults) {
     expected["MinDayIndexForEvents"] = 0;
     expected["MinDayIndexForAdRewards"] = 3;
     expected["MinDayIndexForTrades"] = 4;
+    // The flights are authored (a new asset has none): one of each kind, the egg's drop among them.
+    for (int kind = 0; kind <= 4; ++kind) {
+        const auto flight = service.GameplayConfig->GetFlightParams(static_cast<Cindervale::LaunchFlightType>(kind));
+        ASSERT_NE(flight, nullptr) << kind;
+        EXPECT_GT(flight->BaseSpeed, 0.0f) << kind;
+    }
+    config["FlightTuningParams"] = expected["FlightTuningParams"];
     EXPECT_EQ(config, expected);
     EXPECT_EQ(configBase, Engine::Json::ToJson(GameplayConfigBase()));
     // A portrait phone (9:16) sees about 8 units up and down; the camera never stops short of its target.

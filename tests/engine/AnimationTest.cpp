@@ -548,6 +548,27 @@ TEST_F(AnimatorTest, TriggerMovesToItsStateOnceAndExitTimeReturns) {
     EXPECT_EQ(journal, (std::vector<std::string>{"Idle->Attack", "Attack->Idle"}));
 }
 
+TEST_F(AnimatorTest, RebindReturnsToTheDefaultStateAndParameters) {
+    Animator* a = Make();
+    a->SetTrigger("Attack");
+    a->SetInteger("Level", 4);
+    a->SetFloat("Speed", 2.0f);
+    Step(100);
+    ASSERT_EQ(a->currentState(), "Attack");
+    a->SetTrigger("Attack");
+    a->Rebind();
+    EXPECT_EQ(a->currentState(), "Idle");
+    EXPECT_EQ(a->GetCurrentStateInfo().normalizedTime, 0.0f);
+    EXPECT_EQ(a->GetInteger("Level"), 1);
+    EXPECT_EQ(a->GetFloat("Speed"), 0.0f);
+    Step(100);
+    EXPECT_EQ(a->currentState(), "Idle") << "the pending trigger went with the rebind";
+
+    auto* bare = GameObject::Create("Bare")->AddComponent<Animator>();
+    bare->Rebind();
+    EXPECT_FALSE(bare->HasController());
+}
+
 TEST_F(AnimatorTest, ParameterConditionsAndAnyStateTransitions) {
     Animator* a = Make();
     a->SetFloat("Speed", 0.5f);

@@ -210,6 +210,15 @@ TEST_F(SkeletonTest, BoneWorldPositionsFlipAndFollowers) {
     EXPECT_NEAR(follower->transform()->position().x, 10, 1e-4f);
     EXPECT_NEAR(follower->transform()->position().y, 3, 1e-4f);
 
+    // An offset rides with the bone; its z is not used.
+    follower->_positionOffset = {0.5f, -2, 7};
+    Step(100);
+    EXPECT_NEAR(follower->transform()->position().x, 10.5f, 1e-4f);
+    EXPECT_NEAR(follower->transform()->position().y, 1, 1e-4f);
+    EXPECT_EQ(follower->transform()->position().z, -1);
+    follower->_positionOffset = {};
+    Step(100);
+
     Object::DestroyImmediate(skeleton->gameObject());
     Step(100);
     EXPECT_FALSE(follower->IsValid());

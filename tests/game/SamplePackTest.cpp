@@ -36,6 +36,7 @@
 #include "events/EventRewardOverlay.h"
 #include "game/main/CindervaleMain.h"
 #include "stage/EventMap.h"
+#include "stage/EventStageInstance.h"
 #include "game/main/TicworkService.h"
 #include "idle/EntitiesDatabase.h"
 #include "idle/EntitiesDatabaseValidator.h"
@@ -456,6 +457,11 @@ TEST_F(SampleEvent, ItsWorldLoadsLikeADayAndItsCoinsCompleteTheMilestonesInTurn)
     ASSERT_NE(main->CurrentCindervaleLevelData(), nullptr) << "the settings' level data names a level";
     EXPECT_EQ(main->CurrentCindervaleLevelData()->SceneName, "Level_ev01");
     EXPECT_NE(Engine::GameObject::FindObjectOfType<Cindervale::StageInstance>(), nullptr);
+    // The event world's own stage kind; the sample event's top prize is gems, so no dragon stands there.
+    auto* eventStage = Engine::GameObject::FindObjectOfType<Cindervale::EventStageInstance>();
+    ASSERT_NE(eventStage, nullptr);
+    EXPECT_TRUE(eventStage->TopPrizeParent);
+    EXPECT_EQ(eventStage->TopPrizeDragon(), nullptr);
     EXPECT_EQ(ProblemsFrom(switchStart), std::vector<std::string>{});
 
     // 150 coins complete the first milestone (100) and leave 50 towards the second (200);

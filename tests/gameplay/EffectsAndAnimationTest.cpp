@@ -95,7 +95,7 @@ TEST_F(Effects, ADelayedPlacerCountsUnscaledTimeAndCompletesOnce) {
         Step(20);
         EXPECT_TRUE(placer->PlayComplete()) << scale;
         EXPECT_EQ(completions, 1);
-        ASSERT_TRUE(placer->Instantiated);
+        ASSERT_TRUE(placer->Instantiated() != nullptr);
         EXPECT_EQ(holder->name(), "FX_Twinkle_Burst(Clone)_parent");
         // Destroying it hands the effect back without completing a second time.
         Engine::Object::Destroy(holder.Get());
@@ -103,6 +103,28 @@ TEST_F(Effects, ADelayedPlacerCountsUnscaledTimeAndCompletesOnce) {
         EXPECT_FALSE(holder);
         EXPECT_EQ(completions, 1) << scale;
     }
+}
+
+TEST_F(Effects, APlacerLetsGoOfAnEffectItsPoolHandedToSomeoneElse) {
+    InstantiatedObject::InstantiateObjectParams params;
+    params.ParticleType = P::FX_Hearts;
+    InstantiatedObject* placer = InstantiatedObject::Instantiate(params);
+    Engine::Ref<Engine::GameObject> holder(placer->gameObject());
+    Engine::GameObject* effect = placer->Instantiated();
+    ASSERT_NE(effect, nullptr);
+
+    // The pool takes the effect back and hands the same instance to a new user.
+    pools->Destroy(effect);
+    EXPECT_EQ(placer->Instantiated(), nullptr);
+    Engine::GameObject* reused = rendering->RequestSpawnParticle({3, 0, 0}, P::FX_Hearts, -1);
+    ASSERT_EQ(reused, effect);
+    ASSERT_TRUE(reused->activeSelf());
+    EXPECT_EQ(placer->Instantiated(), nullptr) << "another use of the instance";
+
+    Engine::Object::Destroy(holder.Get());
+    Step(20);
+    EXPECT_FALSE(holder);
+    EXPECT_TRUE(reused->activeSelf()) << "the new user keeps its effect";
 }
 
 TEST_F(Effects, TheLaunchModeCoversTheDistanceInFixedSteps) {
@@ -118,8 +140,8 @@ TEST_F(Effects, TheLaunchModeCoversTheDistanceInFixedSteps) {
     params.Lifetime = 1.0f;
     params.OnComplete = [&] { ++completions; };
     InstantiatedObject* placer = InstantiatedObject::Instantiate(params);
-    ASSERT_TRUE(placer->Instantiated);
-    Engine::Transform* flying = placer->Instantiated->transform();
+    ASSERT_TRUE(placer->Instantiated() != nullptr);
+    Engine::Transform* flying = placer->Instantiated()->transform();
     EXPECT_EQ(flying->parent(), goal->transform());
     EXPECT_NEAR(flying->localPosition().x, -4.9f, 1e-4); // the first step at once
     Step(20);

@@ -1,6 +1,10 @@
 // The small look components: the camera-facing billboard, the screen-wide sprite, the
 // scrolling texture and the letter-by-letter reveal on real time.
+#include "engine/assets/Resources.h"
+#include "gameplay/ObjectWithEnumFlags.h"
 #include "gameplay/RollingTextFade.h"
+#include "tests/support/engine/LogLines.h"
+#include "tests/support/engine/TestPaths.h"
 #include "gameplay/VisualHelpers.h"
 
 #include "tests/gameplay/MotionTestSupport.h"
@@ -29,6 +33,25 @@ class Visuals : public SteppedWorld {};
 float Gap(const Engine::Vector3& a, const Engine::Vector3& b) { return Engine::Vector3::Distance(a, b); }
 
 } // namespace
+
+TEST_F(Visuals, TheSampleFlagsAssetLoadsAndLogsEachFlagSetAsSixBits) {
+    using Sample = Brasswick::Core::Samples::ObjectWithEnumFlags;
+    Sample fresh;
+    EXPECT_EQ(fresh.DisplayName, "Unnamed");
+    EXPECT_EQ(fresh.Health, 100);
+    EXPECT_EQ(fresh.BoosterPower, 100);
+    EXPECT_EQ(Sample::SixBits(Sample::Apple | Sample::Cherry), "000101");
+    EXPECT_EQ(Sample::SixBits(-1), "111111") << "only the six flags";
+
+    Engine::Resources::SetRoot(TestSupport::SourceDir() / "data");
+    auto sample = Engine::DataAsset::Load<Sample>("Samples/ObjectWithEnumFlags");
+    ASSERT_TRUE(sample);
+    TestSupport::LogLines log(true);
+    sample->LogFlags();
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"Fruits: 000101", "Proficiencies: 100010", "Factions: 111111",
+                                                   "Allergy: 000010", "Allergy: 100000"}));
+    Engine::Resources::SetRoot({});
+}
 
 TEST_F(Visuals, ABillboardTakesTheCamerasForwardAndUp) {
     auto* camera = Engine::GameObject::Create("Camera")->AddComponent<Engine::Camera>();

@@ -7,8 +7,10 @@
 
 #include "engine/physics/Rigidbody2D.h"
 #include "gameplay/GameplayTuning.h"
+#include "kernel/ConfigService.h"
+#include "kernel/DiContainer.h"
 #include "kernel/GameplayConfigBase.h"
-#include "stage/LaunchTuningParams.h"
+#include "kernel/LaunchTuningParams.h"
 #include "tests/stage/StageWorldSupport.h"
 
 namespace {
@@ -21,8 +23,16 @@ class Choreography : public World {
 protected:
     // Fast flights, so an egg's drop from far above takes a fraction of a second.
     void FastFlights() {
-        auto* choreographer = Choreographer();
-        for (auto& tuning : choreographer->FlightTuningParams) tuning->BaseSpeed = 4000.0f;
+        auto config = Brasswick::Core::DiContainer::Resolve<Brasswick::Core::ConfigService>(true);
+        ASSERT_TRUE(config && config->GameplayConfig);
+        auto tuned = std::make_shared<Brasswick::Core::GameplayConfig>(*config->GameplayConfig);
+        tuned->FlightTuningParams.clear();
+        for (const auto& tuning : config->GameplayConfig->FlightTuningParams) {
+            auto fast = std::make_shared<Cindervale::LaunchTuningParams>(*tuning);
+            fast->BaseSpeed = 4000.0f;
+            tuned->FlightTuningParams.push_back(fast);
+        }
+        config->GameplayConfig = tuned;
     }
     bool Pending(const DragonInstance* dragon) const {
         const auto& queue = Choreographer()->PendingDragonChoreos();

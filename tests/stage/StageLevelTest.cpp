@@ -15,6 +15,7 @@
 #include "gameplay/ParabolaController.h"
 #include "gameplay/UnitAnimatorBase.h"
 #include "kernel/ConfigService.h"
+#include "stage/DragonActorView.h"
 #include "stage/AttractionInstance.h"
 #include "stage/DragonData.h"
 #include "stage/DragonInstance.h"
@@ -272,6 +273,19 @@ TEST_F(StageLevel, DayStartFliesThePrimaryThenTheEggsTopFirstThenPans) {
     EXPECT_EQ(QueuedIds(), (std::vector<std::string>{"primary", "high_egg", "green", "royal"}));
     EXPECT_TRUE(choreographer->Queued[1].OverrideCamera);
     EXPECT_FALSE(choreographer->Queued[2].OverrideCamera);
+
+    // A new egg plays its new-egg intro on its pedestal; a dragon already hatched does not.
+    for (size_t index : {size_t{1}, size_t{2}}) {
+        Cindervale::PendingDragonChoreography& request = choreographer->Queued[index];
+        DragonInstance* dragon = request.DragonInstance.Get();
+        auto* view = Engine::GameObject::Create("View")->AddComponent<Cindervale::DragonActorView>();
+        view->NewEggObject = Engine::Ref<Engine::GameObject>(Engine::GameObject::Create("NewEgg"));
+        view->NewEggObject->SetActive(false);
+        dragon->DragonActorView = Engine::Ref<Cindervale::DragonActorView>(view);
+        if (request.OnLanded) request.OnLanded(*dragon);
+        EXPECT_EQ(view->NewEggObject->activeSelf(), index == 1) << QueuedIds()[index];
+        dragon->DragonActorView = {};
+    }
 
     Land(1);
     EXPECT_EQ(QueuedIds().back(), "low_egg");

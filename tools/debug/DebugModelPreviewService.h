@@ -29,7 +29,7 @@
 #include "stage/DragonData.h"
 #include "stage/DragonInstance.h"
 #include "tools/debug/DragonPreviewInstaller.h"
-#include "stage/LaunchTuningParams.h"
+#include "kernel/LaunchTuningParams.h"
 #include "stage/PedestalInstance.h"
 
 namespace Engine {

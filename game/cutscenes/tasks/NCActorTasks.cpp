@@ -11,7 +11,7 @@
 #include "kernel/SceneObjectUtility.h"
 #include "stage/DragonData.h"
 #include "stage/DragonInstance.h"
-#include "stage/LaunchTuningParams.h"
+#include "kernel/LaunchTuningParams.h"
 #include "stage/StageInstance.h"
 #include "stage/StageInstanceParams.h"
 
@@ -44,7 +44,29 @@ void NCActionCameraFollowObject::OnStart() {
         EndAction(true);
         return;
     }
+    // The stage's object `target` becomes the move target, the camera centred at x = the offset's x.
+    auto followAtOffsetX = [&](Engine::Transform* target) {
+        const Engine::Vector3 offset = FollowObjectOffset;
+        camera->SetMoveTargetObject(target, {offset.x - target->position().x, offset.y, offset.z});
+    };
+    auto* stage = dynamic_cast<Cindervale::StageInstance*>(gameplay->ActiveLevelComponent());
     switch (ObjectType) {
+    case eObjectType::ActiveDragon: {
+        Engine::Component* level = gameplay->ActiveLevelComponent();
+        Cindervale::DragonInstance* dragon = nullptr;
+        if (auto* ascension = dynamic_cast<Cindervale::ICutsceneAscensionLevel*>(level))
+            dragon = ascension->ActiveDragonInstance();
+        else if (auto* gacha = dynamic_cast<Cindervale::ICutsceneGachaLevel*>(level))
+            dragon = gacha->ActiveDragonInstance();
+        else
+            break; // only the end-of-day levels have an active dragon
+        if (dragon == nullptr) {
+            EndActionError("Unable to find active dragon");
+            return;
+        }
+        camera->SetMoveTargetObject(dragon->transform(), FollowObjectOffset);
+        break;
+    }
     case eObjectType::NISActor: {
         Cindervale::NISService* nis = nisService.Get();
         Brasswick::Core::Objects::NISActorInstanceBase* actor = nis != nullptr ? nis->GetNamedActor(ActorName) : nullptr;
@@ -74,7 +96,6 @@ void NCActionCameraFollowObject::OnStart() {
     case eObjectType::MainStageBottom:
     case eObjectType::MainStageAscension: {
         camera->ResetToDefaultMoveTarget();
-        auto* stage = dynamic_cast<Cindervale::StageInstance*>(gameplay->ActiveLevelComponent());
         Engine::Transform* bound = nullptr;
         if (stage != nullptr)
             bound = ObjectType == eObjectType::MainStageBottom ? stage->LowerBound.Get() : stage->MainAreaUpperBound.Get();
@@ -82,15 +103,39 @@ void NCActionCameraFollowObject::OnStart() {
         if (bound != nullptr && target != nullptr) target->SetPosition(bound->position());
         break;
     }
+    case eObjectType::UnHatchedEgg: {
+        if (stage == nullptr) {
+            Engine::Log::Info("No active stage for camera follow object unhatched egg");
+            break;
+        }
+        const std::vector<Engine::Ref<Cindervale::DragonInstance>> eggs = stage->GetNewEggs();
+        if (!eggs.empty() && eggs.front()) followAtOffsetX(eggs.front()->transform());
+        break;
+    }
+    case eObjectType::TradeMerchant:
+    case eObjectType::PotionWitch: {
+        const bool merchant = ObjectType == eObjectType::TradeMerchant;
+        Cindervale::RecurringInstance* visitor = nullptr;
+        if (stage != nullptr)
+            visitor = merchant ? static_cast<Cindervale::RecurringInstance*>(stage->TradeInstance.Get())
+                               : static_cast<Cindervale::RecurringInstance*>(stage->AdRewardInstance.Get());
+        if (visitor == nullptr || !visitor->Actor) {
+            Engine::Log::Info(merchant ? "Couldn't find trade instance for camera focus"
+                                       : "Couldn't find potion witch instance for camera focus");
+            break;
+        }
+        followAtOffsetX(visitor->Actor->transform());
+        break;
+    }
+    case eObjectType::DoorOfDoom:
+        if (stage != nullptr && stage->DoorOfDoomInstance) followAtOffsetX(stage->DoorOfDoomInstance->DoorTransform());
+        break;
     case eObjectType::None:
         camera->ResetToDefaultMoveTarget();
         break;
     default:
-        // The level-bound targets (the active dragon, the stage's bounds, eggs and visitors)
-        // belong to the level types; without them the camera is left as it is.
-        Engine::Log::Warning("Camera follow object: no target of kind " + std::to_string(static_cast<int>(ObjectType)) +
-                             " in this level");
-        break;
+        EndActionError("Camera follow object: unknown target kind " + std::to_string(static_cast<int>(ObjectType)));
+        return;
     }
     if (!Lerp) camera->JumpToMoveTarget(false);
     EndAction(true);
@@ -162,7 +207,7 @@ void NCActionCreateNISObject::OnStart() {
     params.SetActiveOnInstantiate = ObjectParams.SetActiveOnInstantiate;
     params.OnInstantiated = WhileAlive<InstantiatedObject&>([this](InstantiatedObject& holder) {
         if (!isRunning()) return;
-        StartRoutine(Register(Engine::Ref<InstantiatedObject>(&holder), holder.Instantiated));
+        StartRoutine(Register(Engine::Ref<InstantiatedObject>(&holder), Engine::Ref<Engine::GameObject>(holder.Instantiated())));
     });
     InstantiatedObject::Instantiate(std::move(params));
 }

@@ -2,6 +2,13 @@
 // happenings after Start, and can be cleaned up from inside its own report.
 #include "cutscenes/ActivationConditions.h"
 #include "cutscenes/NISService.h"
+#include "economy/Currency.h"
+#include "economy/CurrencyEvents.h"
+#include "economy/EconomyTestSupport.h"
+#include "economy/ProducerData.h"
+#include "economy/ProducerEvents.h"
+#include "economy/UpgradeCurrencyPlayerEvent.h"
+#include "economy/UpgradeableCurrency.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "game/cutscenes/ActivationConditions.h"
@@ -23,6 +30,7 @@
 #include "ui/core/UIService.h"
 #include "ui/core/ViewBase.h"
 #include "tests/cutscenes/CutsceneWorld.h"
+#include "tests/support/game/NamedScreens.h"
 
 #include <gtest/gtest.h>
 
@@ -39,16 +47,7 @@ public:
     ENGINE_JSON_FIELDS(ConditionView, Brasswick::UI::ViewBase)
 };
 
-class ConditionUIService : public Engine::ComponentImpl<ConditionUIService, Brasswick::UI::UIService> {
-public:
-    void Register(const std::string& name, Brasswick::UI::ViewBase* view) {
-        CheckAddView<Brasswick::UI::ViewBase>(name, view);
-    }
-
-protected:
-    void AddToDictionary(Brasswick::UI::ViewBase*) override {}
-};
-ENGINE_CLASS(ConditionUIService, Brasswick::UI::UIService);
+using ConditionUIService = TestSupport::NamedScreensService;
 
 class StubGoal : public IGoal {
 public:
@@ -202,6 +201,152 @@ INSTANTIATE_TEST_SUITE_P(
                        Brasswick::Core::Messenger::Broadcast<IDragonIdentity*>("DragonLandedOnPedestal", &ember);
                    }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A generator whose buying and automation the test opens, paid in "coins" and "gems", needing the card "ember".
+class OpenableGenerator : public EconomyTestSupport::FakeGenerator {
+public:
+    explicit OpenableGenerator(std::string id)
+        : FakeGenerator(std::move(id)),
+          _balance(std::make_shared<GeneratorBalanceData>(
+              BaseCollectorBalanceValues{.buyCurrencyId = "coins",
+                                         .upgradeableCurrencyBuyRequirements = {{"ember", 1}}},
+              GeneratorBalanceValues{.automateCurrencyId = "gems",
+                                     .upgradeableCurrencyAutomationRequirements = {{"ember", 2}}})) {}
+    bool CanBuy() const override { return canBuy; }
+    bool CanAutomate() const override { return canAutomate; }
+    std::shared_ptr<IGeneratorBalanceData> generatorBalanceData() const override { return _balance; }
+    bool canBuy = false;
+    bool canAutomate = false;
+
+private:
+    std::shared_ptr<GeneratorBalanceData> _balance;
+};
+
+// The generator's availability: which world change opens it, and which event then reports.
+struct AvailabilityCase {
+    const char* name;
+    bool automation;
+    // Raises the event that should report once the generator is open.
+    std::function<void(ActivationConditionTest&, const std::shared_ptr<OpenableGenerator>&)> announce;
+};
+
+class AvailabilityCases : public ActivationConditionTest, public ::testing::WithParamInterface<AvailabilityCase> {
+public:
+    void Initialized(const std::shared_ptr<OpenableGenerator>& generator) {
+        GeneratorInitializedEvent event;
+        event.Initialize(generator, GeneratorStateType::WaitToBuy);
+        bus->Raise(event);
+    }
+    void Changed(const std::string& currencyId) {
+        CurrencyParameters parameters;
+        parameters.instanceId = currencyId;
+        parameters.currencySavedData = nullptr;
+        auto currency = std::make_shared<Currency>(std::move(parameters));
+        CurrencyChangedEvent event;
+        event.Initialize(currency, 0, 10, 10);
+        bus->Raise(event);
+    }
+    void Upgraded(const std::string& cardId) {
+        UpgradeableCurrencyParameters parameters;
+        parameters.instanceId = cardId;
+        auto card = std::make_shared<UpgradeableCurrency>(std::move(parameters));
+        UpgradeCurrencyPlayerEvent event(nullptr);
+        event.Initialize(card);
+        bus->Raise(event);
+    }
+    void StateChanged(const std::shared_ptr<OpenableGenerator>& generator) {
+        GeneratorStateChangedEvent event;
+        event.Initialize(generator, GeneratorStateType::WaitToBuy, GeneratorStateType::Produce);
+        bus->Raise(event);
+    }
+    std::shared_ptr<BasePlotPointActivationConditionData> Record(bool automation, const std::string& id) {
+        if (automation) {
+            auto data = std::make_shared<AutomationAvailableActivationConditionData>();
+            data->_generatorId = id;
+            return data;
+        }
+        auto data = std::make_shared<GeneratorAvailableActivationConditionData>();
+        data->_generatorId = id;
+        return data;
+    }
+    static void Open(const AvailabilityCase& c, OpenableGenerator& generator) {
+        (c.automation ? generator.canAutomate : generator.canBuy) = true;
+    }
+};
+
+TEST_P(AvailabilityCases, NothingCountsBeforeTheGeneratorsInitialisationThenTheRightChangeReportsOnce) {
+    const AvailabilityCase& c = GetParam();
+    auto nest = std::make_shared<OpenableGenerator>("nest_a");
+    auto other = std::make_shared<OpenableGenerator>("nest_b");
+    auto condition = Watch(*Record(c.automation, "nest_a"));
+
+    // Open but not yet initialised: ignored.
+    Open(c, *nest);
+    c.announce(*this, nest);
+    EXPECT_EQ(reports, 0);
+    (c.automation ? nest->canAutomate : nest->canBuy) = false;
+
+    Initialized(other);
+    Initialized(nest);
+    EXPECT_EQ(reports, 0) << "still closed at its initialisation";
+    c.announce(*this, nest);
+    EXPECT_EQ(reports, 0) << "the change left it closed";
+    Changed("wood");
+    Upgraded("ash");
+    Open(c, *nest);
+    Changed("wood");
+    Upgraded("ash");
+    EXPECT_EQ(reports, 0) << "changes that do not concern it";
+    c.announce(*this, nest);
+    EXPECT_EQ(reports, 1);
+    condition->Cleanup();
+    c.announce(*this, nest);
+    EXPECT_EQ(reports, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AvailabilityCases,
+    ::testing::Values(
+        AvailabilityCase{"BuyCurrency", false,
+                         [](ActivationConditionTest& t, const auto&) { static_cast<AvailabilityCases&>(t).Changed("coins"); }},
+        AvailabilityCase{"BuyRequirement", false,
+                         [](ActivationConditionTest& t, const auto&) { static_cast<AvailabilityCases&>(t).Upgraded("ember"); }},
+        AvailabilityCase{"AutomationCurrency", true,
+                         [](ActivationConditionTest& t, const auto&) { static_cast<AvailabilityCases&>(t).Changed("gems"); }},
+        AvailabilityCase{"AutomationRequirement", true,
+                         [](ActivationConditionTest& t, const auto&) { static_cast<AvailabilityCases&>(t).Upgraded("ember"); }},
+        AvailabilityCase{"AutomationState", true,
+                         [](ActivationConditionTest& t, const auto& generator) {
+                             static_cast<AvailabilityCases&>(t).StateChanged(generator);
+                         }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ActivationConditionTest, AGeneratorAlreadyOpenAtItsInitialisationReportsAtOnceAndALateStartWaits) {
+    auto nest = std::make_shared<OpenableGenerator>("nest_a");
+    nest->canBuy = true;
+    nest->canAutomate = true;
+    GeneratorInitializedEvent first;
+    first.Initialize(nest, GeneratorStateType::WaitToBuy);
+    bus->Raise(first);
+
+    // Started after the initialisation: the open generator is unknown until the next one.
+    GeneratorAvailableActivationConditionData buy;
+    buy._generatorId = "nest_a";
+    AutomationAvailableActivationConditionData automate;
+    automate._generatorId = "nest_a";
+    auto a = Watch(buy);
+    auto b = Watch(automate);
+    CurrencyParameters parameters;
+    parameters.instanceId = "coins";
+    CurrencyChangedEvent change;
+    change.Initialize(std::make_shared<Currency>(std::move(parameters)), 0, 1, 1);
+    bus->Raise(change);
+    EXPECT_EQ(reports, 0);
+    GeneratorInitializedEvent again;
+    again.Initialize(nest, GeneratorStateType::WaitToBuy);
+    bus->Raise(again);
+    EXPECT_EQ(reports, 2);
+}
 
 TEST_F(ActivationConditionTest, NumGoalsClaimedReportsOnlyOnTheClaimReachingExactlyTheCount) {
     NumGoalsClaimedActivationConditionData data;

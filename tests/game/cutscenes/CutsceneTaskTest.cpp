@@ -4,12 +4,15 @@
 #include "cutscenes/NISService.h"
 #include "cutscenes/tasks/NCActorTasks.h"
 #include "cutscenes/tasks/NCConditionTasks.h"
+#include "engine/animation/BoneFollower.h"
 #include "engine/core/Runtime.h"
 #include "game/cutscenes/CindervaleNISActorInstance.h"
 #include "game/main/CindervaleMain.h"
 #include "kernel/CameraService.h"
 #include "kernel/DiContainer.h"
 #include "kernel/Messenger.h"
+#include "cutscenes/tasks/CutsceneCollaborators.h"
+#include "stage/DragonInstance.h"
 #include "stage/IDragonIdentity.h"
 #include "tests/support/engine/LogLines.h"
 #include "tests/game/cutscenes/CutsceneDoubles.h"
@@ -129,6 +132,69 @@ TEST_F(CutsceneTaskTest, CameraFollowOnAFixedPositionKeepsTheCamerasDepth) {
     EXPECT_EQ(target.z, -20);
 }
 
+// An end-of-day level whose active dragon the test sets.
+class ActiveDragonLevel : public Engine::ComponentImpl<ActiveDragonLevel>, public Cindervale::ICutsceneGachaLevel {
+public:
+    void AssignActiveDragon() override {}
+    Cindervale::DragonInstance* ActiveDragonInstance() override { return dragon; }
+    void BeginGacha() override {}
+    int RemainingRewardCount(Cindervale::DragonInstance*) override { return 0; }
+    void PukeReward() override {}
+    void ShowPukedReward(std::function<void()>) override {}
+    Cindervale::DragonInstance* dragon = nullptr;
+};
+
+TEST_F(CutsceneTaskTest, CameraFollowOnTheActiveDragonNeedsAnEndOfDayLevelAndItsDragon) {
+    constexpr const char* kFollow =
+        R"({"task": "NCActionCameraFollowObject", "fields": {"FollowObjectOffset": [0, 1, 0], "Lerp": false}})";
+    Engine::Transform* camera = gameplay->gameplayCamera->cameraTransform();
+    camera->SetPosition({0, 0, -10});
+    // Not an end-of-day level: nothing to follow, and no failure.
+    auto* action = Run(kFollow);
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->status(), Engine::ActionStatus::Success);
+    EXPECT_EQ(camera->position(), Engine::Vector3(0, 0, -10));
+
+    auto* level = Engine::GameObject::Create("Gacha")->AddComponent<ActiveDragonLevel>();
+    gameplay->level = level;
+    action = Run(kFollow);
+    EXPECT_EQ(action->status(), Engine::ActionStatus::Failure);
+    EXPECT_EQ(log.Count("Unable to find active dragon"), 1u);
+    EXPECT_EQ(camera->position(), Engine::Vector3(0, 0, -10));
+
+    auto* dragon = Engine::GameObject::Create("Ember")->AddComponent<Cindervale::DragonInstance>();
+    dragon->transform()->SetPosition({2, 5, 0});
+    level->dragon = dragon;
+    action = Run(kFollow);
+    EXPECT_EQ(action->status(), Engine::ActionStatus::Success);
+    EXPECT_EQ(camera->position().x, 2);
+    EXPECT_EQ(camera->position().y, 6);
+    gameplay->level = nullptr;
+}
+
+TEST_F(CutsceneTaskTest, AChildParentedOnItsOwnFollowerKeepsTheOffsetFromTheBone) {
+    auto* king = Engine::GameObject::Create("king")->AddComponent<Cindervale::CindervaleNISActorInstance>();
+    auto* crown = Engine::GameObject::Create("crown")->AddComponent<Cindervale::CindervaleNISActorInstance>();
+    auto* follower = crown->gameObject()->AddComponent<Engine::BoneFollower>();
+    nis->CheckAddActor(king);
+    nis->CheckAddActor(crown);
+    struct Case {
+        bool followerOnParent;
+        Engine::Vector3 offset;
+    };
+    for (const Case& c : {Case{true, {0, 0, 0}}, Case{false, {1, 2, 0}}}) {
+        SCOPED_TRACE(c.followerOnParent);
+        follower->_positionOffset = {};
+        auto* action = Run(std::string(R"({"task": "NCActionNISParentActor", "fields": {"ToParentActorName": "crown",
+                           "ParentActorName": "king", "BoneName": "head", "PositionOffsetFromParent": [1, 2, 0],
+                           "SetBoneFollowerOnParent": )") + (c.followerOnParent ? "true" : "false") + "}}");
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(action->status(), Engine::ActionStatus::Success);
+        EXPECT_EQ(follower->_positionOffset, c.offset);
+        EXPECT_EQ(crown->transform()->localPosition(), Engine::Vector3(1, 2, 0));
+    }
+}
+
 struct FailureCase {
     const char* name;
     const char* action;
@@ -158,6 +224,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"SetStateOfAMissingActor", R"({"task": "NCActionNISAttemptSetActorState"})", "Couldn't find actor king"},
         FailureCase{"ParentAMissingActor", R"({"task": "NCActionNISParentActor", "fields": {"ToParentActorName": "crown"}})",
                     "Unable to find actor crown"},
+        FailureCase{"FollowAnUnknownTargetKind", R"({"task": "NCActionCameraFollowObject", "fields": {"ObjectType": 42}})",
+                    "Camera follow object: unknown target kind 42"},
         FailureCase{"MoveAMissingObject",
                     R"({"task": "NCActionMoveToNamedObject", "fields": {"ObjectToMoveName": "Ghost", "TargetObjectName": "Door"}})",
                     "Couldn't find Ghost for Move to Named Object"}),

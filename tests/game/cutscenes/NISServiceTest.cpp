@@ -3,6 +3,8 @@
 // and the end of a cut-scene, on the stepped clock with doubles for the world around it.
 #include "cutscenes/ActivationConditions.h"
 #include "cutscenes/NISService.h"
+#include "device/AnalyticsService.h"
+#include "engine/platform/AnalyticsSdk.h"
 #include "engine/core/Runtime.h"
 #include "game/cutscenes/CindervaleNISActorInstance.h"
 #include "game/main/CindervaleMain.h"
@@ -353,6 +355,42 @@ TEST_F(NISServiceTest, AQueuedTriggerGoesBeforeAQueuedPromotion) {
     nis->ActivateNIS(false);
     Tick();
     EXPECT_EQ(owner->graph()->DisplayName(), "promo");
+}
+
+TEST_F(NISServiceTest, TheStartAndEndHooksReachTheGamesAnalytics) {
+    container->Bind<Brasswick::Core::CindervaleAnalyticsService>(true, true);
+    DiContainer::ResolveDependencies(nis, false);
+    Engine::AnalyticsSdk::Active().Reset();
+    Engine::AnalyticsSdk::Active().StartSession({}, "player");
+    content->dayIndex = 3;
+    auto triggers = MakeContainer("day1", {{"hooked", {MessageId::HideAllDragons}}, {"silent", {MessageId::ForceSetStage}}});
+    triggers->Activators[0].StartAnalyticsHookId = "intro_begin";
+    triggers->Activators[0].EndAnalyticsHookId = "intro_end";
+    triggers->Activators[1].StartAnalyticsHookId = "";
+    Add(triggers);
+    Load("day1");
+    auto steps = []() {
+        std::vector<std::string> seen;
+        for (const auto& event : Engine::AnalyticsSdk::Active().Recorded())
+            if (event.event == "tutorial_steps") seen.push_back(event.params.dump());
+        return seen;
+    };
+
+    Messenger::Broadcast(MessageId::HideAllDragons);
+    Tick();
+    ASSERT_EQ(Running(), "hooked");
+    EXPECT_EQ(steps(), std::vector<std::string>{R"({"stage":3,"stepId":"intro_begin"})"});
+    nis->ActivateNIS(false);
+    EXPECT_EQ(steps(), (std::vector<std::string>{R"({"stage":3,"stepId":"intro_begin"})",
+                                                 R"({"stage":3,"stepId":"intro_end"})"}));
+
+    // Empty or absent hook ids report nothing.
+    Messenger::Broadcast(MessageId::ForceSetStage);
+    Tick();
+    ASSERT_EQ(Running(), "silent");
+    nis->ActivateNIS(false);
+    EXPECT_EQ(steps().size(), 2u);
+    Engine::AnalyticsSdk::Active().Reset();
 }
 
 TEST_F(NISServiceTest, EndingWithNothingRunningStillShutsDownAndReturnsToActive) {

@@ -16,6 +16,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "kernel/ConfigService.h"
 #include "kernel/DiContainer.h"
 #include "tests/kernel/KernelServicesTestSupport.h"
 #include "kernel/Messenger.h"
@@ -237,19 +238,25 @@ std::vector<Case> EachRealClass::Cases() {
              level->SetActiveRiches(standing);
              EXPECT_EQ(minigame->ActiveRichesPilesRemaining(), 3);
          }},
-        {"the choreographer hands out its flight tuning by kind",
+        {"the choreographer hands out the tuning asset's flight tuning by kind",
          [](RealCollaborators& t) {
              auto* choreographer = t.Make<Cindervale::CindervaleChoreographer>("Choreographer");
              Cindervale::ICutsceneChoreography* choreography =
                  Answer<Cindervale::CindervaleChoreographer, Cindervale::ICutsceneChoreography>(choreographer);
              using Flight = Cindervale::LaunchTuningParams::eFlightType;
-             EXPECT_EQ(choreography->FlightParams(Flight::Relaxed), nullptr);
+             auto config = t.container->Bind<Brasswick::Core::ConfigService>();
+             config->GameplayConfig = std::make_shared<Brasswick::Core::GameplayConfig>();
+             EXPECT_EQ(choreography->FlightParams(Flight::Relaxed), nullptr) << "an asset without flights";
              auto egg = std::make_shared<Cindervale::LaunchTuningParams>();
              egg->FlightType = Flight::EggDrop;
              auto relaxed = std::make_shared<Cindervale::LaunchTuningParams>();
              relaxed->FlightType = Flight::Relaxed;
-             choreographer->FlightTuningParams = {egg, relaxed};
+             auto tuning = std::make_shared<Brasswick::Core::GameplayConfig>();
+             tuning->FlightTuningParams = {egg, relaxed};
+             config->GameplayConfig = tuning;
              EXPECT_EQ(choreography->FlightParams(Flight::Relaxed), relaxed);
+             EXPECT_EQ(choreography->FlightParams(Flight::EggDrop), egg);
+             EXPECT_EQ(choreography->FlightParams(Flight::Takeoff), nullptr);
          }},
         {"a dragon warps onto its pedestal, idle, when a cut-scene asks",
          [](RealCollaborators& t) {

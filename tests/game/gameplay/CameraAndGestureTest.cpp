@@ -3,6 +3,8 @@
 #include "engine/input/InputEvents.h"
 #include "engine/ui/UiInput.h"
 #include "gameplay/ParallaxObject.h"
+#include "kernel/ChoreographyEvent.h"
+#include "kernel/ShakeableTransform.h"
 #include "tests/gameplay/GameplayTestSupport.h"
 
 namespace GameplayTest {
@@ -67,6 +69,76 @@ TEST_F(StageCameraTest, JumpsLeaveNoMotionLevelCompleteHoldsAndZeroTimeFramesSta
     Choreo().SetTimeScale(1.0f, 0.0f);
 }
 
+TEST_F(StageCameraTest, AShakeRidesOnTheCameraMoveAndEndsWithItsTrauma) {
+    auto* shake = camera->gameObject()->GetComponent<Brasswick::Core::ShakeableTransform>();
+    ASSERT_NE(shake, nullptr);
+    ASSERT_TRUE(camera->CinematicCamera);
+    target->transform()->SetPosition({0, 6, 0});
+    auto shot = std::make_shared<Brasswick::Core::ChoreographyEvent>();
+    shot->UseShake = true;
+    shot->MaximumStress = 0.8f;
+    camera->CinematicCamera->PlayCustomCamera(shot);
+    EXPECT_GT(shake->trauma, 0.0f);
+    Step(2);
+    EXPECT_GT(Engine::Vector3::Distance(camera->transform()->position(), camera->CalculateCenter()), 1e-4f)
+        << "the camera shakes";
+    Step(600);
+    EXPECT_FALSE(shake->activeParams.has_value()) << "the spent shake let go";
+    EXPECT_NEAR(camera->transform()->position().y, 6.0f, 1e-3f);
+    EXPECT_EQ(camera->transform()->position().z, -100.0f);
+    EXPECT_TRUE(camera->IsAtTarget(0.01f));
+
+    // A reset ends a shake at once, leaving the camera where its own motion put it.
+    camera->CinematicCamera->PlayCustomCamera(shot);
+    Step();
+    camera->CinematicCamera->Reset();
+    EXPECT_FALSE(shake->activeParams.has_value());
+    EXPECT_EQ(shake->trauma, 0.0f);
+    EXPECT_TRUE(camera->IsAtTarget(0.01f));
+    EXPECT_EQ(camera->transform()->position().z, -100.0f);
+}
+
+TEST_F(StageCameraTest, ParallaxLayersStayWhileTheCameraDoesNotStep) {
+    auto* layer = Engine::GameObject::Create("Hills")->AddComponent<Brasswick::Core::Rendering::ParallaxObject>();
+    layer->SetGameplayService(Engine::Ref<GameplayService>(gameplay));
+    Step();
+    layer->GameplayCamera = Engine::Ref<GameplayCameraBase>(camera);
+    layer->CameraMovementMultiplier = 0.5f;
+    struct Case {
+        const char* frame;
+        void (*hold)(GameplayService&, GameplayChoreographerBase&);
+        void (*release)(GameplayService&, GameplayChoreographerBase&);
+    };
+    const Case cases[] = {
+        {"zero time", [](GameplayService&, GameplayChoreographerBase& c) { c.SetTimeScale(0.0f, 0.0f); },
+         [](GameplayService&, GameplayChoreographerBase& c) { c.SetTimeScale(1.0f, 0.0f); }},
+        {"level complete",
+         [](GameplayService& g, GameplayChoreographerBase&) { g.SetGameplayState(eGameplayState::LevelComplete); },
+         [](GameplayService& g, GameplayChoreographerBase&) { g.SetGameplayState(eGameplayState::Active); }},
+    };
+    float goal = 8.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frame);
+        target->transform()->SetPosition({0, goal, 0});
+        goal = -goal;
+        Step(3);
+        ASSERT_NE(camera->DeltaMovement, Engine::Vector3::zero()) << "the camera is moving";
+        c.hold(*gameplay, Choreo());
+        Step();
+        EXPECT_EQ(camera->DeltaMovement, Engine::Vector3::zero());
+        const Engine::Vector3 held = layer->transform()->position();
+        Step(5);
+        EXPECT_EQ(layer->transform()->position(), held);
+        c.release(*gameplay, Choreo());
+    }
+
+    // A jump moves the layers by the jump.
+    target->transform()->SetPosition({0, 3, 0});
+    const Engine::Vector3 from = camera->transform()->position();
+    camera->JumpToMoveTarget(false);
+    EXPECT_EQ(camera->DeltaMovement, camera->transform()->position() - from);
+}
+
 TEST_F(StageCameraTest, TheDefaultSizeFollowsTheAspectRatio) {
     camera->Camera->SetAspect(0.5625f);
     camera->Initialize();
@@ -109,14 +181,18 @@ TEST_F(GestureTest, TapsCompleteByTravelAndHoldTime) {
     struct Case {
         float travel;
         int heldFrames;
+        bool moves;  // false: the finger lifts somewhere else with no move event before
         bool completes;
     };
-    // 10 px held about 0.1 s completes (the shipped tap allows 0.3 s and 75 px).
-    for (const Case& c : {Case{10, 3, true}, Case{80, 3, false}, Case{10, 12, false}}) {
-        SCOPED_TRACE(std::to_string(c.travel) + " px, " + std::to_string(c.heldFrames) + " frames");
+    // 10 px held about 0.1 s completes (the shipped tap allows 0.3 s and 75 px); a flick whose
+    // whole travel comes with the lift is no tap.
+    for (const Case& c : {Case{10, 3, true, true}, Case{80, 3, true, false}, Case{10, 12, true, false},
+                          Case{100, 1, false, false}, Case{10, 1, false, true}}) {
+        SCOPED_TRACE(std::to_string(c.travel) + " px, " + std::to_string(c.heldFrames) + " frames" +
+                     (c.moves ? "" : ", no move"));
         Down(100, 100);
         Step();
-        for (int i = 1; i < c.heldFrames; ++i) {
+        for (int i = 1; c.moves && i < c.heldFrames; ++i) {
             Move(100 + c.travel * static_cast<float>(i) / static_cast<float>(c.heldFrames - 1), 100);
             Step();
         }

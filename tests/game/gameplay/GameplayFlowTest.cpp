@@ -1,7 +1,11 @@
 // Entering a level, its frame, camera shots, time scale and countdowns.
 #include "tests/gameplay/GameplayTestSupport.h"
 
+#include "engine/audio/AudioSource.h"
+#include "kernel/BaseAudioSource.h"
 #include "kernel/DevelopmentBuild.h"
+#include "stage/HudGameplayView.h"
+#include "tests/support/game/NamedScreens.h"
 
 namespace GameplayTest {
 namespace {
@@ -12,6 +16,48 @@ std::vector<std::string> Names(const std::vector<Engine::Ref<UnitInstanceBase>>&
     std::vector<std::string> names;
     for (const auto& unit : units) names.push_back(unit && unit->UnitData ? unit->UnitData->Name : "<gone>");
     return names;
+}
+
+using ScreenService = TestSupport::NamedScreensService;
+
+TEST_F(GameplayWorld, TheLevelGoesToTheGameplayScreenAndTheMainMenuAsksForItsScreen) {
+    auto uiTemplate = Engine::GameObject::CreateDetached("UI");
+    uiTemplate->AddComponent<ScreenService>();
+    ScreenService* screens = container->BindFromTemplate(uiTemplate->GetComponent<ScreenService>(), nullptr, false,
+                                                         false, true);
+    ASSERT_NE(screens, nullptr);
+    Describe(1, 0);
+    ASSERT_TRUE(Enter().IsCompletedSuccessfully());
+    DiContainer::ResolveDependencies(&Choreo(), false);
+    auto* view = Engine::GameObject::Create("Gameplay")->AddComponent<Cindervale::GameplayViewBase>();
+    screens->Register("Gameplay", view);
+
+    Choreo().ShowUI(gameplay->ActiveInitParams->LevelData);
+    EXPECT_EQ(view->ActiveLevel.Get(), Level());
+    EXPECT_EQ(log.Count("Unble to navigate to Gameplay"), 0u);
+
+    // The base's main menu (the game's choreographer shows its gameplay screen instead); without a
+    // MainMenu screen the request is refused by name.
+    Choreo().GameplayChoreographerBase::ShowMainMenu();
+    EXPECT_EQ(gameState->ActiveState, GameStateService::eState::MainMenu);
+    EXPECT_EQ(log.Count("Unble to navigate to MainMenu"), 1u);
+}
+
+TEST_F(GameplayWorld, CreatingALevelInitialisesItsAudioSourceFirst) {
+    Engine::Ref<CommanderInstanceBase> commander(commanderPrototype);
+    Engine::SceneManager::Register(kScene, [commander](Engine::Scene) {
+        Engine::GameObject* level = Engine::GameObject::Create("Level");
+        auto* component = level->AddComponent<LevelInstanceBase>();
+        component->CommanderTemplate = commander;
+        Engine::GameObject* sound = Engine::GameObject::Create("LevelSound", level->transform());
+        sound->AddComponent<Engine::AudioSource>();
+        component->AudioSource = Engine::Ref<BaseAudioSource>(sound->AddComponent<BaseAudioSource>());
+    });
+    Describe(1, 0);
+    ASSERT_TRUE(Enter().IsCompletedSuccessfully());
+    ASSERT_NE(Level(), nullptr);
+    ASSERT_TRUE(Level()->AudioSource);
+    EXPECT_NE(Level()->AudioSource->AudioSource(), nullptr) << "the level's sound found its engine source";
 }
 
 TEST_F(GameplayWorld, EnteringALevelAnnouncesItsStepsAndSpawnsCommandersInOrder) {

@@ -1,4 +1,4 @@
-#include "stage/LaunchTuningParams.h"
+#include "kernel/LaunchTuningParams.h"
 
 #include <string>
 
