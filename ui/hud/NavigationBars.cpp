@@ -16,6 +16,7 @@
 #include "gameplay/GameplayService.h"
 #include "gameplay/LaunchAtTargetUIRecipient.h"
 #include "idle/ClearContentPlayerEvent.h"
+#include "idle/StageEvents.h"
 #include "idle/DependencyContainer.h"
 #include "idle/EventManager.h"
 #include "progression/goals/GoalEvents.h"
@@ -275,6 +276,8 @@ void CindervaleNavigationBar::UnsubscribeEvents() {
     if (!_eventManager) return;
     _eventManager->Unsubscribe<Ticwork::ClearContentPlayerEvent>(
         Engine::MakeDelegate(this, &CindervaleNavigationBar::OnContentEvent));
+    _eventManager->Unsubscribe<Ticwork::AscensionCompletePlayerEvent>(
+        Engine::MakeDelegate(this, &CindervaleNavigationBar::OnAscensionComplete));
     _eventManager->Unsubscribe<Ticwork::TimerTrunkAvailableEvent>(
         Engine::MakeDelegate(this, &CindervaleNavigationBar::OnTimerTrunkAvailable));
     _eventManager->Unsubscribe<Ticwork::ClaimGoalPlayerEvent>(Engine::MakeDelegate(this, &CindervaleNavigationBar::OnClaimGoal));
@@ -294,6 +297,8 @@ void CindervaleNavigationBar::Initialize(std::shared_ptr<Ticwork::IContent> cont
     if (_eventManager) {
         _eventManager->Subscribe<Ticwork::ClearContentPlayerEvent>(
             Engine::MakeDelegate(this, &CindervaleNavigationBar::OnContentEvent));
+        _eventManager->Subscribe<Ticwork::AscensionCompletePlayerEvent>(
+            Engine::MakeDelegate(this, &CindervaleNavigationBar::OnAscensionComplete));
         _eventManager->Subscribe<Ticwork::TimerTrunkAvailableEvent>(
             Engine::MakeDelegate(this, &CindervaleNavigationBar::OnTimerTrunkAvailable));
         // After the spell-book service's own handler, which opens them: it subscribed first.
@@ -303,12 +308,32 @@ void CindervaleNavigationBar::Initialize(std::shared_ptr<Ticwork::IContent> cont
     if (Brasswick::UI::AdBoostView* adBoost = AdBoostView.Get()) adBoost->Initialize();
     for (const auto& button : navButtons)
         if (CindervaleNavigationButton* alive = button.Get()) alive->Initialize();
+    const auto gameContent = std::dynamic_pointer_cast<Ticwork::Cindervale::CindervaleContent>(content);
+    ApplyTint(gameContent && gameContent->IsEvent());
     stage = content ? content->currentStage() : nullptr;
     ReadProgress();
     for (CindervaleNavigationButton* button : {AttractionsButton.Get(), StoreButton.Get(), DragonsButton.Get(),
                                                LeaderBoardButton.Get()})
         Show(button, false);
     ApplyUnlocks(true);
+}
+
+void CindervaleNavigationBar::ApplyTint(bool isEvent) {
+    using Tint = ::Cindervale::CindervaleLevelData::eTintableType;
+    CindervaleUIService* ui = uiService.Get();
+    const std::optional<Engine::Color> tint =
+        ui != nullptr ? ui->LevelTint(static_cast<int>(isEvent ? Tint::ForegroundColor : Tint::BackgroundColor))
+                      : std::nullopt;
+    if (!tint) return;
+    if (Engine::Image* background = BackgroundImage.Get()) background->SetColor(*tint);
+    for (const auto& button : navButtons)
+        if (CindervaleNavigationButton* alive = button.Get()) alive->SetTint(*tint);
+}
+
+void CindervaleNavigationBar::ShowSpellbooksButton() {
+    CindervaleUIService* ui = uiService.Get();
+    Show(SpellbooksButton.Get(),
+         (ui == nullptr || ui->CanEnableObject(UIObjectType::SpellBookButton)) && CanShowSpellbooks());
 }
 
 void CindervaleNavigationBar::ReadProgress() {
@@ -400,7 +425,7 @@ void CindervaleNavigationBar::OnUIEnabledObjectsChanged(int32_t) {
     ActivateThis(InMainStage() && can(UIObjectType::NavBar));
     Show(HomeButton.Get(), can(UIObjectType::HomeBtn));
     ApplyUnlocks(false);
-    Show(SpellbooksButton.Get(), CanShowSpellbooks());
+    ShowSpellbooksButton();
 }
 
 bool CindervaleNavigationBar::CanShowSpellbooks() const {
@@ -634,9 +659,12 @@ void CindervaleFreemiumBar::OnSeasonSpellBookComplete(Ticwork::Cindervale::Seaso
 
 void CindervaleFreemiumBar::UnsubscribeEvents() {
     SubscribeSpellBooks(false);
-    if (_eventManager)
+    if (_eventManager) {
         _eventManager->Unsubscribe<Ticwork::ClearContentPlayerEvent>(
             Engine::MakeDelegate(this, &CindervaleFreemiumBar::OnContentEvent));
+        _eventManager->Unsubscribe<Ticwork::AscensionCompletePlayerEvent>(
+            Engine::MakeDelegate(this, &CindervaleFreemiumBar::OnAscensionComplete));
+    }
     if (_languageListener != 0) {
         Engine::LocalizationManager::Instance().RemoveLanguageChangedListener(_languageListener);
         _languageListener = 0;
@@ -656,9 +684,12 @@ void CindervaleFreemiumBar::Initialize(std::shared_ptr<Ticwork::IContent> conten
     _content = std::move(content);
     _currencyManager = ::Ticwork::ResolveOrNull<Ticwork::ICurrencyManager>(dependencyContainer);
     _eventManager = ::Ticwork::ResolveOrNull<Ticwork::IEventManager>(dependencyContainer);
-    if (_eventManager)
+    if (_eventManager) {
         _eventManager->Subscribe<Ticwork::ClearContentPlayerEvent>(
             Engine::MakeDelegate(this, &CindervaleFreemiumBar::OnContentEvent));
+        _eventManager->Subscribe<Ticwork::AscensionCompletePlayerEvent>(
+            Engine::MakeDelegate(this, &CindervaleFreemiumBar::OnAscensionComplete));
+    }
     SubscribeSpellBooks(true);
     Engine::Ref<CindervaleFreemiumBar> self(this);
     _languageListener = Engine::LocalizationManager::Instance().AddLanguageChangedListener([self] {
@@ -764,6 +795,8 @@ void CindervaleFreemiumBar::OnViewActivated(std::string viewType) {
     if (::Brasswick::UI::GoalListView* goals = GoalListView.Get()) goals->SetActiveState();
     if (::Cindervale::StageProgressView* progress = StageProgressView.Get())
         progress->gameObject()->SetActive(gameplayActive && !IsEventWorld());
+    if (::Cindervale::MilestoneProgressView* milestones = MilestoneProgressView.Get())
+        milestones->gameObject()->SetActive(gameplayActive && IsEventWorld());
     SetPageHeader(viewType);
 }
 
