@@ -41,9 +41,9 @@
 #include "engine/ui/Button.h"
 #include "engine/text/Localization.h"
 #include "engine/text/TextFormat.h"
+#include "engine/ui/RichText.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace Brasswick::UI {
 
@@ -55,10 +55,6 @@ namespace {
 std::string Message(MessageConstants::eMessageConstant constant) { return MessageConstants::Name(constant); }
 const std::string kViewActivated(MessageConstants::ViewActivated);
 
-std::string Upper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
-}
 
 } // namespace
 
@@ -823,7 +819,7 @@ void CindervaleFreemiumBar::SetPageHeader(const std::string& viewType) {
     else if (viewType == "SeasonSpellbookView") term = "TXT_SPELLBOOKS_TITLE", shown = false;
     else shown = false;
     if (Engine::Label* label = PageHeaderText.Get())
-        label->SetText(term.empty() ? std::string() : Upper(Core::Localization::ScriptLocalization::Get(term, true)));
+        label->SetText(term.empty() ? std::string() : Engine::RichText::ToUpper(Core::Localization::ScriptLocalization::Get(term, true)));
     if (Engine::GameObject* header = PageHeaderView.Get()) header->SetActive(shown);
 }
 
