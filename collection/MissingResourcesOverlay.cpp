@@ -3,7 +3,6 @@
 #include <cmath>
 #include <limits>
 
-#include "assets/CindervaleImageService.h"
 #include "collection/HatchOverlaySupport.h"
 #include "economy/ExchangeRate.h"
 #include "economy/ICurrency.h"
@@ -14,7 +13,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/text/TextFormat.h"
-#include "engine/ui/Image.h"
 #include "game/content/CindervaleContent.h"
 #include "game/main/TicworkService.h"
 #include "idle/IContent.h"
@@ -44,15 +42,12 @@ void MissingResourcesOverlay::DeclareInjectedFields(Brasswick::Core::InjectedFie
     const Engine::InjectOptions optional{.optional = true};
     fields.Inject("_ticworkService", &MissingResourcesOverlay::_ticworkService, optional);
     fields.Inject("_uiService", &MissingResourcesOverlay::_uiService, optional);
-    fields.Inject("_imageService", &MissingResourcesOverlay::_imageService, optional);
 }
 
 void MissingResourcesOverlay::ShowAmount(Brasswick::UI::CurrencyListViewItem& item, const std::string& currencyId,
                                          double amount) {
+    // The item shows the currency's icon itself.
     item.InitializeStaticData(currencyId, amount, 0, false, false);
-    Engine::Image* icon = item.CurrencyImage.Get();
-    std::optional<Engine::Sprite> sprite = icon && _imageService ? _imageService->GetRewardImage(currencyId) : std::nullopt;
-    if (sprite) icon->SetSprite(sprite->qualifiedName());
 }
 
 void MissingResourcesOverlay::InitializeCurrency(std::shared_ptr<Ticwork::IUpgradeableCurrency> card,

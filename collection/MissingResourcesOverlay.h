@@ -33,7 +33,6 @@ class IUpgradeableCurrency;
 
 namespace Cindervale {
 
-class CindervaleImageService;
 class TicworkService;
 
 class MissingResourcesOverlay : public Engine::ComponentImpl<MissingResourcesOverlay, Brasswick::UI::YesNoOverlay>,
@@ -104,7 +103,6 @@ private:
 protected:
     Engine::Ref<TicworkService> _ticworkService;
     Engine::Ref<Brasswick::UI::UIService> _uiService;
-    std::shared_ptr<CindervaleImageService> _imageService;
 };
 ENGINE_CLASS(MissingResourcesOverlay, Brasswick::Services::IMissingResourcesOverlay);
 

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace Brasswick::UI {
 
@@ -26,6 +27,9 @@ public:
         SpellbookReward = 6,
         SpellbookRewardInEvent = 7,
     };
+
+    // The member's name ("GameCurrency"), or its number for a value that names no member.
+    static std::string Name(eTargetType targetType);
 
     eTargetType TargetType = eTargetType::None;
     // Where flights aim (may differ from the element's own transform); unset: the element itself.

@@ -15,6 +15,7 @@
 #include "engine/render/Camera.h"
 #include "kernel/DiContainer.h"
 #include "stage/TradeInstance.h"
+#include "ui/hud/BreadCrumbs.h"
 #include "stage/TradeOverlays.h"
 #include "tests/support/engine/Screenshot.h"
 #include "tests/support/engine/XvfbSupport.h"
@@ -98,6 +99,25 @@ TEST_F(ShippedMerchant, TheFifthDaysCutSceneBringsTheMerchantWhoTradesOnATapAndY
     EXPECT_FALSE(merchant->Active) << "not before its interval";
     Frames(10, 1000);
     EXPECT_NE(MerchantWaiting(), nullptr) << "back after its interval";
+    EXPECT_EQ(log.Total(Engine::LogLevel::Exception), 0);
+}
+
+// The stage's shortcut arrows count the merchant while it waits on the stage.
+TEST_F(ShippedMerchant, TheGameplayArrowsCountTheWaitingMerchant) {
+    Brasswick::UI::CindervaleUIService* ui = ToTheFifthDay();
+    ASSERT_NE(ui, nullptr);
+    Cindervale::TradeInstance* merchant = MerchantWaiting();
+    ASSERT_NE(merchant, nullptr);
+    const auto arrows = Engine::GameObject::FindObjectsOfType<Brasswick::UI::UIBreadCrumbGameplayAction>(true);
+    ASSERT_FALSE(arrows.empty()) << "the stage screen has its arrows";
+    Brasswick::UI::UIBreadCrumbGameplayAction* badge = arrows.front();
+    badge->Initialize();
+    badge->UpdateBreadCrumb();
+    const auto& counted = badge->ActionableTransforms();
+    EXPECT_NE(std::find_if(counted.begin(), counted.end(),
+                           [&](const auto& target) { return target.Get() == merchant->transform(); }),
+              counted.end())
+        << "the merchant is among the " << counted.size() << " things the arrows point to";
     EXPECT_EQ(log.Total(Engine::LogLevel::Exception), 0);
 }
 

@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -72,8 +73,16 @@ public:
     std::vector<std::string> completed;
     std::vector<std::string> rejected;
 
+    // Every GameplayView goes under the one name "Gameplay", as the game registers by kind.
+    bool gameplayByKind = false;
+
 protected:
-    void AddToDictionary(ViewBase* newView) override { CheckAddView<ViewBase>(newView->gameObject()->name(), newView); }
+    void AddToDictionary(ViewBase* newView) override {
+        if (gameplayByKind && dynamic_cast<GameplayView*>(newView) != nullptr)
+            CheckAddView<GameplayView>("Gameplay", newView);
+        else
+            CheckAddView<ViewBase>(newView->gameObject()->name(), newView);
+    }
     void NavigationRequestComplete(NavigationRequest& request) override {
         completed.push_back(request.RequestName);
         UIService::NavigationRequestComplete(request);
@@ -241,6 +250,46 @@ TEST_F(Navigation, ResetUnregistersTheDestroyedViews) {
     EXPECT_FALSE(ui->GetActiveViewName());
     ui->PreLoadViews();
     EXPECT_EQ(nav.HandlerCount(), 4u);
+}
+
+TEST_F(Navigation, ASecondViewOfATakenNameIsRefusedAndTheOthersStillLoad) {
+    Write("Prefabs/UI/Views/GameplayEvent.json", R"({"components": [{"type": "GameplayView"}]})");
+    Engine::Resources::ClearCache();
+    ui->gameplayByKind = true;
+    std::string error;
+    try {
+        ui->PreLoadViews();
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    EXPECT_NE(error.find("the name Gameplay is already taken"), std::string::npos) << error;
+    const std::vector<std::string> names = ui->ViewNames();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Gameplay"), 1) << "the name is taken once";
+    EXPECT_EQ(names.size(), 4u) << "the other views loaded";
+    EXPECT_EQ(nav.HandlerCount(), 4u) << "the refused view does not vote";
+    ViewBase* gameplay = ui->GetView("Gameplay");
+    ASSERT_NE(gameplay, nullptr);
+    EXPECT_NE(error.find("The view " + (gameplay->gameObject()->name() == "Gameplay" ? std::string("GameplayEvent")
+                                                                                       : std::string("Gameplay"))),
+              std::string::npos)
+        << "the refused view is named: " << error;
+    Go("Gameplay");
+    EXPECT_EQ(ui->GetActiveViewName().value_or(""), "Gameplay");
+}
+
+TEST_F(Navigation, DismissingByKindTakesTheFirstOpenOverlayOfThatKind) {
+    EXPECT_EQ(ui->DismissOverlay<YesNoOverlay>(), nullptr) << "none open";
+    OverlayBase* plain = ui->ShowOverlay("OverlayClosing");
+    auto* dialog = dynamic_cast<YesNoOverlay*>(ui->ShowOverlay("OverlayYesNo"));
+    ASSERT_NE(dialog, nullptr);
+    int dismissed = 0;
+    dialog->OnDismiss.AddListener([&](OverlayBase&) { ++dismissed; });
+    EXPECT_EQ(ui->DismissOverlay<YesNoOverlay>(), dialog);
+    EXPECT_EQ(dismissed, 1);
+    EXPECT_FALSE(ui->CheckOverlay("OverlayYesNo"));
+    EXPECT_TRUE(ui->CheckOverlay("OverlayClosing")) << "an overlay of another kind stays";
+    EXPECT_EQ(ui->DismissOverlay<YesNoOverlay>(), nullptr);
+    (void)plain;
 }
 
 TEST_F(Navigation, AClosingTimelineHoldsBackAllButTheBroadcast) {

@@ -7,6 +7,7 @@
 
 #include "engine/animation/Tween.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -74,6 +75,17 @@ TEST_F(CountingText, CountsOneFixedStepPerShownFrameThenLandsExactlyAndPulses) {
     runtime.Frames(120);
     EXPECT_FALSE(Engine::Tween::IsTweening(Rect()));
     EXPECT_NEAR(Rect()->localScale().x, 1.0f, 1e-4f) << "the pulse goes out and back";
+}
+
+TEST_F(CountingText, ATemplateSetsThePulsesScale) {
+    auto object = Engine::Template::FromJson(Engine::Json::Value::parse(R"({"name": "Counter", "components": [
+        {"type": "NumericText", "fields": {"CompletionScale": [1.5, 1.25, 1], "CompletionScaleDuration": 0.25}}]})"),
+                                             "Counter.json");
+    ASSERT_NE(object, nullptr);
+    auto* text = object->GetComponent<NumericText>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->CompletionScale, Engine::Vector3(1.5f, 1.25f, 1));
+    EXPECT_FLOAT_EQ(text->CompletionScaleDuration, 0.25f);
 }
 
 TEST_F(CountingText, AnInactiveLabelShowsAtOnceWithoutPulse) {

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <stdexcept>
 
 namespace Brasswick::UI {
 
@@ -58,6 +59,7 @@ int UIService::SortKey(const Engine::Component* component) {
 void UIService::PreLoadViews(const std::optional<std::vector<std::string>>& views) {
     auto templates = Engine::Template::LoadAll(ViewsFolder);
     if (UICanvas* canvas = _uiCanvas.Get()) canvas->ClearLayer(UILayer::eUILayer::Main);
+    std::string refused;
     for (const auto& loaded : templates) {
         const Engine::GameObject* root = loaded->root();
         if (root == nullptr || root->GetComponent<ViewBase>() == nullptr) continue;
@@ -73,12 +75,32 @@ void UIService::PreLoadViews(const std::optional<std::vector<std::string>>& view
         view->Initialize();
         const UILayer::eUILayer layer = view->Layer ? view->Layer->Layer : UILayer::eUILayer::Main;
         if (UICanvas* canvas = _uiCanvas.Get()) canvas->ParentToLayer(instance->transform(), layer);
-        AddToDictionary(view);
+        try {
+            AddToDictionary(view);
+        } catch (const std::exception& e) {
+            // The view registered first keeps the name; the second goes whole.
+            std::erase_if(_viewDictionary, [&](const auto& entry) { return entry.second.Get() == view; });
+            Engine::Object::DestroyImmediate(instance);
+            Engine::Log::Error(std::string("[UIService][PreLoadViews] ") + e.what());
+            refused += refused.empty() ? e.what() : std::string("; ") + e.what();
+            continue;
+        }
         _loadedViews.emplace_back(view);
         if (_navigationService != nullptr) _navigationService->RegisterView(view);
         Engine::Log::Info("Added View " + name);
     }
     OrderViews();
+    if (!refused.empty()) throw std::runtime_error("[UIService] " + refused);
+}
+
+void UIService::AddView(const std::string& viewType, ViewBase* newView) {
+    std::erase_if(_viewDictionary, [](const auto& entry) { return !entry.second; });
+    const auto taken = std::find_if(_viewDictionary.begin(), _viewDictionary.end(),
+                                    [&](const auto& entry) { return entry.first == viewType; });
+    if (taken != _viewDictionary.end())
+        throw std::runtime_error("The view " + newView->gameObject()->name() + " is refused: the name " + viewType +
+                                 " is already taken by the view " + taken->second->gameObject()->name());
+    _viewDictionary.emplace_back(viewType, newView);
 }
 
 void UIService::OrderViews() {

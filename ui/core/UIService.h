@@ -65,7 +65,8 @@ public:
     // The navigation the service asks (none before SetDependencies).
     NavigationService* Navigation() const { return _navigationService; }
 
-    // Views.
+    // Views. A view registered under a name already taken is refused: it is destroyed, the
+    // others load as usual, and the refusal is thrown (naming the views) once all are loaded.
     void PreLoadViews(const std::optional<std::vector<std::string>>& views = std::nullopt);
     void ActivateView(const std::string& viewType);
     void ActivateView(eBaseViewTypes viewType) { ActivateView(Name(viewType)); }
@@ -108,6 +109,17 @@ public:
     bool AnyActiveOverlays() const;
     OverlayBase* DismissOverlay(const std::string& overlayType);
     OverlayBase* DismissOverlay(eBaseOverlayTypes overlayType) { return DismissOverlay(Name(overlayType)); }
+    // Dismisses, by its name, the first open overlay that is a T and returns it; null when no
+    // open overlay is one (permanent overlays are not looked at).
+    template <class T>
+    T* DismissOverlay() {
+        for (const auto& overlay : ActiveDialogs)
+            if (T* typed = dynamic_cast<T*>(overlay.Get())) {
+                DismissOverlay(overlay->gameObject()->name());
+                return typed;
+            }
+        return nullptr;
+    }
     void DismissActiveOverlays();
     void DestroyAllOverlays();
     virtual void LoadPermanentOverlays();
@@ -140,10 +152,12 @@ public:
 protected:
     // Registers a newly loaded view under its name (or not at all).
     virtual void AddToDictionary(ViewBase* newView) = 0;
+    // Registers `newView` under `viewType` when it is a T; throws when the name is taken.
     template <class T>
     void CheckAddView(const std::string& viewType, ViewBase* newView) {
-        if (dynamic_cast<T*>(newView) != nullptr) _viewDictionary.emplace_back(viewType, newView);
+        if (dynamic_cast<T*>(newView) != nullptr) AddView(viewType, newView);
     }
+    void AddView(const std::string& viewType, ViewBase* newView);
     virtual void NavigationRequestComplete(NavigationRequest& navigationRequest);
     virtual void NavigationRequestRejected(NavigationRequest& navigationRequest) { (void)navigationRequest; }
     virtual void OverlayDismissed(OverlayBase& overlay);

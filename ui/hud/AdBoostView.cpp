@@ -28,9 +28,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/text/TextFormat.h"
+#include "engine/ui/RichText.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace Brasswick::UI {
 
@@ -40,11 +40,6 @@ namespace {
 
 void SetActive(Engine::GameObject* object, bool active) {
     if (object != nullptr) object->SetActive(active);
-}
-
-std::string UpperCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
 }
 
 const std::string& EnabledObjectsMessage() {
@@ -177,7 +172,7 @@ void WatchAdConfirmation::Initialize(std::shared_ptr<Ticwork::TimedBoost> timedB
     const std::string id = game->instanceId();
     RichTextExtension::SetLocalizedText(
         TitleRichText.Get(),
-        Engine::TextFormat::Format(ScriptLocalization::Get("TXT_MORE_CASH"), {UpperCase(ScriptLocalization::Get(id))}));
+        Engine::TextFormat::Format(ScriptLocalization::Get("TXT_MORE_CASH"), {Engine::RichText::ToUpper(ScriptLocalization::Get(id))}));
     if (_imageService)
         if (const auto sprite = _imageService->GetCurrencyImage(id))
             for (Engine::Image* image : {CurrencyCoinImageUnactivated.Get(), CurrencyCoinImageActivated.Get()})

@@ -513,6 +513,11 @@ void UIBreadCrumbGameplayAction::UpdateBreadCrumb() {
         if (generator->CanCollect() || generator->CanBuy() || generator->CanAutomate())
             actionableTransforms.emplace_back(nest->transform());
     }
+    // The stage's visitors, while they are out.
+    for (Engine::Component* visitor : {static_cast<Engine::Component*>(stage->TradeInstance.Get()),
+                                       static_cast<Engine::Component*>(stage->AdRewardInstance.Get())})
+        if (visitor != nullptr && visitor->gameObject()->activeInHierarchy())
+            actionableTransforms.emplace_back(visitor->transform());
     const float offset = gameplayConfig ? gameplayConfig->HeightOffPedestalForCamera : Core::GameplayConfig{}.HeightOffPedestalForCamera;
     const float threshold = gameplayConfig ? gameplayConfig->DistanceFromCameraToEnableGameplayBreadcrums
                                            : Core::GameplayConfig{}.DistanceFromCameraToEnableGameplayBreadcrums;

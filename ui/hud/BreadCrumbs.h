@@ -243,6 +243,8 @@ public:
     };
     static Winners PickWinners(const std::vector<float>& heights, float cameraY, float threshold);
 
+    // What this frame's update counted: dragons, nests, then the visitors that are out.
+    const std::vector<Engine::Ref<Engine::Transform>>& ActionableTransforms() const { return actionableTransforms; }
     Engine::Transform* NearestAbove() const { return nearestAboveTransform.Get(); }
     Engine::Transform* NearestBelow() const { return nearestBelowTransform.Get(); }
 

@@ -383,7 +383,7 @@ CindervaleUIService::LaunchRecipient* CindervaleUIService::GetLaunchRecipient(
     auto it = _launchRecipientMap.find(static_cast<int32_t>(targetType));
     if (it == _launchRecipientMap.end()) {
         Engine::Log::Error(
-            Engine::TextFormat::Format("Unable to find recipient for type {0}", {static_cast<int>(targetType)}));
+            Engine::TextFormat::Format("Unable to find recipient for type {0}", {LaunchRecipient::Name(targetType)}));
         return nullptr;
     }
     // The latest live one: a destroyed target reads null and is passed over.

@@ -22,9 +22,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/text/TextFormat.h"
+#include "engine/ui/RichText.h"
 
 #include <algorithm>
-#include <cctype>
 #include <climits>
 #include <exception>
 
@@ -160,9 +160,7 @@ void BeginAscensionOverlay::Initialize() {
                                                             ScriptTerms::TXT_BEGIN_ASCENSION_TITLE)
                                 : Engine::TextFormat::Format(ScriptLocalization::Get("TXT_ENDGAME_BEGIN_ASCENSION_TITLE"),
                                                              {(content ? content->currentStageIndex() : 0) + 1});
-    std::transform(title.begin(), title.end(), title.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    if (Engine::Label* label = TitleText.Get()) label->SetText(title);
+    if (Engine::Label* label = TitleText.Get()) label->SetText(Engine::RichText::ToUpper(title));
 }
 
 void BeginAscensionOverlay::Activate() {

@@ -1,6 +1,7 @@
 #include "ui/hud/GoalList.h"
 
 #include "ui/core/RichTextExtension.h"
+#include "ui/core/UIBreadCrumbBase.h"
 #include "ui/hud/CindervaleUIService.h"
 #include "ui/hud/GoalDialogs.h"
 #include "ui/hud/UIObjectType.h"
@@ -292,8 +293,9 @@ void GoalListViewItem::ShowDetails() {
 }
 
 void GoalListViewItem::GoalCompletePlayableComplete(Engine::Timeline&) {
-    if (CindervaleUIService* ui = _uiService.Get())
+    if (CindervaleUIService* ui = _uiService.Get(); ui != nullptr && claimBlockerShown)
         ui->DismissOverlay(CindervaleUIService::eOverlayTypes::OverlayDisableUIInput);
+    claimBlockerShown = false;
     completePlayableFinished = true;
 }
 
@@ -303,9 +305,11 @@ Engine::Task<void> GoalListViewItem::PlayGoalClaimedAnim(Engine::Ref<GoalListVie
     Engine::Timeline* claimed = card->GoalClaimedPlayable.Get();
     // A timeline on an inactive object never advances: the claim does not wait for it.
     if (!CanPlay(claimed)) co_return;
-    if (CindervaleUIService* ui = card->_uiService.Get())
-        ui->ShowOverlay(CindervaleUIService::eOverlayTypes::OverlayDisableUIInput, "", "", {}, false, false,
-                        UILayer::eUILayer::Overlay);
+    card->claimBlockerShown = false;
+    if (CindervaleUIService* ui = card->_uiService.Get();
+        ui != nullptr && ui->GetOverlay(CindervaleUIService::eOverlayTypes::OverlayDisableUIInput) == nullptr)
+        card->claimBlockerShown = ui->ShowOverlay(CindervaleUIService::eOverlayTypes::OverlayDisableUIInput, "", "", {},
+                                                  false, false, UILayer::eUILayer::Overlay) != nullptr;
     card->completePlayableFinished = false;
     const auto handler = Engine::MakeDelegate(card, &GoalListViewItem::GoalCompletePlayableComplete);
     claimed->stopped.RemoveListener(handler);
@@ -439,6 +443,11 @@ Engine::Task<void> GoalListView::ClaimGoalAsync(Engine::Ref<GoalListView> list, 
     if (GoalListView* view = list.Get(); view != nullptr && !view->_uiService)
         Core::DiContainer::ResolveDependencies(view, false);
     Engine::Ref<CindervaleUIService> ui(list ? list->_uiService.Get() : nullptr);
+    // The card's badge goes with the goal.
+    if (CindervaleUIService* service = ui.Get())
+        if (auto* badge = card->gameObject()->GetComponent<UIBreadCrumbBase>()) service->UnRegisterUIBreadCrumb(badge);
+    constexpr auto kBlock = CindervaleUIService::eOverlayTypes::OverlayDisableUIInput;
+    const bool blockedBefore = ui && ui->GetOverlay(kBlock) != nullptr;
     bool failed = false;
     try {
         Engine::Task<void> claimed = GoalListViewItem::PlayGoalClaimedAnim(item);
@@ -447,27 +456,27 @@ Engine::Task<void> GoalListView::ClaimGoalAsync(Engine::Ref<GoalListView> list, 
         Engine::Log::Error(std::string("[GoalListView][ClaimGoal] ") + e.what());
         failed = true;
     }
-    if (!failed) {
-        try {
-            if (GoalListViewItem* alive = item.Get()) alive->gameObject()->SetActive(false);
-            GoalListView* view = list.Get();
-            std::shared_ptr<Ticwork::Stage> stage = view != nullptr ? view->_stage : nullptr;
-            if (!stage) {
-                Engine::Log::Error("[GoalListView][ClaimGoal] No stage to claim goal " + goal->staticDataId() + " on");
-            } else {
-                stage->ClaimGoal(goal);
-                bool anyGoal = false;
-                for (const auto& active : stage->activeGoals()) anyGoal = anyGoal || active != nullptr;
-                if (!anyGoal)
-                    if (GoalListView* alive = list.Get()) alive->PopulateGoals();
-            }
-        } catch (const std::exception& e) {
-            Engine::Log::Error(std::string("[GoalListView][ClaimGoal] ") + e.what());
+    // A block the claim showed is lifted before the stage claims, whether the timeline stopped,
+    // the card went or the animation failed; one that the claim found open, or that the claim
+    // itself sets off (a cut-scene starting), is left to whoever showed it.
+    if (CindervaleUIService* service = ui.Get(); service != nullptr && !blockedBefore) service->DismissOverlay(kBlock);
+    if (failed) co_return;
+    try {
+        if (GoalListViewItem* alive = item.Get()) alive->gameObject()->SetActive(false);
+        GoalListView* view = list.Get();
+        std::shared_ptr<Ticwork::Stage> stage = view != nullptr ? view->_stage : nullptr;
+        if (!stage) {
+            Engine::Log::Error("[GoalListView][ClaimGoal] No stage to claim goal " + goal->staticDataId() + " on");
+        } else {
+            stage->ClaimGoal(goal);
+            bool anyGoal = false;
+            for (const auto& active : stage->activeGoals()) anyGoal = anyGoal || active != nullptr;
+            if (!anyGoal)
+                if (GoalListView* alive = list.Get()) alive->PopulateGoals();
         }
+    } catch (const std::exception& e) {
+        Engine::Log::Error(std::string("[GoalListView][ClaimGoal] ") + e.what());
     }
-    // Whatever happened, input is never left blocked by the claim.
-    if (CindervaleUIService* service = ui.Get())
-        service->DismissOverlay(CindervaleUIService::eOverlayTypes::OverlayDisableUIInput);
 }
 
 ENGINE_COMPONENT(GoalListViewItem);

@@ -111,7 +111,8 @@ public:
     // The click action: the goal-details dialog for this card's goal.
     void ShowDetails();
     // Plays the claimed timeline with input blocked and completes when it has stopped (at once
-    // without a timeline that can play). The card may be destroyed meanwhile.
+    // without a timeline that can play). The block is shown only when none is open already and
+    // lifted when the timeline stops. The card may be destroyed meanwhile.
     static Engine::Task<void> PlayGoalClaimedAnim(Engine::Ref<GoalListViewItem> item);
 
     virtual void OnProgressGoal(Ticwork::ProgressGoalPlayerEvent& progressGoal);
@@ -151,6 +152,9 @@ private:
 
     double dynamicCollectTimeRemaining = std::numeric_limits<double>::infinity();
     bool completePlayableFinished = false;
+    // The claim showed the input blocker and has not lifted it yet (a blocker someone else
+    // had open before the claim is never the claim's to lift).
+    bool claimBlockerShown = false;
     bool wasComplete = false;
     bool pendingCollectChoreo = false;
     std::string collectGoalCurrencyId;

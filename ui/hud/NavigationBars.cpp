@@ -16,6 +16,7 @@
 #include "gameplay/GameplayService.h"
 #include "gameplay/LaunchAtTargetUIRecipient.h"
 #include "idle/ClearContentPlayerEvent.h"
+#include "idle/StageEvents.h"
 #include "idle/DependencyContainer.h"
 #include "idle/EventManager.h"
 #include "progression/goals/GoalEvents.h"
@@ -40,9 +41,9 @@
 #include "engine/ui/Button.h"
 #include "engine/text/Localization.h"
 #include "engine/text/TextFormat.h"
+#include "engine/ui/RichText.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace Brasswick::UI {
 
@@ -54,10 +55,6 @@ namespace {
 std::string Message(MessageConstants::eMessageConstant constant) { return MessageConstants::Name(constant); }
 const std::string kViewActivated(MessageConstants::ViewActivated);
 
-std::string Upper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
-}
 
 } // namespace
 
@@ -275,6 +272,8 @@ void CindervaleNavigationBar::UnsubscribeEvents() {
     if (!_eventManager) return;
     _eventManager->Unsubscribe<Ticwork::ClearContentPlayerEvent>(
         Engine::MakeDelegate(this, &CindervaleNavigationBar::OnContentEvent));
+    _eventManager->Unsubscribe<Ticwork::AscensionCompletePlayerEvent>(
+        Engine::MakeDelegate(this, &CindervaleNavigationBar::OnAscensionComplete));
     _eventManager->Unsubscribe<Ticwork::TimerTrunkAvailableEvent>(
         Engine::MakeDelegate(this, &CindervaleNavigationBar::OnTimerTrunkAvailable));
     _eventManager->Unsubscribe<Ticwork::ClaimGoalPlayerEvent>(Engine::MakeDelegate(this, &CindervaleNavigationBar::OnClaimGoal));
@@ -294,6 +293,8 @@ void CindervaleNavigationBar::Initialize(std::shared_ptr<Ticwork::IContent> cont
     if (_eventManager) {
         _eventManager->Subscribe<Ticwork::ClearContentPlayerEvent>(
             Engine::MakeDelegate(this, &CindervaleNavigationBar::OnContentEvent));
+        _eventManager->Subscribe<Ticwork::AscensionCompletePlayerEvent>(
+            Engine::MakeDelegate(this, &CindervaleNavigationBar::OnAscensionComplete));
         _eventManager->Subscribe<Ticwork::TimerTrunkAvailableEvent>(
             Engine::MakeDelegate(this, &CindervaleNavigationBar::OnTimerTrunkAvailable));
         // After the spell-book service's own handler, which opens them: it subscribed first.
@@ -303,12 +304,32 @@ void CindervaleNavigationBar::Initialize(std::shared_ptr<Ticwork::IContent> cont
     if (Brasswick::UI::AdBoostView* adBoost = AdBoostView.Get()) adBoost->Initialize();
     for (const auto& button : navButtons)
         if (CindervaleNavigationButton* alive = button.Get()) alive->Initialize();
+    const auto gameContent = std::dynamic_pointer_cast<Ticwork::Cindervale::CindervaleContent>(content);
+    ApplyTint(gameContent && gameContent->IsEvent());
     stage = content ? content->currentStage() : nullptr;
     ReadProgress();
     for (CindervaleNavigationButton* button : {AttractionsButton.Get(), StoreButton.Get(), DragonsButton.Get(),
                                                LeaderBoardButton.Get()})
         Show(button, false);
     ApplyUnlocks(true);
+}
+
+void CindervaleNavigationBar::ApplyTint(bool isEvent) {
+    using Tint = ::Cindervale::CindervaleLevelData::eTintableType;
+    CindervaleUIService* ui = uiService.Get();
+    const std::optional<Engine::Color> tint =
+        ui != nullptr ? ui->LevelTint(static_cast<int>(isEvent ? Tint::ForegroundColor : Tint::BackgroundColor))
+                      : std::nullopt;
+    if (!tint) return;
+    if (Engine::Image* background = BackgroundImage.Get()) background->SetColor(*tint);
+    for (const auto& button : navButtons)
+        if (CindervaleNavigationButton* alive = button.Get()) alive->SetTint(*tint);
+}
+
+void CindervaleNavigationBar::ShowSpellbooksButton() {
+    CindervaleUIService* ui = uiService.Get();
+    Show(SpellbooksButton.Get(),
+         (ui == nullptr || ui->CanEnableObject(UIObjectType::SpellBookButton)) && CanShowSpellbooks());
 }
 
 void CindervaleNavigationBar::ReadProgress() {
@@ -400,7 +421,7 @@ void CindervaleNavigationBar::OnUIEnabledObjectsChanged(int32_t) {
     ActivateThis(InMainStage() && can(UIObjectType::NavBar));
     Show(HomeButton.Get(), can(UIObjectType::HomeBtn));
     ApplyUnlocks(false);
-    Show(SpellbooksButton.Get(), CanShowSpellbooks());
+    ShowSpellbooksButton();
 }
 
 bool CindervaleNavigationBar::CanShowSpellbooks() const {
@@ -634,9 +655,12 @@ void CindervaleFreemiumBar::OnSeasonSpellBookComplete(Ticwork::Cindervale::Seaso
 
 void CindervaleFreemiumBar::UnsubscribeEvents() {
     SubscribeSpellBooks(false);
-    if (_eventManager)
+    if (_eventManager) {
         _eventManager->Unsubscribe<Ticwork::ClearContentPlayerEvent>(
             Engine::MakeDelegate(this, &CindervaleFreemiumBar::OnContentEvent));
+        _eventManager->Unsubscribe<Ticwork::AscensionCompletePlayerEvent>(
+            Engine::MakeDelegate(this, &CindervaleFreemiumBar::OnAscensionComplete));
+    }
     if (_languageListener != 0) {
         Engine::LocalizationManager::Instance().RemoveLanguageChangedListener(_languageListener);
         _languageListener = 0;
@@ -656,9 +680,12 @@ void CindervaleFreemiumBar::Initialize(std::shared_ptr<Ticwork::IContent> conten
     _content = std::move(content);
     _currencyManager = ::Ticwork::ResolveOrNull<Ticwork::ICurrencyManager>(dependencyContainer);
     _eventManager = ::Ticwork::ResolveOrNull<Ticwork::IEventManager>(dependencyContainer);
-    if (_eventManager)
+    if (_eventManager) {
         _eventManager->Subscribe<Ticwork::ClearContentPlayerEvent>(
             Engine::MakeDelegate(this, &CindervaleFreemiumBar::OnContentEvent));
+        _eventManager->Subscribe<Ticwork::AscensionCompletePlayerEvent>(
+            Engine::MakeDelegate(this, &CindervaleFreemiumBar::OnAscensionComplete));
+    }
     SubscribeSpellBooks(true);
     Engine::Ref<CindervaleFreemiumBar> self(this);
     _languageListener = Engine::LocalizationManager::Instance().AddLanguageChangedListener([self] {
@@ -764,6 +791,8 @@ void CindervaleFreemiumBar::OnViewActivated(std::string viewType) {
     if (::Brasswick::UI::GoalListView* goals = GoalListView.Get()) goals->SetActiveState();
     if (::Cindervale::StageProgressView* progress = StageProgressView.Get())
         progress->gameObject()->SetActive(gameplayActive && !IsEventWorld());
+    if (::Cindervale::MilestoneProgressView* milestones = MilestoneProgressView.Get())
+        milestones->gameObject()->SetActive(gameplayActive && IsEventWorld());
     SetPageHeader(viewType);
 }
 
@@ -790,7 +819,7 @@ void CindervaleFreemiumBar::SetPageHeader(const std::string& viewType) {
     else if (viewType == "SeasonSpellbookView") term = "TXT_SPELLBOOKS_TITLE", shown = false;
     else shown = false;
     if (Engine::Label* label = PageHeaderText.Get())
-        label->SetText(term.empty() ? std::string() : Upper(Core::Localization::ScriptLocalization::Get(term, true)));
+        label->SetText(term.empty() ? std::string() : Engine::RichText::ToUpper(Core::Localization::ScriptLocalization::Get(term, true)));
     if (Engine::GameObject* header = PageHeaderView.Get()) header->SetActive(shown);
 }
 

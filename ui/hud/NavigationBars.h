@@ -43,6 +43,7 @@ class IDependencyContainer;
 class IEventManager;
 class IStage;
 class CurrencyChangedEvent;
+class AscensionCompletePlayerEvent;
 class ClearContentPlayerEvent;
 class TimerTrunkAvailableEvent;
 class ClaimGoalPlayerEvent;
@@ -210,9 +211,15 @@ private:
     void OnCustomerThreshold();
     void UnsubscribeEvents();
     void OnContentEvent(Ticwork::ClearContentPlayerEvent&) { Clear(); }
+    void OnAscensionComplete(Ticwork::AscensionCompletePlayerEvent&) { Clear(); }
     void OnTimerTrunkAvailable(Ticwork::TimerTrunkAvailableEvent&) { CheckTimerTrunk(); }
     // A claim may open the spell books (the day's first on their first day): the button follows.
-    void OnClaimGoal(Ticwork::ClaimGoalPlayerEvent&) { Show(SpellbooksButton.Get(), CanShowSpellbooks()); }
+    void OnClaimGoal(Ticwork::ClaimGoalPlayerEvent&) { ShowSpellbooksButton(); }
+    // Shown while the HUD set allows it and the spell books can be shown.
+    void ShowSpellbooksButton();
+    // The bar's background and every button take the level's tint (its foreground colour in an
+    // event world, its background colour otherwise); nothing without level data.
+    void ApplyTint(bool isEvent);
     void ReadProgress();
     void ApplyUnlocks(bool fromSetUp);
     bool EventRule() const;
@@ -345,6 +352,7 @@ private:
     void Listen(bool listen);
     void UnsubscribeEvents();
     void OnContentEvent(Ticwork::ClearContentPlayerEvent&) { Clear(); }
+    void OnAscensionComplete(Ticwork::AscensionCompletePlayerEvent&) { Clear(); }
     void OnSpellBookProgressUpdate(Ticwork::Cindervale::SpellBookProgressUpdateEvent& event);
     void OnSpellBookCompletePrice(Ticwork::Cindervale::SpellBookCompletePriceEvent& event);
     void OnSeasonSpellBookComplete(Ticwork::Cindervale::SeasonSpellBookCompleteEvent& event);

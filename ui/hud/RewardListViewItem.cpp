@@ -10,7 +10,10 @@
 #include "economy/ICharacter.h"
 #include "game/main/TicworkService.h"
 #include "idle/StaticDataManager.h"
+#include "gameplay/GameplayService.h"
 #include "gameplay/RenderingService.h"
+#include "stage/DragonInstance.h"
+#include "stage/IStageChoreography.h"
 #include "kernel/DiContainer.h"
 #include "game/content/RewardData.h"
 
@@ -132,17 +135,41 @@ void DragonRewardListViewItem::ClearItem() {
     if (::Cindervale::DragonCardViewItem* card = DragonCardView.Get()) card->ClearItem();
 }
 
+void DragonRewardListViewItem::DeclareInjectedFields(Core::InjectedFields<DragonRewardListViewItem>& fields) {
+    fields.Inject("_gameplayService", &DragonRewardListViewItem::_gameplayService, {.isPrivate = true, .optional = true});
+}
+
 void DragonRewardListViewItem::FlyDragonToPedestal() {
-    // The stage's dragons and the choreographer that flies them are reached through the
-    // content database's live-dragon map once the stage registers them; without a live
-    // dragon for this reward nothing happens.
+    using State = ::Cindervale::CindervaleGameplayService::eCindervaleGameplayState;
+    if (!_gameplayService) Core::DiContainer::ResolveDependencies(this, false);
+    auto* gameplay = dynamic_cast<::Cindervale::CindervaleGameplayService*>(_gameplayService.Get());
+    // A dragon won in the ascension or the gacha lands with the next day, not now.
+    if (gameplay == nullptr || gameplay->ActiveState != State::MainStage) return;
     const Core::RewardBaseData* record = RewardBaseData();
     if (record == nullptr || !_databaseService) return;
     const auto dragon = _databaseService->DragonDataFromCurrency(record->RewardID);
     if (!dragon) return;
     const auto found = _databaseService->DragonIdToDragonInstanceMap.find(dragon->MetadataId);
-    if (found == _databaseService->DragonIdToDragonInstanceMap.end() || !found->second) return;
+    if (found == _databaseService->DragonIdToDragonInstanceMap.end()) return;
+    auto* instance = dynamic_cast<::Cindervale::DragonInstance*>(found->second.Get());
+    if (instance == nullptr || instance->IsOnPedestal) return;
+    auto* choreography = dynamic_cast<::Cindervale::IStageChoreography*>(gameplay->Choreographer.Get());
+    if (choreography == nullptr) {
+        Engine::Log::Error("[DragonRewardListViewItem][FlyDragonToPedestal] No stage choreographer to fly " +
+                           dragon->MetadataId);
+        return;
+    }
     gameObject()->SetActive(false);
+    choreography->FocusOnTransform(instance->transform(), true, false, false, true);
+    const auto pair = ::Cindervale::CindervaleDatabaseService::CheckFetchFromDictionary(
+        _databaseService->DragonIdToDragonAttractionEntityMap, dragon->MetadataId);
+    const bool canHatch = pair && pair->CanHatch();
+    ::Cindervale::PendingDragonChoreography request;
+    request.DragonInstance = Engine::Ref<::Cindervale::DragonInstance>(instance);
+    request.ShowGameplayView = canHatch;
+    request.OverrideCamera = canHatch;
+    request.ShowUpgradeBonus = false;
+    choreography->QueuePendingDragonChoreo(std::move(request));
 }
 
 void AttractionRewardListViewItem::ShowReward() {

@@ -39,6 +39,10 @@ namespace Brasswick::Core::Rendering {
 class RenderingService;
 }
 
+namespace Brasswick::Core {
+class GameplayService;
+} // namespace Brasswick::Core
+
 namespace Brasswick::UI {
 
 class CindervaleUIService;
@@ -136,6 +140,8 @@ using RewardCardItemBase = AscensionRewardListViewItem;
 
 class DragonRewardListViewItem : public Engine::ComponentImpl<DragonRewardListViewItem, RewardCardItemBase> {
 public:
+    static void DeclareInjectedFields(Core::InjectedFields<DragonRewardListViewItem>& fields);
+
     // The reward's dragon card; optional.
     Engine::Ref<::Cindervale::DragonCardViewItem> DragonCardView;
     std::vector<Engine::Ref<Engine::Label>> RarityTextObjects;
@@ -150,12 +156,18 @@ public:
     void ShowReward() override;
     void UpdateItem() override;
     void ClearItem() override;
-    // Sends the won dragon to its pedestal in the stage (only while the stage is playing and
-    // the dragon stands elsewhere).
+    // Sends the won dragon to its pedestal in the stage: only in the day's main stage (not
+    // during the ascension or the gacha), for a dragon the stage holds and that is not on its
+    // pedestal already. The card hides, the camera jumps to the dragon and the choreographer
+    // queues the flight (showing the stage screen and following with the camera when the
+    // dragon can hatch).
     virtual void FlyDragonToPedestal();
 
     ENGINE_JSON_FIELDS(DragonRewardListViewItem, RewardCardItemBase, DragonCardView, RarityTextObjects, RarityPlayable, NewTag,
                        ShowRarity, ShowDragonImageIfEgg)
+
+private:
+    Engine::Ref<Core::GameplayService> _gameplayService;
 };
 ENGINE_CLASS(DragonRewardListViewItem, RewardCardItemBase);
 

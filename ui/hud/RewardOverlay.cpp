@@ -207,10 +207,20 @@ void RewardOverlay::StartRegularFlow() {
     }
     // The intro's timeline ends in BeginGacha; a dialog without one shows the chest at once.
     Engine::Timeline* intro = GachaIntroPlayable.Get();
-    if (SkipIntro || intro == nullptr)
+    if (SkipIntro || intro == nullptr) {
         BeginGacha();
-    else
-        intro->Play();
+        return;
+    }
+    const auto ended = Engine::MakeDelegate(this, &RewardOverlay::GachaIntroEnded);
+    intro->stopped.RemoveListener(ended);
+    intro->stopped.AddListener(ended);
+    intro->Play();
+}
+
+void RewardOverlay::GachaIntroEnded(Engine::Timeline& intro) {
+    // Once per intro: BeginGacha stops the timeline again.
+    intro.stopped.RemoveListener(Engine::MakeDelegate(this, &RewardOverlay::GachaIntroEnded));
+    BeginGacha();
 }
 
 void RewardOverlay::BeginGacha() {

@@ -126,6 +126,7 @@ private:
     void StartRegularFlow();
     void RevealItem(RewardListViewItem* item);
     void RevealFirst();
+    void GachaIntroEnded(Engine::Timeline& intro);
     void OnRewardSelected(RewardListViewItem& item);
     void Complete();
     void OpenSummary();

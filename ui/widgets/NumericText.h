@@ -71,7 +71,7 @@ public:
     static bool CheckValid(double value);
 
     ENGINE_JSON_BASE(NumericText, CurrentValueText, CurrentValueRichText, FromCurrentValue, StartDelay, FillDuration,
-                     FillCurve, JumpToValue, Prefix, Postfix, CompletionScaleDuration,
+                     FillCurve, JumpToValue, Prefix, Postfix, CompletionScale, CompletionScaleDuration,
                      CompletionScaleEase, NumDecimalPlaces, EnableColorChange, EnableDecrementColor, IncreamentColor,
                      DecrementColor)
 

@@ -108,7 +108,7 @@ protected:
         ascension = container->Bind<FakeAscension>(true);
         ASSERT_TRUE(Engine::LocalizationManager::Instance().LoadFromJsonText(
             R"({"languages": [{"code": "en", "name": "English"}], "terms": {
-                 "TXT_ENDGAME_BEGIN_ASCENSION_TITLE": {"en": "Day {0} ascends"},
+                 "TXT_ENDGAME_BEGIN_ASCENSION_TITLE": {"en": "Day {0} ascends to the élite"},
                  "TXT_BEGIN_ASCENSION_TITLE": {"en": "The ascension"},
                  "TXT_TOTAL_NUMBER_GOALS_COMPLETE": {"en": "{0} of {1}"},
                  "s1": {"en": "Meadow"}, "s2": {"en": "Hollow"}, "e1": {"en": "Ember"}, "e2": {"en": "Ash"}}})",
@@ -161,7 +161,7 @@ protected:
 TEST_F(AscensionDialog, ADayThatCannotAscendPlaysTheDenyTimelineAndShowsPowerAndBonusAsWholeNumbers) {
     BeginAscensionOverlay* dialog = Open();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->TitleText->text(), "DAY 1 ASCENDS");
+    EXPECT_EQ(dialog->TitleText->text(), "DAY 1 ASCENDS TO THE ÉLITE") << "upper case beyond ASCII";
     EXPECT_EQ(dialog->BitePowerText->text(), "= 1235");
     EXPECT_EQ(dialog->GemBonusText->text(), "= 12");
     EXPECT_EQ(ascension->calls, (Ids{"fill", "power"})) << "the slots are filled before the power is read";

@@ -5,12 +5,15 @@
 // (gems_a.., 2 each), every goal paying one potion.
 #include "tests/game/hud/HudWorld.h"
 
+#include "ui/core/UIBreadCrumbBase.h"
 #include "ui/hud/GoalDialogs.h"
 #include "ui/hud/UIObjectType.h"
 #include "ui/widgets/FillableBar.h"
 
 #include "idle/Stage.h"
+#include "idle/EventManager.h"
 #include "progression/IGoal.h"
+#include "progression/goals/GoalEvents.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -18,8 +21,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -194,6 +200,80 @@ TEST_F(GoalList, AClaimBlocksInputUntilTheClaimedTimelineStopsThenTheNextGoalRef
     EXPECT_EQ(CardGoals(), (Ids{"coins_b", "gems_a"})) << "the goal that follows arrives and refills the list";
     EXPECT_TRUE(ListShown());
     EXPECT_EQ(CurrentStage()->stageSavedData()->GetNumberOfCompletedGoals(), 1);
+}
+
+// Shows the input block when a goal is claimed, as a cut-scene that the claim starts does.
+struct BlockOnClaim {
+    BlockOnClaim(CindervaleUIService* service, std::shared_ptr<Ticwork::IEventManager> bus)
+        : ui(service), events(std::move(bus)) {
+        events->Subscribe<Ticwork::ClaimGoalPlayerEvent>(Engine::MakeDelegate(this, &BlockOnClaim::OnClaim));
+    }
+    ~BlockOnClaim() {
+        events->Unsubscribe<Ticwork::ClaimGoalPlayerEvent>(Engine::MakeDelegate(this, &BlockOnClaim::OnClaim));
+    }
+    void OnClaim(Ticwork::ClaimGoalPlayerEvent&) { ui->ShowOverlay(kBlock); }
+    CindervaleUIService* ui;
+    std::shared_ptr<Ticwork::IEventManager> events;
+};
+
+enum class OtherBlock { None, OpenBefore, OpenedByTheClaim };
+struct BlockCase {
+    const char* name;
+    OtherBlock other;
+    bool blockedAfter;
+};
+
+void PrintTo(const BlockCase& c, std::ostream* os) { *os << c.name; }
+
+std::string BlockCaseName(const ::testing::TestParamInfo<BlockCase>& info) {
+    switch (info.param.other) {
+    case OtherBlock::None: return "OwnBlock";
+    case OtherBlock::OpenBefore: return "OpenBefore";
+    case OtherBlock::OpenedByTheClaim: return "OpenedByTheClaim";
+    }
+    return "Unknown";
+}
+
+class GoalClaimBlock : public GoalList, public ::testing::WithParamInterface<BlockCase> {};
+
+TEST_P(GoalClaimBlock, AClaimLiftsOnlyTheInputBlockItShowedItself) {
+    const BlockCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Start());
+    if (c.other == OtherBlock::OpenBefore) {
+        ASSERT_NE(ui->ShowOverlay(kBlock), nullptr);
+    }
+    std::optional<BlockOnClaim> cutScene;
+    if (c.other == OtherBlock::OpenedByTheClaim) cutScene.emplace(ui, Events());
+    Complete("coins_a");
+    Card("coins_a")->Selected();
+    EXPECT_TRUE(IsOpen(kBlock)) << "input is blocked while the claim plays";
+    Frames(30);
+    EXPECT_EQ(ActiveGoal("coins_a"), nullptr) << "claimed";
+    EXPECT_EQ(IsOpen(kBlock), c.blockedAfter) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Blocks, GoalClaimBlock,
+    ::testing::Values(BlockCase{"nobody else blocks: the claim's own block is lifted", OtherBlock::None, false},
+                      BlockCase{"a block open before the claim stays", OtherBlock::OpenBefore, true},
+                      BlockCase{"a cut-scene's block opened by the claim stays", OtherBlock::OpenedByTheClaim, true}),
+    BlockCaseName);
+
+TEST_F(GoalList, AClaimTakesTheCardsBadgeOutOfTheRegistry) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    GoalListViewItem* coins = Card("coins_a");
+    auto* badge = coins->gameObject()->AddComponent<UIBreadCrumbBase>();
+    badge->Initialize();
+    auto registered = [&] {
+        const auto badges = ui->Breadcrumbs();
+        return std::find(badges.begin(), badges.end(), badge) != badges.end();
+    };
+    ASSERT_TRUE(registered());
+    Complete("coins_a");
+    coins->Selected();
+    EXPECT_FALSE(registered()) << "unregistered as the claim starts";
+    Frames(30);
+    EXPECT_EQ(ActiveGoal("coins_a"), nullptr);
 }
 
 TEST_F(GoalList, ATapOnACardWhoseGoalCannotBeClaimedDoesNothing) {

@@ -4,6 +4,7 @@
 #include "ui/hud/NavigationBars.h"
 #include "ui/hud/UIObjectEnablerTrackerSetData.h"
 #include "tests/ui/UiTestSupport.h"
+#include "tests/kernel/KernelServicesTestSupport.h"
 
 #include "gameplay/LaunchAtTarget.h"
 #include "idle/DependencyContainer.h"
@@ -20,6 +21,7 @@
 
 #include "engine/core/Awaiters.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
 
@@ -229,6 +231,12 @@ TEST_F(LaunchTargets, TheLaterTargetOfATypeReceivesUntilItIsDestroyed) {
     // A target without a type never registers.
     MakeRecipient("Untyped", Recipient::eTargetType::None);
     EXPECT_EQ(service->GetLaunchRecipient(Recipient::eTargetType::None), nullptr);
+}
+
+TEST_F(LaunchTargets, ATypeThatNeverHadATargetIsNamedInTheError) {
+    KernelServicesTest::LogRecorder log;
+    EXPECT_EQ(service->GetLaunchRecipient(Recipient::eTargetType::HardCurrency), nullptr);
+    EXPECT_TRUE(log.Has(Engine::LogLevel::Error, "Unable to find recipient for type HardCurrency"));
 }
 
 TEST_F(LaunchTargets, ALaunchWithoutRecipientArrivesAtOnce) {

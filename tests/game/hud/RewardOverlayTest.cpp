@@ -16,6 +16,7 @@
 #include "tests/support/engine/TestPaths.h"
 
 #include "engine/assets/Resources.h"
+#include "engine/animation/Timeline.h"
 #include "engine/core/GameObject.h"
 
 #include <gtest/gtest.h>
@@ -220,6 +221,29 @@ TEST_F(RewardDialog, OnlyAGachaOfSeveralRewardsOutsideAGoalOpensTheSummary) {
         EXPECT_FALSE(IsOpen(RewardOverlay::kOverlayRewards));
         EXPECT_EQ(static_cast<int>(ui->launched.size()), c.rewards) << "each reward flies once";
     }
+}
+
+TEST_F(RewardDialog, AGachaIntroShowsTheChestAndItsButtonWhenItsTimelineEnds) {
+    RewardOverlay* dialog = Open();
+    Engine::GameObject* introObject = Engine::GameObject::Create("GachaIntro", dialog->transform());
+    auto* intro = introObject->AddComponent<Engine::Timeline>();
+    intro->_duration = 0.5f;
+    dialog->GachaIntroPlayable = intro;
+    dialog->IsGacha = true;
+    dialog->SkipIntro = false;
+    ASSERT_NE(dialog->OpenGachaChestButton.Get(), nullptr) << "the shipped dialog has the chest button";
+    dialog->PopulateRewards({Reward("R0"), Reward("R1")});
+    auto buttonShown = [&] { return dialog->OpenGachaChestButton->gameObject()->activeSelf(); };
+    EXPECT_TRUE(intro->IsPlaying());
+    EXPECT_FALSE(buttonShown()) << "not during the intro";
+    runtime.Frames(10);
+    EXPECT_FALSE(buttonShown());
+    runtime.Frames(40);
+    EXPECT_FALSE(intro->IsPlaying());
+    EXPECT_TRUE(buttonShown()) << "the intro's end begins the gacha";
+    dialog->OpenChest();
+    runtime.Frames(60);
+    EXPECT_EQ(Shown(dialog), (std::vector<std::string>{"R0"})) << "the chest opens on the first reward";
 }
 
 TEST_F(RewardDialog, SkipTapsTheRemainingCardsLastFirstAndCompletesOnce) {
