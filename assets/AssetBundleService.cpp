@@ -27,6 +27,12 @@ std::string FailureText(const std::exception_ptr& failure) {
     }
 }
 
+// The developer launcher's simulation mode reads the shipped folder; the simulator chosen by the
+// backend settings (playing offline) is a backend like any other and answers the catalogue.
+bool DeveloperSimulation() {
+    return Halvix::SimulatedUserProgress::SimulationMode() && !Halvix::SimulatedUserProgress::OfflineBySettings();
+}
+
 } // namespace
 
 std::shared_ptr<const AssetBundleConfig> AssetBundleService::Config() const {
@@ -49,7 +55,7 @@ Engine::Task<void> AssetBundleService::InitializeBundles(bool loadBundles,
         std::shared_ptr<IAssetBundleLoader> loader;
         if (SimulateAssetBundleInEditor) {
             loader = std::make_shared<AssetBundleLoaderSimulator>();
-        } else if (!config || config->LoadBundlesFromFile || Halvix::SimulatedUserProgress::SimulationMode()) {
+        } else if (!config || config->LoadBundlesFromFile || DeveloperSimulation()) {
             auto local = std::make_shared<AssetBundleLoaderLocal>();
             local->SetStreamingAssetPath(StreamingAssetPath());
             loader = local;

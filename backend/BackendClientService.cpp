@@ -601,14 +601,26 @@ Engine::Task<std::shared_ptr<UserAccountInfo>> BackendClientService::GetAccountI
     co_return result->AccountInfo;
 }
 
-Engine::Task<std::vector<std::shared_ptr<ContentManagementFile>>> BackendClientService::ListContentManagementFiles(
-    std::string version) {
-    if (!_clientApi) co_return {};
+Engine::Task<BackendClientService::ContentFiles> BackendClientService::ListContentManagementFiles(std::string version) {
+    ContentFiles answer;
+    if (!_clientApi) {
+        answer.Error = "there is no backend client";
+        co_return answer;
+    }
     auto request = std::make_shared<ListContentManagementFilesRequest>();
     request->Version = std::move(version);
-    std::shared_ptr<ListContentManagementFilesResult> result = co_await _clientApi->ListContentManagementFiles(request);
-    if (!Succeeded(result) || !result->Files) co_return {};
-    co_return *result->Files;
+    Engine::Task<std::shared_ptr<ListContentManagementFilesResult>> call = _clientApi->ListContentManagementFiles(request);
+    std::shared_ptr<ListContentManagementFilesResult> result = co_await call;
+    if (!result) {
+        answer.Error = "the backend gave no answer";
+    } else if (result->BackendError) {
+        answer.Error = result->BackendError->Message.value_or("the backend refused the request");
+    } else if (!result->Files) {
+        answer.Error = "the answer lists no files";
+    } else {
+        answer.Files = *result->Files;
+    }
+    co_return answer;
 }
 
 Engine::Task<void> BackendClientService::SetKochavaPlayerData(std::string deviceId) {

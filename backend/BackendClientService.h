@@ -212,8 +212,13 @@ public:
     Engine::Task<bool> RegisterFirebaseNotificationToken(std::string token);
     // The login's account info when it brought one (no request); never cached.
     Engine::Task<std::shared_ptr<Halvix::Client::Models::UserAccountInfo>> GetAccountInfo();
-    Engine::Task<std::vector<std::shared_ptr<Halvix::Client::Models::ContentManagementFile>>> ListContentManagementFiles(
-        std::string version);
+    // The catalogue of a content version: the files, or none with the failure's text when the
+    // call failed (an empty list is an answer, not a failure).
+    struct ContentFiles {
+        std::optional<std::vector<std::shared_ptr<Halvix::Client::Models::ContentManagementFile>>> Files;
+        std::string Error;
+    };
+    Engine::Task<ContentFiles> ListContentManagementFiles(std::string version);
     // Nothing is sent for an empty id.
     Engine::Task<void> SetKochavaPlayerData(std::string deviceId);
     // Fetches an uncached key first; "" when still absent. With `compressed`

@@ -145,12 +145,13 @@ TEST_F(BackendCallsTest, EachCallPostsItsFieldsAndHandsBackItsField) {
          R"({"Files":[{"Name":"/Android/core","Size":12}]})",
          [](T& t) {
              return t.Outcome(t.service->ListContentManagementFiles("v3"), [](auto& r) {
-                 std::string text = std::to_string(r.size());
-                 for (const auto& f : r) text += ":" + f->Name.value_or("?");
+                 if (!r.Files) return std::string(r.Error.empty() ? "none" : "none, with a reason");
+                 std::string text = std::to_string(r.Files->size());
+                 for (const auto& f : *r.Files) text += ":" + f->Name.value_or("?");
                  return text;
              });
          },
-         "1:/Android/core", "0"},
+         "1:/Android/core", "none, with a reason"},
         {"SetKochavaPlayerData", R"({"DeviceId":"dev-1"})", "{}",
          [](T& t) { return t.Outcome(t.service->SetKochavaPlayerData("dev-1")); }, "done", "done"},
     };
