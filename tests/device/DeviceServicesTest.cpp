@@ -386,6 +386,8 @@ TEST_F(Analytics, HooksThatRecordNothingAndOverridesWithoutAContentRecordNothing
     service.LogSoftCurrencyIn("mg01_currency_soft", 5, false); // no content or main object known
     service.LogVideoAdEvent("multiplier", "completed");
     service.LogClientError("message", "trace");
+    service.LogTradeConfirm("trade_1");
+    service.LogTradeCancel("trade_1");
     EXPECT_TRUE(Engine::AnalyticsSdk::Active().Recorded().empty());
     service.LogLevelComplete("s3");
     service.LogTutorialStep(2, "intro");
