@@ -10,6 +10,7 @@
 #include "economy/IProjection.h"
 #include "engine/core/Log.h"
 #include "engine/text/TextFormat.h"
+#include "game/content/CindervaleEventSettings.h"
 #include "idle/IContent.h"
 #include "idle/IStage.h"
 #include "idle/IStageData.h"
@@ -211,6 +212,15 @@ double CindervaleGameNotificationService::AutomatedPayoutRate(
     for (const std::shared_ptr<Ticwork::IGeneratorEntity>& generator : generators)
         if (generator && generator->IsAutomated()) rate += generator->payoutCurrencyPerMillisecond();
     return rate;
+}
+
+void CindervaleGameNotificationService::ScheduleEventNotification(
+    const std::vector<std::shared_ptr<Ticwork::Cindervale::CindervaleEventSettings>>& relevantEvents) {
+    const std::string title = Localization::ScriptLocalization::Get(EventEndTitleTerm, false);
+    const std::string body = Localization::ScriptLocalization::Get(EventEndBodyTerm, false);
+    for (const auto& event : relevantEvents)
+        if (event && event->isActive())
+            ScheduleNotificationInMilliseconds(title, body, static_cast<double>(event->TimeRemaining()));
 }
 
 void CindervaleGameNotificationService::ScheduleGoalNotifications(

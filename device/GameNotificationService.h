@@ -23,6 +23,9 @@
 #include "kernel/LifecycleInterfaces.h"
 
 namespace Ticwork {
+namespace Cindervale {
+class CindervaleEventSettings;
+} // namespace Cindervale
 class CurrencyAmount;
 class IContent;
 class IDependencyContainer;
@@ -105,6 +108,13 @@ public:
 
     static constexpr std::string_view GoalCompleteTitleTerm = "TXT_PUSHNOTE_GOALCOMPLETE";
     static constexpr std::string_view GoalCompleteBodyTerm = "TXT_PUSHNOTE_GOALCOMPLETE_DESC";
+    static constexpr std::string_view EventEndTitleTerm = "TXT_PUSHNOTE_EVENTEND_TITLE";
+    static constexpr std::string_view EventEndBodyTerm = "TXT_PUSHNOTE_EVENTEND_DESC";
+
+    // Live-event end reminders: of the relevant events (coming, active or claimable) one for each
+    // event active now, in milliseconds after its remaining time (server end minus the trusted now).
+    void ScheduleEventNotification(
+        const std::vector<std::shared_ptr<Ticwork::Cindervale::CindervaleEventSettings>>& relevantEvents);
 
     // Goal-complete reminders of the content's current stage: when the stage's automated
     // generators produce, each active goal that collects the stage's start currency is reminded

@@ -651,6 +651,8 @@ void CindervaleMain::ScheduleNotifications() {
           content->GetAdBoostFinishNotification()})
         if (reminder) _notificationService->ScheduleNotification(*reminder);
     _notificationService->ScheduleGoalNotifications(content, FromFramework<Ticwork::IProjectionService>());
+    if (auto liveEvents = Brasswick::Core::DiContainer::Resolve<CindervaleLiveEventService>(false))
+        _notificationService->ScheduleEventNotification(liveEvents->GetRelevantEvents());
 }
 
 void CindervaleMain::OnApplicationFocus(bool focused) {
