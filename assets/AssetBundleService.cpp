@@ -98,6 +98,8 @@ void AssetBundleService::RemoveInitReadyListener(int id) {
 
 Engine::Task<void> AssetBundleService::UnloadAllBundles(bool unloadAllLoadedObjects) {
     if (_loader) _loader->UnloadAllBundles(unloadAllLoadedObjects, true);
+    // Then what other loaders of the process still hold (a developer tool's, say).
+    AssetBundleLoader::UnloadEveryLoadedBundle(unloadAllLoadedObjects);
     // Then what is no longer referenced is released; that finishes at the end of a frame after
     // this one at the earliest.
     const int64_t startFrame = Engine::Time::frameCount();
