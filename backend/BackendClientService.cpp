@@ -752,6 +752,24 @@ Engine::Task<void> BackendClientService::UnlinkFromPlatform() {
     co_await UnlinkFromAccount(Config().googlePlayAuthenticationSource.shared());
 }
 
+Engine::Task<std::string> BackendClientService::GetFacebookCredential() {
+    if (!_socialLogin) co_return std::string();
+    Engine::Task<std::string> login = _socialLogin->Login();
+    co_return co_await login;
+}
+
+Engine::Task<std::shared_ptr<LinkAccountResult>> BackendClientService::LinkWithFacebook(bool forceLink, bool isNew) {
+    std::string credentials = co_await GetFacebookCredential();
+    if (credentials.empty()) co_return nullptr;
+    co_return co_await LinkToAccount(Config().facebookAuthenticationSource.shared(), std::move(credentials), forceLink,
+                                     isNew);
+}
+
+Engine::Task<void> BackendClientService::UnlinkFromFacebook() {
+    if (!_socialLogin || _socialLogin->IsLoggedIn()) co_return;
+    co_await UnlinkFromAccount(Config().facebookAuthenticationSource.shared());
+}
+
 Engine::Task<std::shared_ptr<LinkAccountResult>> BackendClientService::LinkWithCustomId(bool forceLink, bool isNew) {
     co_return co_await LinkToAccount(Config().customIdAuthenticationSource.shared(), CustomId(), forceLink, isNew);
 }

@@ -279,6 +279,8 @@ void MainGameInstaller::InstallBindings() {
     _uiService = BindFromSlot<UI::CindervaleUIService>(_settings->UIServiceTemplate, true, true);
     c.Bind<AnalyticsSdkService>();
     _vantoraService = c.Bind<VantoraService>(true);
+    // Before the backend client, which takes it as its social login.
+    c.Bind<FacebookService>(true);
     _backendClientService = c.Bind<Backend::CindervaleBackendClientService>(true, true);
     c.Bind<Backend::LeaderBoardApi>(true);
     // Also under the stage-statistic interface the game content sends the day reached by.
@@ -305,7 +307,6 @@ void MainGameInstaller::InstallBindings() {
     BindFromSlot<AdService>(_settings->AdServiceTemplate, true, false);
     c.Bind<UI::NavigationService>();
     c.BindFromNewObject<ObjectPoolService>();
-    c.Bind<FacebookService>();
     BindFromSlot<::Cindervale::NISService>(_settings->NISTemplate, true, false);
     BindFromSlot<::Ticwork::Cindervale::CindervaleAudioService>(_settings->AudioServiceTemplate,
                                                                                     false, true);
