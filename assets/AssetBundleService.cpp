@@ -12,6 +12,7 @@
 #include "localization/ScriptLocalization.h"
 
 #include <cstdio>
+#include <iterator>
 #include <exception>
 
 namespace Brasswick::Core::AssetBundles {
@@ -34,6 +35,17 @@ bool DeveloperSimulation() {
 }
 
 } // namespace
+
+std::string AssetBundleService::BundleName(eBundleNames bundle) {
+    static constexpr const char* names[] = {
+        "ui_atlases", "levels_atlases", "bundled_atlases", "dragon_anims", "dragon_faces", "dragon_models",
+        "gacha_chests", "languages", "nis_activation", "object_image_maps", "stages", "ui_object_enablers",
+        "attraction_models", "levels", "event_maps", "config_files", "props", "prop_models", "promo_activation",
+        "currency_assets"};
+    static_assert(std::size(names) == static_cast<std::size_t>(eBundleNames::NumBundles));
+    const auto index = static_cast<std::size_t>(bundle);
+    return index < std::size(names) ? names[index] : std::string();
+}
 
 std::shared_ptr<const AssetBundleConfig> AssetBundleService::Config() const {
     return _configService ? _configService->AssetBundleConfig : nullptr;

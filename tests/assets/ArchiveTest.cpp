@@ -245,6 +245,22 @@ TEST_F(ArchiveFixture, LoaderOpensDependenciesOnceAndKeepsTheManifestAfterUnload
     EXPECT_EQ(Run(loader->GetAssetBundleNames()).size(), 4u);
 }
 
+TEST_F(ArchiveFixture, AnArchiveNamedByItsValueIsTheArchiveOfExactlyThatName) {
+    Write(source / "config_files" / "archive.json", R"({"dependencies": []})");
+    Write(source / "config_files" / "Tuning.json", R"({"type": "AssetBundleConfig", "fields": {"TimeOut": 9}})");
+    Pack();
+    Engine::Paths::SetShippedFilesPath(root / "Shipped");
+    AssetBundleService service;
+    Run(service.InitializeBundles(false, std::nullopt));
+    using Bundle = AssetBundleService::eBundleNames;
+    auto config = Run(service.GetAssetOfType(Bundle::config_files, "Tuning", AssetType::Of<AssetBundleConfig>(), true));
+    ASSERT_TRUE(config);
+    EXPECT_EQ(static_cast<AssetBundleConfig*>(config.get())->TimeOut, 9);
+    EXPECT_EQ(Run(service.GetAssetNames(Bundle::config_files)), std::vector<std::string>{"Tuning"});
+    EXPECT_TRUE(Run(service.GetAssetNames(Bundle::props)).empty()) << "no archive of that name";
+    EXPECT_EQ(AssetBundleService::BundleName(Bundle::NumBundles), "") << "the count names no archive";
+}
+
 TEST_F(ArchiveFixture, UnloadingAllArchivesOfTheServiceReachesEveryLoaderOfTheProcess) {
     Pack();
     Engine::Paths::SetShippedFilesPath(root / "Shipped");
