@@ -170,7 +170,23 @@ std::shared_ptr<void> LoadedBundle::Get(const std::string& assetName, const Asse
     return As(made.object, made.rtti, made.id, type);
 }
 
-AssetBundleLoader::~AssetBundleLoader() = default;
+namespace {
+
+std::vector<AssetBundleLoader*>& LiveLoaders() {
+    static std::vector<AssetBundleLoader*> loaders;
+    return loaders;
+}
+
+} // namespace
+
+AssetBundleLoader::AssetBundleLoader() { LiveLoaders().push_back(this); }
+
+AssetBundleLoader::~AssetBundleLoader() { std::erase(LiveLoaders(), this); }
+
+void AssetBundleLoader::UnloadEveryLoadedBundle(bool unloadAllLoadedObjects) {
+    const std::vector<AssetBundleLoader*> loaders = LiveLoaders();
+    for (AssetBundleLoader* loader : loaders) loader->UnloadAllBundles(unloadAllLoadedObjects, false);
+}
 
 std::string AssetBundleLoader::DefaultStreamingAssetPath(const std::string& folder) {
     return AssetBundleConfig::ShippedArchivePath(folder);

@@ -69,8 +69,15 @@ class AssetBundleLoader : public IAssetBundleLoader {
 public:
     static constexpr const char* PlatformSuffix = AssetBundleConfig::PlatformSuffix;
 
-    AssetBundleLoader() = default;
+    // Every loader is known to the process while it lives (main thread only), so that what
+    // any of them loaded can be unloaded at once.
+    AssetBundleLoader();
     ~AssetBundleLoader() override;
+    AssetBundleLoader(const AssetBundleLoader&) = delete;
+    AssetBundleLoader& operator=(const AssetBundleLoader&) = delete;
+    // Every archive still loaded by any loader of the process is unloaded (with its objects
+    // when the flag is set); the manifests stay readable.
+    static void UnloadEveryLoadedBundle(bool unloadAllLoadedObjects);
 
     std::string AssetVersion() const override { return "local"; }
     void SetTimeOut(int32_t seconds) override { _timeOut = seconds; }

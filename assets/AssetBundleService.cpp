@@ -12,6 +12,7 @@
 #include "localization/ScriptLocalization.h"
 
 #include <cstdio>
+#include <iterator>
 #include <exception>
 
 namespace Brasswick::Core::AssetBundles {
@@ -27,7 +28,24 @@ std::string FailureText(const std::exception_ptr& failure) {
     }
 }
 
+// The developer launcher's simulation mode reads the shipped folder; the simulator chosen by the
+// backend settings (playing offline) is a backend like any other and answers the catalogue.
+bool DeveloperSimulation() {
+    return Halvix::SimulatedUserProgress::SimulationMode() && !Halvix::SimulatedUserProgress::OfflineBySettings();
+}
+
 } // namespace
+
+std::string AssetBundleService::BundleName(eBundleNames bundle) {
+    static constexpr const char* names[] = {
+        "ui_atlases", "levels_atlases", "bundled_atlases", "dragon_anims", "dragon_faces", "dragon_models",
+        "gacha_chests", "languages", "nis_activation", "object_image_maps", "stages", "ui_object_enablers",
+        "attraction_models", "levels", "event_maps", "config_files", "props", "prop_models", "promo_activation",
+        "currency_assets"};
+    static_assert(std::size(names) == static_cast<std::size_t>(eBundleNames::NumBundles));
+    const auto index = static_cast<std::size_t>(bundle);
+    return index < std::size(names) ? names[index] : std::string();
+}
 
 std::shared_ptr<const AssetBundleConfig> AssetBundleService::Config() const {
     return _configService ? _configService->AssetBundleConfig : nullptr;
@@ -49,7 +67,7 @@ Engine::Task<void> AssetBundleService::InitializeBundles(bool loadBundles,
         std::shared_ptr<IAssetBundleLoader> loader;
         if (SimulateAssetBundleInEditor) {
             loader = std::make_shared<AssetBundleLoaderSimulator>();
-        } else if (!config || config->LoadBundlesFromFile || Halvix::SimulatedUserProgress::SimulationMode()) {
+        } else if (!config || config->LoadBundlesFromFile || DeveloperSimulation()) {
             auto local = std::make_shared<AssetBundleLoaderLocal>();
             local->SetStreamingAssetPath(StreamingAssetPath());
             loader = local;
@@ -92,6 +110,8 @@ void AssetBundleService::RemoveInitReadyListener(int id) {
 
 Engine::Task<void> AssetBundleService::UnloadAllBundles(bool unloadAllLoadedObjects) {
     if (_loader) _loader->UnloadAllBundles(unloadAllLoadedObjects, true);
+    // Then what other loaders of the process still hold (a developer tool's, say).
+    AssetBundleLoader::UnloadEveryLoadedBundle(unloadAllLoadedObjects);
     // Then what is no longer referenced is released; that finishes at the end of a frame after
     // this one at the earliest.
     const int64_t startFrame = Engine::Time::frameCount();

@@ -29,6 +29,15 @@ public:
     // Always false in the device build; setting it has no effect.
     static constexpr bool SimulateAssetBundleInEditor = false;
 
+    // The top-level archives: a value's name is the archive's name, unchanged.
+    enum class eBundleNames {
+        ui_atlases, levels_atlases, bundled_atlases, dragon_anims, dragon_faces, dragon_models, gacha_chests,
+        languages, nis_activation, object_image_maps, stages, ui_object_enablers, attraction_models, levels,
+        event_maps, config_files, props, prop_models, promo_activation, currency_assets, NumBundles
+    };
+    // The archive name of a value; "" for NumBundles (it names no archive).
+    static std::string BundleName(eBundleNames bundle);
+
     // Shows the confirmation dialog (title, description) and completes when it is dismissed.
     using ConfirmationDialog = std::function<Engine::Task<void>(const std::string& title, const std::string& description)>;
 
@@ -42,6 +51,19 @@ public:
     bool DoesAssetBundleExist(const std::string& bundleName) const override;
     Engine::Task<std::vector<std::string>> GetAssetBundleNames() override;
     Engine::Task<std::vector<std::string>> GetAssetNames(std::string bundleName);
+    Engine::Task<std::vector<std::string>> GetAssetNames(eBundleNames bundle) { return GetAssetNames(BundleName(bundle)); }
+    Engine::Task<std::shared_ptr<void>> GetAssetOfType(eBundleNames bundle, std::string assetName, AssetType type,
+                                                       bool logError) {
+        return GetAssetOfType(BundleName(bundle), std::move(assetName), std::move(type), logError);
+    }
+    Engine::Task<std::optional<std::vector<std::shared_ptr<void>>>> GetAllAssetsOfType(eBundleNames bundle,
+                                                                                        AssetType type) {
+        return GetAllAssetsOfType(BundleName(bundle), std::move(type));
+    }
+    Engine::Task<std::shared_ptr<Engine::AsyncOperation>> LoadLevelAsync(eBundleNames bundle, std::string levelName,
+                                                                         bool isAdditive, bool logError) {
+        return LoadLevelAsync(BundleName(bundle), std::move(levelName), isAdditive, logError);
+    }
     Engine::Task<std::shared_ptr<Engine::AsyncOperation>> LoadLevelAsync(std::string bundleName, std::string levelName,
                                                                          bool isAdditive, bool logError) override;
     std::string AssetVersion() const;

@@ -601,14 +601,26 @@ Engine::Task<std::shared_ptr<UserAccountInfo>> BackendClientService::GetAccountI
     co_return result->AccountInfo;
 }
 
-Engine::Task<std::vector<std::shared_ptr<ContentManagementFile>>> BackendClientService::ListContentManagementFiles(
-    std::string version) {
-    if (!_clientApi) co_return {};
+Engine::Task<BackendClientService::ContentFiles> BackendClientService::ListContentManagementFiles(std::string version) {
+    ContentFiles answer;
+    if (!_clientApi) {
+        answer.Error = "there is no backend client";
+        co_return answer;
+    }
     auto request = std::make_shared<ListContentManagementFilesRequest>();
     request->Version = std::move(version);
-    std::shared_ptr<ListContentManagementFilesResult> result = co_await _clientApi->ListContentManagementFiles(request);
-    if (!Succeeded(result) || !result->Files) co_return {};
-    co_return *result->Files;
+    Engine::Task<std::shared_ptr<ListContentManagementFilesResult>> call = _clientApi->ListContentManagementFiles(request);
+    std::shared_ptr<ListContentManagementFilesResult> result = co_await call;
+    if (!result) {
+        answer.Error = "the backend gave no answer";
+    } else if (result->BackendError) {
+        answer.Error = result->BackendError->Message.value_or("the backend refused the request");
+    } else if (!result->Files) {
+        answer.Error = "the answer lists no files";
+    } else {
+        answer.Files = *result->Files;
+    }
+    co_return answer;
 }
 
 Engine::Task<void> BackendClientService::SetKochavaPlayerData(std::string deviceId) {
@@ -738,6 +750,24 @@ Engine::Task<std::shared_ptr<LinkAccountResult>> BackendClientService::LinkWithP
 Engine::Task<void> BackendClientService::UnlinkFromPlatform() {
     if (!_platformService || !_platformService->IsAuthenticated()) co_return;
     co_await UnlinkFromAccount(Config().googlePlayAuthenticationSource.shared());
+}
+
+Engine::Task<std::string> BackendClientService::GetFacebookCredential() {
+    if (!_socialLogin) co_return std::string();
+    Engine::Task<std::string> login = _socialLogin->Login();
+    co_return co_await login;
+}
+
+Engine::Task<std::shared_ptr<LinkAccountResult>> BackendClientService::LinkWithFacebook(bool forceLink, bool isNew) {
+    std::string credentials = co_await GetFacebookCredential();
+    if (credentials.empty()) co_return nullptr;
+    co_return co_await LinkToAccount(Config().facebookAuthenticationSource.shared(), std::move(credentials), forceLink,
+                                     isNew);
+}
+
+Engine::Task<void> BackendClientService::UnlinkFromFacebook() {
+    if (!_socialLogin || _socialLogin->IsLoggedIn()) co_return;
+    co_await UnlinkFromAccount(Config().facebookAuthenticationSource.shared());
 }
 
 Engine::Task<std::shared_ptr<LinkAccountResult>> BackendClientService::LinkWithCustomId(bool forceLink, bool isNew) {

@@ -27,6 +27,7 @@
 #include "kernel/ConfigService.h"
 #include "kernel/IPlatformProfile.h"
 #include "kernel/IPlatformService.h"
+#include "kernel/ISocialLogin.h"
 #include "kernel/IUserDataStore.h"
 #include "kernel/InjectAttribute.h"
 #include "kernel/LifecycleInterfaces.h"
@@ -68,6 +69,7 @@ public:
         INJECT_FIELD(fields, BackendClientService, _clientApi);
         INJECT_FIELD(fields, BackendClientService, _vantoraService);
         INJECT_FIELD(fields, BackendClientService, _platformService);
+        fields.Inject("_socialLogin", &BackendClientService::_socialLogin, ::Engine::InjectOptions{.optional = true});
     }
 
     // Subscribes OnExceptionOccured and OnErrorOccured to the client API's
@@ -212,8 +214,13 @@ public:
     Engine::Task<bool> RegisterFirebaseNotificationToken(std::string token);
     // The login's account info when it brought one (no request); never cached.
     Engine::Task<std::shared_ptr<Halvix::Client::Models::UserAccountInfo>> GetAccountInfo();
-    Engine::Task<std::vector<std::shared_ptr<Halvix::Client::Models::ContentManagementFile>>> ListContentManagementFiles(
-        std::string version);
+    // The catalogue of a content version: the files, or none with the failure's text when the
+    // call failed (an empty list is an answer, not a failure).
+    struct ContentFiles {
+        std::optional<std::vector<std::shared_ptr<Halvix::Client::Models::ContentManagementFile>>> Files;
+        std::string Error;
+    };
+    Engine::Task<ContentFiles> ListContentManagementFiles(std::string version);
     // Nothing is sent for an empty id.
     Engine::Task<void> SetKochavaPlayerData(std::string deviceId);
     // Fetches an uncached key first; "" when still absent. With `compressed`
@@ -244,6 +251,12 @@ public:
     // Links the platform's account; none when the platform gives no credentials.
     Engine::Task<std::shared_ptr<Halvix::Client::Models::LinkAccountResult>> LinkWithPlatform(bool forceLink, bool isNew);
     Engine::Task<void> UnlinkFromPlatform();
+    // Links the social login's account (the Facebook source); none when it gives no token.
+    Engine::Task<std::shared_ptr<Halvix::Client::Models::LinkAccountResult>> LinkWithFacebook(bool forceLink, bool isNew);
+    // Unlinks the Facebook source, only while the social login reports no login.
+    Engine::Task<void> UnlinkFromFacebook();
+    // The social login's token; "" without a social login.
+    Engine::Task<std::string> GetFacebookCredential();
     Engine::Task<std::shared_ptr<Halvix::Client::Models::LinkAccountResult>> LinkWithCustomId(bool forceLink, bool isNew);
     Engine::Task<void> UnlinkFromCustomId();
     // The platform user's credentials; signs in first when needed, giving
@@ -286,6 +299,7 @@ public:
     void SetClientApi(std::shared_ptr<Halvix::IHalvixClientApi> clientApi);
     void SetVantoraService(std::shared_ptr<IPlatformProfile> service) { _vantoraService = std::move(service); }
     void SetPlatformService(std::shared_ptr<IPlatformService> service) { _platformService = std::move(service); }
+    void SetSocialLogin(std::shared_ptr<ISocialLogin> service) { _socialLogin = std::move(service); }
     // The store of "Backend-LoginType"; the engine's default store unless set.
     void SetPreferences(Engine::Preferences& prefs) { _prefs = &prefs; }
     // Where the login puts the server's time (UTC milliseconds); the trusted clock
@@ -312,6 +326,7 @@ protected:
     std::shared_ptr<Halvix::IHalvixClientApi> _clientApi;
     std::shared_ptr<IPlatformProfile> _vantoraService;
     std::shared_ptr<IPlatformService> _platformService;
+    std::shared_ptr<ISocialLogin> _socialLogin;
 
 private:
     void Subscribe();

@@ -2,6 +2,7 @@
 
 #include "engine/core/Awaiters.h"
 #include "engine/core/Log.h"
+#include "engine/core/QuotedText.h"
 #include "engine/net/Http.h"
 #include "engine/platform/Application.h"
 
@@ -12,7 +13,8 @@ namespace Brasswick::Core::Backend {
 namespace {
 
 std::optional<Engine::Sprite> Failed(const std::string& error, const std::string& url) {
-    Engine::Log::Error("Error in getting the remote image. error: " + error + ", url:" + url);
+    // The address is another player's profile field: bounded and quoted, whatever it holds.
+    Engine::Log::Error("Error in getting the remote image. error: " + error + ", url: " + Engine::QuotedText(url));
     return std::nullopt;
 }
 

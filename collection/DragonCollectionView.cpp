@@ -221,17 +221,25 @@ void DragonCollectionView::Activate() {
                                                     gameObject()->GetComponentInChildren<Brasswick::UI::ScrollRectEnsureVisible>(true));
     }
     Brasswick::UI::ScrollRectEnsureVisible* scroll = _scrollRectEnsureVisible.Get();
-    if (scroll == nullptr) return;
+    // The hatchable egg of the highest rarity; between equal ones the first in content order.
     std::shared_ptr<Ticwork::Cindervale::DragonAttractionEntityPair> egg;
-    if (_databaseService)
-        for (const auto& [id, pair] : _databaseService->DragonIdToDragonAttractionEntityMap) {
-            (void)id;
+    if (_databaseService) {
+        std::shared_ptr<Ticwork::IStaticDataManager> staticData =
+            ::Ticwork::ResolveOrNull<Ticwork::IStaticDataManager>(_container);
+        if (!staticData)
+            if (TicworkService* bridge = _ticworkService.Get())
+                staticData = bridge->ResolveFromTicwork<Ticwork::IStaticDataManager>();
+        for (const auto& pair : _databaseService->DragonAttractionPairsInContentOrder(staticData.get())) {
             if (!pair || !pair->CanHatch()) continue;
             if (!egg || pair->Rarity() > egg->Rarity()) egg = pair;
         }
+    }
+    _lastCentred = nullptr;
     if (egg && egg->Dragon)
         if (DragonCardViewItem* card = FindCardInShelves(egg->Dragon->id()))
-            scroll->CenterOnItem(card->RectTransform() ? card->RectTransform() : RectOf(card->gameObject()), true);
+            _lastCentred = card->RectTransform() ? card->RectTransform() : RectOf(card->gameObject());
+    if (scroll == nullptr) return;
+    if (Engine::RectTransform* target = _lastCentred.Get()) scroll->CenterOnItem(target, true);
     RefreshLayout();
 }
 

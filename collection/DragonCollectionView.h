@@ -63,6 +63,9 @@ public:
                        DragonShelfNest, DragonShelfRoyal, DragonShelfAvailable, DragonShelfUnavailable,
                        PurpleCenterHeader, PurpleLeftHeader)
 
+    // The card the last activation picked to centre on (the scroll view centres it); none when
+    // there is no egg to hatch.
+    Engine::RectTransform* lastCentred() const { return _lastCentred.Get(); }
     static void DeclareInjectedFields(Brasswick::Core::InjectedFields<DragonCollectionView>& fields);
 
     using ViewBase::Initialize;
@@ -115,6 +118,7 @@ private:
     std::shared_ptr<Ticwork::IStage> _stage;
     bool _isEvent = false;
     Engine::Ref<Brasswick::UI::ScrollRectEnsureVisible> _scrollRectEnsureVisible;
+    Engine::Ref<Engine::RectTransform> _lastCentred;
     std::shared_ptr<Ticwork::IDependencyContainer> _container;
     std::shared_ptr<Ticwork::IEconomy> _economy;
     std::shared_ptr<Ticwork::ICurrencyManager> _currencyManager;

@@ -112,14 +112,10 @@ std::shared_ptr<DragonAttractionEntityPair> DragonSlotService::PairOf(const std:
 }
 
 std::vector<std::shared_ptr<DragonAttractionEntityPair>> DragonSlotService::OrderedPairs() const {
-    std::vector<std::shared_ptr<DragonAttractionEntityPair>> pairs;
     ::Cindervale::TicworkService* bridge = _ticworkService.Get();
     std::shared_ptr<IStaticDataManager> staticData = bridge ? bridge->ResolveFromTicwork<IStaticDataManager>() : nullptr;
-    if (!staticData || !_databaseService) return pairs;
-    // The pair map is keyed by character; the characters' store order is the order the map was built in.
-    for (const auto& character : staticData->GetAllData<ICharacterData>())
-        if (auto pair = PairOf(character ? character->id() : std::string())) pairs.push_back(std::move(pair));
-    return pairs;
+    if (!_databaseService) return {};
+    return _databaseService->DragonAttractionPairsInContentOrder(staticData.get());
 }
 
 std::vector<std::string> DragonSlotService::DragonIdsOfType(eAttractionType type) const {

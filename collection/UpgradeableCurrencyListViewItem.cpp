@@ -329,6 +329,8 @@ void UpgradeableCurrencyListViewItem::ClearItem() {
     _eventManager.reset();
     _upgradeCurrencyIds.clear();
     if (ModifierListView* modifiers = _modifierView.Get()) modifiers->Cleanup();
+    // A pooled item's badge lets go of the old card too.
+    if (auto* badge = gameObject()->GetComponent<Brasswick::UI::UIBreadCrumbUpgradeableCurrency>()) badge->Shutdown();
     _language.Unsubscribe();
 }
 

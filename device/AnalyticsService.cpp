@@ -214,17 +214,10 @@ void CindervaleAnalyticsService::LogAscensionRewardEnd() { Engine::AnalyticsSdk:
 
 void CindervaleAnalyticsService::LogAscensionGemEnd() { Engine::AnalyticsSdk::Active().RecordEvent("ascension_gem_end"); }
 
-void CindervaleAnalyticsService::LogTradeConfirm(const std::string& tradeId) {
-    Parameters parameters = Parameters::object();
-    parameters["tradeId"] = tradeId;
-    Engine::AnalyticsSdk::Active().RecordEvent("trade_confirm", parameters);
-}
+// Trades are not reported: the names exist in the event list, but nothing is recorded.
+void CindervaleAnalyticsService::LogTradeConfirm(const std::string&) {}
 
-void CindervaleAnalyticsService::LogTradeCancel(const std::string& tradeId) {
-    Parameters parameters = Parameters::object();
-    parameters["tradeId"] = tradeId;
-    Engine::AnalyticsSdk::Active().RecordEvent("trade_cancel", parameters);
-}
+void CindervaleAnalyticsService::LogTradeCancel(const std::string&) {}
 
 bool CindervaleAnalyticsService::ContextKnown() const { return !_content.expired() && !_main.expired(); }
 

@@ -20,6 +20,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/io/JsonLimits.h"
 #include "engine/platform/VantoraSdk.h"
+#include "kernel/ISocialLogin.h"
 #include "kernel/LifecycleInterfaces.h"
 
 namespace Ticwork {
@@ -174,14 +175,15 @@ private:
 };
 ENGINE_CLASS(AnalyticsSdkService, IInitializable, IPausable);
 
-// The social-login service the game does not use: initialised, never logged in.
-class FacebookService {
+// The social-login service the game does not use: initialised, never logged in, so the backend
+// account is never linked with it (bind it with its interfaces).
+class FacebookService : public ISocialLogin {
 public:
     bool IsInitialized() const { return true; }
-    bool IsLoggedIn() const { return false; }
+    bool IsLoggedIn() const override { return false; }
     // Completes at once with no token.
-    Engine::Task<std::string> Login() { return Engine::Task<std::string>::FromResult(std::string()); }
+    Engine::Task<std::string> Login() override { return Engine::Task<std::string>::FromResult(std::string()); }
 };
-ENGINE_CLASS(FacebookService);
+ENGINE_CLASS(FacebookService, ISocialLogin);
 
 } // namespace Brasswick::Core

@@ -10,6 +10,7 @@
 #include "economy/IProjection.h"
 #include "engine/core/Log.h"
 #include "engine/text/TextFormat.h"
+#include "game/content/CindervaleEventSettings.h"
 #include "idle/IContent.h"
 #include "idle/IStage.h"
 #include "idle/IStageData.h"
@@ -213,11 +214,13 @@ double CindervaleGameNotificationService::AutomatedPayoutRate(
     return rate;
 }
 
-void CindervaleGameNotificationService::ScheduleEventNotification(const std::vector<int64_t>& remainingMs) {
+void CindervaleGameNotificationService::ScheduleEventNotification(
+    const std::vector<std::shared_ptr<Ticwork::Cindervale::CindervaleEventSettings>>& relevantEvents) {
     const std::string title = Localization::ScriptLocalization::Get(EventEndTitleTerm, false);
     const std::string body = Localization::ScriptLocalization::Get(EventEndBodyTerm, false);
-    for (int64_t left : remainingMs)
-        if (left > 0) ScheduleNotificationInMilliseconds(title, body, static_cast<double>(left));
+    for (const auto& event : relevantEvents)
+        if (event && event->isActive() && event->TimeRemaining() > 0)
+            ScheduleNotificationInMilliseconds(title, body, static_cast<double>(event->TimeRemaining()));
 }
 
 void CindervaleGameNotificationService::ScheduleGoalNotifications(

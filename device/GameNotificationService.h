@@ -23,6 +23,9 @@
 #include "kernel/LifecycleInterfaces.h"
 
 namespace Ticwork {
+namespace Cindervale {
+class CindervaleEventSettings;
+} // namespace Cindervale
 class CurrencyAmount;
 class IContent;
 class IDependencyContainer;
@@ -108,9 +111,10 @@ public:
     static constexpr std::string_view EventEndTitleTerm = "TXT_PUSHNOTE_EVENTEND_TITLE";
     static constexpr std::string_view EventEndBodyTerm = "TXT_PUSHNOTE_EVENTEND_DESC";
 
-    // Live-event end reminders: one per running event, at its end, given as the milliseconds
-    // left; an event with no time left is reminded of by none.
-    void ScheduleEventNotification(const std::vector<int64_t>& remainingMs);
+    // Live-event end reminders: of the relevant events (coming, active or claimable) one for each
+    // event active now, in milliseconds after its remaining time (server end minus the trusted now).
+    void ScheduleEventNotification(
+        const std::vector<std::shared_ptr<Ticwork::Cindervale::CindervaleEventSettings>>& relevantEvents);
 
     // Goal-complete reminders of the content's current stage: when the stage's automated
     // generators produce, each active goal that collects the stage's start currency is reminded

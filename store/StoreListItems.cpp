@@ -89,6 +89,9 @@ void StoreProductViewItem::Initialize() {
     if (product->PriceCurrencyCode() != Brasswick::Core::Store::StoreService::RealMoneyCode) {
         if (_priceImage && _imageService) SetSprite(_priceImage.Get(), _imageService->GetRewardImage(product->PriceCurrencyCode()));
         SetLabelPair(_price, _priceRichText, PriceText(data ? data->priceValue() : 0.0f));
+    } else {
+        // A pooled item may still show the price of the product it showed before.
+        SetLabelPair(_price, _priceRichText, std::string());
     }
     const auto& lines = product->rewards();
     if (lines.empty()) return;

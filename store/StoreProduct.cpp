@@ -10,6 +10,7 @@
 #include "economy/ICurrency.h"
 #include "economy/ICurrencyManager.h"
 #include "economy/IProjection.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "game/main/TicworkService.h"
 #include "idle/DependencyContainer.h"
@@ -286,7 +287,13 @@ Engine::Task<bool> PaidStoreProduct::PostPurchase() {
     return Engine::Task<bool>::FromResult(true);
 }
 
-Engine::Task<bool> InAppPurchaseStoreProduct::PostPurchase() { return Engine::Task<bool>::FromResult(true); }
+StoreProduct::PurchaseError InAppPurchaseStoreProduct::ValidatePurchase() {
+    Engine::Log::Warning("[InAppPurchaseStoreProduct] " + instanceId() +
+                         ": in-app products cannot be bought in this build");
+    return PurchaseError::InconsistentProductId;
+}
+
+Engine::Task<bool> InAppPurchaseStoreProduct::PostPurchase() { return Engine::Task<bool>::FromResult(false); }
 
 GachaFreeTimedStoreProduct::GachaFreeTimedStoreProduct(const std::shared_ptr<IDependencyContainer>& container,
                                                        std::string instanceId, std::shared_ptr<IStoreProductData> data)

@@ -192,13 +192,14 @@ public:
 };
 ENGINE_CLASS(GachaStoreProduct, PaidStoreProduct);
 
-// A real-money product: nothing to check or take here; the store refuses it.
+// An in-app product that is not a deal: this build has no payment path, so it is refused
+// whatever its price, and nothing is ever granted for it (deals are bought as PromoDeal).
 class InAppPurchaseStoreProduct : public StoreProduct {
 public:
     InAppPurchaseStoreProduct(const std::shared_ptr<IDependencyContainer>& container, std::string instanceId,
                               std::shared_ptr<Brasswick::Core::Store::IStoreProductData> data)
         : StoreProduct(container, std::move(instanceId), std::move(data)) {}
-    PurchaseError ValidatePurchase() override { return PurchaseError::None; }
+    PurchaseError ValidatePurchase() override;
     Engine::Task<bool> PostPurchase() override;
 };
 ENGINE_CLASS(InAppPurchaseStoreProduct, StoreProduct);

@@ -57,6 +57,11 @@ Engine::Task<void> StoreService::FetchOffers() {
     if (_playerInfo) _playerInfo->SetOffers(std::move(offers));
 }
 
+bool StoreService::IsRealMoney(const IStoreProduct& product) {
+    auto data = product.storeProductData();
+    return data && data->priceCurrencyCode() == RealMoneyCode;
+}
+
 Engine::Task<PurchaseResponse> StoreService::PurchaseOffer(std::shared_ptr<IStoreProduct> product) {
     PurchaseResponse response(ProductIdOf(product));
     auto refuse = [&](PurchaseResponse::PurchaseError error, std::string message) {
@@ -69,7 +74,7 @@ Engine::Task<PurchaseResponse> StoreService::PurchaseOffer(std::shared_ptr<IStor
         co_return response;
     }
     auto data = product->storeProductData();
-    if (data && data->priceCurrencyCode() == RealMoneyCode) {
+    if (IsRealMoney(*product)) {
         refuse(PurchaseResponse::PurchaseError::PostPurchaseFail,
                "Real-money products cannot be bought in this build");
         co_return response;

@@ -36,6 +36,8 @@ class StoreService : public IInitializable, public IDisposable, public IArcadeSt
 public:
     static constexpr const char* RealMoneyCode = "RM";
     static constexpr const char* ValidationPurchaseError = "Validation Purchase Error";
+    // Priced in real money: this build neither lists nor sells it.
+    static bool IsRealMoney(const IStoreProduct& product);
 
     StoreService();
     ~StoreService() override;

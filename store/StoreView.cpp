@@ -177,6 +177,7 @@ void StoreView::OnCardSelected(Ticwork::Cindervale::CindervaleContentCardSelecte
 
 void StoreView::SetGachaOffers() {
     std::vector<Product> offers = _storeService ? _storeService->GetGachaOffers() : std::vector<Product>{};
+    std::erase_if(offers, [](const Product& offer) { return !offer || Brasswick::Core::Store::StoreService::IsRealMoney(*offer); });
     ShowSection(_gachaTitle, _gachaView, !offers.empty());
     if (GachaStoreProductView* list = _gachaView.Get(); list != nullptr && !offers.empty()) list->FillList(offers, true, true);
 }
@@ -186,6 +187,7 @@ void StoreView::SetPromoBanners() {
     if (Ticwork::Cindervale::CindervalePromoService* promos = _promoService.Get())
         for (const auto& deal : promos->AllDeals())
             if (deal && deal->isActive() && deal->ProductClass() == ProductClass::InAppPurchase &&
+                !Brasswick::Core::Store::StoreService::IsRealMoney(*deal) &&
                 std::dynamic_pointer_cast<Ticwork::Cindervale::StoreBannerPromoDeal>(deal))
                 _promoBanners.push_back(deal);
     Ticwork::Cindervale::PromoBannerView* banners = _promoBannerView.Get();
@@ -204,6 +206,8 @@ void StoreView::SetRegularOffers() {
     if (std::optional<std::vector<Product>> offers = _storeService ? _storeService->Offers() : std::nullopt)
         for (const Product& offer : *offers) {
             if (!offer || std::dynamic_pointer_cast<Ticwork::Cindervale::PromoDeal>(offer)) continue;
+            // Nothing priced in real money is offered: this build has no payment path.
+            if (Brasswick::Core::Store::StoreService::IsRealMoney(*offer)) continue;
             if (offer->ProductClass() == ProductClass::TimeSkip) timeSkips.push_back(offer);
             if (offer->ProductClass() == ProductClass::HardCurrency) packs.push_back(offer);
         }
@@ -346,6 +350,10 @@ void StoreView::ShowProductPurchaseConfirmationPopup(const Product& product, Bra
                                                      UIService* uiService, SuccessAction onSuccessAction,
                                                      CindervaleImageService* imageService) {
     if (!product) return;
+    if (Brasswick::Core::Store::StoreService::IsRealMoney(*product)) {
+        Engine::Log::Warning("[StoreView] " + product->instanceId() + " is priced in real money: not offered in this build");
+        return;
+    }
     std::string description;
     switch (product->ProductClass()) {
     case ProductClass::TimeSkip:

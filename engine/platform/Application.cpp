@@ -2,6 +2,7 @@
 
 #include "engine/core/Guid.h"
 #include "engine/core/Log.h"
+#include "engine/core/QuotedText.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Version.h"
 #include "engine/io/Files.h"
@@ -122,9 +123,7 @@ bool Application::OpenUrl(std::string_view url) {
     std::string why;
     if (!IsOpenableUrl(url, &why)) {
         // The address itself may be anything: log it bounded and quoted.
-        const std::string_view shown = url.substr(0, 200);
-        Log::Error("Application.OpenUrl refused \"" + std::string(shown) + (url.size() > shown.size() ? "..." : "") +
-                   "\": " + why);
+        Log::Error("Application.OpenUrl refused " + QuotedText(url) + ": " + why);
         return false;
     }
     const std::string address(url);

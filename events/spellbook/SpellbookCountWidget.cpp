@@ -120,7 +120,9 @@ Engine::Task<void> SpellbookCountWidget::Play(Engine::Ref<SpellbookCountWidget> 
     if (!self) co_return;
 
     if (sequence == eSequence::Progress) {
-        co_await self->UpdateProgressBar(book);
+        // A named task: a copy of the book inside the co_await operand would be released twice.
+        Engine::Task<void> fill = self->UpdateProgressBar(book);
+        co_await fill;
         co_await Engine::Seconds(kPause);
         if (self) co_await self->Deactivate();
         co_return;
@@ -145,7 +147,8 @@ Engine::Task<void> SpellbookCountWidget::Play(Engine::Ref<SpellbookCountWidget> 
         co_await self->FillProgressBar(false);
         if (!self) co_return;
     }
-    co_await self->UpdateProgressBar(book);
+    Engine::Task<void> fill = self->UpdateProgressBar(book);
+    co_await fill;
     co_await Engine::Seconds(kPause);
     if (self) co_await self->Deactivate();
 }

@@ -335,4 +335,15 @@ bool CindervaleDatabaseService::ShouldShowLevelZero(
     return !currency || !DragonDataFromCurrency(currency->staticDataId());
 }
 
+std::vector<std::shared_ptr<Ticwork::Cindervale::DragonAttractionEntityPair>>
+CindervaleDatabaseService::DragonAttractionPairsInContentOrder(Ticwork::IStaticDataManager* staticData) const {
+    std::vector<std::shared_ptr<Ticwork::Cindervale::DragonAttractionEntityPair>> pairs;
+    if (staticData == nullptr) return pairs;
+    for (const auto& character : staticData->GetAllData<Ticwork::ICharacterData>())
+        if (auto pair = CheckFetchFromDictionary(DragonIdToDragonAttractionEntityMap,
+                                                 character ? character->id() : std::string()))
+            pairs.push_back(std::move(pair));
+    return pairs;
+}
+
 } // namespace Cindervale

@@ -29,6 +29,7 @@
 namespace Ticwork {
 class ICurrency;
 class IStage;
+class IStaticDataManager;
 class IUpgradeableCurrency;
 } // namespace Ticwork
 
@@ -71,6 +72,10 @@ public:
     // The current stage's tuples by character (dragon) id.
     std::unordered_map<std::string, std::shared_ptr<Ticwork::Cindervale::DragonAttractionEntityPair>>
         DragonIdToDragonAttractionEntityMap;
+    // The pairs of that map in content order: the static-data store's order of their characters
+    // (the order the map was built in, which the map itself does not keep).
+    std::vector<std::shared_ptr<Ticwork::Cindervale::DragonAttractionEntityPair>> DragonAttractionPairsInContentOrder(
+        Ticwork::IStaticDataManager* staticData) const;
 
     // The first advertising-reward and trade records of the content's archive.
     const std::shared_ptr<AdRewardData>& ActiveAdRewardData() const { return _activeAdRewardData; }

@@ -668,12 +668,8 @@ void CindervaleMain::ScheduleNotifications() {
           content->GetAdBoostFinishNotification()})
         if (reminder) _notificationService->ScheduleNotification(*reminder);
     _notificationService->ScheduleGoalNotifications(content, FromFramework<Ticwork::IProjectionService>());
-    if (auto liveEvents = Brasswick::Core::DiContainer::Resolve<CindervaleLiveEventService>(false)) {
-        std::vector<int64_t> remaining;
-        for (const std::shared_ptr<Ticwork::Cindervale::CindervaleEventSettings>& event : liveEvents->GetRelevantEvents())
-            if (event && event->isActive()) remaining.push_back(event->TimeRemaining());
-        _notificationService->ScheduleEventNotification(remaining);
-    }
+    if (auto liveEvents = Brasswick::Core::DiContainer::Resolve<CindervaleLiveEventService>(false))
+        _notificationService->ScheduleEventNotification(liveEvents->GetRelevantEvents());
 }
 
 void CindervaleMain::OnApplicationFocus(bool focused) {

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "assets/AssetBundleService.h"
+#include "assets/BackendContentCatalogue.h"
 #include "assets/CindervaleAudioService.h"
 #include "assets/CindervaleImageService.h"
 #include "assets/ImageService.h"
@@ -218,13 +219,51 @@ const std::vector<std::string>& MainGameInstaller::BootViews() {
     return views;
 }
 
+namespace {
+
+// Download mode's collaborators: the catalogue from the backend client, the content version the
+// login gave, and the download-size dialog ("OverlayOk"; its dismissal accepts, since it has no
+// other button). The fetch runs under the boot or reboot screen, which covers the overlay layer,
+// so the dialog goes on the top layer, where the start-up failures show too, to be seen and tapped.
+void ConnectArchiveDownloads(AssetBundles::AssetBundleService& archives,
+                             const std::shared_ptr<Backend::BackendClientService>& backend,
+                             const std::shared_ptr<Backend::PlayerInfo>& player,
+                             Engine::Ref<UI::CindervaleUIService> ui) {
+    AssetBundles::AssetBundleLoaderRemote::Services remote;
+    remote.catalogue = std::make_shared<AssetBundles::BackendContentCatalogue>(backend);
+    std::weak_ptr<Backend::PlayerInfo> session = player;
+    remote.contentVersion = [session]() -> std::optional<std::string> {
+        auto info = session.lock();
+        return info ? info->ContentVersion() : std::nullopt;
+    };
+    remote.developmentBuild = DevelopmentBuild::IsEnabled();
+    archives.SetRemoteServices(std::move(remote));
+    archives.SetConfirmationDialog([ui](const std::string& title, const std::string& description) {
+        Engine::TaskCompletionSource<void> accepted;
+        UI::CindervaleUIService* service = ui.Get();
+        UI::OverlayBase* shown =
+            service == nullptr
+                ? nullptr
+                : service->ShowOverlay(UI::UIService::eBaseOverlayTypes::OverlayOk, title, description,
+                                       [accepted](UI::OverlayBase&) { accepted.TrySetResult(); }, false, false,
+                                       UI::UILayer::eUILayer::Boot);
+        if (shown == nullptr) {
+            Engine::Log::Warning("[MainGameInstaller] The download-size dialog cannot be shown; downloading");
+            accepted.TrySetResult();
+        }
+        return accepted.Task();
+    });
+}
+
+} // namespace
+
 void MainGameInstaller::InstallBindings() {
     if (!_settings) throw std::runtime_error("[MainGameInstaller] Setup the settings before initialize the game");
     DestroyStrayCanvas();
 
     DiContainer& c = *Container;
 
-    c.Bind<Backend::PlayerInfo>(true);
+    std::shared_ptr<Backend::PlayerInfo> player = c.Bind<Backend::PlayerInfo>(true);
     c.Bind<Backend::TitleInfo>();
     c.Bind<BuildInfo>();
     std::shared_ptr<Halvix::IHalvixClientApi> api = Halvix::HalvixClientApiFactory::Bind(c);
@@ -240,6 +279,8 @@ void MainGameInstaller::InstallBindings() {
     _uiService = BindFromSlot<UI::CindervaleUIService>(_settings->UIServiceTemplate, true, true);
     c.Bind<AnalyticsSdkService>();
     _vantoraService = c.Bind<VantoraService>(true);
+    // Before the backend client, which takes it as its social login.
+    c.Bind<FacebookService>(true);
     _backendClientService = c.Bind<Backend::CindervaleBackendClientService>(true, true);
     _ticworkService =
         BindFromSlot<::Cindervale::TicworkService>(_settings->TicworkServiceTemplate, false, false);
@@ -263,7 +304,6 @@ void MainGameInstaller::InstallBindings() {
     BindFromSlot<AdService>(_settings->AdServiceTemplate, true, false);
     c.Bind<UI::NavigationService>();
     c.BindFromNewObject<ObjectPoolService>();
-    c.Bind<FacebookService>();
     BindFromSlot<::Cindervale::NISService>(_settings->NISTemplate, true, false);
     BindFromSlot<::Ticwork::Cindervale::CindervaleAudioService>(_settings->AudioServiceTemplate,
                                                                                     false, true);
@@ -292,6 +332,7 @@ void MainGameInstaller::InstallBindings() {
     // Also under IRigsService, the key cut-scene actors load their rigs by.
     c.Bind<RigsService>(true);
     c.Bind<AndroidPlatformService>(true);
+    ConnectArchiveDownloads(*_assetBundleService, _backendClientService, player, _uiService);
 }
 
 // ---- MainGameInstaller: the boot ------------------------------------------------

@@ -179,6 +179,10 @@ Engine::Task<void> PromoDealOverlay::BuyPromoAsync() {
     if (OverlayBase* alive = waiting.Get(); alive != nullptr && !alive->IsDismissing()) alive->DismissSelected();
     if (!failure.empty()) {
         Engine::Log::Error(Engine::TextFormat::Format("[PromoDealOverlay][BuyPromoAsync] Error: {0}", {failure}));
+        // The player is told the purchase did not go through; the deal dialog stays for another try.
+        if (UIService* service = ui.Get())
+            service->ShowOverlay(UIService::eBaseOverlayTypes::OverlayOk, ScriptLocalization::Get("TXT_PURCHASE_ERROR"),
+                                 ScriptLocalization::Get("TXT_POST_PURCHASE_FAILURE"));
         co_return;
     }
     if (!response) co_return;

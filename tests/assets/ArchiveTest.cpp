@@ -245,6 +245,43 @@ TEST_F(ArchiveFixture, LoaderOpensDependenciesOnceAndKeepsTheManifestAfterUnload
     EXPECT_EQ(Run(loader->GetAssetBundleNames()).size(), 4u);
 }
 
+TEST_F(ArchiveFixture, AnArchiveNamedByItsValueIsTheArchiveOfExactlyThatName) {
+    Write(source / "config_files" / "archive.json", R"({"dependencies": []})");
+    Write(source / "config_files" / "Tuning.json", R"({"type": "AssetBundleConfig", "fields": {"TimeOut": 9}})");
+    Pack();
+    Engine::Paths::SetShippedFilesPath(root / "Shipped");
+    AssetBundleService service;
+    Run(service.InitializeBundles(false, std::nullopt));
+    using Bundle = AssetBundleService::eBundleNames;
+    auto config = Run(service.GetAssetOfType(Bundle::config_files, "Tuning", AssetType::Of<AssetBundleConfig>(), true));
+    ASSERT_TRUE(config);
+    EXPECT_EQ(static_cast<AssetBundleConfig*>(config.get())->TimeOut, 9);
+    EXPECT_EQ(Run(service.GetAssetNames(Bundle::config_files)), std::vector<std::string>{"Tuning"});
+    EXPECT_TRUE(Run(service.GetAssetNames(Bundle::props)).empty()) << "no archive of that name";
+    EXPECT_EQ(AssetBundleService::BundleName(Bundle::NumBundles), "") << "the count names no archive";
+}
+
+TEST_F(ArchiveFixture, UnloadingAllArchivesOfTheServiceReachesEveryLoaderOfTheProcess) {
+    Pack();
+    Engine::Paths::SetShippedFilesPath(root / "Shipped");
+    AssetBundleService service;
+    Run(service.InitializeBundles(false, std::nullopt));
+    Run(service.LoadBundle("A"));
+    auto* own = dynamic_cast<AssetBundleLoader*>(service.Loader());
+    ASSERT_NE(own, nullptr);
+    // Another loader of the process, as a developer tool keeps one.
+    auto other = LocalLoader();
+    Run(other->LoadBundle("B", true));
+    ASSERT_GT(own->LoadedCount(), 0u);
+    ASSERT_GT(other->LoadedCount(), 0u);
+    auto unload = service.UnloadAllBundles(true);
+    for (int i = 0; i < 10 && !unload.IsCompleted(); ++i) Engine::Runtime::Instance().Step(16);
+    ASSERT_TRUE(unload.IsCompletedSuccessfully());
+    EXPECT_EQ(own->LoadedCount(), 0u);
+    EXPECT_EQ(other->LoadedCount(), 0u) << "archives another loader held are unloaded too";
+    EXPECT_TRUE(other->DoesAssetBundleExist("B")) << "its manifest stays readable";
+}
+
 TEST_F(ArchiveFixture, DataAssetsOfAnArchiveNameEachOtherByAssetName) {
     Write(source / "R" / "archive.json", R"({"dependencies": []})");
     Write(source / "R" / "Timing.json", R"({"type": "AssetBundleConfig", "fields": {"TimeOut": 9}})");
@@ -306,8 +343,13 @@ TEST_F(ArchiveFixture, ServiceChoosesTheLoaderAndTurnsFailuresIntoCancellation) 
     service.SetConfigService(configs);
     Halvix::SimulatedUserProgress::SetSimulationMode(true);
     Run(service.InitializeBundles(false, std::nullopt));
+    EXPECT_TRUE(dynamic_cast<AssetBundleLoaderLocal*>(service.Loader())) << "the developer launcher's simulation";
+    // The simulator the backend settings chose is a backend like any other: it gives the catalogue.
+    Halvix::SimulatedUserProgress::SetOfflineBySettings(true);
+    Run(service.InitializeBundles(false, std::nullopt));
+    EXPECT_TRUE(dynamic_cast<AssetBundleLoaderRemote*>(service.Loader())) << "offline by the settings";
+    Halvix::SimulatedUserProgress::SetOfflineBySettings(false);
     Halvix::SimulatedUserProgress::SetSimulationMode(false);
-    EXPECT_TRUE(dynamic_cast<AssetBundleLoaderLocal*>(service.Loader()));
 
     Run(service.InitializeBundles(false, std::nullopt));
     EXPECT_TRUE(dynamic_cast<AssetBundleLoaderRemote*>(service.Loader()));

@@ -397,7 +397,7 @@ TEST_F(RemoteLoaderTest, FilterSkipsTheOtherDefinitionAndLocalArchivesStayOnDisk
     EXPECT_EQ(FetchFailure(*Loader(), "ld/"), std::string(kFetchError) + "kept doesn't exist in the content files info");
 }
 
-enum class Fault { WrongHash, TruncatedBody, NotFound, LateAnswer, CachePathIsAFile, DiskFull };
+enum class Fault { WrongHash, TruncatedBody, NotFound, LateAnswer, CachePathIsAFile, DiskFull, RedirectToPlainHttp };
 
 struct FaultCase {
     const char* name;
@@ -428,6 +428,13 @@ TEST_P(RemoteLoaderFaultTest, AFailingArchiveIsTriedOncePlusRetriesAndLeavesTheC
         SetAnswer("B", [](LoopbackServer::Response& out) {
             out.status = 404;
             out.body = "Not Found";
+        });
+        break;
+    case Fault::RedirectToPlainHttp:
+        SetAnswer("B", [](LoopbackServer::Response& out) {
+            out.status = 302;
+            out.headers = {{"Location", "http://cdn.example/Android/B"}};
+            out.body.clear();
         });
         break;
     case Fault::LateAnswer:
@@ -472,6 +479,9 @@ TEST_P(RemoteLoaderFaultTest, AFailingArchiveIsTriedOncePlusRetriesAndLeavesTheC
     } else if (GetParam().fault != Fault::NotFound) {
         EXPECT_EQ(log.Count("Failed to load asset bundle B from "), 4u);
     }
+    if (GetParam().fault == Fault::RedirectToPlainHttp) {
+        EXPECT_EQ(log.Count("which is neither https nor a loopback http address"), 4u) << "refused, not tried";
+    }
     // Every attempt reports the bytes it received again.
     if (GetParam().fault == Fault::WrongHash || GetParam().fault == Fault::DiskFull) {
         EXPECT_EQ(Sum(kProgress), SizeOf("A") + SizeOf("C") + 4 * SizeOf("B"));
@@ -486,7 +496,8 @@ INSTANTIATE_TEST_SUITE_P(Faults, RemoteLoaderFaultTest,
                                            FaultCase{"NotFound", Fault::NotFound},
                                            FaultCase{"LateAnswer", Fault::LateAnswer},
                                            FaultCase{"CachePathIsAFile", Fault::CachePathIsAFile},
-                                           FaultCase{"DiskFull", Fault::DiskFull}),
+                                           FaultCase{"DiskFull", Fault::DiskFull},
+                                           FaultCase{"RedirectToPlainHttp", Fault::RedirectToPlainHttp}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RemoteLoaderTest, CatalogueAndManifestFailuresNameTheirCause) {
@@ -512,6 +523,18 @@ TEST_F(RemoteLoaderTest, CatalogueAndManifestFailuresNameTheirCause) {
          [&] { catalogue->answer.Files->front().Url = "http://cdn.example/Android/A"; }, "is not https", 0},
         {"manifest missing",
          [&] { SetAnswer("Android", [](LoopbackServer::Response& out) { out.status = 404; }); }, manifestRetries, 4},
+        {"manifest truncated",
+         [&] { SetAnswer("Android", [](LoopbackServer::Response& out) { out.body.resize(out.body.size() - 1); }); },
+         manifestRetries, 4},
+        {"manifest redirected to plain http",
+         [&] {
+             SetAnswer("Android", [](LoopbackServer::Response& out) {
+                 out.status = 301;
+                 out.headers = {{"Location", "http://cdn.example/Android/Android"}};
+                 out.body.clear();
+             });
+         },
+         manifestRetries, 4},
         {"manifest late",
          [&] { SetAnswer("Android", [](LoopbackServer::Response& out) { out.delayMs = 600000; }); }, manifestRetries,
          4},
@@ -534,6 +557,37 @@ TEST_F(RemoteLoaderTest, CatalogueAndManifestFailuresNameTheirCause) {
             EXPECT_EQ(log.Count("Error downloading manifest retry: 3- error: "), 1u);
         }
     }
+}
+
+TEST_F(RemoteLoaderTest, RedirectsToAllowedAddressesAreFollowedHopByHop) {
+    AddArchive("A");
+    Publish();
+    // The manifest moves by an absolute path, the archive by a full loopback address.
+    SetAnswer("Android", [](LoopbackServer::Response& out) {
+        out.status = 302;
+        out.headers = {{"Location", "/moved/Android"}};
+        out.body.clear();
+    });
+    const std::string movedA = server.Url("/moved/A");
+    SetAnswer("A", [movedA](LoopbackServer::Response& out) {
+        out.status = 307;
+        out.headers = {{"Location", movedA}};
+        out.body.clear();
+    });
+    for (const char* name : {"Android", "A"}) {
+        const std::string body = *Engine::Files::ReadAllText(packed / name);
+        server.Handle("GET", std::string("/moved/") + name, [body](const LoopbackServer::Request&,
+                                                                   LoopbackServer::Response& out) {
+            out.contentType = "application/octet-stream";
+            out.body = body;
+        });
+    }
+    auto loader = Loader();
+    EXPECT_EQ(FetchFailure(*loader), "");
+    EXPECT_TRUE(Cached("A")) << "cached under the catalogue's address, not the redirect's";
+    std::size_t moved = 0;
+    for (const auto& request : server.Requests()) moved += request.path.rfind("/moved/", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(moved, 2u) << "one request at each new address";
 }
 
 TEST_F(RemoteLoaderTest, LoadsOfOneArchiveInFlightShareOneDownload) {

@@ -229,6 +229,38 @@ TEST_F(CollectionScreenTest, NavigatingAwayWithoutChangesEndsEditModeSilently) {
     EXPECT_FALSE(CardOn(Green(), "a")->DragonInSlotObject->activeSelf());
 }
 
+TEST_F(CollectionScreenTest, ActivationCentresTheRarestEggAndBetweenEqualOnesTheFirstInContentOrder) {
+    struct Case {
+        std::vector<std::pair<std::string, int>> owned;  // level 0: an egg
+        const char* centred;                             // "": nothing
+    };
+    const std::vector<Case> cases = {
+        {{{"a", 0}, {"b", 0}}, "b"},  // legendary over common
+        {{{"d", 0}, {"a", 0}}, "a"},  // two common eggs: a comes first in the content
+        {{{"a", 1}}, ""},             // a hatched dragon is no egg
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.centred);
+        ASSERT_NE(Show(c.owned), nullptr);
+        // Eggs that can hatch: enough of everything for the first level.
+        for (const auto& [letter, level] : c.owned) Wallet()->AddCurrencyAmount(Card(letter), 1000);
+        for (const char* currency : {StoreTest::kSoft, StoreTest::kHard, StoreTest::kGame}) SetAmount(currency, 1e9);
+        screen->DeActivate();
+        screen->Activate();
+        Engine::RectTransform* centred = screen->lastCentred();
+        if (std::string(c.centred).empty()) {
+            EXPECT_EQ(centred, nullptr);
+        } else {
+            DragonCardViewItem* card = CardOn(Green(), c.centred);
+            ASSERT_NE(card, nullptr);
+            ASSERT_NE(centred, nullptr);
+            EXPECT_EQ(centred->gameObject(), card->gameObject());
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(CollectionScreenTest, AnEggIsNoSlotCandidateInEditModeButOpensTheHatchDialogOutsideIt) {
     ASSERT_NE(Show({{"a", 1}, {"b", 0}}), nullptr);
     // The filling of empty slots takes the egg too; a tap on its slot takes it out.

@@ -22,6 +22,7 @@
 #include "engine/ui/Label.h"
 #include "tests/support/engine/LogLines.h"
 #include "tests/support/engine/TestPaths.h"
+#include "ui/hud/BreadCrumbs.h"
 #include "ui/hud/NavigationBars.h"
 
 namespace CollectionTest {
@@ -208,6 +209,26 @@ TEST_F(UpgradeViewsTest, TheItemShowsTheCardsStateAndItsLevelNumberButADragonsEg
         EXPECT_EQ(Shown(item->_upgradeButton->gameObject()), c.level >= 0);
         ui->DismissOverlay("OverlayDragonCardDetails");
     }
+}
+
+TEST_F(UpgradeViewsTest, AClearedItemShutsItsBadgeDownSoAPooledItemKeepsNoOldCard) {
+    BuildDragons();
+    auto card = OwnCard(Card("a"), 1);
+    UpgradeableCurrencyListViewItem* item = ShippedItem(card);
+    ASSERT_NE(item, nullptr);
+    auto* badge = item->gameObject()->GetComponent<Brasswick::UI::UIBreadCrumbUpgradeableCurrency>();
+    if (badge == nullptr) {
+        badge = item->gameObject()->AddComponent<Brasswick::UI::UIBreadCrumbUpgradeableCurrency>();
+        item->ShowUpgradeableCurrency(card);
+    }
+    auto registered = [&] {
+        const auto all = ui->Breadcrumbs();
+        return std::find(all.begin(), all.end(), badge) != all.end();
+    };
+    ASSERT_TRUE(registered()) << "the badge follows the shown card";
+    item->ClearItem();
+    EXPECT_FALSE(registered()) << "the cleared item's badge is shut down";
+    EXPECT_FALSE(badge->IsShown());
 }
 
 TEST_F(UpgradeViewsTest, ModifierValuesShowNowAndNextAndTheMaximumLevelLocksTheButton) {

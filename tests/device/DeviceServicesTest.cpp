@@ -388,6 +388,8 @@ TEST_F(Analytics, HooksThatRecordNothingAndOverridesWithoutAContentRecordNothing
     service.LogSoftCurrencyIn("mg01_currency_soft", 5, false); // no content or main object known
     service.LogVideoAdEvent("multiplier", "completed");
     service.LogClientError("message", "trace");
+    service.LogTradeConfirm("trade_1");
+    service.LogTradeCancel("trade_1");
     EXPECT_TRUE(Engine::AnalyticsSdk::Active().Recorded().empty());
     service.LogLevelComplete("s3");
     service.LogTutorialStep(2, "intro");
@@ -561,19 +563,6 @@ TEST_F(DeviceServices, AnInterstitialWithoutAManagerCompletesOnce) {
     ads->SetCompletionStatus(eAdCompletionStatus::error); // no manager: nothing to set
     ads->PreloadInterstitial();
     ads->Pause(true);
-}
-
-TEST_F(GoalReminders, EachRunningEventIsRemindedOfAtItsEndAndOneWithNoTimeLeftIsNot) {
-    service.ScheduleEventNotification({90'000, 0, -5, 1500});
-    ASSERT_EQ(manager->Pending().size(), 2u);
-    const int64_t after[] = {90'000, 1500};
-    for (size_t i = 0; i < 2; ++i) {
-        const Engine::LocalNotification& n = manager->Pending()[i]->notification;
-        EXPECT_EQ(n.title, "Event ending");
-        EXPECT_EQ(n.body, "Claim your prizes!");
-        EXPECT_EQ(n.group, "game_channel0");
-        EXPECT_EQ(n.DeliveryTime(), DateTime::LocalNow().AddMilliseconds(after[i]));
-    }
 }
 
 } // namespace DeviceServicesTest

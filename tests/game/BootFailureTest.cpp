@@ -44,6 +44,7 @@
 #include "tests/support/engine/Taps.h"
 #include "tests/support/engine/ProcessSupport.h"
 #include "tests/support/engine/TestPaths.h"
+#include "tests/support/game/InstallerBoot.h"
 #include "ui/hud/CindervaleUIService.h"
 
 namespace BootFailureTest {
@@ -135,7 +136,7 @@ struct FailureCase {
     const char* logs = "";
 };
 
-class BootFailure : public ::testing::TestWithParam<FailureCase> {
+class BootFailure : public TestSupport::InstallerBootTest<FailureCase> {
 protected:
     void SetUp() override {
         if (!KernelServicesTest::BootFiles::Available()) GTEST_SKIP() << "no app in this build, so no packed archives";
@@ -154,16 +155,8 @@ protected:
 
     // An "Installer" object with the boot scene's settings; it starts in its first frame.
     FaultyInstaller* Start() {
-        const std::string scene = TestSupport::ReadText(TestSupport::SourceDir() / "data/Resources/Scenes/Boot.json");
-        auto parsed = Engine::Json::ParseLimited(scene);
-        EXPECT_TRUE(parsed);
-        auto settings = std::make_shared<MainGameInstaller::Settings>();
-        auto read = Engine::Json::FromJson(*settings, parsed.value["objects"][0]["components"][0]["fields"]["_settings"]);
-        EXPECT_TRUE(read) << read.error;
         FaultyInstaller::fault = GetParam().fault;
-        auto* installer = Engine::GameObject::Create("Installer")->AddComponent<FaultyInstaller>();
-        installer->_settings = settings;
-        return installer;
+        return StartInstaller<FaultyInstaller>();
     }
 
     // The place of the first text command drawing `text` (or its first line, when it wraps) in a
@@ -179,11 +172,6 @@ protected:
         return found == frame.end() ? -1 : static_cast<long>(found - frame.begin());
     }
 
-    KernelServicesTest::SteppedRuntime runtime;
-    KernelServicesTest::RepositoryData data;
-    KernelServicesTest::LogRecorder log;
-    std::shared_ptr<Engine::HeadlessPlatform> _platform = std::make_shared<Engine::HeadlessPlatform>();
-    std::unique_ptr<KernelServicesTest::BootFiles> _files;
     Scratch _scratch;
 };
 

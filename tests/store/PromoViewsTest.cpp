@@ -319,12 +319,12 @@ TEST_F(PromoViewsTest, AFailedPurchaseKeepsTheDealAndTheDialogAndTakesTheWaiting
         const char* name;
         double gems;
         std::function<void()> script;
-        const char* errorDialog;  // "" : none, only logged
+        const char* errorDialog;
     };
     const Case cases[] = {
         {"not enough gems", 4, [this] { store->Answer({{"Currency", kSoft, 100}}); }, "OverlayOk"},
         {"the cloud refuses", 5, [this] { store->Fail("down"); }, "OverlayOk"},
-        {"the cloud call throws", 5, [this] { store->fault = "the line is cut"; }, ""},
+        {"the cloud call throws", 5, [this] { store->fault = "the line is cut"; }, "OverlayOk"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -50,6 +50,8 @@ TEST_F(PurchaseTest, APurchaseChecksThePriceGrantsTheCloudLinesOrSpendsNothing) 
         {"a cloud failure spends nothing", "soft_pack", 20, std::nullopt, Error::PostPurchaseFail, "boom", {}, 20, 0, 1},
         {"a real-money product is refused before anything", "gems_real_money", 0, {{{"Currency", kHard, 100}}},
          Error::PostPurchaseFail, "Real-money products cannot be bought in this build", {}, 0, 0, 0},
+        {"an in-app product that is no deal is refused, never granted free", "gems_in_app", 20,
+         {{{"Currency", kSoft, 100}}}, Error::InconsistentProductId, "Validation Purchase Error", {}, 20, 0, 0},
         {"an unknown currency spends nothing", "soft_pack", 20, {{{"Currency", kSoft, 100}, {"Currency", "gold", 5}}},
          Error::PostPurchaseFail, "reward line {Currency, gold, 5} names no currency", {}, 20, 0, 1},
         {"a negative amount spends nothing", "soft_pack", 20, {{{"Currency", kSoft, -100}}}, Error::PostPurchaseFail,

@@ -228,11 +228,10 @@ TEST_F(StoreViewTest, SectionsFollowTheOffersAndTimeSkipsNeedAnAutomatedNest) {
     EXPECT_TRUE(Section("Cards")->activeSelf());
     EXPECT_NE(Item("Cards", kEmber), nullptr) << "the day's card, named after it";
     EXPECT_NE(Text(view->gameObject(), "Scroll/Viewport/Content/CardsTitle/Refresh"), "<none>");
-    // Soft-currency packs by price: the real-money one (0.99) before the gem one (20).
+    // Soft-currency packs: the real-money one is not offered on this build, the gem one is.
     Engine::GameObject* packs = Section("Packs");
-    ASSERT_EQ(packs->transform()->childCount(), 2);
-    EXPECT_EQ(packs->transform()->GetChild(0)->gameObject()->name(), "gems_real_money");
-    EXPECT_EQ(packs->transform()->GetChild(1)->gameObject()->name(), "soft_pack");
+    ASSERT_EQ(packs->transform()->childCount(), 1);
+    EXPECT_EQ(packs->transform()->GetChild(0)->gameObject()->name(), "soft_pack");
     EXPECT_TRUE(view->active());
     view->DeActivate();
     EXPECT_EQ(packs->transform()->childCount(), 0) << "the lists are emptied when the screen goes";
@@ -309,6 +308,7 @@ TEST_F(StoreViewTest, EachProductClassAsksForItsOwnConfirmation) {
     struct Case {
         const char* product;
         const char* dialog;  // "" : none, the purchase starts at once
+        bool offered = true;  // false: neither a dialog nor a purchase
     };
     const Case cases[] = {
         {"chest_big", "OverlayPurchaseTrunk"},
@@ -316,6 +316,7 @@ TEST_F(StoreViewTest, EachProductClassAsksForItsOwnConfirmation) {
         {"soft_pack", "OverlayYesNo"},
         {"chest_free", ""},
         {"gems_offer", ""},  // the class of the banner deals
+        {"gems_real_money", "", false},  // real money: not on this build
     };
     for (const Case& c : cases) {
         int ran = 0;
@@ -327,7 +328,9 @@ TEST_F(StoreViewTest, EachProductClassAsksForItsOwnConfirmation) {
             },
             nullptr);
         EXPECT_EQ(OpenDialogs(), c.dialog) << c.product;
-        if (std::string(c.dialog).empty()) {
+        if (!c.offered) {
+            EXPECT_EQ(ran, 0) << c.product;
+        } else if (std::string(c.dialog).empty()) {
             EXPECT_EQ(ran, 1) << c.product;
             EXPECT_EQ(given, nullptr) << c.product;
         } else {

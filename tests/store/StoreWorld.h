@@ -247,6 +247,8 @@ inline const char* kStoreDatabase = R"({
       "_rewards": []}},
     {"type": "StoreProductDataAsset", "_data": {"_id": "gems_real_money", "_productClass": "HardCurrency", "_priceCurrencyCode": "RM", "_priceValue": 0.99,
       "_rewards": [{"_type": "Currency", "_key": "shrd_currency_hard", "_value": 100}]}},
+    {"type": "StoreProductDataAsset", "_data": {"_id": "gems_in_app", "_productClass": "InAppPurchase", "_priceCurrencyCode": "shrd_currency_hard", "_priceValue": 10,
+      "_rewards": [{"_type": "Currency", "_key": "mg01_currency_soft", "_value": 100}]}},
     {"type": "StoreProductDataAsset", "_data": {"_id": "lootbox", "_productClass": "Lootbox", "_priceCurrencyCode": "shrd_currency_hard", "_priceValue": 1,
       "_rewards": []}},
     {"type": "StoreProductDataAsset", "_data": {"_id": "placeholder", "_productClass": "None", "_priceCurrencyCode": "shrd_currency_hard", "_priceValue": 1,

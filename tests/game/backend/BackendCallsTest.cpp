@@ -3,6 +3,7 @@
 // small caches some of them keep.
 #include "tests/game/backend/BackendServiceTestSupport.h"
 
+#include "device/AnalyticsService.h"
 #include "kernel/TextUtility.h"
 
 #include <functional>
@@ -145,12 +146,13 @@ TEST_F(BackendCallsTest, EachCallPostsItsFieldsAndHandsBackItsField) {
          R"({"Files":[{"Name":"/Android/core","Size":12}]})",
          [](T& t) {
              return t.Outcome(t.service->ListContentManagementFiles("v3"), [](auto& r) {
-                 std::string text = std::to_string(r.size());
-                 for (const auto& f : r) text += ":" + f->Name.value_or("?");
+                 if (!r.Files) return std::string(r.Error.empty() ? "none" : "none, with a reason");
+                 std::string text = std::to_string(r.Files->size());
+                 for (const auto& f : *r.Files) text += ":" + f->Name.value_or("?");
                  return text;
              });
          },
-         "1:/Android/core", "0"},
+         "1:/Android/core", "none, with a reason"},
         {"SetKochavaPlayerData", R"({"DeviceId":"dev-1"})", "{}",
          [](T& t) { return t.Outcome(t.service->SetKochavaPlayerData("dev-1")); }, "done", "done"},
     };
@@ -332,6 +334,51 @@ TEST_F(BackendCallsTest, LinkingThePlatformMarksItsLoginFirst) {
     auto linked = service->LinkWithPlatform(false, false);
     EXPECT_EQ(Outcome(linked, [](auto& r) { return r ? std::string("result") : std::string("none"); }), "none");
     EXPECT_EQ(prefs->GetString(Service::IGNORE_PLATFORM_LOGIN_PLAYER_PREF, ""), "false");
+}
+
+// The social login standing in for one that gives a token: the game's own gives none.
+class TokenFacebook : public Brasswick::Core::FacebookService {
+public:
+    bool IsLoggedIn() const override { return loggedIn; }
+    Engine::Task<std::string> Login() override { return Engine::Task<std::string>::FromResult(token); }
+    bool loggedIn = false;
+    std::string token;
+};
+ENGINE_CLASS(TokenFacebook, Brasswick::Core::FacebookService);
+
+TEST_F(BackendCallsTest, TheSocialLoginLinksWithItsTokenAndUnlinksOnlyWhileLoggedOut) {
+    config->facebookAuthenticationSource =
+        ShippedSource<Brasswick::Core::Backend::Authenticate::FacebookAuthenticationSource>(
+            "Backend/FacebookAuthenticationSource");
+    LogIn();
+    auto none = [](auto& r) { return r ? std::string("result") : std::string("none"); };
+
+    // The game's social login gives no token: nothing is sent.
+    service->SetSocialLogin(std::make_shared<Brasswick::Core::FacebookService>());
+    auto untokened = service->LinkWithFacebook(false, false);
+    EXPECT_EQ(Outcome(untokened, none), "none");
+    EXPECT_TRUE(router.Sent("LinkFacebookAccount").empty());
+
+    auto facebook = std::make_shared<TokenFacebook>();
+    facebook->token = "fb-token-1";
+    service->SetSocialLogin(facebook);
+    router.Succeed("LinkFacebookAccount", "{}");
+    auto linked = service->LinkWithFacebook(true, false);
+    EXPECT_EQ(Outcome(linked, none), "result");
+    const auto sent = router.Sent("LinkFacebookAccount");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(BodyJson(sent[0])["AccessToken"], "fb-token-1");
+    EXPECT_EQ(BodyJson(sent[0])["ForceLink"], true);
+
+    router.Succeed("UnlinkFacebookAccount", "{}");
+    facebook->loggedIn = true;
+    auto kept = service->UnlinkFromFacebook();
+    EXPECT_EQ(Outcome(kept), "done");
+    EXPECT_TRUE(router.Sent("UnlinkFacebookAccount").empty()) << "still logged in there";
+    facebook->loggedIn = false;
+    auto unlinked = service->UnlinkFromFacebook();
+    EXPECT_EQ(Outcome(unlinked), "done");
+    EXPECT_EQ(router.Sent("UnlinkFacebookAccount").size(), 1u);
 }
 
 } // namespace

@@ -8,6 +8,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Label.h"
 #include "backend/CloudFunctionModels.h"
+#include "device/GameNotificationService.h"
+#include "localization/ScriptLocalization.h"
+#include "engine/platform/LocalNotifications.h"
 #include "events/CindervaleLiveEventService.h"
 #include "game/content/CindervaleContent.h"
 #include "game/content/CindervaleEventContent.h"
@@ -201,6 +204,54 @@ TEST_F(GameLiveEventServiceTest, AnEventStartingNowIsComingSoonAndActiveOneMilli
     EXPECT_TRUE(liveEvents->GetComingSoonEvents().empty());
     ASSERT_EQ(liveEvents->ActiveEvents().size(), 1u);
     EXPECT_EQ(liveEvents->ActiveEvents().front().InstanceId, "halloween");
+}
+
+// The end reminders scheduled for the relevant events of the schedule, checked one by one:
+// the texts, the default channel, no badge, no reschedule; the delays after the local now.
+std::vector<int64_t> ScheduledEndReminders(const ::Cindervale::CindervaleLiveEventService& liveEvents) {
+    auto* manager = Engine::GameObject::Create("NotificationsManager")->AddComponent<Engine::NotificationsManager>();
+    Brasswick::Core::CindervaleGameNotificationService notifications;
+    notifications.SetManager(manager);
+    (void)notifications.Initialize();
+    notifications.ScheduleEventNotification(liveEvents.GetRelevantEvents());
+    const Engine::DateTime localNow = Engine::DateTime::LocalNow();
+    std::vector<int64_t> delays;
+    for (const auto& pending : manager->Pending()) {
+        const Engine::LocalNotification& reminder = pending->notification;
+        EXPECT_EQ(reminder.title, Brasswick::Core::Localization::ScriptLocalization::Get("TXT_PUSHNOTE_EVENTEND_TITLE", false));
+        EXPECT_EQ(reminder.body, Brasswick::Core::Localization::ScriptLocalization::Get("TXT_PUSHNOTE_EVENTEND_DESC", false));
+        EXPECT_EQ(reminder.group, std::string(Brasswick::Core::GameNotificationService::ChannelId));
+        EXPECT_FALSE(reminder.badgeNumber.has_value());
+        EXPECT_FALSE(pending->reschedule);
+        EXPECT_TRUE(reminder.DeliveryTime().has_value());
+        if (reminder.DeliveryTime())
+            delays.push_back(static_cast<int64_t>((*reminder.DeliveryTime() - localNow).TotalMilliseconds()));
+    }
+    Engine::Object::DestroyImmediate(manager->gameObject());
+    return delays;
+}
+
+TEST_F(GameLiveEventServiceTest, TwoActiveEventsGetOneEndReminderEachAtTheirServerEnd) {
+    Enter(MainContent());
+    Schedule({Event("early", Names("halloween"), Now() - HOUR, Now() + 2 * HOUR),
+              Event("cold", Names("winter"), Now() - HOUR, Now() + 3 * HOUR)});
+    Refresh();
+    const std::vector<int64_t> delays = ScheduledEndReminders(*liveEvents);
+    ASSERT_EQ(delays.size(), 2u);
+    // The refresh took a few stepped frames off the time left.
+    EXPECT_NEAR(static_cast<double>(delays[0]), static_cast<double>(2 * HOUR), 1000.0);
+    EXPECT_NEAR(static_cast<double>(delays[1]), static_cast<double>(3 * HOUR), 1000.0);
+}
+
+TEST_F(GameLiveEventServiceTest, AnEventThatStartsLaterGetsNoEndReminder) {
+    Enter(MainContent());
+    Schedule({Event("early", Names("halloween"), Now() - HOUR, Now() + 2 * HOUR),
+              Event("later", Names("winter"), Now() + HOUR, Now() + 4 * HOUR)});
+    Refresh();
+    ASSERT_EQ(liveEvents->GetRelevantEvents().size(), 2u) << "one running, one coming soon";
+    const std::vector<int64_t> delays = ScheduledEndReminders(*liveEvents);
+    ASSERT_EQ(delays.size(), 1u);
+    EXPECT_NEAR(static_cast<double>(delays[0]), static_cast<double>(2 * HOUR), 1000.0);
 }
 
 TEST_F(GameLiveEventServiceTest, AnEndedJoinedEventIsListedOnlyInItsClaimContent) {

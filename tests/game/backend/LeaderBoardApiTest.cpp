@@ -7,6 +7,7 @@
 #include "events/leaderboard/LeaderBoardApi.h"
 #include "events/leaderboard/LeaderBoardService.h"
 #include "engine/net/HttpTransport.h"
+#include "tests/support/engine/LogLines.h"
 
 #include <fstream>
 #include <functional>
@@ -197,6 +198,22 @@ TEST_F(LeaderBoardApiTest, AnAvatarIsAnHttpsPictureOrNone) {
             EXPECT_EQ(avatar.Result()->pivot.x, 0.0f);
             EXPECT_EQ(avatar.Result()->pivot.y, 0.0f);
         }
+    }
+    // Another player's address, refused, reaches the log bounded and quoted: no line break of
+    // its own, not its whole length.
+    {
+        TestSupport::LogLines refused;
+        LeaderBoardEntryInfo row;
+        row.PlayerId = "B";
+        row.AvatarUrl = "https://pics.example/\nforged line " + std::string(9000, 'a');
+        auto avatar = row.GetAvatarSprite();
+        Finish(avatar);
+        ASSERT_EQ(refused.lines.size(), 1u);
+        const std::string& line = refused.lines[0];
+        EXPECT_LT(line.size(), 400u) << "bounded";
+        EXPECT_NE(line.find("url: \"https://pics.example/\\x0aforged line aaa"), std::string::npos) << line;
+        EXPECT_EQ(line.find('\n'), std::string::npos) << "the break is shown, not written";
+        EXPECT_EQ(line.substr(line.size() - 4), "\"...") << "quoted, and marked as cut";
     }
     Engine::HttpClient::Default().SetTransport(nullptr);
 }

@@ -12,6 +12,7 @@
 #include "device/IAnalyticsService.h"
 #include "device/BWDebug.h"
 #include "kernel/BuildInfo.h"
+#include "kernel/ISocialLogin.h"
 #include "kernel/CameraService.h"
 #include "kernel/CindervaleUserService.h"
 #include "kernel/ConfigService.h"
@@ -133,7 +134,12 @@ COMPONENT_DOUBLE(CindervaleGameplayService, GameplayService);
 PLAIN_DOUBLE(RenderingService);
 COMPONENT_DOUBLE(AdService, BaseBehaviour);
 PLAIN_DOUBLE(NavigationService);
-PLAIN_DOUBLE(FacebookService);
+class FacebookService : public ISocialLogin {
+public:
+    bool IsLoggedIn() const override { return false; }
+    Engine::Task<std::string> Login() override { return Engine::Task<std::string>::FromResult(std::string()); }
+};
+ENGINE_CLASS(FacebookService, ISocialLogin);
 class NISService : public Engine::ComponentImpl<NISService, BaseBehaviour>, public INISService {};
 ENGINE_CLASS(NISService, BaseBehaviour, INISService);
 COMPONENT_DOUBLE(AudioService, BaseBehaviour);
@@ -226,6 +232,7 @@ protected:
         FromTemplate<CindervaleUIService>(false, true);
         Bind<AnalyticsSdkService>();
         Bind<VantoraService>(true); // IPlatformProfile
+        Bind<FacebookService>(true);                        // ISocialLogin, before the backend client
         Bind<CindervaleBackendClientService>(true, true); // IUserDataStore
         FromTemplate<TicworkService>();
         Bind<CindervaleDatabaseService>(false, true);
@@ -245,7 +252,6 @@ protected:
         FromTemplate<AdService>();
         Bind<NavigationService>();
         Record(container->BindFromNewObject<ObjectPoolService>());
-        Bind<FacebookService>();
         FromTemplate<NISService>(true);
         FromTemplate<CindervaleAudioService>(false, true);
         Bind<LeaderBoardApi>(true);
