@@ -279,8 +279,6 @@ void MainGameInstaller::InstallBindings() {
     _uiService = BindFromSlot<UI::CindervaleUIService>(_settings->UIServiceTemplate, true, true);
     c.Bind<AnalyticsSdkService>();
     _vantoraService = c.Bind<VantoraService>(true);
-    // Before the backend client, which takes it as its social login.
-    c.Bind<FacebookService>(true);
     _backendClientService = c.Bind<Backend::CindervaleBackendClientService>(true, true);
     _ticworkService =
         BindFromSlot<::Cindervale::TicworkService>(_settings->TicworkServiceTemplate, false, false);
@@ -304,6 +302,8 @@ void MainGameInstaller::InstallBindings() {
     BindFromSlot<AdService>(_settings->AdServiceTemplate, true, false);
     c.Bind<UI::NavigationService>();
     c.BindFromNewObject<ObjectPoolService>();
+    // Bound after the backend client in the fixed order, so it is handed over as its social login.
+    _backendClientService->SetSocialLogin(c.Bind<FacebookService>(true));
     BindFromSlot<::Cindervale::NISService>(_settings->NISTemplate, true, false);
     BindFromSlot<::Ticwork::Cindervale::CindervaleAudioService>(_settings->AudioServiceTemplate,
                                                                                     false, true);

@@ -232,7 +232,6 @@ protected:
         FromTemplate<CindervaleUIService>(false, true);
         Bind<AnalyticsSdkService>();
         Bind<VantoraService>(true); // IPlatformProfile
-        Bind<FacebookService>(true);                        // ISocialLogin, before the backend client
         Bind<CindervaleBackendClientService>(true, true); // IUserDataStore
         FromTemplate<TicworkService>();
         Bind<CindervaleDatabaseService>(false, true);
@@ -252,6 +251,7 @@ protected:
         FromTemplate<AdService>();
         Bind<NavigationService>();
         Record(container->BindFromNewObject<ObjectPoolService>());
+        Bind<FacebookService>(true); // ISocialLogin
         FromTemplate<NISService>(true);
         FromTemplate<CindervaleAudioService>(false, true);
         Bind<LeaderBoardApi>(true);
