@@ -2,7 +2,9 @@
 // what is measured is the work): the boot from the splash scene to the end of the installer's
 // start-up, and then one idle frame of day 1, while nothing on screen changes. Both run on the
 // packed archives and data beside the built app (build the `cindervale` target first) and a
-// fresh save folder. Counters: frames the boot takes, heap allocations per idle frame, and the
+// fresh save folder. Counters: frames the boot takes; heap allocations per idle frame (all
+// threads, on average), the frame's own allocations on a frame in the middle (the median, which
+// a frame where nothing changes sets: 0) and the share of frames that allocate at all; and the
 // process's resident memory once booted.
 #include "engine/assets/DataAsset.h"
 #include "engine/assets/Resources.h"
@@ -21,6 +23,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -35,8 +38,15 @@ namespace fs = std::filesystem;
 namespace {
 
 // Every operator new of the process, counted (the benchmark's own bookkeeping included, which
-// does not allocate inside a timed loop).
+// does not allocate inside a timed loop), and those of the calling thread alone: the frame's,
+// without the save writer's.
 std::atomic<uint64_t> allocations{0};
+thread_local uint64_t threadAllocations = 0;
+
+void Count() {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    ++threadAllocations;
+}
 
 } // namespace
 
@@ -44,7 +54,7 @@ std::atomic<uint64_t> allocations{0};
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
+    Count();
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
     throw std::bad_alloc();
 }
@@ -52,7 +62,7 @@ void* operator new[](std::size_t size) { return operator new(size); }
 // The standard library's temporary buffers ask for memory without exceptions and give it back
 // through the plain delete, so these forms must come from the same malloc.
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    allocations.fetch_add(1, std::memory_order_relaxed);
+    Count();
     return std::malloc(size == 0 ? 1 : size);
 }
 void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
@@ -187,6 +197,19 @@ void BM_IdleGameFrame(benchmark::State& state) {
     }
     // The first day's opening settles (its intro and the first collections) before measuring.
     for (int i = 0; i < 300; ++i) Engine::Runtime::Instance().Step(ShippedGame::FrameMs);
+    // Ten seconds of play, frame by frame: most frames change nothing and must allocate nothing;
+    // the others save the progress made (twice a second) or announce an animation's loop.
+    constexpr int sampled = 300;
+    std::array<uint64_t, sampled> frameAllocations{};
+    for (uint64_t& made : frameAllocations) {
+        const uint64_t at = threadAllocations;
+        Engine::Runtime::Instance().Step(ShippedGame::FrameMs);
+        made = threadAllocations - at;
+    }
+    const auto allocating = std::count_if(frameAllocations.begin(), frameAllocations.end(), [](uint64_t n) { return n > 0; });
+    std::nth_element(frameAllocations.begin(), frameAllocations.begin() + sampled / 2, frameAllocations.end());
+    state.counters["quiet_frame_allocs"] = static_cast<double>(frameAllocations[sampled / 2]);
+    state.counters["allocating_frames_pct"] = 100.0 * static_cast<double>(allocating) / sampled;
     const uint64_t before = allocations.load(std::memory_order_relaxed);
     for (auto _ : state) Engine::Runtime::Instance().Step(ShippedGame::FrameMs);
     const uint64_t made = allocations.load(std::memory_order_relaxed) - before;

@@ -13,7 +13,27 @@ struct Queues {
     std::vector<MainThread::Poller> pollers;
     std::mutex postedMutex;
     std::vector<MainThread::Work> posted;
+    // Emptied buffers kept for the next frame's batches, so that draining allocates nothing
+    // once they have grown to the frame's usual work.
+    std::vector<MainThread::Work> spareBatch;
+    std::vector<MainThread::Work> spareEndBatch;
+    std::vector<MainThread::Poller> sparePollers;
+    std::vector<MainThread::Poller> spareKeep;
 };
+
+// Hands out a kept buffer (empty) and takes it back emptied.
+template <class T>
+std::vector<T> TakeSpare(std::vector<T>& spare) {
+    std::vector<T> taken;
+    taken.swap(spare);
+    taken.clear();
+    return taken;
+}
+template <class T>
+void ReturnSpare(std::vector<T>& spare, std::vector<T>&& used) {
+    used.clear();
+    if (used.capacity() > spare.capacity()) spare.swap(used);
+}
 
 Queues& Q() {
     static Queues queues;
@@ -43,7 +63,7 @@ void MainThread::RunGuarded(const Work& work) {
 
 void MainThread::RunContinuations() {
     auto& q = Q();
-    std::vector<Work> batch;
+    std::vector<Work> batch = TakeSpare(q.spareBatch);
     batch.swap(q.nextFrame);
     {
         std::lock_guard lock(q.postedMutex);
@@ -51,11 +71,12 @@ void MainThread::RunContinuations() {
         q.posted.clear();
     }
     for (auto& w : batch) RunGuarded(w);
+    ReturnSpare(q.spareBatch, std::move(batch));
 
     // Pollers added while polling are first polled in the next frame.
-    std::vector<Poller> pollers;
+    std::vector<Poller> pollers = TakeSpare(q.sparePollers);
     pollers.swap(q.pollers);
-    std::vector<Poller> keep;
+    std::vector<Poller> keep = TakeSpare(q.spareKeep);
     for (auto& p : pollers) {
         bool done = true;
         try {
@@ -67,12 +88,16 @@ void MainThread::RunContinuations() {
     }
     for (auto& p : q.pollers) keep.push_back(std::move(p));
     q.pollers.swap(keep);
+    ReturnSpare(q.sparePollers, std::move(pollers));
+    ReturnSpare(q.spareKeep, std::move(keep));
 }
 
 void MainThread::RunEndOfFrame() {
-    std::vector<Work> batch;
-    batch.swap(Q().endOfFrame);
+    auto& q = Q();
+    std::vector<Work> batch = TakeSpare(q.spareEndBatch);
+    batch.swap(q.endOfFrame);
     for (auto& w : batch) RunGuarded(w);
+    ReturnSpare(q.spareEndBatch, std::move(batch));
 }
 
 void MainThread::Clear() {

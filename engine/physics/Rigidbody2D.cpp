@@ -1,5 +1,6 @@
 #include "engine/physics/Rigidbody2D.h"
 
+#include "engine/core/ChangeCounters.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider2D.h"
@@ -123,11 +124,20 @@ void Rigidbody2D::Step(float dt) {
     }
     _hasMoveTarget = false;
 
-    // This body's colliders (on it and its children) check their contacts where it now is.
+    // This body's colliders (on it and its children) check their contacts where it now is. The
+    // list is made again only after the tree changed; a contact callback that changes it leaves
+    // this pass on the old list, whose destroyed entries read as null.
+    if (_colliderList.tree != ChangeCounters::Tree()) {
+        _colliderList.colliders.clear();
+        for (Collider2D* collider : GetComponentsInChildren<Collider2D>()) _colliderList.colliders.emplace_back(collider);
+        _colliderList.tree = ChangeCounters::Tree();
+    }
     Ref<Rigidbody2D> self(this);
-    for (Collider2D* collider : GetComponentsInChildren<Collider2D>()) {
+    for (size_t i = 0; i < _colliderList.colliders.size(); ++i) {
         if (!self) return;
-        if (collider->isActiveAndEnabled() && collider->attachedRigidbody() == this)
+        const Ref<Collider2D> entry = _colliderList.colliders[i];
+        Collider2D* collider = entry.Get();
+        if (collider != nullptr && collider->isActiveAndEnabled() && collider->attachedRigidbody() == this)
             Physics2D::UpdateContacts(collider);
     }
 }

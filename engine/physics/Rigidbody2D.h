@@ -8,10 +8,15 @@
 // position and zero velocity. After moving, the body's colliders check their contacts.
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 
 #include <concepts>
+#include <cstdint>
+#include <vector>
 
 namespace Engine {
+
+class Collider2D;
 
 enum class RigidbodyType2D { Dynamic = 0, Kinematic = 1, Static = 2 };
 enum class ForceMode2D { Force, Impulse };
@@ -87,6 +92,21 @@ private:
     float _torque = 0;
     bool _hasMoveTarget = false;
     Vector2 _moveTarget;
+
+    // The colliders on this object and its children, as of the tree counter they were listed
+    // at. A copy of the body lists its own.
+    struct ColliderList {
+        std::vector<Ref<Collider2D>> colliders;
+        uint64_t tree = 0;
+        ColliderList() = default;
+        ColliderList(const ColliderList&) {}
+        ColliderList& operator=(const ColliderList&) {
+            colliders.clear();
+            tree = 0;
+            return *this;
+        }
+    };
+    ColliderList _colliderList;
 };
 
 } // namespace Engine

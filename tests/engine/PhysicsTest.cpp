@@ -234,6 +234,37 @@ TEST_F(PhysicsTest, DisablingAColliderEndsItsContacts) {
     EXPECT_EQ(probe->journal.size(), 2u);
 }
 
+// A body checks the colliders it has when it steps, however they came and went since it last did.
+TEST_F(PhysicsTest, CollidersAddedAndRemovedUnderASteppingBodyAreCheckedAsTheyAre) {
+    Physics2D::SetGravity({0, 0});
+    GameObject* coin = GameObject::Create("Coin");
+    coin->AddComponent<CircleCollider2D>()->SetIsTrigger(true);
+    auto* probe = coin->AddComponent<ContactProbe>();
+    Rigidbody2D* player = Body("Player", {0.5f, 0});
+    FixedSteps(2);
+    EXPECT_TRUE(probe->journal.empty());
+
+    GameObject* hand = GameObject::Create("Hand");
+    hand->transform()->SetParent(player->transform());
+    hand->AddComponent<BoxCollider2D>();
+    FixedSteps(1);
+    EXPECT_EQ(probe->journal, (std::vector<std::string>{"begin Hand"}));
+
+    Object::DestroyImmediate(hand);
+    FixedSteps(2);
+    EXPECT_EQ(probe->journal, (std::vector<std::string>{"begin Hand", "end Hand"}));
+
+    GameObject* foot = GameObject::Create("Foot");
+    foot->transform()->SetParent(player->transform());
+    auto* footBox = foot->AddComponent<BoxCollider2D>();
+    footBox->SetEnabled(false);
+    FixedSteps(1);
+    EXPECT_EQ(probe->journal.size(), 2u) << "a disabled collider touches nothing";
+    footBox->SetEnabled(true);
+    FixedSteps(1);
+    EXPECT_EQ(probe->journal, (std::vector<std::string>{"begin Hand", "end Hand", "begin Foot"}));
+}
+
 // Where contacts begin: the first point of touch and the normal toward the collider that hears it.
 TEST_F(PhysicsTest, AContactBeginCarriesItsFirstPointAndNormalToEachSide) {
     Physics2D::SetGravity({0, 0});

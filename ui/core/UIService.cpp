@@ -279,11 +279,22 @@ Engine::Task<void> UIService::Initialize() { return Engine::Task<void>::Complete
 
 void UIService::Tick() {
     if (ViewBase* active = ActiveViewPair.second.Get()) active->UpdateView();
+    std::vector<Engine::Ref<OverlayBase>> nested;
+    std::vector<Engine::Ref<OverlayBase>>& overlays = _ticking ? nested : _tickOverlays;
+    struct Ticking {
+        bool& flag;
+        bool outer;
+        ~Ticking() {
+            if (outer) flag = false;
+        }
+    } ticking{_ticking, !_ticking};
+    _ticking = true;
     for (const auto* list : {&permanentDialogs, &ActiveDialogs}) {
-        const auto overlays = *list;
+        overlays.assign(list->begin(), list->end());
         for (const auto& overlay : overlays)
             if (OverlayBase* o = overlay.Get()) o->UpdateView();
     }
+    overlays.clear();
 }
 
 void UIService::RegisterUIBreadCrumb(UIBreadCrumbBase* breadCrumb) {

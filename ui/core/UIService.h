@@ -174,6 +174,10 @@ private:
     // Every view loaded, registered under a name or not: they all vote on navigation.
     std::vector<Engine::Ref<ViewBase>> _loadedViews;
     std::vector<Engine::Ref<UIBreadCrumbBase>> _breadcrumbs;
+    // The overlays a tick updates, copied because an update may open or dismiss overlays; kept
+    // between ticks so that a tick allocates nothing. A tick inside a tick copies on its own.
+    std::vector<Engine::Ref<OverlayBase>> _tickOverlays;
+    bool _ticking = false;
 };
 ENGINE_CLASS(UIService, Core::BaseBehaviour, Core::IInitializable, Core::ITickable);
 
