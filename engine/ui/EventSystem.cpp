@@ -1,11 +1,14 @@
 #include "engine/ui/EventSystem.h"
 
+#include "engine/core/ChangeCounters.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputEvents.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiInput.h"
 
@@ -21,9 +24,73 @@ std::vector<EventSystem*>& Systems() {
     return systems;
 }
 
-bool InClip(const UiDrawItem& item, const Vector2& p) {
-    if (!item.clipped) return true;
-    const Rect& c = item.clip;
+// What raycasts walk: the graphics under canvases that take raycasts, back to front, with the
+// masks their clips come from. Kept until the tree, the layout or a canvas's sorting changes;
+// the clips themselves are measured at each raycast, so moving a mask needs no new list.
+struct RaycastTargets {
+    struct CanvasSorting {
+        const Canvas* canvas = nullptr;
+        bool overrideSorting = false;
+        int order = 0;
+        int layer = 0;
+        bool operator==(const CanvasSorting&) const = default;
+    };
+    std::vector<UiDrawItem> items;
+    std::vector<UiClipNode> clipNodes;
+    std::vector<CanvasSorting> canvases;
+    uint64_t tree = 0;
+    uint64_t layout = 0;
+};
+
+RaycastTargets& Targets() {
+    static RaycastTargets targets;
+    return targets;
+}
+
+RaycastTargets::CanvasSorting SortingOf(const Canvas* c) {
+    return {c, c->overrideSorting(), c->sortingOrder(), c->sortingLayerValue()};
+}
+
+bool SortingUnchanged(const RaycastTargets& targets) {
+    const auto& active = Canvas::ActiveCanvases();
+    if (active.size() != targets.canvases.size()) return false;
+    for (size_t i = 0; i < active.size(); ++i)
+        if (!(SortingOf(active[i]) == targets.canvases[i])) return false;
+    return true;
+}
+
+const RaycastTargets& CurrentTargets() {
+    RaycastTargets& targets = Targets();
+    if (targets.tree == ChangeCounters::Tree() && targets.layout == ChangeCounters::Layout() && SortingUnchanged(targets))
+        return targets;
+    UiDrawList::Collect(targets.items, &targets.clipNodes);
+    std::erase_if(targets.items, [](const UiDrawItem& item) { return !item.blocksRaycasts; });
+    targets.canvases.clear();
+    for (const Canvas* c : Canvas::ActiveCanvases()) targets.canvases.push_back(SortingOf(c));
+    targets.tree = ChangeCounters::Tree();
+    targets.layout = ChangeCounters::Layout();
+    return targets;
+}
+
+// The clip of a node as it is now: its mask's screen rect within the clip of the node around it.
+bool ClipNow(const std::vector<UiClipNode>& nodes, int node, Rect& clip) {
+    const UiClipNode& n = nodes[static_cast<size_t>(node)];
+    Rect own;
+    if (!Mask::ClipRectOf(n.mask, own)) return false;
+    if (n.parent < 0) {
+        clip = own;
+        return true;
+    }
+    Rect outer;
+    if (!ClipNow(nodes, n.parent, outer)) return false;
+    Mask::Intersect(outer, own, clip);
+    return true;
+}
+
+bool InClip(const std::vector<UiClipNode>& nodes, const UiDrawItem& item, const Vector2& p) {
+    if (item.clipNode < 0) return true;
+    Rect c;
+    if (!ClipNow(nodes, item.clipNode, c)) return true;
     return p.x >= c.xMin() && p.x <= c.xMax() && p.y >= c.yMin() && p.y <= c.yMax();
 }
 
@@ -66,12 +133,11 @@ void EventSystem::SetScreenDpi(float dpi) {
 
 std::vector<RaycastResult> EventSystem::RaycastAll(const Vector2& screenPoint) {
     LayoutRebuilder::RebuildDirty();
-    std::vector<UiDrawItem> items;
-    UiDrawList::Collect(items);
+    const RaycastTargets& targets = CurrentTargets();
     std::vector<RaycastResult> hits;
-    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+    for (auto it = targets.items.rbegin(); it != targets.items.rend(); ++it) {
         Graphic* g = it->graphic;
-        if (!g->raycastTarget() || !it->blocksRaycasts || !InClip(*it, screenPoint)) continue;
+        if (!g->raycastTarget() || !InClip(targets.clipNodes, *it, screenPoint)) continue;
         if (!g->Raycast(screenPoint)) continue;
         hits.push_back(RaycastResult{Ref<GameObject>(g->gameObject()), g, it->canvas});
     }

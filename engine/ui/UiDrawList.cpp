@@ -41,8 +41,9 @@ CanvasGroup::Effect Down(const Transform* t, CanvasGroup::Effect effect) {
 struct Collector {
     std::vector<UiDrawItem>& out;
     Canvas* batch;
+    std::vector<UiClipNode>* clipNodes;
 
-    void Visit(const Transform* t, CanvasGroup::Effect effect, bool clipped, Rect clip, bool isBatchRoot) {
+    void Visit(const Transform* t, CanvasGroup::Effect effect, bool clipped, Rect clip, int clipNode, bool isBatchRoot) {
         const GameObject* go = t->gameObject();
         if (!go->activeInHierarchy()) return;
         if (!isBatchRoot) {
@@ -58,7 +59,7 @@ struct Collector {
         const bool hidden = Mask::HidesOwnGraphic(t);
         ForEachComponent<Graphic>(*go, [&](Graphic* g) {
             if (g->isActiveAndEnabled())
-                out.push_back(UiDrawItem{g, batch, effect.alpha, effect.blocksRaycasts, !hidden, clipped, clip});
+                out.push_back(UiDrawItem{g, batch, effect.alpha, effect.blocksRaycasts, !hidden, clipped, clip, clipNode});
         });
         if (Rect own; Mask::ClipRectOf(t, own)) {
             if (clipped)
@@ -66,8 +67,12 @@ struct Collector {
             else
                 clip = own;
             clipped = true;
+            if (clipNodes != nullptr) {
+                clipNodes->push_back(UiClipNode{t, clipNode});
+                clipNode = static_cast<int>(clipNodes->size()) - 1;
+            }
         }
-        for (int i = 0, n = t->childCount(); i < n; ++i) Visit(t->GetChild(i), effect, clipped, clip, false);
+        for (int i = 0, n = t->childCount(); i < n; ++i) Visit(t->GetChild(i), effect, clipped, clip, clipNode, false);
     }
 };
 
@@ -99,15 +104,16 @@ std::vector<Canvas*> UiDrawList::SortedBatches() {
     return out;
 }
 
-void UiDrawList::Collect(std::vector<UiDrawItem>& out) {
+void UiDrawList::Collect(std::vector<UiDrawItem>& out, std::vector<UiClipNode>* clipNodes) {
     out.clear();
-    for (Canvas* batch : SortedBatches()) CollectBatch(batch, out);
+    if (clipNodes != nullptr) clipNodes->clear();
+    for (Canvas* batch : SortedBatches()) CollectBatch(batch, out, clipNodes);
 }
 
-void UiDrawList::CollectBatch(Canvas* batch, std::vector<UiDrawItem>& out) {
+void UiDrawList::CollectBatch(Canvas* batch, std::vector<UiDrawItem>& out, std::vector<UiClipNode>* clipNodes) {
     const Transform* root = batch->transform();
     const CanvasGroup::Effect above = CanvasGroup::Resolve(root->parent());
-    Collector{out, batch}.Visit(root, above, false, Rect{}, true);
+    Collector{out, batch, clipNodes}.Visit(root, above, false, Rect{}, -1, true);
 }
 
 } // namespace Engine

@@ -11,6 +11,7 @@ namespace Engine {
 
 class Canvas;
 class Graphic;
+class Transform;
 
 struct UiDrawItem {
     Graphic* graphic = nullptr;
@@ -22,15 +23,28 @@ struct UiDrawItem {
     bool visible = true;
     bool clipped = false;
     Rect clip;
+    // The innermost mask clipping it, as an index into the clip nodes Collect was given (-1:
+    // none, or none were asked for).
+    int clipNode = -1;
+};
+
+// A mask on the way down to a graphic: its transform, and the node of the mask around it (-1 at
+// the outermost). A clip is the mask's screen rect cut by its parent node's clip, so one kept
+// list of nodes gives every item's clip again after things moved.
+struct UiClipNode {
+    const Transform* mask = nullptr;
+    int parent = -1;
 };
 
 class UiDrawList {
 public:
     // Canvases that start a batch (roots and those overriding sorting), back to front.
     static std::vector<Canvas*> SortedBatches();
-    static void Collect(std::vector<UiDrawItem>& out);
-    // Appends the graphics of one batch (a canvas of SortedBatches).
-    static void CollectBatch(Canvas* batch, std::vector<UiDrawItem>& out);
+    // With `clipNodes`, also lists the masks the items' clips come from (the list is refilled).
+    static void Collect(std::vector<UiDrawItem>& out, std::vector<UiClipNode>* clipNodes = nullptr);
+    // Appends the graphics of one batch (a canvas of SortedBatches), and their masks to
+    // `clipNodes` when given.
+    static void CollectBatch(Canvas* batch, std::vector<UiDrawItem>& out, std::vector<UiClipNode>* clipNodes = nullptr);
 };
 
 } // namespace Engine

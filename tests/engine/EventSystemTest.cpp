@@ -365,6 +365,79 @@ TEST_F(EventSystemTest, MaskClipsRaycasts) {
     EXPECT_EQ(clicks, std::vector<std::string>{"Wide"});
 }
 
+// What a tap reaches is worked out again after whatever changed since the last tap: the list
+// raycasts walk is kept between frames, so each of these must reach it.
+struct LaterChangeCase {
+    const char* name;
+    // Builds the widgets and returns the change made after the first tap.
+    std::function<std::function<void()>(EventSystemTest&)> build;
+    Vector2 at;
+    const char* before;
+    const char* after; // "" for nothing
+};
+
+class LaterChangeTest : public EventSystemTest, public ::testing::WithParamInterface<LaterChangeCase> {};
+
+TEST_P(LaterChangeTest, TheNextTapSeesTheChange) {
+    const std::function<void()> change = GetParam().build(*this);
+    Tap(GetParam().at);
+    EXPECT_EQ(clicks, std::vector<std::string>{GetParam().before});
+    clicks.clear();
+    change();
+    Tap(GetParam().at);
+    const std::string after = GetParam().after;
+    EXPECT_EQ(clicks, after.empty() ? std::vector<std::string>{} : std::vector<std::string>{after});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, LaterChangeTest,
+    ::testing::Values(
+        LaterChangeCase{"MaskMovedAwayWhileTheButtonStays",
+                        [](EventSystemTest& t) -> std::function<void()> {
+                            RectTransform* window = EventSystemTest::Place(
+                                RectTransform::Create("Window", CanvasNamed("Canvas")), Rect(0, 0, 200, 200));
+                            window->gameObject()->AddComponent<RectMask2D>();
+                            Button* wide = t.MakeButton("Wide", window, Rect(100, 50, 300, 100));
+                            return [window, wide] {
+                                window->SetLocalPosition(window->localPosition() + Vector3(150, 0, 0));
+                                wide->transform()->SetLocalPosition(wide->transform()->localPosition() -
+                                                                    Vector3(150, 0, 0));
+                            };
+                        },
+                        {120, 100}, "Wide", ""},
+        LaterChangeCase{"CanvasSortingOrderRaised",
+                        [](EventSystemTest& t) -> std::function<void()> {
+                            RectTransform* first = CanvasNamed("First", 1);
+                            t.MakeButton("A", first);
+                            t.MakeButton("B", CanvasNamed("Second", 2));
+                            return [first] { first->GetComponent<Canvas>()->SetSortingOrder(3); };
+                        },
+                        {200, 150}, "B", "A"},
+        LaterChangeCase{"NestedCanvasStartsOverridingSorting",
+                        [](EventSystemTest& t) -> std::function<void()> {
+                            RectTransform* nested = NestedCanvas(CanvasNamed("Root", 5), false, 1);
+                            t.MakeButton("B", nested);
+                            t.MakeButton("A", CanvasNamed("Middle", 3));
+                            return [nested] { nested->GetComponent<Canvas>()->SetOverrideSorting(true); };
+                        },
+                        {200, 150}, "B", "A"},
+        LaterChangeCase{"ButtonAddedOnTop",
+                        [](EventSystemTest& t) -> std::function<void()> {
+                            RectTransform* canvas = CanvasNamed("Canvas");
+                            t.MakeButton("A", canvas);
+                            return [&t, canvas] { t.MakeButton("B", canvas); };
+                        },
+                        {200, 150}, "A", "B"},
+        LaterChangeCase{"ButtonOnTopDestroyed",
+                        [](EventSystemTest& t) -> std::function<void()> {
+                            RectTransform* canvas = CanvasNamed("Canvas");
+                            t.MakeButton("A", canvas);
+                            Button* b = t.MakeButton("B", canvas);
+                            return [b] { Object::DestroyImmediate(b->gameObject()); };
+                        },
+                        {200, 150}, "B", "A"}),
+    [](const ::testing::TestParamInfo<LaterChangeCase>& info) { return std::string(info.param.name); });
+
 TEST_F(EventSystemTest, PointerOverUiTracksWhatIsUnderThePointer) {
     RectTransform* canvas = MakeCanvas("Canvas");
     MakeButton("Button", canvas);
