@@ -224,8 +224,11 @@ std::shared_ptr<IGeneratorEntity> CollectFromGeneratorPlayerEvent::generatorEnti
     return std::dynamic_pointer_cast<IGeneratorEntity>(baseCollectorEntity());
 }
 
-int64_t CollectFromGeneratorPlayerEvent::AutoCollectPeriod() const {
-    const auto* generator = dynamic_cast<const IGeneratorEntity*>(baseCollectorEntity().get());
+const IGeneratorEntity* CollectFromGeneratorPlayerEvent::Generator() const {
+    return dynamic_cast<const IGeneratorEntity*>(baseCollectorEntity().get());
+}
+
+int64_t CollectFromGeneratorPlayerEvent::AutoCollectPeriod(const IGeneratorEntity* generator) {
     if (!generator || !generator->IsAutomated() || generator->generatorStateType() != GeneratorStateType::AutoCollect)
         return 0;
     std::shared_ptr<IGeneratorState> current = generator->generatorState();
@@ -235,7 +238,10 @@ int64_t CollectFromGeneratorPlayerEvent::AutoCollectPeriod() const {
 }
 
 void CollectFromGeneratorPlayerEvent::RestartProduction(IBaseCollectorEntitySavedData& saved, int64_t start) {
-    const int64_t period = AutoCollectPeriod();
+    // Apply restarts right after working out the start, with nothing run in between: the
+    // period found then still holds.
+    const int64_t period = _periodFound ? _foundPeriod : AutoCollectPeriod(Generator());
+    _periodFound = false;
     const int64_t since = EconomyMath::SaturatingSubtract(start, saved.timeStarted());
     if (period > 0 && since >= 0 && since % period == 0) {
         saved.ContinueProduction(start);
@@ -246,10 +252,12 @@ void CollectFromGeneratorPlayerEvent::RestartProduction(IBaseCollectorEntitySave
 
 int64_t CollectFromGeneratorPlayerEvent::CalculateProductionTimestamp() {
     const int64_t now = Now();
-    const int64_t period = AutoCollectPeriod();
+    const IGeneratorEntity* generator = Generator();
+    const int64_t period = AutoCollectPeriod(generator);
+    _foundPeriod = period;
+    _periodFound = true;
     if (period == 0)
         return now;
-    std::shared_ptr<IGeneratorEntity> generator = generatorEntity();
     const int64_t elapsed = EconomyMath::SaturatingSubtract(now, generator->generatorEntitySavedData()->timeStarted());
     // No period to count in, or a start after now (the clock went back): the
     // next period starts now.

@@ -161,9 +161,14 @@ protected:
     void RestartProduction(IBaseCollectorEntitySavedData& saved, int64_t start) override;
 
 private:
+    const IGeneratorEntity* Generator() const;
     // The auto-collect period of a generator collecting from its auto-collect
-    // state; 0 otherwise.
-    int64_t AutoCollectPeriod() const;
+    // state; 0 otherwise (and for no generator).
+    static int64_t AutoCollectPeriod(const IGeneratorEntity* generator);
+
+    // The period CalculateProductionTimestamp found, for the restart that follows it.
+    int64_t _foundPeriod = 0;
+    bool _periodFound = false;
 };
 ENGINE_CLASS(CollectFromGeneratorPlayerEvent, CollectFromBaseCollectorPlayerEvent);
 

@@ -42,6 +42,9 @@ struct Registry {
     std::recursive_mutex mutex;
     std::vector<TypeInfo*> all;
     std::unordered_map<std::string, std::vector<TypeInfo*>> byMangledName;
+    // Types found by their type_info before, by its address: a look-up by name builds a string.
+    // Types are never unregistered, so what is found stays true.
+    std::unordered_map<const std::type_info*, const TypeInfo*> byRttiAddress;
 };
 
 // Never destroyed: types may be queried from other statics' destructors.
@@ -294,12 +297,16 @@ TypeId Types::FindByName(std::string_view name) {
 TypeId Types::FindByRtti(const std::type_info& rtti) {
     Registry& registry = TheRegistry();
     std::lock_guard lock(registry.mutex);
+    if (auto known = registry.byRttiAddress.find(&rtti); known != registry.byRttiAddress.end())
+        return TypeResolver::IdOf(known->second);
     auto it = registry.byMangledName.find(rtti.name());
     if (it == registry.byMangledName.end())
         return {};
     for (const TypeInfo* info : it->second)
-        if (*info->rtti == rtti)
+        if (*info->rtti == rtti) {
+            registry.byRttiAddress.emplace(&rtti, info);
             return TypeResolver::IdOf(info);
+        }
     return {};
 }
 
