@@ -163,16 +163,15 @@ void SkeletonAnimatorBase::Update() {
 }
 
 void SkeletonAnimatorBase::SendActorStateMessage(Engine::TrackEntry& entry, bool isEntrance) {
-    if (!_activeAnimationParams || entry.AnimationName() != _activeAnimationParams->AnimNameWithPrecursor()) return;
+    if (!_activeAnimationParams || !_activeAnimationParams->IsAnimNameWithPrecursor(entry.AnimationName())) return;
     INISActor* actor = nullptr;
     for (Engine::Transform* t = transform(); t != nullptr && actor == nullptr; t = t->parent()) {
         Engine::GameObject* object = t->gameObject();
         for (int i = 0; i < object->componentCount() && actor == nullptr; ++i)
             actor = dynamic_cast<INISActor*>(object->GetComponentAt(i));
     }
-    Messenger::Broadcast<INISActor*, eActorState, bool>(
-        MessageConstants::Name(MessageConstants::eMessageConstant::ActorStateChanged), actor, GetActiveActorState(),
-        isEntrance);
+    static const std::string message = MessageConstants::Name(MessageConstants::eMessageConstant::ActorStateChanged);
+    Messenger::Broadcast<INISActor*, eActorState, bool>(message, actor, GetActiveActorState(), isEntrance);
 }
 
 void SkeletonAnimatorBase::SkeletonAnimationState_Start(Engine::TrackEntry& entry) {

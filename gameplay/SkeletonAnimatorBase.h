@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace Brasswick::Core::Gameplay {
 
@@ -57,6 +58,12 @@ public:
 
         std::string PosePrecursorString() const { return Cindervale::ActionEnum::PrecursorFromPose(Pose); }
         std::string AnimNameWithPrecursor() const { return PosePrecursorString() + AnimationName; }
+        // name == AnimNameWithPrecursor(), without building that text.
+        bool IsAnimNameWithPrecursor(std::string_view name) const {
+            const std::string precursor = PosePrecursorString();
+            return name.size() == precursor.size() + AnimationName.size() && name.starts_with(precursor) &&
+                   name.substr(precursor.size()) == AnimationName;
+        }
     };
     // The message's bus arguments.
     using ActorStateMessage = std::tuple<INISActor*, eActorState, bool>;

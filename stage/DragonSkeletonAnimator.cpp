@@ -88,11 +88,12 @@ DragonSkeletonAnimator::eAction DragonSkeletonAnimator::GetActiveAction() const 
 
 void DragonSkeletonAnimator::Announce(Engine::TrackEntry& entry, bool started) {
     const AnimationParameters* active = ActiveAnimationParams();
-    if (active == nullptr || entry.AnimationName() != active->AnimNameWithPrecursor()) return;
+    if (active == nullptr || !active->IsAnimNameWithPrecursor(entry.AnimationName())) return;
     auto* actor = GetComponentInParent<CindervaleNISActorInstance>(true);
-    Brasswick::Core::Messenger::Broadcast<CindervaleNISActorInstance*, eAction, bool>(
-        MessageConstants::Name(MessageConstants::eMessageConstant::DragonAnimationStateChanged), actor,
-        GetActiveAction(), started);
+    static const std::string message =
+        MessageConstants::Name(MessageConstants::eMessageConstant::DragonAnimationStateChanged);
+    Brasswick::Core::Messenger::Broadcast<CindervaleNISActorInstance*, eAction, bool>(message, actor, GetActiveAction(),
+                                                                                      started);
 }
 
 void DragonSkeletonAnimator::SkeletonAnimationState_Start(Engine::TrackEntry& entry) {

@@ -289,6 +289,26 @@ TEST_F(Animation, TheMainAnimationAnnouncesItsStartAndEachLoopButTheIntroDoesNot
     EXPECT_EQ(messages, (std::vector<std::string>{"Happy+", "Happy-"}));
 }
 
+// A track is the active animation's when its name is the pose's precursor and the animation's
+// name, whole.
+TEST(AnimationParameters, ATrackNameMatchesThePosesPrecursorAndTheNameWhole) {
+    using Pose = Cindervale::ActionEnum::ePose;
+    struct Case {
+        Pose pose;
+        const char* track;
+        bool matches;
+    };
+    for (const Case& c : {Case{Pose::None, "Joy", true}, Case{Pose::None, "Joy2", false}, Case{Pose::None, "Jo", false},
+                          Case{Pose::FaceCamera, "Front_Joy", true}, Case{Pose::FaceCamera, "Joy", false},
+                          Case{Pose::FaceCamera, "3Quarter_Joy", false}, Case{Pose::ThreeQuarters, "3Quarter_Joy", true},
+                          Case{Pose::ThreeQuarters, "3Quarter_Jo", false}, Case{Pose::ThreeQuarters, "", false}}) {
+        SkeletonAnimatorBase::AnimationParameters record;
+        record.AnimationName = "Joy";
+        record.Pose = c.pose;
+        EXPECT_EQ(record.IsAnimNameWithPrecursor(c.track), c.matches) << c.track;
+    }
+}
+
 TEST_F(Animation, AFrozenChangeShowsItsMomentStillAndTheNextPlaysOn) {
     animator->FreezeAnimationAtTime(0.5f);
     animator->SetState(S::Exit, Cindervale::ActionEnum::ePose::None);
