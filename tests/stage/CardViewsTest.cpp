@@ -143,6 +143,29 @@ TEST_F(CardViews, ADragonRewardShowsRarityForEpicAndUpNewForAnEggAndFillsItsCard
     }
 }
 
+TEST_F(CardViews, EveryShippedRewardsDialogWiresTheCardsParts) {
+    for (const char* dialog : {"OverlayRewards", "OverlayRewardsSummary", "OverlayAscensionRewards"}) {
+        SCOPED_TRACE(dialog);
+        auto shipped = Engine::Template::Load(std::string("Prefabs/UI/Overlays/") + dialog);
+        ASSERT_NE(shipped, nullptr);
+        auto* list = shipped->root()->GetComponentInChildren<Brasswick::UI::CindervaleRewardListView>(true);
+        ASSERT_NE(list, nullptr);
+        auto* dragon = dynamic_cast<Brasswick::UI::DragonRewardListViewItem*>(list->DragonRewardTemplate.Get());
+        auto* nest = dynamic_cast<Brasswick::UI::AttractionRewardListViewItem*>(list->AttractionRewardTemplate.Get());
+        auto* currency = dynamic_cast<Brasswick::UI::CurrencyRewardListViewItem*>(list->CurrencyRewardTemplate.Get());
+        ASSERT_TRUE(dragon && nest && currency);
+        ASSERT_NE(dragon->DragonCardView.Get(), nullptr);
+        EXPECT_NE(CardBar(dynamic_cast<Cindervale::UpgradeableCurrencyListViewItem*>(dragon->DragonCardView->UpgradeableItem.Get())),
+                  nullptr);
+        ASSERT_EQ(dragon->RarityTextObjects.size(), 1u);
+        EXPECT_NE(dragon->RarityTextObjects.front().Get(), nullptr);
+        EXPECT_NE(dragon->NewTag.Get(), nullptr);
+        EXPECT_NE(nest->AttractionCardView.Get(), nullptr);
+        ASSERT_EQ(currency->ImagesToColor.size(), 1u);
+        EXPECT_NE(currency->ImagesToColor.front().Image.Get(), nullptr);
+    }
+}
+
 TEST_F(CardViews, ANestRewardShowsItsNestOnTheCardAndAnUnknownNestOnlyLogs) {
     EnterStage();
     auto* item = RevealAlone<Brasswick::UI::AttractionRewardListViewItem>("mg01_card_generator02", 1);
