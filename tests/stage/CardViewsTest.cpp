@@ -17,10 +17,11 @@
 #include "engine/core/Template.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
 #include "game/content/RewardData.h"
 #include "store/CardStoreInfo.h"
 #include "store/StoreListItems.h"
-#include "tests/stage/StageWorldSupport.h"
+#include "tests/stage/StageWindowSupport.h"
 #include "ui/hud/RewardListViewItem.h"
 #include "ui/hud/RewardOverlay.h"
 #include "ui/widgets/FillableBar.h"
@@ -312,6 +313,55 @@ TEST_F(CardViews, ACardStoreItemShowsTheCardsLevelWithTheOffersOffsetUntilCleare
         ASSERT_NE(shipped, nullptr) << name;
         EXPECT_NE(shipped->_upgradeableItem.Get(), nullptr) << name;
     }
+}
+
+// The dragon reward card drawn in a real 540x960 window: this executable runs again under Xvfb,
+// limited to this test, and reads a screenshot of the revealed card. Skipped where Xvfb is missing.
+class CardViewsWindow : public InWindow<CardViews> {
+protected:
+    CardViewsWindow() : InWindow("CINDERVALE_CARD_WINDOW_INNER", "card-views") {}
+
+    // The pixels of the object's screen box that `match` accepts.
+    template <class Match>
+    static int Count(const AppTests::Screenshot& shot, const Engine::GameObject* object, Match match, int* area = nullptr) {
+        const Engine::Rect r = object->GetComponent<Engine::RectTransform>()->GetScreenRect();
+        int n = 0, all = 0;
+        for (int y = shot.h - static_cast<int>(r.yMax()); y < shot.h - static_cast<int>(r.yMin()); ++y)
+            for (int x = static_cast<int>(r.xMin()); x < static_cast<int>(r.xMax()); ++x, ++all)
+                if (x >= 0 && y >= 0 && x < shot.w && y < shot.h && match(shot.At(x, y))) ++n;
+        if (area) *area = all;
+        return n;
+    }
+
+    void DrawTheLegendaryEgg() {
+        ASSERT_EQ(platform->WindowSize(), (Engine::ScreenPoint{540, 960}));
+        EnterStage();
+        SetAmount(kLegendaryCard, 2);
+        auto* item = RevealAlone<Brasswick::UI::DragonRewardListViewItem>(kLegendaryCard, 1);
+        ASSERT_NE(item, nullptr);
+        StepSeconds(2.0f);
+        const AppTests::Screenshot shot = Shot("legendary-egg");
+        ASSERT_GT(shot.w, 0);
+        auto red = [](uint32_t rgb) { return ((rgb >> 16) & 0xFF) > 180 && ((rgb >> 8) & 0xFF) < 110; };
+        int area = 0;
+        EXPECT_GT(Count(shot, item->NewTag.Get(), red, &area), area / 2) << "the new tag is drawn";
+        constexpr uint32_t card = 0x7A3E9E;  // the shipped dragon card's background
+        Engine::GameObject* rarity = item->RarityTextObjects.front()->gameObject();
+        EXPECT_GT(Count(shot, rarity, [card](uint32_t rgb) { return rgb != card; }), 40) << "the rarity is written";
+        auto* level = dynamic_cast<Cindervale::UpgradeableCurrencyListViewItem*>(item->DragonCardView->UpgradeableItem.Get());
+        Brasswick::UI::FillableBar* bar = CardBar(level);
+        ASSERT_NE(bar, nullptr);
+        auto green = [](uint32_t rgb) { return ((rgb >> 8) & 0xFF) > 180 && ((rgb >> 16) & 0xFF) < 140; };
+        const int filled = Count(shot, bar->gameObject(), green, &area);
+        EXPECT_NEAR(static_cast<double>(filled) / area, 2.0 / bar->MaxValueDouble(), 0.1) << "the bar shows the cards held";
+    }
+};
+
+TEST_F(CardViewsWindow, ALegendaryEggsRewardCardIsDrawnWithItsTagRarityAndBar) {
+    if (IsInnerRun())
+        DrawTheLegendaryEgg();
+    else
+        RunInnerUnderXvfb("CardViewsWindow.ALegendaryEggsRewardCardIsDrawnWithItsTagRarityAndBar");
 }
 
 } // namespace
