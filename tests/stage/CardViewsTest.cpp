@@ -144,7 +144,7 @@ TEST_F(CardViews, ADragonRewardShowsRarityForEpicAndUpNewForAnEggAndFillsItsCard
     }
 }
 
-TEST_F(CardViews, EveryShippedRewardsDialogWiresTheCardsParts) {
+TEST_F(CardViews, EveryShippedRewardsDialogWiresItsCardsLabelsTagBarAndColours) {
     for (const char* dialog : {"OverlayRewards", "OverlayRewardsSummary", "OverlayAscensionRewards"}) {
         SCOPED_TRACE(dialog);
         auto shipped = Engine::Template::Load(std::string("Prefabs/UI/Overlays/") + dialog);
