@@ -123,8 +123,10 @@ void DragonCardDetailView::UpdateGameCurrencyRequirements() {
     TicworkService* bridge = _ticworkService.Get();
     std::shared_ptr<Ticwork::ICurrency> game =
         bridge ? bridge->GetCurrencyFromTag(CategoryEnums::eTagCategory::shrd_tag_currency_game) : nullptr;
+    const double owned = game ? game->Get() : 0.0;
     bar->SetMaxValue(cost);
-    bar->SetCurrentValue(game ? game->Get() : 0.0);
+    bar->SetCurrentValue(owned);
+    UpgradeableImage.Apply(owned >= cost);
 }
 
 void DragonCardDetailView::SetButton(eAction action, bool interactable) {

@@ -14,6 +14,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/io/JsonRecord.h"
 #include "collection/DragonCardView.h"
+#include "collection/RequirementListView.h"
 #include "kernel/InjectAttribute.h"
 #include "ui/core/ViewBase.h"
 #include "ui/hud/NavigationBars.h"
@@ -57,10 +58,12 @@ public:
     Engine::Ref<Engine::GameObject> UpgradeAvailableObject;
     Engine::Ref<Engine::GameObject> UpgradeUnavailableObject;
     Engine::Ref<Brasswick::UI::TicworkFillableBar> CostRequirementFillableBar;
+    // Tinted by whether the game currency covers the nest's automation cost.
+    UpgradeableImageColorPair UpgradeableImage;
 
     ENGINE_JSON_FIELDS(DragonCardDetailView, Brasswick::UI::OverlayBase, DetailsItem, RequirementsText, SelectedButton,
                        ButtonText, CheckAutomation, AutomationCostView, ParticleParent, UpgradeAvailableObject,
-                       UpgradeUnavailableObject, CostRequirementFillableBar)
+                       UpgradeUnavailableObject, CostRequirementFillableBar, UpgradeableImage)
 
     static void DeclareInjectedFields(Brasswick::Core::InjectedFields<DragonCardDetailView>& fields);
 

@@ -90,6 +90,14 @@ void DragonRarityView::Initialize(const std::shared_ptr<Ticwork::ICurrency>& cur
     FillList(marks, true, false);
 }
 
+// ---- card colours -----------------------------------------------------------------
+
+void ImageColourPair::ColourAll(const std::vector<ImageColourPair>& pairs, const std::vector<Engine::Color>& colours) {
+    for (const ImageColourPair& pair : pairs)
+        if (pair.Image && pair.ColourIndex >= 0 && static_cast<size_t>(pair.ColourIndex) < colours.size())
+            pair.Image->SetColor(colours[static_cast<size_t>(pair.ColourIndex)]);
+}
+
 // ---- card item --------------------------------------------------------------------
 
 void DragonCardViewItem::DeclareInjectedFields(Brasswick::Core::InjectedFields<DragonCardViewItem>& fields) {
@@ -201,9 +209,10 @@ void DragonCardViewItem::InitializeDragonImage() {
         std::optional<Engine::Sprite> sprite = images ? images->GetDragonPortrait(name) : std::nullopt;
         if (sprite) image->SetSprite(sprite->qualifiedName());
         image->SetEnabled(sprite.has_value() && portraitAllowed);
-        auto* colours = dynamic_cast<Brasswick::UI::CindervaleUIService*>(_uiService.Get());
-        const float alpha = colours && colours->DragonCardColors ? colours->DragonCardColors->UnobtainedStrokeAlpha : 0.5f;
-        image->SetColor(shadow ? Engine::Color(1, 1, 1, alpha) : Engine::Color::white());
+        auto* ui = dynamic_cast<Brasswick::UI::CindervaleUIService*>(_uiService.Get());
+        const Engine::Color unowned =
+            ui && ui->DragonCardColors ? ui->DragonCardColors->AvailableUnownedColor : Engine::Color::white();
+        image->SetColor(shadow ? unowned : Engine::Color::white());
     }
     if (Brasswick::Core::StrokedImage* head = DragonHeadShot.Get()) {
         head->SetImage(images ? images->GetDragonPortrait(DragonData->HeadShotName()) : std::nullopt);
@@ -238,9 +247,7 @@ void DragonCardViewItem::ColourizeCard() {
                            (unowned ? std::string("None") : DragonTypeText(*DragonData)));
         return;
     }
-    for (const ImageColourPair& pair : ImagesToColor)
-        if (pair.Image && pair.ColourIndex >= 0 && static_cast<size_t>(pair.ColourIndex) < colours->size())
-            pair.Image->SetColor((*colours)[static_cast<size_t>(pair.ColourIndex)]);
+    ImageColourPair::ColourAll(ImagesToColor, *colours);
 }
 
 std::string DragonCardViewItem::DragonTypeText(const ::Cindervale::DragonData& dragon) {

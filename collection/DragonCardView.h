@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Task.h"
 #include "engine/core/TypeRegistry.h"
@@ -102,6 +103,9 @@ struct ImageColourPair {
     int32_t ColourIndex = 0;
     Engine::Ref<Engine::Image> Image;
     ENGINE_JSON_BASE(ImageColourPair, ColourIndex, Image)
+
+    // Each image whose index lies within the list takes that colour; the others keep theirs.
+    static void ColourAll(const std::vector<ImageColourPair>& pairs, const std::vector<Engine::Color>& colours);
 };
 
 // The orthographic size a dragon's card camera uses instead of the scaled one.

@@ -292,6 +292,16 @@ void CardStoreViewItem::Initialize() {
         Brasswick::UI::RichTextExtension::SetLocalizedText(price, std::to_string(info->Cost));
     if (_priceImage && _imageService && info->costCurrency)
         SetSprite(_priceImage.Get(), _imageService->GetRewardImage(info->costCurrency->instanceId()));
+    if (UpgradeableCurrencyListViewItem* level = _upgradeableItem.Get()) {
+        level->LevelDisplayOffset = info->LevelDisplayOffset;
+        level->SetListObject(Brasswick::UI::ListObject::Of<Ticwork::IUpgradeableCurrency>(info->UpgradeableCurrency));
+        level->Initialize();
+    }
+}
+
+void CardStoreViewItem::ClearItem() {
+    ComponentListItem::ClearItem();
+    if (UpgradeableCurrencyListViewItem* level = _upgradeableItem.Get()) level->ClearItem();
 }
 
 void CardStoreViewDragonItem::Initialize() {

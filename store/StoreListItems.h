@@ -18,6 +18,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "collection/DragonCardView.h"
+#include "collection/UpgradeableCurrencyListViewItem.h"
 #include "kernel/InjectAttribute.h"
 #include "stage/AttractionListViewItem.h"
 #include "store/CardStoreInfo.h"
@@ -144,21 +145,25 @@ public:
 };
 ENGINE_CLASS(GachaStoreProductView);
 
-// A card of the day's card store with its price.
+// A card of the day's card store with its price and its level (the card's level item, which adds
+// the offer's LevelDisplayOffset to the level it shows).
 class CardStoreViewItem : public Engine::ComponentImpl<CardStoreViewItem, Brasswick::UI::ComponentListItem> {
 public:
     static void DeclareInjectedFields(Brasswick::Core::InjectedFields<CardStoreViewItem>& fields);
 
     Engine::Ref<Engine::Label> _price;
     Engine::Ref<Engine::Image> _priceImage;
+    Engine::Ref<UpgradeableCurrencyListViewItem> _upgradeableItem;
 
     // The list object as a card offer; null for anything else.
     const ::Brasswick::Store::CardStoreInfo* CardStoreInfo() const;
     std::shared_ptr<::Brasswick::Store::CardStoreInfo> SharedCardStoreInfo() const;
 
     void Initialize() override;
+    // Also clears the level item.
+    void ClearItem() override;
 
-    ENGINE_JSON_FIELDS(CardStoreViewItem, Brasswick::UI::ComponentListItem, _price, _priceImage)
+    ENGINE_JSON_FIELDS(CardStoreViewItem, Brasswick::UI::ComponentListItem, _price, _priceImage, _upgradeableItem)
 
 protected:
     std::shared_ptr<CindervaleImageService> _imageService;

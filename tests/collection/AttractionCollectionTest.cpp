@@ -26,13 +26,7 @@ using Cindervale::AttractionListViewItemUI;
 
 // The stage world's database with a 2.5 s middle nest, a second day holding nest 4, and nest 5.
 std::string ExtendedDatabase() {
-    std::string text = ReadText(TestSupport::SourceDir() / "tests/stage/data/StageWorldDatabase.json");
-    std::string json;
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);)
-        if (line.find_first_not_of(" ") == std::string::npos || line.substr(line.find_first_not_of(" "), 2) != "//")
-            json += line + "\n";
-    auto db = Engine::Json::Value::parse(json);
+    auto db = ContentDatabase();
     db["_contentData"]["_data"]["_stageIds"].push_back("day2");
     auto day2 = db["_stageData"][0];
     day2["_data"]["_id"] = "day2";
@@ -76,22 +70,7 @@ class AttractionCollection : public World {
 protected:
     void SetUp() override {
         World::SetUp();
-        // The content archive again, with the extended database and the stage world's records.
-        auto level = Take<Cindervale::CindervaleLevelData>("Level_mg01");
-        std::vector<std::pair<std::string, std::shared_ptr<Cindervale::AttractionData>>> nests;
-        std::vector<std::pair<std::string, std::shared_ptr<Cindervale::DragonData>>> dragonRecords;
-        for (int i = 0; i < 3; ++i) {
-            const std::string nest = std::string("Attraction_") + kGenerators[i];
-            const std::string dragon = std::string("Dragon_") + kDragons[i];
-            nests.emplace_back(nest, Take<Cindervale::AttractionData>(nest));
-            dragonRecords.emplace_back(dragon, Take<Cindervale::DragonData>(dragon));
-        }
-        bundles->RemoveBundle("mg01_content");
-        bundles->AddAsset("mg01_content", "ContentDatabase",
-                          Ticwork::EntitiesDatabase::FromText(ExtendedDatabase(), "mg01_content"));
-        bundles->AddAsset("mg01_content", "Level_mg01", level);
-        for (const auto& [name, record] : nests) bundles->AddAsset("mg01_content", name, record);
-        for (const auto& [name, record] : dragonRecords) bundles->AddAsset("mg01_content", name, record);
+        ReplaceContentDatabase(ExtendedDatabase());
         const std::vector<std::pair<int, std::vector<std::string>>> extra = {
             {4, {"mg01_character04", "mg01_character05"}}, {5, {"mg01_character06"}}};
         for (const auto& [n, dragons] : extra) {
@@ -110,23 +89,7 @@ protected:
                 bundles->AddAsset("mg01_content", "Dragon_" + id, dragon);
             }
         }
-        auto& texts = Engine::LocalizationManager::Instance();
-        texts.Clear();
-        ASSERT_TRUE(texts.LoadFromFolder(TestSupport::SourceDir() / "data/Localization"));
-        ASSERT_TRUE(texts.SetCurrentLanguage("en"));
-    }
-    void TearDown() override {
-        Engine::LocalizationManager::Instance().Clear();
-        World::TearDown();
-    }
-
-    template <class T>
-    std::shared_ptr<T> Take(const std::string& name) {
-        auto fetch = bundles->GetAsset<T>("mg01_content", name, true);
-        EXPECT_TRUE(fetch.IsCompletedSuccessfully()) << name;
-        auto record = fetch.IsCompletedSuccessfully() ? fetch.Result() : nullptr;
-        EXPECT_NE(record, nullptr) << name;
-        return record;
+        UseEnglishTexts();
     }
 
     // The stage entered with nest 4's card obtained, and the screen set up and shown.

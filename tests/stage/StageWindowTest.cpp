@@ -2,43 +2,16 @@
 // under Xvfb, limited to itself; that inner run draws the stage on the virtual display and
 // reads screenshots: the nests stand one above the other, their panels alternate sides, and a
 // drag scrolls the stage. Skipped where Xvfb is missing.
-#include <unistd.h>
-
-#include <cstdlib>
-
-#include "engine/platform/SdlPlatform.h"
-#include "engine/render/SdlRenderer.h"
 #include "engine/ui/RectTransform.h"
-#include "tests/support/engine/Screenshot.h"
-#include "tests/stage/StageWorldSupport.h"
-#include "tests/support/engine/ProcessSupport.h"
+#include "tests/stage/StageWindowSupport.h"
 
 namespace {
 
 using namespace StageWorld;
 
-constexpr const char* InnerRun = "CINDERVALE_STAGE_WINDOW_INNER";
-
-class StageWindow : public World {
+class StageWindow : public InWindow<World> {
 protected:
-    void UsePlatform() override {
-        if (std::getenv(InnerRun) == nullptr) {
-            World::UsePlatform();
-            return;
-        }
-        Engine::WindowOptions options;
-        options.dataDirectory = (TestSupport::SourceDir() / "data").string();
-        options.softwareRenderer = true;
-        std::string error;
-        platform = Engine::SdlPlatform::Create(options, &error);
-        ASSERT_TRUE(platform) << error;
-        Engine::Runtime::Instance().SetPlatform(platform);
-    }
-    void TearDown() override {
-        World::TearDown();
-        Engine::Runtime::Instance().SetPlatform(nullptr);
-        platform.reset();
-    }
+    StageWindow() : InWindow("CINDERVALE_STAGE_WINDOW_INNER", "stage") {}
 
     // The panel's screen box (y up).
     static AppTests::PixelBox BoxOf(const Cindervale::AttractionListViewItemGameplay* panel) {
@@ -46,15 +19,6 @@ protected:
         return {static_cast<int>(r.xMin()), static_cast<int>(r.yMin()), static_cast<int>(r.width),
                 static_cast<int>(r.height)};
     }
-    AppTests::Screenshot Shot(const std::string& name) {
-        const fs::path file = folder.parent_path() / (folder.filename().string() + "-" + name + ".png");
-        EXPECT_TRUE(platform->GetRenderer()->Screenshot(file.string()));
-        AppTests::Screenshot shot = AppTests::Screenshot::Load(file);
-        if (std::getenv("CINDERVALE_KEEP_SHOTS") != nullptr) fs::copy_file(file, "/tmp/stage-" + name + ".png", fs::copy_options::overwrite_existing);
-        fs::remove(file);
-        return shot;
-    }
-
     void DrawAndScroll() {
         ASSERT_EQ(platform->WindowSize(), (Engine::ScreenPoint{540, 960}));
         EnterStage();
@@ -92,19 +56,13 @@ protected:
         const AppTests::Screenshot after = Shot("after");
         EXPECT_GT(after.CountDiffering({0, 0, 540, 960}, 0, &before), 540 * 20) << "the picture moved";
     }
-
-    std::shared_ptr<Engine::SdlPlatform> platform;
 };
 
 TEST_F(StageWindow, TheNestsStackTheirPanelsAlternateAndADragScrolls) {
-    if (std::getenv(InnerRun) != nullptr) {
+    if (IsInnerRun())
         DrawAndScroll();
-        return;
-    }
-    if (!TestSupport::XvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
-    std::string output;
-    EXPECT_EQ(TestSupport::RunSelfUnderXvfb(InnerRun, "StageWindow.TheNestsStackTheirPanelsAlternateAndADragScrolls", output), 0) << output;
-    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+    else
+        RunInnerUnderXvfb("StageWindow.TheNestsStackTheirPanelsAlternateAndADragScrolls");
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "economy/ICurrencyManager.h"
+#include "engine/text/Localization.h"
 #include "economy/IProducerEntities.h"
 #include "economy/IUpgradeableCurrency.h"
 #include "engine/assets/Resources.h"
@@ -81,6 +82,16 @@ inline std::string ReadText(const fs::path& path) {
 inline const char* const kGenerators[] = {"mg01_generator01", "mg01_generator02", "mg01_generator03"};
 inline const char* const kDragons[] = {"mg01_character01", "mg01_character02", "mg01_character03"};
 
+// The content database of tests/stage/data as JSON, without its comment lines.
+inline Engine::Json::Value ContentDatabase() {
+    std::string json;
+    std::istringstream lines(ReadText(TestSupport::SourceDir() / "tests/stage/data/StageWorldDatabase.json"));
+    for (std::string line; std::getline(lines, line);)
+        if (line.find_first_not_of(" ") == std::string::npos || line.substr(line.find_first_not_of(" "), 2) != "//")
+            json += line + "\n";
+    return Engine::Json::Value::parse(json);
+}
+
 class World : public ::testing::Test {
 protected:
     static constexpr const char* kScene = "Stage_Test";
@@ -137,6 +148,7 @@ protected:
     }
 
     void TearDown() override {
+        Engine::LocalizationManager::Instance().Clear();
         if (framework) Engine::Object::DestroyImmediate(framework);
         Engine::Object::DestroyImmediate(installer);
         Brasswick::Core::Messenger::Cleanup();
@@ -249,6 +261,40 @@ protected:
         for (int i = 0; i < frames && !task.IsCompleted(); ++i) Step();
         ASSERT_TRUE(task.IsCompleted());
         ASSERT_TRUE(task.IsCompletedSuccessfully());
+    }
+
+    // A record of the content archive.
+    template <class T>
+    std::shared_ptr<T> Take(const std::string& name) {
+        auto fetch = bundles->GetAsset<T>("mg01_content", name, true);
+        EXPECT_TRUE(fetch.IsCompletedSuccessfully()) << name;
+        auto record = fetch.IsCompletedSuccessfully() ? fetch.Result() : nullptr;
+        EXPECT_NE(record, nullptr) << name;
+        return record;
+    }
+    // The content archive again with another database and the same level, nest and dragon records.
+    void ReplaceContentDatabase(const std::string& database) {
+        auto level = Take<Cindervale::CindervaleLevelData>("Level_mg01");
+        std::vector<std::pair<std::string, std::shared_ptr<Cindervale::AttractionData>>> nests;
+        std::vector<std::pair<std::string, std::shared_ptr<Cindervale::DragonData>>> dragonRecords;
+        for (int i = 0; i < 3; ++i) {
+            const std::string nest = std::string("Attraction_") + kGenerators[i];
+            const std::string dragon = std::string("Dragon_") + kDragons[i];
+            nests.emplace_back(nest, Take<Cindervale::AttractionData>(nest));
+            dragonRecords.emplace_back(dragon, Take<Cindervale::DragonData>(dragon));
+        }
+        bundles->RemoveBundle("mg01_content");
+        bundles->AddAsset("mg01_content", "ContentDatabase", Ticwork::EntitiesDatabase::FromText(database, "mg01_content"));
+        bundles->AddAsset("mg01_content", "Level_mg01", level);
+        for (const auto& [name, record] : nests) bundles->AddAsset("mg01_content", name, record);
+        for (const auto& [name, record] : dragonRecords) bundles->AddAsset("mg01_content", name, record);
+    }
+    // The game's English texts (cleared again at the end of the test).
+    static void UseEnglishTexts() {
+        auto& texts = Engine::LocalizationManager::Instance();
+        texts.Clear();
+        ASSERT_TRUE(texts.LoadFromFolder(TestSupport::SourceDir() / "data/Localization"));
+        ASSERT_TRUE(texts.SetCurrentLanguage("en"));
     }
 
     // Starts the framework on the content, loads the content database and enters the stage.

@@ -263,9 +263,10 @@ Engine::Task<void> CindervaleUIService::BuildEnablersDb(Engine::Ref<CindervaleUI
         if (container->IsBound<Ticwork::IContent>()) content = container->Resolve<Ticwork::IContent>();
     }
     std::optional<std::vector<std::shared_ptr<UIObjectEnablerTrackerSetData>>> sets;
-    if (archives && archives->DoesAssetBundleExist(UIObjectEnablerTrackerSetData::kBundleName)) {
+    const std::string archive = UIObjectEnablerTrackerSetData::BundleName();
+    if (archives && archives->DoesAssetBundleExist(archive)) {
         Engine::Task<std::optional<std::vector<std::shared_ptr<UIObjectEnablerTrackerSetData>>>> reading =
-            archives->GetAllAssetsAsync<UIObjectEnablerTrackerSetData>(UIObjectEnablerTrackerSetData::kBundleName);
+            archives->GetAllAssetsAsync<UIObjectEnablerTrackerSetData>(archive);
         sets = co_await reading;
     }
     // The service went, or a later stage load started its own build meanwhile.

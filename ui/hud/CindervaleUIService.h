@@ -9,6 +9,7 @@
 // checks on to the navigation bar's chest badge. Main thread only.
 #include "ui/core/NavigationService.h"
 #include "ui/core/UIService.h"
+#include "ui/hud/CurrencyCardColorData.h"
 #include "ui/hud/DragonCardColorMap.h"
 #include "ui/hud/IRewardLauncher.h"
 #include "ui/hud/ITimerTrunkBadge.h"
@@ -96,6 +97,8 @@ public:
     int32_t ActivelyEnabledObjects = UIObjectType::All;
     // Card and egg colours; none until the service's template or the game sets them.
     std::shared_ptr<DragonCardColorMap> DragonCardColors;
+    // Currency reward card colours by currency kind; none until the template sets them.
+    std::shared_ptr<CurrencyCardColorData> CurrencyColorData;
 
     using UIService::ActivateView;
     using UIService::DismissOverlay;
@@ -208,7 +211,7 @@ public:
     std::shared_ptr<Core::CameraService> cameraService;
 
     ENGINE_JSON_BASE(CindervaleUIService, DragonRewardLaunchTemplate, CurrencyRewardLaunchTemplate,
-                     AttractionRewardLaunchTemplate, DragonCardColors)
+                     AttractionRewardLaunchTemplate, DragonCardColors, CurrencyColorData)
 
 protected:
     void AddToDictionary(ViewBase* newView) override;

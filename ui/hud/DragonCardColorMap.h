@@ -22,14 +22,15 @@ public:
     static constexpr size_t kUnobtainedEggEntry = 5;
 
     std::map<int32_t, std::vector<Engine::Color>> ColorsByAttractionType;
-    float UnobtainedStrokeAlpha = 0.5f;
+    Engine::Color AvailableUnownedColor = Engine::Color::white();
+    float UnobtainedStrokeAlpha = 0.65f;
 
     // The list of the kind; null when the map has none.
     const std::vector<Engine::Color>* ColorsFor(int32_t attractionType) const {
         const auto found = ColorsByAttractionType.find(attractionType);
         return found == ColorsByAttractionType.end() ? nullptr : &found->second;
     }
-    ENGINE_JSON_BASE(DragonCardColorMap, ColorsByAttractionType, UnobtainedStrokeAlpha)
+    ENGINE_JSON_BASE(DragonCardColorMap, ColorsByAttractionType, AvailableUnownedColor, UnobtainedStrokeAlpha)
 };
 ENGINE_CLASS(DragonCardColorMap);
 

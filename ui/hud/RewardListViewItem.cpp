@@ -6,6 +6,16 @@
 #include "assets/AudioTypes.h"
 #include "assets/CindervaleAudioService.h"
 #include "assets/CindervaleImageService.h"
+#include "collection/AttractionListViewItemUI.h"
+#include "collection/RequirementListView.h"
+#include "collection/UpgradeableCurrencyListViewItem.h"
+#include "economy/ICurrency.h"
+#include "economy/IProducerData.h"
+#include "economy/IUpgradeableCurrency.h"
+#include "localization/ScriptLocalization.h"
+#include "stage/AttractionData.h"
+#include "ui/core/RichTextExtension.h"
+#include "ui/widgets/FillableBar.h"
 #include "game/content/CindervaleDatabaseService.h"
 #include "economy/ICharacter.h"
 #include "game/main/TicworkService.h"
@@ -31,6 +41,37 @@ void ShowText(Engine::Label* plain, Engine::Label* rich, const std::string& text
         label->SetEnabled(!text.empty());
         if (!text.empty()) label->SetText(text);
     }
+}
+
+// The bar of the card requirement of the card's next level, when the card shows one: set at once
+// to where it stood before the reward, then filled back to now.
+void ReplayCardRequirement(::Cindervale::UpgradeableCurrencyListViewItem* level, double rewardAmount) {
+    ::Cindervale::RequirementListView* requirements = level ? level->RequirementsListView.Get() : nullptr;
+    ::Cindervale::RequirementListViewItem* card = requirements ? requirements->CardRequirement.Get() : nullptr;
+    FillableBar* bar = card ? card->ProgressBar.Get() : nullptr;
+    if (bar == nullptr) return;
+    const double now = bar->CurrentValueDouble();
+    const bool jump = bar->JumpToValue;
+    bar->JumpToValue = true;
+    bar->SetCurrentValue(now - rewardAmount);
+    bar->JumpToValue = jump;
+    bar->SetCurrentValue(now);
+}
+
+// The record of the static data manager behind the bridge; null without one.
+template <class T>
+std::shared_ptr<T> StaticRecord(::Cindervale::TicworkService* bridge, const std::string& id) {
+    auto staticData = bridge ? bridge->ResolveFromTicwork<Ticwork::IStaticDataManager>() : nullptr;
+    return staticData ? staticData->GetData<T>(id) : nullptr;
+}
+
+// The card data of the reward through `find`; none, logged, when the reward names no such card.
+template <class Find>
+auto CardData(const Core::RewardBaseData* record, Find find) -> decltype(find(std::string())) {
+    if (record == nullptr) return nullptr;
+    auto data = find(record->RewardID);
+    if (!data) Engine::Log::Error("Attempt to display dragon reward but " + record->RewardID + " is not a dragon currency");
+    return data;
 }
 
 } // namespace
@@ -104,25 +145,36 @@ void RewardListViewItem::ShowLaunchedReward(std::shared_ptr<::Cindervale::Reward
 void DragonRewardListViewItem::ShowReward() {
     RewardCardItemBase::ShowReward();
     const Core::RewardBaseData* record = RewardBaseData();
-    if (record == nullptr) return;
-    const auto dragon = _databaseService ? _databaseService->DragonDataFromCurrency(record->RewardID) : nullptr;
-    if (!dragon) {
-        Engine::Log::Error("Attempt to display dragon reward but " + record->RewardID + " is not a dragon currency");
-        return;
+    const auto dragon = CardData(record, [this](const std::string& id) {
+        return _databaseService ? _databaseService->DragonDataFromCurrency(id) : nullptr;
+    });
+    ::Cindervale::DragonCardViewItem* card = DragonCardView.Get();
+    if (!dragon || card == nullptr) return;
+    card->DragonData = dragon;
+    card->SetListObject(Brasswick::UI::ListObject::Of<Ticwork::ICharacterData>(
+        StaticRecord<Ticwork::ICharacterData>(_ticworkService.Get(), dragon->MetadataId)));
+    card->SubscribeToEvents = false;
+    if (ShowDragonImageIfEgg) card->ShowDragonImageIfEgg = true;
+    card->Initialize();
+
+    const std::shared_ptr<Ticwork::IUpgradeableCurrency>& currency = card->upgradeableCurrency();
+    if (!currency) return;
+    using Rarity = ::Cindervale::CategoryEnums::eCharacterRarityCategory;
+    const Rarity rarity = ::Cindervale::DragonRarityView::RarityOf(currency);
+    const bool special = static_cast<int>(rarity) > static_cast<int>(Rarity::shrd_character_rare);
+    const std::shared_ptr<Ticwork::ICurrencyData> data = currency->currencyData();
+    const std::string rarityText = Core::Localization::ScriptLocalization::Get(data ? data->rarityId() : std::string(), true);
+    for (const Engine::Ref<Engine::Label>& label : RarityTextObjects) {
+        Engine::Label* alive = label.Get();
+        if (alive == nullptr) continue;
+        if (ShowRarity) RichTextExtension::SetLocalizedText(alive, rarityText);
+        alive->gameObject()->SetActive(ShowRarity && special);
     }
-    if (::Cindervale::DragonCardViewItem* card = DragonCardView.Get()) {
-        auto staticData = _ticworkService ? _ticworkService->ResolveFromTicwork<Ticwork::IStaticDataManager>() : nullptr;
-        std::shared_ptr<Ticwork::ICharacterData> character =
-            staticData ? staticData->GetData<Ticwork::ICharacterData>(dragon->MetadataId) : nullptr;
-        card->DragonData = dragon;
-        card->SetListObject(Brasswick::UI::ListObject::Of<Ticwork::ICharacterData>(character));
-        card->SubscribeToEvents = false;
-        if (ShowDragonImageIfEgg) card->ShowDragonImageIfEgg = true;
-        card->Initialize();
-    }
-    if (!ShowRarity)
-        for (const Engine::Ref<Engine::Label>& label : RarityTextObjects)
-            if (Engine::Label* alive = label.Get()) alive->gameObject()->SetActive(false);
+    if (ShowRarity && special)
+        if (Engine::Timeline* playable = RarityPlayable.Get()) playable->Play();
+    if (Engine::GameObject* tag = NewTag.Get()) tag->SetActive(currency->level() == 0);
+    ReplayCardRequirement(dynamic_cast<::Cindervale::UpgradeableCurrencyListViewItem*>(card->UpgradeableItem.Get()),
+                          record->RewardAmount);
 }
 
 void DragonRewardListViewItem::UpdateItem() {
@@ -175,9 +227,41 @@ void DragonRewardListViewItem::FlyDragonToPedestal() {
 void AttractionRewardListViewItem::ShowReward() {
     RewardCardItemBase::ShowReward();
     const Core::RewardBaseData* record = RewardBaseData();
-    if (record == nullptr) return;
-    if (!_databaseService || !_databaseService->AttractionDataFromCurrency(record->RewardID))
-        Engine::Log::Error("Attempt to display dragon reward but " + record->RewardID + " is not a dragon currency");
+    const auto nest = CardData(record, [this](const std::string& id) {
+        return _databaseService ? _databaseService->AttractionDataFromCurrency(id) : nullptr;
+    });
+    ::Cindervale::AttractionListViewItemUI* card = AttractionCardView.Get();
+    if (!nest || card == nullptr) return;
+    card->AttractionData = nest;
+    card->SetListObject(Brasswick::UI::ListObject::Of<Ticwork::IGeneratorData>(
+        StaticRecord<Ticwork::IGeneratorData>(_ticworkService.Get(), nest->MetadataId)));
+    card->SubscribeToEvents = false;
+    card->Initialize();
+    ReplayCardRequirement(card->UpgradeableItem.Get(), record->RewardAmount);
+}
+
+void AttractionRewardListViewItem::UpdateItem() {
+    RewardCardItemBase::UpdateItem();
+    if (::Cindervale::AttractionListViewItemUI* card = AttractionCardView.Get()) card->UpdateItem();
+}
+
+void AttractionRewardListViewItem::ClearItem() {
+    RewardCardItemBase::ClearItem();
+    if (::Cindervale::AttractionListViewItemUI* card = AttractionCardView.Get()) card->ClearItem();
+}
+
+void CurrencyRewardListViewItem::ShowReward() {
+    RewardCardItemBase::ShowReward();
+    const std::shared_ptr<Ticwork::ICurrency> currency = GetCurrency();
+    if (!currency) return;
+    const CindervaleUIService* ui = _uiService.Get();
+    const CurrencyCardColorData* colours = ui ? ui->CurrencyColorData.get() : nullptr;
+    if (colours == nullptr) {
+        Engine::Log::Error("The currency card colour map is missing from the UI service");
+        return;
+    }
+    if (const std::vector<Engine::Color>* list = colours->ColorsFor(*currency))
+        ::Cindervale::ImageColourPair::ColourAll(ImagesToColor, *list);
 }
 
 ENGINE_COMPONENT(RewardListViewItemBase);

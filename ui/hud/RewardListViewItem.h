@@ -29,6 +29,7 @@ namespace Ticwork::Cindervale {
 class CindervaleAudioService;
 } // namespace Ticwork::Cindervale
 namespace Cindervale {
+class AttractionListViewItemUI;
 class CindervaleImageService;
 class CindervaleDatabaseService;
 class GachaService;
@@ -152,7 +153,9 @@ public:
     bool ShowDragonImageIfEgg = false;
 
     // Also shows the dragon on its card (following no events), with the portrait of an egg
-    // when ShowDragonImageIfEgg is set.
+    // when ShowDragonImageIfEgg is set; then the card's rarity (its labels show for epic and
+    // legendary cards only, with RarityPlayable), NewTag for a card still at level 0, and the
+    // card requirement's bar filling from before the reward to now.
     void ShowReward() override;
     void UpdateItem() override;
     void ClearItem() override;
@@ -173,15 +176,29 @@ ENGINE_CLASS(DragonRewardListViewItem, RewardCardItemBase);
 
 class AttractionRewardListViewItem : public Engine::ComponentImpl<AttractionRewardListViewItem, RewardCardItemBase> {
 public:
-    void ShowReward() override;
+    // The reward's nest card; optional.
+    Engine::Ref<::Cindervale::AttractionListViewItemUI> AttractionCardView;
 
-    ENGINE_JSON_FIELDS(AttractionRewardListViewItem, RewardCardItemBase)
+    // Also shows the nest on its card (following no events), with the card requirement's bar
+    // filling from before the reward to now.
+    void ShowReward() override;
+    void UpdateItem() override;
+    void ClearItem() override;
+
+    ENGINE_JSON_FIELDS(AttractionRewardListViewItem, RewardCardItemBase, AttractionCardView)
 };
 ENGINE_CLASS(AttractionRewardListViewItem, RewardCardItemBase);
 
 class CurrencyRewardListViewItem : public Engine::ComponentImpl<CurrencyRewardListViewItem, RewardCardItemBase> {
 public:
-    ENGINE_JSON_FIELDS(CurrencyRewardListViewItem, RewardCardItemBase)
+    // Images tinted from the UI service's currency card colours (the index is a
+    // CurrencyCardColorData::eCardColorIndex).
+    std::vector<::Cindervale::ImageColourPair> ImagesToColor;
+
+    // Also colours the card by the kind of the reward's currency.
+    void ShowReward() override;
+
+    ENGINE_JSON_FIELDS(CurrencyRewardListViewItem, RewardCardItemBase, ImagesToColor)
 };
 ENGINE_CLASS(CurrencyRewardListViewItem, RewardCardItemBase);
 

@@ -17,7 +17,8 @@ namespace Brasswick::UI {
 
 class UIObjectEnablerTrackerSetData : public Core::ObjectData {
 public:
-    static constexpr const char* kBundleName = "ui_object_enablers";
+    // The archive that holds the sets (AssetBundleService::eBundleNames::ui_object_enablers).
+    static std::string BundleName();
 
     struct TrackerData {
         std::string Name;

@@ -138,10 +138,10 @@ protected:
         container->Bind<Ticwork::IStaticDataManager>(staticData);
         container->Bind<Ticwork::IContent>(content);
         // A set for a stage the static data lacks is refused; the first set of a stage wins.
-        archives->AddAsset(UIObjectEnablerTrackerSetData::kBundleName, "day1",
+        archives->AddAsset(UIObjectEnablerTrackerSetData::BundleName(), "day1",
                            TrackerSet("day1", {{"nav", "g_nav", UIObjectType::NavBar},
                                                {"store", "g_store", UIObjectType::StoreBtn | UIObjectType::NavBar}}));
-        archives->AddAsset(UIObjectEnablerTrackerSetData::kBundleName, "day1_copy",
+        archives->AddAsset(UIObjectEnablerTrackerSetData::BundleName(), "day1_copy",
                            TrackerSet("day1", {{"other", "g_nav", UIObjectType::HomeBtn}}));
     }
     void TearDown() override {
@@ -190,7 +190,7 @@ TEST_P(StageTrackers, ATrackerFiresOncePerStageLoadWhateverTheArchiveSpeed) {
 
 TEST_P(StageTrackers, ASetForAStageTheDataLacksIsIgnored) {
     content->stage = std::make_shared<TrackedStage>("day9");
-    archives->AddAsset(UIObjectEnablerTrackerSetData::kBundleName, "day9",
+    archives->AddAsset(UIObjectEnablerTrackerSetData::BundleName(), "day9",
                        TrackerSet("day9", {{"nav", "g_nav", UIObjectType::NavBar}}));
     LoadStage();
     runtime.Frames(2);
