@@ -28,12 +28,6 @@ std::string FailureText(const std::exception_ptr& failure) {
     }
 }
 
-// The developer launcher's simulation mode reads the shipped folder; the simulator chosen by the
-// backend settings (playing offline) is a backend like any other and answers the catalogue.
-bool DeveloperSimulation() {
-    return Halvix::SimulatedUserProgress::SimulationMode() && !Halvix::SimulatedUserProgress::OfflineBySettings();
-}
-
 } // namespace
 
 std::string AssetBundleService::BundleName(eBundleNames bundle) {
@@ -67,7 +61,7 @@ Engine::Task<void> AssetBundleService::InitializeBundles(bool loadBundles,
         std::shared_ptr<IAssetBundleLoader> loader;
         if (SimulateAssetBundleInEditor) {
             loader = std::make_shared<AssetBundleLoaderSimulator>();
-        } else if (!config || config->LoadBundlesFromFile || DeveloperSimulation()) {
+        } else if (!config || config->LoadBundlesFromFile || Halvix::SimulatedUserProgress::DeveloperSimulation()) {
             auto local = std::make_shared<AssetBundleLoaderLocal>();
             local->SetStreamingAssetPath(StreamingAssetPath());
             loader = local;
