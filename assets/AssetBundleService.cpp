@@ -177,6 +177,16 @@ Engine::Task<std::optional<std::vector<std::shared_ptr<void>>>> AssetBundleServi
     co_return co_await _loader->GetAllAssetsAsync(std::move(bundleName), std::move(type), true);
 }
 
+Engine::Task<std::optional<std::vector<std::shared_ptr<void>>>> AssetBundleService::GetAssetWithSubAssetsOfType(
+    std::string bundleName, std::string assetName, AssetType type) {
+    if (!_loader) {
+        Engine::Log::Error("Attempt to load asset " + assetName + " from bundle " + bundleName +
+                           " failed, bundle doesn't exist");
+        co_return std::nullopt;
+    }
+    co_return co_await _loader->GetAssetWithSubAssets(std::move(bundleName), std::move(assetName), std::move(type));
+}
+
 std::string AssetBundleService::SizeText(uint64_t bytes) {
     float megabytes = static_cast<float>(static_cast<double>(bytes)) / 1000000.0f;
     char buffer[64];
