@@ -170,6 +170,21 @@ std::shared_ptr<void> LoadedBundle::Get(const std::string& assetName, const Asse
     return As(made.object, made.rtti, made.id, type);
 }
 
+std::vector<std::shared_ptr<void>> LoadedBundle::GetWithSubAssets(const std::string& assetName, const AssetType& type) {
+    std::vector<std::shared_ptr<void>> found;
+    const Engine::Archive::Asset* asset = _archive->FindAsset(assetName);
+    if (asset == nullptr) return found;
+    Made& made = Build(*asset);
+    if (!made.object) return found;
+    if (auto self = As(made.object, made.rtti, made.id, type)) found.push_back(std::move(self));
+    if (*made.rtti == typeid(Engine::SpriteAtlas)) {
+        auto atlas = std::static_pointer_cast<Engine::SpriteAtlas>(made.object);
+        if (!Engine::SpriteRegistry::FindAtlas(atlas->name())) Engine::SpriteRegistry::BindAtlas(atlas);
+    }
+    for (auto& sub : SubAssetsOf(made.object, *made.rtti, type)) found.push_back(std::move(sub));
+    return found;
+}
+
 namespace {
 
 std::vector<AssetBundleLoader*>& LiveLoaders() {
@@ -272,9 +287,7 @@ Engine::Task<AssetList> AssetBundleLoader::GetAssetWithSubAssets(std::string bun
                            " failed, bundle doesn't exist");
         co_return std::nullopt;
     }
-    std::vector<std::shared_ptr<void>> found;
-    if (auto asset = bundle->Get(assetName, type)) found.push_back(std::move(asset));
-    co_return AssetList(std::move(found));
+    co_return AssetList(bundle->GetWithSubAssets(assetName, type));
 }
 
 Engine::Task<std::shared_ptr<void>> AssetBundleLoader::GetAsset(std::string bundleName, std::string assetName,

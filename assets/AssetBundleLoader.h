@@ -45,6 +45,10 @@ public:
     Engine::Archive& Source() const { return *_archive; }
     // The asset as `type`, built on first use; null when missing, broken or of another type.
     std::shared_ptr<void> Get(const std::string& assetName, const AssetType& type);
+    // The asset when it is a `type`, then its sub-assets that are (SubAssetsOf): the sprites of an
+    // atlas, which is bound in the sprite registry (unless another atlas of its name is) so that
+    // they draw; empty when the archive has no such asset.
+    std::vector<std::shared_ptr<void>> GetWithSubAssets(const std::string& assetName, const AssetType& type);
     // Drops the objects made from it (sprites leave the registry).
     void ReleaseObjects();
 

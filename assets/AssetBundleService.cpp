@@ -28,12 +28,6 @@ std::string FailureText(const std::exception_ptr& failure) {
     }
 }
 
-// The developer launcher's simulation mode reads the shipped folder; the simulator chosen by the
-// backend settings (playing offline) is a backend like any other and answers the catalogue.
-bool DeveloperSimulation() {
-    return Halvix::SimulatedUserProgress::SimulationMode() && !Halvix::SimulatedUserProgress::OfflineBySettings();
-}
-
 } // namespace
 
 std::string AssetBundleService::BundleName(eBundleNames bundle) {
@@ -67,7 +61,7 @@ Engine::Task<void> AssetBundleService::InitializeBundles(bool loadBundles,
         std::shared_ptr<IAssetBundleLoader> loader;
         if (SimulateAssetBundleInEditor) {
             loader = std::make_shared<AssetBundleLoaderSimulator>();
-        } else if (!config || config->LoadBundlesFromFile || DeveloperSimulation()) {
+        } else if (!config || config->LoadBundlesFromFile || Halvix::SimulatedUserProgress::DeveloperSimulation()) {
             auto local = std::make_shared<AssetBundleLoaderLocal>();
             local->SetStreamingAssetPath(StreamingAssetPath());
             loader = local;
@@ -181,6 +175,16 @@ Engine::Task<std::optional<std::vector<std::shared_ptr<void>>>> AssetBundleServi
         co_return std::nullopt;
     }
     co_return co_await _loader->GetAllAssetsAsync(std::move(bundleName), std::move(type), true);
+}
+
+Engine::Task<std::optional<std::vector<std::shared_ptr<void>>>> AssetBundleService::GetAssetWithSubAssetsOfType(
+    std::string bundleName, std::string assetName, AssetType type) {
+    if (!_loader) {
+        Engine::Log::Error("Attempt to load asset " + assetName + " from bundle " + bundleName +
+                           " failed, bundle doesn't exist");
+        co_return std::nullopt;
+    }
+    co_return co_await _loader->GetAssetWithSubAssets(std::move(bundleName), std::move(assetName), std::move(type));
 }
 
 std::string AssetBundleService::SizeText(uint64_t bytes) {

@@ -50,7 +50,7 @@ public:
     Engine::Task<void> LoadBundles(std::vector<std::string> bundleNames) override;
     bool DoesAssetBundleExist(const std::string& bundleName) const override;
     Engine::Task<std::vector<std::string>> GetAssetBundleNames() override;
-    Engine::Task<std::vector<std::string>> GetAssetNames(std::string bundleName);
+    Engine::Task<std::vector<std::string>> GetAssetNames(std::string bundleName) override;
     Engine::Task<std::vector<std::string>> GetAssetNames(eBundleNames bundle) { return GetAssetNames(BundleName(bundle)); }
     Engine::Task<std::shared_ptr<void>> GetAssetOfType(eBundleNames bundle, std::string assetName, AssetType type,
                                                        bool logError) {
@@ -72,6 +72,13 @@ public:
                                                        bool logError) override;
     Engine::Task<std::optional<std::vector<std::shared_ptr<void>>>> GetAllAssetsOfType(std::string bundleName,
                                                                                         AssetType type) override;
+    Engine::Task<std::optional<std::vector<std::shared_ptr<void>>>> GetAssetWithSubAssetsOfType(
+        std::string bundleName, std::string assetName, AssetType type) override;
+    Engine::Task<std::optional<std::vector<std::shared_ptr<void>>>> GetAssetWithSubAssetsOfType(eBundleNames bundle,
+                                                                                                 std::string assetName,
+                                                                                                 AssetType type) {
+        return GetAssetWithSubAssetsOfType(BundleName(bundle), std::move(assetName), std::move(type));
+    }
 
     // The download-size dialog before a download.
     Engine::Task<void> FetchBundlesConfirmation(uint64_t downloadSize);

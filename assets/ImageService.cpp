@@ -172,9 +172,52 @@ void ImageService::Cleanup() {
     _servingTags.clear();
 }
 
+void ImageService::EnterSprite(SpriteTable& table, const Engine::Sprite& sprite) {
+    constexpr std::string_view clone = "(Clone)";
+    std::string name = sprite.name;
+    if (name.ends_with(clone))
+        name.resize(name.size() - clone.size());
+    table[std::move(name)] = sprite;
+}
+
 void ImageService::FetchFromSpriteAtlas(SpriteTable& table, const Engine::SpriteAtlas& atlas) {
     for (const Engine::Sprite& sprite : atlas.sprites())
-        table[sprite.name] = sprite;
+        EnterSprite(table, sprite);
+}
+
+bool ImageService::FetchFromSpriteAtlas(SpriteTable& table, std::string_view resourcePath, std::string_view atlasName) {
+    std::string path(resourcePath);
+    if (!path.empty() && !path.ends_with('/'))
+        path += '/';
+    path += atlasName;
+    std::shared_ptr<Engine::SpriteAtlas> atlas = Engine::SpriteRegistry::LoadAtlas(path);
+    if (!atlas)
+        return false; // LoadAtlas logged why
+    FetchFromSpriteAtlas(table, *atlas);
+    return true;
+}
+
+Engine::Task<void> ImageService::FetchFromSpriteSheet(AssetBundles::AssetBundleService::eBundleNames bundle,
+                                                      SpriteTable& table) {
+    if (!_assetBundleService)
+        co_return;
+    const std::string bundleName = AssetBundles::AssetBundleService::BundleName(bundle);
+    for (const std::string& name : co_await _assetBundleService->GetAssetNames(bundleName)) {
+        auto sprites = co_await _assetBundleService->GetAssetWithSubAssets<Engine::Sprite>(bundleName, name);
+        if (sprites)
+            for (const auto& sprite : *sprites)
+                EnterSprite(table, *sprite);
+    }
+}
+
+Engine::Task<void> ImageService::FetchRawSpriteList(AssetBundles::AssetBundleService::eBundleNames bundle,
+                                                    SpriteTable& table) {
+    if (!_assetBundleService)
+        co_return;
+    const std::string bundleName = AssetBundles::AssetBundleService::BundleName(bundle);
+    for (const std::string& name : co_await _assetBundleService->GetAssetNames(bundleName))
+        if (auto sprite = co_await _assetBundleService->GetAsset<Engine::Sprite>(bundleName, name, false))
+            EnterSprite(table, *sprite);
 }
 
 std::optional<Engine::Sprite> ImageService::FetchFromDictionary(const SpriteTable& table,

@@ -26,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "assets/AssetBundleService.h"
 #include "engine/core/Task.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/SpriteRegistry.h"
@@ -88,8 +89,18 @@ public:
     // The archive's object image maps in order; the last one becomes the active map.
     Engine::Task<void> InitializeObjectImageMap();
 
-    // Each sprite of the atlas under its name.
+    // Sprite tables. A sprite enters under its name, the engine's "(Clone)" suffix removed,
+    // replacing an entry of that name.
+    // Each sprite of the atlas.
     static void FetchFromSpriteAtlas(SpriteTable& table, const Engine::SpriteAtlas& atlas);
+    // Each sprite of the atlas sheet `atlasName` in the resource folder `resourcePath` of the data
+    // ("Atlases", "Showcase"); false, with the reason logged, when it does not load.
+    static bool FetchFromSpriteAtlas(SpriteTable& table, std::string_view resourcePath, std::string_view atlasName);
+    // For each asset of the archive, in order, every sprite it holds: the asset itself when it is
+    // a sprite, the sprites of an atlas (its sub-assets).
+    Engine::Task<void> FetchFromSpriteSheet(AssetBundles::AssetBundleService::eBundleNames bundle, SpriteTable& table);
+    // Each asset of the archive, in order, that is a sprite (misses are not logged).
+    Engine::Task<void> FetchRawSpriteList(AssetBundles::AssetBundleService::eBundleNames bundle, SpriteTable& table);
     // The entry of that name; an empty name or a miss logs an error.
     static std::optional<Engine::Sprite> FetchFromDictionary(const SpriteTable& table, const std::string& imageName);
     // The sprite of that name in one atlas; none for a null atlas or a miss.
@@ -120,6 +131,7 @@ private:
     // One dequeued request: loads its atlas and answers, unless a clean-up came meanwhile.
     Engine::Task<void> ServeRequest(std::string tag, AtlasCallback callback, uint64_t generation);
     void EnterAtlas(const Atlas& atlas);
+    static void EnterSprite(SpriteTable& table, const Engine::Sprite& sprite);
     void ForgetFinishedLoads();
 
     std::vector<std::pair<std::string, Atlas>> _spriteAtlases;

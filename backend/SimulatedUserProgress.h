@@ -30,6 +30,9 @@ public:
     // simulator: the game is played offline as a player would play it.
     static bool OfflineBySettings() { return _offlineBySettings; }
     static void SetOfflineBySettings(bool value) { _offlineBySettings = value; }
+    // The debug launcher's simulated start: simulation mode the backend settings did not choose.
+    // The simulator chosen by the settings is a backend like any other.
+    static bool DeveloperSimulation() { return _simulationMode && !_offlineBySettings; }
     static const std::string& SavedUserPrefix() { return _savedUserPrefix; }
     static void SetSavedUserPrefix(std::string prefix) { _savedUserPrefix = std::move(prefix); }
     // Flags off, prefix empty. The platform profile is the start's, not the

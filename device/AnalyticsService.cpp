@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "backend/BackendClientService.h"
+#include "backend/SimulatedUserProgress.h"
 #include "economy/CurrencyEvents.h"
 #include "economy/ICurrency.h"
 #include "economy/IProducerEntities.h"
@@ -48,7 +50,35 @@ std::string AnalyticsService::Name(eEventName name) {
     return EventNames[index];
 }
 
-Engine::Task<void> AnalyticsService::Initialize() { return Engine::Task<void>::CompletedTask(); }
+AnalyticsService::~AnalyticsService() { StopListening(); }
+
+void AnalyticsService::DeclareInjectedFields(InjectedFields<AnalyticsService>& fields) {
+    fields.Inject("_backendClientService", &AnalyticsService::_backendClientService, {.optional = true});
+}
+
+void AnalyticsService::SetBackendClientService(std::shared_ptr<Backend::BackendClientService> client) {
+    StopListening();
+    _backendClientService = std::move(client);
+}
+
+Engine::Task<void> AnalyticsService::Initialize() {
+    if (_backendClientService && !_listening && !Halvix::SimulatedUserProgress::DeveloperSimulation()) {
+        _backendClientService->OnLoginReady.Add(Engine::MakeDelegate(this, &AnalyticsService::OnLoginReady));
+        _listening = true;
+    }
+    return Engine::Task<void>::CompletedTask();
+}
+
+void AnalyticsService::StopListening() {
+    if (_listening && _backendClientService)
+        _backendClientService->OnLoginReady.Remove(Engine::MakeDelegate(this, &AnalyticsService::OnLoginReady));
+    _listening = false;
+}
+
+void AnalyticsService::OnLoginReady() {
+    // Nobody awaits it: a failed request is the backend client's to report.
+    if (_backendClientService) _backendClientService->GetAccountInfo();
+}
 
 void AnalyticsService::Record(eEventName name) { Engine::AnalyticsSdk::Active().RecordEvent(Name(name)); }
 

@@ -6,8 +6,11 @@
 // load, follows the framework's currency changes: the soft currency "mg01_currency_soft" and the
 // hard currency "shrd_currency_hard" are recorded with their signed difference, other currencies
 // are not. AnalyticsSdkService starts and stops the SDK's session for the platform profile.
-// FacebookService is the inert social-login service. Main thread, except LogClientError and
-// LogClientException, which any thread may call (they record nothing).
+// Once the backend client reports a login ready, the service asks it for the account info
+// (unless the debug launcher's simulated start plays: the built-in backend chosen by the
+// settings is asked like the real one). FacebookService is the inert social-login service.
+// Main thread, except LogClientError and LogClientException, which any thread may call (they
+// record nothing).
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,6 +23,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/io/JsonLimits.h"
 #include "engine/platform/VantoraSdk.h"
+#include "kernel/InjectAttribute.h"
 #include "kernel/ISocialLogin.h"
 #include "kernel/LifecycleInterfaces.h"
 
@@ -41,6 +45,10 @@ class CindervaleContent;
 
 namespace Brasswick::Core {
 
+namespace Backend {
+class BackendClientService;
+}
+
 class AnalyticsService : public IAnalyticsService, public IInitializable, public ITutorialAnalytics {
 public:
     enum class eEventName : int32_t {
@@ -60,8 +68,16 @@ public:
     // An event's parameters: an object, in the order they are added.
     using Parameters = Engine::Json::Value;
 
-    // Completes at once.
+    AnalyticsService() = default;
+    AnalyticsService(const AnalyticsService&) = delete;
+    AnalyticsService& operator=(const AnalyticsService&) = delete;
+    ~AnalyticsService() override;
+
+    // Hooks the account-info request to the backend client's login-ready notice (once, however
+    // often it runs), unless the debug launcher's simulated start plays. Completes at once.
     Engine::Task<void> Initialize() override;
+    // The request is sent and its answer is not used.
+    void OnLoginReady();
 
     void LogSessionEnd();
     void LogStoreOpened();
@@ -90,9 +106,19 @@ public:
     virtual void LogEventClaimReward();
     void LogLevelComplete(const std::string& levelId);
 
+    void SetBackendClientService(std::shared_ptr<Backend::BackendClientService> client);
+
+    static void DeclareInjectedFields(InjectedFields<AnalyticsService>& fields);
+
 protected:
     void Record(eEventName name);
     void Record(eEventName name, const Parameters& parameters);
+
+    std::shared_ptr<Backend::BackendClientService> _backendClientService;
+
+private:
+    void StopListening();
+    bool _listening = false;
 };
 ENGINE_CLASS(AnalyticsService, IAnalyticsService, IInitializable, ITutorialAnalytics);
 

@@ -1,6 +1,7 @@
 #pragma once
 // What the kernel and the game need of the content asset archives: one asset
-// of an archive by name, every asset of a type in an archive, whether an
+// of an archive by name, one asset with its sub-assets, the asset names of an
+// archive, every asset of a type in an archive, whether an
 // archive exists, the catalogue's archive names, loading archives ahead, the
 // level scenes in archives and unloading an archive. The archive service of the
 // assets subsystem implements it (AssetBundleService); a test double in
@@ -9,7 +10,8 @@
 //
 // Assets are asked for by C++ type. An asset answers a request for its own
 // class and, when both are declared in the type registry, for any of its
-// bases. Archive names are texts (the AssetBundleNames constants).
+// bases. Archive names are texts (the AssetBundleNames constants). A sprite
+// atlas has its sprites as sub-assets (SubAssetsOf); no other asset has any.
 #include <memory>
 #include <optional>
 #include <string>
@@ -54,6 +56,11 @@ struct AssetType {
     static std::string DemangledName(const std::type_info& rtti);
 };
 
+// The sub-assets of `asset` (of class `rtti`) that are a `type`: a sprite atlas gives copies of
+// its sprites, in the sheet's order, when sprites are asked for. Every other asset has none.
+std::vector<std::shared_ptr<void>> SubAssetsOf(const std::shared_ptr<void>& asset, const std::type_info& rtti,
+                                               const AssetType& type);
+
 class IAssetBundleService {
 public:
     virtual ~IAssetBundleService() = default;
@@ -71,16 +78,22 @@ public:
     // archive is missing, an empty list (logged) when it holds no T.
     template <class T>
     Engine::Task<std::optional<std::vector<std::shared_ptr<T>>>> GetAllAssetsAsync(std::string bundleName) {
-        std::optional<std::vector<std::shared_ptr<void>>> found =
-            co_await GetAllAssetsOfType(std::move(bundleName), AssetType::Of<T>());
-        if (!found)
-            co_return std::nullopt;
-        std::vector<std::shared_ptr<T>> typed;
-        typed.reserve(found->size());
-        for (const auto& asset : *found)
-            typed.push_back(std::static_pointer_cast<T>(asset));
-        co_return typed;
+        co_return Typed<T>(co_await GetAllAssetsOfType(std::move(bundleName), AssetType::Of<T>()));
     }
+
+    // The asset `assetName` of `bundleName` when it is a T, then its sub-assets
+    // that are T; none (logged) when the archive is missing, an empty list when
+    // neither the asset nor a sub-asset is a T.
+    template <class T>
+    Engine::Task<std::optional<std::vector<std::shared_ptr<T>>>> GetAssetWithSubAssets(std::string bundleName,
+                                                                                       std::string assetName) {
+        co_return Typed<T>(
+            co_await GetAssetWithSubAssetsOfType(std::move(bundleName), std::move(assetName), AssetType::Of<T>()));
+    }
+
+    // Every asset name of the archive, in the archive's order; empty (logged)
+    // when the archive is missing.
+    virtual Engine::Task<std::vector<std::string>> GetAssetNames(std::string bundleName) = 0;
 
     // Whether the loaded catalogue lists the archive.
     virtual bool DoesAssetBundleExist(const std::string& bundleName) const = 0;
@@ -104,6 +117,21 @@ public:
                                                                AssetType type, bool logError) = 0;
     virtual Engine::Task<std::optional<std::vector<std::shared_ptr<void>>>> GetAllAssetsOfType(std::string bundleName,
                                                                                                 AssetType type) = 0;
+    virtual Engine::Task<std::optional<std::vector<std::shared_ptr<void>>>> GetAssetWithSubAssetsOfType(
+        std::string bundleName, std::string assetName, AssetType type) = 0;
+
+private:
+    template <class T>
+    static std::optional<std::vector<std::shared_ptr<T>>> Typed(
+        const std::optional<std::vector<std::shared_ptr<void>>>& found) {
+        if (!found)
+            return std::nullopt;
+        std::vector<std::shared_ptr<T>> typed;
+        typed.reserve(found->size());
+        for (const auto& asset : *found)
+            typed.push_back(std::static_pointer_cast<T>(asset));
+        return typed;
+    }
 };
 ENGINE_INTERFACE(IAssetBundleService);
 

@@ -1,6 +1,7 @@
 // Archive format, packing, the versioned cache, and the loaders reading a packed fixture.
 #include "assets/AssetBundleLoaderLocal.h"
 #include "assets/AssetBundleService.h"
+#include "assets/LoadBundleFromFile.h"
 #include "assets/ObjectImageMap.h"
 #include "game/content/CurrencyAssetData.h"
 #include "backend/SimulatedUserProgress.h"
@@ -76,6 +77,7 @@ protected:
         Engine::Files::SetFaultHook({});
         Engine::ArchiveCache::SetFolder({});
         Engine::Paths::SetShippedFilesPath({});
+        Engine::Paths::SetDataRoot({});
         fs::remove_all(root);
     }
 
@@ -420,6 +422,84 @@ TEST_F(ArchiveFixture, AtlasSheetsAreAssetsWhoseTextureComesFromTheArchive) {
     EXPECT_FALSE(Engine::SpriteRegistry::FindAtlas("Icons"));
     EXPECT_FALSE(Engine::SpriteRegistry::FindAtlas("NoArt"));
     Engine::SpriteRegistry::Clear();
+}
+
+TEST_F(ArchiveFixture, AnAssetComesWithItsSubAssets) {
+    Write(source / "sheets" / "archive.json", R"({"dependencies": ["C"]})");
+    Write(source / "sheets" / "Wings.json", R"({"size": [64, 32], "sprites": [
+        {"name": "wing_left", "x": 0, "y": 0, "w": 32, "h": 32},
+        {"name": "wing_right", "x": 32, "y": 0, "w": 32, "h": 32}]})");
+    fs::copy_file(TestSupport::SourceDir() / "data" / "Resources" / "Sprites" / "CollectableFormations" /
+                      "Formation_Diamond.png",
+                  source / "sheets" / "Badge.png");
+    Write(source / "sheets" / "Notes.json", R"({"type": "AssetBundleConfig", "fields": {"TimeOut": 3}})");
+    Pack();
+    auto loader = LocalLoader();
+    Engine::SpriteRegistry::Clear();
+    const AssetType sprite = AssetType::Of<Engine::Sprite>();
+    const AssetType atlas = AssetType::Of<Engine::SpriteAtlas>();
+    auto names = [&](const std::string& asset, const AssetType& type) {
+        AssetList found = Run(loader->GetAssetWithSubAssets("sheets", asset, type));
+        EXPECT_TRUE(found);
+        std::vector<std::string> out;
+        for (const auto& each : found.value_or(std::vector<std::shared_ptr<void>>()))
+            out.push_back(type.rtti == sprite.rtti ? static_cast<Engine::Sprite*>(each.get())->name
+                                                   : static_cast<Engine::SpriteAtlas*>(each.get())->name());
+        return out;
+    };
+    LogLines log;
+    struct Case {
+        const char* asset;
+        const AssetType& type;
+        std::vector<std::string> found;
+    } cases[] = {
+        {"Wings", sprite, {"wing_left", "wing_right"}}, // an atlas's sprites are its sub-assets
+        {"Wings", atlas, {"Wings"}},                    // the atlas itself, no atlas below it
+        {"Badge", sprite, {"sheets/Badge"}},            // a sprite is itself and has none
+        {"Notes", sprite, {}},                          // a data asset has none
+        {"Missing", sprite, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.asset);
+        EXPECT_EQ(names(c.asset, c.type), c.found);
+    }
+    EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+
+    // The sprites draw from the atlas their archive bound, until the archive goes with its objects.
+    auto bound = Engine::SpriteRegistry::FindAtlas("Wings");
+    ASSERT_TRUE(bound);
+    AssetList sprites = Run(loader->GetAssetWithSubAssets("sheets", "Wings", sprite));
+    ASSERT_TRUE(sprites && !sprites->empty());
+    EXPECT_EQ(static_cast<Engine::Sprite*>(sprites->front().get())->texture, bound->textureId());
+    EXPECT_TRUE(Engine::SpriteRegistry::Find("Wings:wing_left"));
+    loader->UnloadBundle("sheets", true);
+    EXPECT_FALSE(Engine::SpriteRegistry::FindAtlas("Wings"));
+
+    EXPECT_FALSE(Run(loader->GetAssetWithSubAssets("nowhere", "Wings", sprite)));
+    EXPECT_EQ(log.Count("Attempt to load asset Wings from bundle nowhere failed, bundle doesn't exist"), 1u);
+    Engine::SpriteRegistry::Clear();
+}
+
+TEST_F(ArchiveFixture, ASingleArchiveLoadsFromTheDataFoldersArchiveFolder) {
+    const fs::path data = root / "data";
+    packed = data / "AssetBundles" / "Bundles";
+    Pack();
+    Engine::Paths::SetDataRoot(data);
+    EXPECT_EQ(LoadBundleFromFile::FolderPath(), packed);
+    LogLines log;
+    std::shared_ptr<Engine::Archive> archive = LoadBundleFromFile::LoadBundle("ld/bundled_atlases");
+    ASSERT_TRUE(archive);
+    EXPECT_EQ(archive->Name(), "ld/bundled_atlases");
+    archive = LoadBundleFromFile::LoadBundle("A");
+    ASSERT_TRUE(archive);
+    EXPECT_EQ(archive->ScenePaths().size(), 2u);
+    EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+    // A missing file, and names that would leave the folder, give nothing and say why.
+    for (const char* name : {"Nope", "../Bundles/A", "/etc/passwd", ""}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(LoadBundleFromFile::LoadBundle(name));
+        EXPECT_EQ(log.Count("[LoadBundleFromFile] The archive " + std::string(name) + " was not loaded: "), 1u);
+    }
 }
 
 TEST_F(ArchiveFixture, TheSampleImageArchivesHoldTheirAtlasesMapAndPresentation) {

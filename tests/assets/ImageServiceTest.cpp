@@ -6,7 +6,9 @@
 #include "engine/core/Awaiters.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/SpriteRegistry.h"
+#include "engine/io/Paths.h"
 #include "tests/support/engine/LogLines.h"
+#include "tests/support/engine/TestPaths.h"
 #include "tests/support/kernel/InMemoryAssetBundleService.h"
 
 #include <gtest/gtest.h>
@@ -255,6 +257,54 @@ TEST_F(ImageServiceTest, SpriteTablesFindByNameAndLogMisses) {
     EXPECT_FALSE(ImageService::FetchFromDictionary(table, ""));
     EXPECT_EQ(log.Count("[ImageService] Attempt to find image z failed"), 1u);
     EXPECT_EQ(log.Count("Attempt to find image"), 2u);
+}
+
+TEST_F(ImageServiceTest, SpriteTablesFromSheetsRawSpritesAndResourceAtlases) {
+    using Bundles = Brasswick::Core::AssetBundles::AssetBundleService::eBundleNames;
+    const std::string models = "dragon_models";
+    AddAtlas(models, "Sheet_A", {"wing", "tail"});
+    Sprite loose;
+    loose.name = "badge(Clone)";
+    archives->AddAsset(models, "Loose", std::make_shared<Sprite>(loose));
+    AddAtlas(models, "Sheet_B", {"tail", "horn"});
+    archives->AddAsset(models, "Map", std::make_shared<ObjectImageMap>());
+    LogLines log;
+    auto keys = [](const ImageService::SpriteTable& table) {
+        std::vector<std::string> out;
+        for (const auto& [name, sprite] : table) out.push_back(name + "=" + sprite.atlas);
+        return out;
+    };
+
+    // Every sprite of every asset, in the archive's order: a later sheet's sprite replaces one of
+    // the same name; the engine's "(Clone)" suffix is not part of the key.
+    ImageService::SpriteTable sheets;
+    Task<void> fetched = service->FetchFromSpriteSheet(Bundles::dragon_models, sheets);
+    ASSERT_TRUE(fetched.IsCompleted());
+    fetched.Result();
+    EXPECT_EQ(keys(sheets), (std::vector<std::string>{"badge=", "horn=Sheet_B", "tail=Sheet_B", "wing=Sheet_A"}));
+    // Only the assets that are sprites themselves.
+    ImageService::SpriteTable raw;
+    fetched = service->FetchRawSpriteList(Bundles::dragon_models, raw);
+    ASSERT_TRUE(fetched.IsCompleted());
+    EXPECT_EQ(keys(raw), std::vector<std::string>{"badge="});
+    EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+
+    // An archive that is not there fills nothing and says so.
+    ImageService::SpriteTable none;
+    fetched = service->FetchFromSpriteSheet(Bundles::gacha_chests, none);
+    ASSERT_TRUE(fetched.IsCompleted());
+    EXPECT_TRUE(none.empty());
+    EXPECT_EQ(log.Count("Attempt to get bundle gacha_chests failed, bundle doesn't exist"), 1u);
+
+    // An atlas sheet of the shipped resources, by its folder and name.
+    Paths::SetDataRoot(TestSupport::SourceDir() / "data");
+    ImageService::SpriteTable showcase;
+    EXPECT_TRUE(ImageService::FetchFromSpriteAtlas(showcase, "Atlases", "Showcase"));
+    EXPECT_TRUE(showcase.contains("Gem"));
+    EXPECT_TRUE(showcase.contains("Flag"));
+    EXPECT_FALSE(ImageService::FetchFromSpriteAtlas(showcase, "Atlases/", "Missing"));
+    EXPECT_EQ(log.Count("Atlas sheet 'Atlases/Missing.json' cannot be read"), 1u);
+    Paths::SetDataRoot({});
 }
 
 } // namespace

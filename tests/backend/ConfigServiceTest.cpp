@@ -36,6 +36,13 @@ public:
     Engine::Task<std::optional<std::vector<std::shared_ptr<void>>>> GetAllAssetsOfType(std::string, AssetType) override {
         return Engine::Task<std::optional<std::vector<std::shared_ptr<void>>>>::FromResult(std::nullopt);
     }
+    Engine::Task<std::optional<std::vector<std::shared_ptr<void>>>> GetAssetWithSubAssetsOfType(std::string, std::string,
+                                                                                                 AssetType) override {
+        return Engine::Task<std::optional<std::vector<std::shared_ptr<void>>>>::FromResult(std::nullopt);
+    }
+    Engine::Task<std::vector<std::string>> GetAssetNames(std::string) override {
+        return Engine::Task<std::vector<std::string>>::FromResult({});
+    }
     bool DoesAssetBundleExist(const std::string&) const override { return false; }
     Engine::Task<std::vector<std::string>> GetAssetBundleNames() override {
         return Engine::Task<std::vector<std::string>>::FromResult({});

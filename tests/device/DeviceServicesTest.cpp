@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "backend/HalvixClientApiSimulator.h"
+#include "backend/SimulatedUserProgress.h"
 #include "device/AchievementService.h"
 #include "device/AdService.h"
 #include "device/AnalyticsService.h"
@@ -27,6 +29,7 @@
 #include "engine/platform/AnalyticsSdk.h"
 #include "engine/platform/LocalNotifications.h"
 #include "engine/text/Localization.h"
+#include "game/backend/CindervaleBackendClientService.h"
 #include "game/content/GameRecords.h"
 #include "idle/StageData.h"
 #include "kernel/DiscStorageService.h"
@@ -421,6 +424,70 @@ TEST_F(Analytics, TheSessionFollowsTheProfileId) {
     EXPECT_TRUE(sdk.SessionActive());
     EXPECT_EQ(sdk.UserId(), Engine::VantoraSdk::LoggingIdFor("second"));
     EXPECT_NE(sdk.SessionId(), firstSession);
+}
+
+// The built-in backend, counting the account-info requests it is sent.
+class CountingSimulator : public Halvix::HalvixClientApiSimulator {
+public:
+    using HalvixClientApiSimulator::HalvixClientApiSimulator;
+    Engine::Task<std::shared_ptr<Halvix::Client::Models::GetAccountInfoResult>> GetAccountInfo(
+        std::shared_ptr<Halvix::Client::Models::GetAccountInfoRequest> request) override {
+        ++accountInfoRequests;
+        return HalvixClientApiSimulator::GetAccountInfo(std::move(request));
+    }
+    int accountInfoRequests = 0;
+};
+
+class AnalyticsLoginHook : public DeviceServices {
+protected:
+    void SetUp() override {
+        DeviceServices::SetUp();
+        prefs = std::make_unique<Engine::Preferences>(folder / "prefs.json");
+        api = std::make_shared<CountingSimulator>(*prefs, "");
+        backend = std::make_shared<Backend::CindervaleBackendClientService>();
+        backend->SetClientApi(api);
+    }
+    void TearDown() override {
+        Halvix::SimulatedUserProgress::Reset();
+        DeviceServices::TearDown();
+    }
+    std::unique_ptr<Engine::Preferences> prefs;
+    std::shared_ptr<CountingSimulator> api;
+    std::shared_ptr<Backend::CindervaleBackendClientService> backend;
+};
+
+TEST_F(AnalyticsLoginHook, EachLoginReadyAsksForTheAccountInfoUnlessTheLauncherSimulates) {
+    struct Case {
+        const char* start;
+        bool simulationMode;
+        bool offlineBySettings;
+        int requestsPerLogin;
+    };
+    const Case cases[] = {
+        {"a start against a real backend", false, false, 1},
+        {"the built-in backend chosen by the settings", true, true, 1},
+        {"the debug launcher's simulated start", true, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start);
+        Halvix::SimulatedUserProgress::SetSimulationMode(c.simulationMode);
+        Halvix::SimulatedUserProgress::SetOfflineBySettings(c.offlineBySettings);
+        api->accountInfoRequests = 0;
+        CindervaleAnalyticsService analytics;
+        analytics.SetBackendClientService(backend);
+        // Started again (an in-place restart) it still listens once.
+        EXPECT_TRUE(analytics.Initialize().IsCompletedSuccessfully());
+        EXPECT_TRUE(analytics.Initialize().IsCompletedSuccessfully());
+        backend->OnLoginReady.Invoke();
+        backend->OnLoginReady.Invoke();
+        EXPECT_EQ(api->accountInfoRequests, 2 * c.requestsPerLogin);
+    }
+    // A service that is gone no longer listens.
+    api->accountInfoRequests = 0;
+    Halvix::SimulatedUserProgress::Reset();
+    backend->OnLoginReady.Invoke();
+    EXPECT_EQ(api->accountInfoRequests, 0);
+    EXPECT_TRUE(backend->OnLoginReady.IsEmpty());
 }
 
 // ---- achievements ----

@@ -17,6 +17,7 @@
 #include "game/backend/CindervaleBackendClientService.h"
 #include "backend/HalvixClientApiSimulator.h"
 #include "backend/SimulatedUserProgress.h"
+#include "device/AnalyticsService.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/FramePacing.h"
@@ -449,6 +450,23 @@ TEST_F(BootRestart, ARebootKeepsTheDevelopersSwitchesAndOnlyTheQuitResetsThem) {
     Engine::Runtime::Instance().Shutdown();
     EXPECT_EQ(Halvix::SimulatedUserProgress::SavedUserPrefix(), "");
     EXPECT_EQ(::Cindervale::CindervaleMain::ContentId, "");
+}
+
+// Booted on the shipped settings (the built-in backend, playing offline), the analytics service
+// hears the backend client's login-ready notice, once.
+TEST_F(BootRestart, AnalyticsListensForTheBackendsLoginReady) {
+    MainGameInstaller* installer = BootToEnd();
+    ASSERT_NE(installer, nullptr) << Problems();
+    ASSERT_TRUE(installer->Startup().IsCompletedSuccessfully());
+    EXPECT_TRUE(Halvix::SimulatedUserProgress::OfflineBySettings());
+    auto backend = DiContainer::Resolve<Backend::CindervaleBackendClientService>(false);
+    auto analytics = DiContainer::Resolve<CindervaleAnalyticsService>(false);
+    ASSERT_TRUE(backend && analytics);
+    const auto hook =
+        Engine::MakeDelegate(static_cast<AnalyticsService*>(analytics.get()), &AnalyticsService::OnLoginReady);
+    EXPECT_TRUE(backend->OnLoginReady.Contains(hook));
+    backend->OnLoginReady.Remove(hook);
+    EXPECT_FALSE(backend->OnLoginReady.Contains(hook)) << "it listens once";
 }
 
 // The real installer's container, after a boot on the simulator: its bind order and the

@@ -144,4 +144,45 @@ Engine::Task<std::optional<std::vector<std::shared_ptr<void>>>> InMemoryAssetBun
     return Engine::Task<Result>::FromResult(Result(std::move(found)));
 }
 
+Engine::Task<std::vector<std::string>> InMemoryAssetBundleService::GetAssetNames(std::string bundleName) {
+    std::vector<std::string> names;
+    const Bundle* bundle = FindBundle(bundleName);
+    if (bundle == nullptr)
+        Engine::Log::Error("Attempt to get bundle " + bundleName + " failed, bundle doesn't exist");
+    else
+        for (const Entry& entry : bundle->entries)
+            names.push_back(entry.name);
+    return Engine::Task<std::vector<std::string>>::FromResult(std::move(names));
+}
+
+Engine::Task<std::optional<std::vector<std::shared_ptr<void>>>> InMemoryAssetBundleService::GetAssetWithSubAssetsOfType(
+    std::string bundleName, std::string assetName, AssetType type) {
+    using Result = std::optional<std::vector<std::shared_ptr<void>>>;
+    const Bundle* bundle = FindBundle(bundleName);
+    if (bundle == nullptr) {
+        Engine::Log::Error("Attempt to load asset " + assetName + " from bundle " + bundleName +
+                           " failed, bundle doesn't exist");
+        return Engine::Task<Result>::FromResult(std::nullopt);
+    }
+    const Entry* named = nullptr;
+    std::shared_ptr<void> self;
+    for (const Entry& entry : bundle->entries) {
+        if (entry.name != assetName)
+            continue;
+        if (named == nullptr)
+            named = &entry;
+        if ((self = As(entry, type))) {
+            named = &entry;
+            break;
+        }
+    }
+    std::vector<std::shared_ptr<void>> found;
+    if (self)
+        found.push_back(std::move(self));
+    if (named != nullptr)
+        for (auto& sub : SubAssetsOf(named->object, *named->rtti, type))
+            found.push_back(std::move(sub));
+    return Engine::Task<Result>::FromResult(Result(std::move(found)));
+}
+
 } // namespace Brasswick::Core

@@ -50,6 +50,11 @@ public:
                                                        bool logError) override;
     Engine::Task<std::optional<std::vector<std::shared_ptr<void>>>> GetAllAssetsOfType(std::string bundleName,
                                                                                         AssetType type) override;
+    Engine::Task<std::vector<std::string>> GetAssetNames(std::string bundleName) override;
+    // The first entry of that name that is a `type`, else the first of that name; then its
+    // sub-assets (SubAssetsOf).
+    Engine::Task<std::optional<std::vector<std::shared_ptr<void>>>> GetAssetWithSubAssetsOfType(
+        std::string bundleName, std::string assetName, AssetType type) override;
 
 private:
     struct Entry {
