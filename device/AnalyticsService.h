@@ -123,7 +123,8 @@ public:
     void LogAscensionEnd(const std::string&, int32_t) {}
     void LogAscensionExit(const std::string&) {}
     void LogAscensionRewardsBegin(int32_t) {}
-    void LogAscensionDayStart(const std::string&) {}
+    // "ascension_day_start" with "stageId": the new-day dialog's start of a day.
+    void LogAscensionDayStart(const std::string& stageId);
     void LogAscensionGemBegin(double) {}
     virtual void OnMilestoneCompleted() {}
 
