@@ -1,5 +1,6 @@
 #include "ui/hud/DayDialogs.h"
 
+#include "ui/core/RichTextExtension.h"
 #include "ui/hud/CindervaleUIService.h"
 #include "ui/hud/RewardListViewItem.h"
 
@@ -46,7 +47,7 @@ void RewardDayView::Initialize(const Ticwork::IStageData& stageData,
 }
 
 void RewardDayView::Show(const std::string& stageId, bool onEndGameStage) {
-    if (Engine::Label* label = StageName.Get()) label->SetText(onEndGameStage ? "?" : ScriptLocalization::Get(stageId));
+    RichTextExtension::SetLocalizedText(StageName.Get(), onEndGameStage ? "?" : ScriptLocalization::Get(stageId));
 }
 
 // ---- NewDayOverlay ------------------------------------------------------------
@@ -110,8 +111,8 @@ void NewDayOverlay::ShowMascot() {
 }
 
 void NewDayOverlay::ShowDay(int stageIndex, bool onEndGameStage) {
-    if (Engine::Label* label = DayNumber.Get())
-        label->SetText(Engine::TextFormat::Format(ScriptLocalization::Get("TXT_DAY_NUMBER"), {stageIndex + 1}));
+    RichTextExtension::SetLocalizedText(
+        DayNumber.Get(), Engine::TextFormat::Format(ScriptLocalization::Get("TXT_DAY_NUMBER"), {stageIndex + 1}));
     if (Engine::GameObject* title = TitleContainer.Get()) title->SetActive(!onEndGameStage);
     if (Engine::GameObject* title = EndGameTitleContainer.Get()) title->SetActive(onEndGameStage);
 }
@@ -202,7 +203,7 @@ void BeginAscensionOverlay::Initialize() {
                                                             ScriptTerms::TXT_BEGIN_ASCENSION_TITLE)
                                 : Engine::TextFormat::Format(ScriptLocalization::Get("TXT_ENDGAME_BEGIN_ASCENSION_TITLE"),
                                                              {(content ? content->currentStageIndex() : 0) + 1});
-    if (Engine::Label* label = TitleText.Get()) label->SetText(Engine::RichText::ToUpper(title));
+    RichTextExtension::SetLocalizedText(TitleText.Get(), Engine::RichText::ToUpper(title));
 }
 
 void BeginAscensionOverlay::Activate() {
@@ -278,9 +279,9 @@ void BeginAscensionOverlay::PopulateStageProgress(const Ticwork::IStage& stage) 
     const int done = saved ? saved->GetNumberOfCompletedGoals() : 0;
     auto* marks = dynamic_cast<IStageProgressMarks*>(ProgressList.Get());
     if (marks != nullptr) marks->FillMarks(required);
-    if (Engine::Label* label = GoalProgressText.Get())
-        label->SetText(
-            Engine::TextFormat::Format(ScriptLocalization::Get("TXT_TOTAL_NUMBER_GOALS_COMPLETE"), {done, required}));
+    RichTextExtension::SetLocalizedText(
+        GoalProgressText.Get(),
+        Engine::TextFormat::Format(ScriptLocalization::Get("TXT_TOTAL_NUMBER_GOALS_COMPLETE"), {done, required}));
     if (marks != nullptr)
         for (int i = 0; i < marks->MarkCount(); ++i) marks->SetMarkComplete(i, i < done);
 }
