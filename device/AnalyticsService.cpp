@@ -214,12 +214,6 @@ void CindervaleAnalyticsService::LogAscensionRewardEnd() { Engine::AnalyticsSdk:
 
 void CindervaleAnalyticsService::LogAscensionGemEnd() { Engine::AnalyticsSdk::Active().RecordEvent("ascension_gem_end"); }
 
-void CindervaleAnalyticsService::LogAscensionDayStart(const std::string& stageId) {
-    Parameters parameters = Parameters::object();
-    parameters["stageId"] = stageId;
-    Engine::AnalyticsSdk::Active().RecordEvent("ascension_day_start", parameters);
-}
-
 // Trades are not reported: the names exist in the event list, but nothing is recorded.
 void CindervaleAnalyticsService::LogTradeConfirm(const std::string&) {}
 

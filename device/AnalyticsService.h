@@ -123,8 +123,8 @@ public:
     void LogAscensionEnd(const std::string&, int32_t) {}
     void LogAscensionExit(const std::string&) {}
     void LogAscensionRewardsBegin(int32_t) {}
-    // "ascension_day_start" with "stageId": the new-day dialog's start of a day.
-    void LogAscensionDayStart(const std::string& stageId);
+    // The new-day dialog's start of a day, with the level's instance id.
+    virtual void LogAscensionDayStart(const std::string&) {}
     void LogAscensionGemBegin(double) {}
     virtual void OnMilestoneCompleted() {}
 

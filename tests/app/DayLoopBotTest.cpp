@@ -85,9 +85,8 @@ TEST_F(DayLoop, TheBotPlaysTheFirstDayByTapsIntoTheSecondAndComesBackThreeHoursL
     // The restart's own checks hold the offline sum of the automated nests to the coin.
 
     // The day's analytics, in the local file: the soft and hard currency moves with their signed
-    // difference, the day's end naming the day advanced to, and the second day's start from its
-    // dialog naming the stage's level.
-    int softLines = 0, hardIn = 0, levelComplete = 0, dayStarts = 0;
+    // difference and the day's end naming the day advanced to.
+    int softLines = 0, hardIn = 0, levelComplete = 0;
     for (const Engine::Json::Value& line : AnalyticsLines()) {
         const std::string event = line.value("event", "");
         const Engine::Json::Value params = line.value("params", Engine::Json::Value::object());
@@ -104,15 +103,11 @@ TEST_F(DayLoop, TheBotPlaysTheFirstDayByTapsIntoTheSecondAndComesBackThreeHoursL
         } else if (event == "level_complete") {
             ++levelComplete;
             EXPECT_EQ(params.value("levelId", ""), "mg01_stage002");
-        } else if (event == "ascension_day_start") {
-            ++dayStarts;
-            EXPECT_NE(params.value("stageId", ""), "");
         }
     }
     EXPECT_GT(softLines, 0) << "no soft currency line";
     EXPECT_GT(hardIn, 0) << "no hard currency line";
     EXPECT_EQ(levelComplete, 1);
-    EXPECT_EQ(dayStarts, 1);
 }
 
 // The hatch step with an egg on the stage, as the day's chest gives one in a quarter of its

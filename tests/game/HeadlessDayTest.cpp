@@ -3,13 +3,14 @@
 // start after the new-day dialog. The steps the cut-scene graphs take (the first flight to
 // the riches, closing the minigame, the gacha's reward presentation) are taken here. Then the
 // new-day dialog on its own, with the game's analytics service: the mascot's card, its
-// per-frame update, the take-off on Begin and the day's start in the analytics record.
+// per-frame update, the take-off on Begin and the day's start reported to the analytics service.
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "DayWorld.h"
 #include "collection/DragonCardView.h"
 #include "device/AnalyticsService.h"
-#include "engine/platform/AnalyticsSdk.h"
 #include "engine/animation/AnimationState.h"
 #include "engine/text/Localization.h"
 #include "stage/AscensionViews.h"
@@ -253,22 +254,28 @@ public:
 ENGINE_CLASS(MascotDragon, DayDragon);
 ENGINE_COMPONENT(MascotDragon);
 
+// The game's analytics service, keeping each day start it is told of and, through `onDayStart`,
+// letting the test look at the world at that moment. The hook itself records nothing.
+class DayStartAnalytics : public Brasswick::Core::CindervaleAnalyticsService {
+public:
+    std::vector<std::string> dayStarts;
+    std::function<void()> onDayStart;
+    void LogAscensionDayStart(const std::string& stageId) override {
+        CindervaleAnalyticsService::LogAscensionDayStart(stageId);
+        dayStarts.push_back(stageId);
+        if (onDayStart) onDayStart();
+    }
+};
+ENGINE_CLASS(DayStartAnalytics, Brasswick::Core::CindervaleAnalyticsService);
+
 class NewDayDialog : public DayWorldTest {
 protected:
     void SetUp() override {
         UseTerms(Terms);
         DayWorldTest::SetUp();
-        Engine::AnalyticsSdk::Active().Reset();
-        Engine::AnalyticsSdk::Active().SetFolder(folder / "analytics");
-        Engine::AnalyticsSdk::Active().StartSession({}, "player");
     }
-    void TearDown() override {
-        Engine::AnalyticsSdk::Active().StopSession();
-        Engine::AnalyticsSdk::Active().Reset();
-        Engine::AnalyticsSdk::Active().SetFolder(std::nullopt);
-        DayWorldTest::TearDown();
-    }
-    void BindMore() override { container->Bind<Brasswick::Core::CindervaleAnalyticsService>(true, true); }
+    // The dialog's analytics: the product service, keeping the day starts it is told of.
+    void BindMore() override { analytics = container->Bind<DayStartAnalytics>(true, true); }
 
     void StartDay() {
         Boot();
@@ -286,12 +293,17 @@ protected:
     NewDayOverlay* ShowDialog() {
         return dynamic_cast<NewDayOverlay*>(ui->ShowOverlay(CindervaleUIService::eOverlayTypes::OverlayNewDayStart));
     }
-    static std::vector<Engine::AnalyticsSdk::RecordedEvent> DayStarts() {
-        std::vector<Engine::AnalyticsSdk::RecordedEvent> starts;
-        for (const auto& event : Engine::AnalyticsSdk::Active().Recorded())
-            if (event.event == "ascension_day_start") starts.push_back(event);
-        return starts;
+    // The stage's dragons that still take taps (the day's intro stops every one of them).
+    int TappableDragons() const {
+        int tappable = 0;
+        if (StageInstance* stage = StageLevel())
+            for (const auto& unit : stage->AllSpawnedUnits())
+                if (auto* dragon = dynamic_cast<DragonInstance*>(unit.Get()); dragon != nullptr && dragon->AllowTap)
+                    ++tappable;
+        return tappable;
     }
+
+    std::shared_ptr<DayStartAnalytics> analytics;
 };
 
 TEST_F(NewDayDialog, TheCardShowsTheMascotWithoutItsActorViewAndKeepsItsContentWithoutOne) {
@@ -329,22 +341,36 @@ TEST_F(NewDayDialog, BeginTakesOffReportsTheDaysStartOnceWithTheStageAndThenRuns
 
     Step(5);
     EXPECT_GE(dragon->updates, 5) << "the dialog updates its card every frame";
-    EXPECT_TRUE(DayStarts().empty());
+    EXPECT_TRUE(analytics->dayStarts.empty());
 
     int completed = 0;
     dialog->OnBeginDayComplete = [&completed] { ++completed; };
+    // What the world looked like when the day's start was reported.
+    bool dialogShownAtStart = true;
+    int completedAtStart = -1, tappableAtStart = -1;
+    const int tappableBefore = TappableDragons();
+    ASSERT_GT(tappableBefore, 0) << "the stage has a dragon for the intro to stop";
+    const Engine::Ref<NewDayOverlay> dialogRef(dialog);
+    analytics->onDayStart = [&] {
+        dialogShownAtStart = dialogRef && dialogRef->gameObject()->activeSelf();
+        completedAtStart = completed;
+        tappableAtStart = TappableDragons();
+    };
     ASSERT_TRUE(dialog->BeginButton->Press());
     EXPECT_EQ(dragon->played, std::vector<eAction>{eAction::TakeOff}) << "the mascot takes off at the tap";
     EXPECT_TRUE(Open("OverlayDisableUIInput")) << "input is blocked from the tap";
 
     ASSERT_TRUE(StepUntil([&] { return !Open("OverlayNewDayStart"); }));
-    const auto starts = DayStarts();
-    ASSERT_EQ(starts.size(), 1u);
+    ASSERT_EQ(analytics->dayStarts.size(), 1u);
     ASSERT_NE(StageLevel(), nullptr);
-    EXPECT_EQ(starts[0].params.value("stageId", ""), StageLevel()->InstanceId());
     EXPECT_FALSE(StageLevel()->InstanceId().empty());
+    EXPECT_EQ(analytics->dayStarts[0], StageLevel()->InstanceId());
+    EXPECT_FALSE(dialogShownAtStart) << "reported once the dialog has closed";
+    EXPECT_EQ(completedAtStart, 0) << "reported before the intro ran";
+    EXPECT_EQ(tappableAtStart, tappableBefore) << "the intro had not yet stopped the dragons' taps";
     ASSERT_TRUE(StepUntil([&] { return completed > 0; }, 600)) << "the day's intro ends";
     EXPECT_EQ(completed, 1);
+    EXPECT_EQ(analytics->dayStarts.size(), 1u) << "one start per day";
 }
 
 } // namespace
