@@ -7,6 +7,8 @@
 
 #include "backend/BackendClientService.h"
 #include "collection/DragonCardDetailView.h"
+#include "collection/DragonCardView.h"
+#include "stage/DragonData.h"
 #include "collection/HatchDragonOverlay.h"
 #include "collection/NewDragonPresentationOverlay.h"
 #include "cutscenes/NISService.h"
@@ -956,6 +958,14 @@ struct DayLoopBot::Impl {
         Check(user && !user->AdvanceDayPending, "the day advance is still pending");
         auto* dialog = dynamic_cast<Brasswick::UI::NewDayOverlay*>(Ui()->GetOverlay(newDay));
         Check(dialog != nullptr, "the new-day dialog is of another kind");
+        // The mascot's card: the primary dragon, its portrait drawn.
+        Cindervale::DragonCardViewItem* mascot = dialog->ZurovCard.Get();
+        Check(mascot != nullptr && mascot->DragonData && mascot->DragonData->IsPrimaryDragon,
+              "the new-day dialog's card shows no primary dragon");
+        const Engine::Image* portrait = mascot->DragonImage.Get();
+        Check(portrait != nullptr && portrait->enabled() && !portrait->sprite().empty() &&
+                  portrait->gameObject()->activeInHierarchy(),
+              "the mascot's portrait is not drawn; " + Screen());
         Check(FramesUntil([&] { return Shows(dialog->BeginButton.Get()); },
                           300),
               "the new-day dialog's begin button never became tappable");

@@ -39,6 +39,7 @@
 #include "stage/StageInstance.h"
 #include "stage/StageInstanceParams.h"
 #include "ui/core/RichTextExtension.h"
+#include "ui/hud/BreadCrumbs.h"
 #include "ui/core/UIService.h"
 #include "ui/core/ViewBase.h"
 #include "ui/hud/CindervaleUIService.h"
@@ -168,6 +169,9 @@ void DragonCardViewItem::Initialize() {
         }
         if (IUpgradeableCurrencyItem* item = UpgradeableCurrencyItem()) item->ShowUpgradeableCurrency(_upgradeableCurrency);
     }
+    // The card's badge follows the card (and shuts itself down without one).
+    if (auto* badge = gameObject()->GetComponent<Brasswick::UI::UIBreadCrumbUpgradeableCurrency>())
+        badge->Initialize(_upgradeableCurrency);
     if (DragonRarityView* rarity = RarityView.Get()) rarity->Initialize(_upgradeableCurrency);
     if (DragonInstanceTemplate && DragonInstanceParent)
         SpawnGameplayInstance(Engine::Ref<DragonCardViewItem>(this), DragonData);
@@ -401,6 +405,8 @@ void DragonCardViewItem::DestroyModel() {
 void DragonCardViewItem::ClearItem() {
     ComponentListItem::ClearItem();
     if (IUpgradeableCurrencyItem* item = UpgradeableCurrencyItem()) item->ClearUpgradeableCurrency();
+    // A pooled card's badge lets go of the old card too.
+    if (auto* badge = gameObject()->GetComponent<Brasswick::UI::UIBreadCrumbUpgradeableCurrency>()) badge->Shutdown();
     Unsubscribe();
     DestroyModel();
     DragonData.reset();

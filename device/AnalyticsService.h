@@ -149,7 +149,8 @@ public:
     void LogAscensionEnd(const std::string&, int32_t) {}
     void LogAscensionExit(const std::string&) {}
     void LogAscensionRewardsBegin(int32_t) {}
-    void LogAscensionDayStart(const std::string&) {}
+    // The new-day dialog's start of a day, with the level's instance id.
+    virtual void LogAscensionDayStart(const std::string&) {}
     void LogAscensionGemBegin(double) {}
     virtual void OnMilestoneCompleted() {}
 

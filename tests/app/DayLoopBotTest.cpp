@@ -85,7 +85,7 @@ TEST_F(DayLoop, TheBotPlaysTheFirstDayByTapsIntoTheSecondAndComesBackThreeHoursL
     // The restart's own checks hold the offline sum of the automated nests to the coin.
 
     // The day's analytics, in the local file: the soft and hard currency moves with their signed
-    // difference, and the day's end naming the day advanced to.
+    // difference and the day's end naming the day advanced to.
     int softLines = 0, hardIn = 0, levelComplete = 0;
     for (const Engine::Json::Value& line : AnalyticsLines()) {
         const std::string event = line.value("event", "");

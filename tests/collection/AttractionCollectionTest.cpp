@@ -8,10 +8,12 @@
 #include "collection/AttractionCardDetailView.h"
 #include "collection/AttractionCollectionView.h"
 #include "collection/AttractionListViewItemUI.h"
+#include "ui/hud/BreadCrumbs.h"
 #include "economy/IProducerEntities.h"
 #include "engine/render/Camera.h"
 #include "engine/render/HeadlessRenderer.h"
 #include "engine/text/Localization.h"
+#include "engine/ui/Image.h"
 #include "idle/DependencyContainer.h"
 #include "idle/IStage.h"
 #include "store/CindervaleStoreService.h"
@@ -217,6 +219,37 @@ TEST_F(AttractionCollection, AStageWithoutNestsLeavesTheScreenAsItWas) {
 } // namespace
 
 namespace {
+
+// The shipped nest card carries its card's badge: a dot while the card is obtained and the coins
+// pay its next level, re-checked at every currency change; a card not obtained never shows it.
+TEST_F(AttractionCollection, ANestCardShowsItsBadgeWhileItsObtainedCardCanBeUpgraded) {
+    ASSERT_NE(Open(), nullptr);
+    auto badgeOf = [&](const std::string& generatorId) -> Brasswick::UI::UIBreadCrumbUpgradeableCurrency* {
+        AttractionListViewItemUI* card = CardOf(generatorId);
+        if (card == nullptr || !card->UpgradeableItem) return nullptr;
+        return card->UpgradeableItem->GetComponent<Brasswick::UI::UIBreadCrumbUpgradeableCurrency>();
+    };
+    struct Case {
+        const char* generator;
+        double coins;
+        bool shown;
+    };
+    // Nest 4's card is obtained at level 0, its next level costs 50 coins; nest 5's card is not obtained.
+    for (const Case& c : {Case{"mg01_generator04", 0, false}, Case{"mg01_generator04", 50, true},
+                          Case{"mg01_generator04", 49, false}, Case{"mg01_generator05", 1e6, false}}) {
+        SCOPED_TRACE(std::string(c.generator) + " with " + std::to_string(c.coins) + " coins");
+        SetAmount("coins", c.coins);
+        Step(2);
+        Brasswick::UI::UIBreadCrumbUpgradeableCurrency* badge = badgeOf(c.generator);
+        ASSERT_NE(badge, nullptr) << "the shipped card has its badge";
+        EXPECT_EQ(badge->IsShown(), c.shown);
+        if (c.shown) {
+            ASSERT_NE(badge->NotificationInstance(), nullptr);
+            EXPECT_EQ(badge->NotificationInstance()->transform()->parent(), badge->NotificationParent.Get());
+            EXPECT_TRUE(badge->NotificationInstance()->GetComponent<Engine::Image>()->enabled()) << "the dot is drawn";
+        }
+    }
+}
 
 class AttractionDetails : public AttractionCollection {
 protected:

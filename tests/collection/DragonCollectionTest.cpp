@@ -12,9 +12,11 @@
 #include "engine/assets/Resources.h"
 #include "engine/text/Localization.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "tests/support/engine/TestPaths.h"
 #include "ui/core/ViewBase.h"
+#include "ui/hud/BreadCrumbs.h"
 
 namespace CollectionTest {
 namespace {
@@ -52,8 +54,8 @@ protected:
     void BindMore() override {
         CollectionWorld::BindMore();
         const StoreTest::fs::path shipped = TestSupport::SourceDir() / "data" / "Resources";
-        for (const char* file : {"Prefabs/UI/Views/DragonCollection.json", "Prefabs/UI/Overlays/OverlayOk.json",
-                                 "Prefabs/UI/Overlays/OverlayYesNo.json",
+        for (const char* file : {"Prefabs/UI/Views/DragonCollection.json", "Prefabs/UI/Badges/BadgeDot.json",
+                                 "Prefabs/UI/Overlays/OverlayOk.json", "Prefabs/UI/Overlays/OverlayYesNo.json",
                                  "Prefabs/UI/Overlays/OverlayDragonCardDetails.json"}) {
             const StoreTest::fs::path target = folder / "assets" / "Resources" / file;
             StoreTest::fs::create_directories(target.parent_path());
@@ -333,4 +335,36 @@ TEST_F(CollectionScreenTest, ThePayoutTotalMultipliesTheSlottedCardsAndLeavesThe
 }
 
 } // namespace
+// The shipped card carries its badge: a red dot at its corner while its card is obtained and can
+// be upgraded, gone when it cannot, re-checked at every currency change.
+TEST_F(CollectionScreenTest, ACardShowsItsBadgeWhileItCanBeUpgradedAndLosesItWhenItCannot) {
+    ASSERT_NE(Show({{"a", 1}, {"r", 1}}), nullptr);
+    struct Case {
+        const char* letter;
+        bool royal;
+    };
+    const Case cards[] = {{"a", false}, {"r", true}};
+    auto badgeOf = [&](const Case& c) -> Brasswick::UI::UIBreadCrumbDragonCard* {
+        DragonCardViewItem* card = CardOn(c.royal ? Royal() : Green(), c.letter);
+        return card != nullptr ? card->GetComponent<Brasswick::UI::UIBreadCrumbDragonCard>() : nullptr;
+    };
+    for (const auto& [coins, shown] : {std::pair{0.0, false}, std::pair{1.0, true}, std::pair{-1.0, false}}) {
+        Wallet()->AddCurrencyAmount("mg01_currency_game", coins);
+        Step(2);
+        for (const Case& c : cards) {
+            SCOPED_TRACE(std::string(c.letter) + (shown ? " upgradeable" : " not upgradeable"));
+            Brasswick::UI::UIBreadCrumbDragonCard* badge = badgeOf(c);
+            ASSERT_NE(badge, nullptr) << "the shipped card has its badge";
+            EXPECT_EQ(badge->IsShown(), shown);
+            if (!shown) continue;
+            Engine::GameObject* dot = badge->NotificationInstance();
+            ASSERT_NE(dot, nullptr);
+            EXPECT_EQ(dot->transform()->parent(), badge->NotificationParent.Get()) << "at the card's corner";
+            auto* image = dot->GetComponent<Engine::Image>();
+            ASSERT_NE(image, nullptr);
+            EXPECT_TRUE(image->enabled() && dot->activeInHierarchy()) << "the dot is drawn";
+        }
+    }
+}
+
 } // namespace CollectionTest

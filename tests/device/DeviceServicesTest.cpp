@@ -393,6 +393,7 @@ TEST_F(Analytics, HooksThatRecordNothingAndOverridesWithoutAContentRecordNothing
     service.LogClientError("message", "trace");
     service.LogTradeConfirm("trade_1");
     service.LogTradeCancel("trade_1");
+    service.LogAscensionDayStart("stage_1");
     EXPECT_TRUE(Engine::AnalyticsSdk::Active().Recorded().empty());
     service.LogLevelComplete("s3");
     service.LogTutorialStep(2, "intro");

@@ -1,10 +1,16 @@
 // A whole day, headless: the goals of day one claimed (the last one a gacha chest), the day
 // end from the sky pan through the bite minigame and the gacha level, and the next day's
 // start after the new-day dialog. The steps the cut-scene graphs take (the first flight to
-// the riches, closing the minigame, the gacha's reward presentation) are taken here.
+// the riches, closing the minigame, the gacha's reward presentation) are taken here. Then the
+// new-day dialog on its own, with the game's analytics service: the mascot's card, its
+// per-frame update, the take-off on Begin and the day's start reported to the analytics service.
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "DayWorld.h"
+#include "collection/DragonCardView.h"
+#include "device/AnalyticsService.h"
 #include "engine/animation/AnimationState.h"
 #include "engine/text/Localization.h"
 #include "stage/AscensionViews.h"
@@ -21,15 +27,18 @@ using namespace DayWorld;
 using Brasswick::UI::CindervaleUIService;
 using Brasswick::UI::RewardOverlay;
 using Brasswick::UI::UIObjectType;
+using Brasswick::UI::NewDayOverlay;
 using eState = AscensionService::eAscensionState;
 using ePhase = CindervaleGameplayService::eCindervaleGameplayState;
+using eAction = ActionEnum::eAction;
 
 constexpr const char* Terms = R"({
   "languages": [{"code": "en", "name": "English"}],
   "terms": {
     "TXT_TAP": {"en": "Tap!"},
     "TXT_PRIZE_COUNT": {"en": "{0} of {1} prizes"},
-    "TXT_DAY_NUMBER": {"en": "Day {0}"}
+    "TXT_DAY_NUMBER": {"en": "Day {0}"},
+    "mascot_name": {"en": "Zurov"}
   }})";
 
 class HeadlessDay : public DayWorldTest {
@@ -231,6 +240,137 @@ TEST_F(HeadlessDay, DayOneEndsThroughTheMinigameAndTheGachaLevelAndDayTwoBegins)
     ASSERT_TRUE(StepUntil([&] { return ui->ActivelyEnabledObjects == UIObjectType::All && !Open("OverlayDisableUIInput"); }));
     EXPECT_FALSE(Open("OverlayWelcomeBack"));
     EXPECT_FALSE(bridge->PendingWelcomeBackComplete());
+}
+
+// The card's live dragon: keeps what it was asked to play and counts its updates.
+class MascotDragon : public Engine::ComponentImpl<MascotDragon, DayDragon> {
+public:
+    std::vector<eAction> played;
+    int updates = 0;
+    void PlayAnimationFromAction(eAction action, bool = false) override { played.push_back(action); }
+    void UpdateUnit(const std::vector<Engine::Ref<Brasswick::Core::Objects::UnitInstanceBase>>&) override { ++updates; }
+    ENGINE_JSON_FIELDS(MascotDragon, DayDragon)
+};
+ENGINE_CLASS(MascotDragon, DayDragon);
+ENGINE_COMPONENT(MascotDragon);
+
+// The game's analytics service, keeping each day start it is told of and, through `onDayStart`,
+// letting the test look at the world at that moment. The hook itself records nothing.
+class DayStartAnalytics : public Brasswick::Core::CindervaleAnalyticsService {
+public:
+    std::vector<std::string> dayStarts;
+    std::function<void()> onDayStart;
+    void LogAscensionDayStart(const std::string& stageId) override {
+        CindervaleAnalyticsService::LogAscensionDayStart(stageId);
+        dayStarts.push_back(stageId);
+        if (onDayStart) onDayStart();
+    }
+};
+ENGINE_CLASS(DayStartAnalytics, Brasswick::Core::CindervaleAnalyticsService);
+
+class NewDayDialog : public DayWorldTest {
+protected:
+    void SetUp() override {
+        UseTerms(Terms);
+        DayWorldTest::SetUp();
+    }
+    // The dialog's analytics: the product service, keeping the day starts it is told of.
+    void BindMore() override { analytics = container->Bind<DayStartAnalytics>(true, true); }
+
+    void StartDay() {
+        Boot();
+        ASSERT_TRUE(StepUntil([&] { return ui->ActivelyEnabledObjects == UIObjectType::All; }));
+    }
+    // The content's dragon record, made the mascot (or not).
+    std::shared_ptr<DragonData> Dragon(bool primary) const {
+        std::shared_ptr<DragonData> dragon = database->DragonDataFromId(kDragonId);
+        if (dragon) {
+            dragon->IsPrimaryDragon = primary;
+            if (dragon->ModelData) dragon->ModelData->NameLocId = "mascot_name";
+        }
+        return dragon;
+    }
+    NewDayOverlay* ShowDialog() {
+        return dynamic_cast<NewDayOverlay*>(ui->ShowOverlay(CindervaleUIService::eOverlayTypes::OverlayNewDayStart));
+    }
+    // The stage's dragons that still take taps (the day's intro stops every one of them).
+    int TappableDragons() const {
+        int tappable = 0;
+        if (StageInstance* stage = StageLevel())
+            for (const auto& unit : stage->AllSpawnedUnits())
+                if (auto* dragon = dynamic_cast<DragonInstance*>(unit.Get()); dragon != nullptr && dragon->AllowTap)
+                    ++tappable;
+        return tappable;
+    }
+
+    std::shared_ptr<DayStartAnalytics> analytics;
+};
+
+TEST_F(NewDayDialog, TheCardShowsTheMascotWithoutItsActorViewAndKeepsItsContentWithoutOne) {
+    StartDay();
+    const std::shared_ptr<DragonData> mascot = Dragon(true);
+    ASSERT_NE(mascot, nullptr);
+    NewDayOverlay* dialog = ShowDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(dialog->ZurovCard.Get(), nullptr) << "the shipped layout has the mascot's card";
+    Cindervale::DragonCardViewItem* card = dialog->ZurovCard.Get();
+    EXPECT_EQ(card->DragonData, mascot);
+    EXPECT_FALSE(card->ShowDragonActorView);
+    ASSERT_NE(card->upgradeableCurrency(), nullptr) << "the stage's record gives the card its level";
+    EXPECT_EQ(card->upgradeableCurrency()->staticDataId(), kCardId);
+    ASSERT_NE(card->DragonName.Get(), nullptr);
+    EXPECT_EQ(card->DragonName->text(), "Zurov");
+    EXPECT_TRUE(card->DragonName->gameObject()->activeInHierarchy()) << "the name is on screen";
+
+    // A content without a primary dragon leaves the card as it was.
+    Dragon(false);
+    dialog->ShowMascot();
+    EXPECT_EQ(card->DragonData, mascot);
+    EXPECT_EQ(card->DragonName->text(), "Zurov");
+}
+
+TEST_F(NewDayDialog, BeginTakesOffReportsTheDaysStartOnceWithTheStageAndThenRunsTheIntro) {
+    StartDay();
+    ASSERT_NE(Dragon(true), nullptr);
+    NewDayOverlay* dialog = ShowDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(dialog->ZurovCard.Get(), nullptr);
+    // The card owns its live dragon: it goes with the dialog.
+    auto* dragon = Engine::GameObject::Create("Mascot")->AddComponent<MascotDragon>();
+    dialog->ZurovCard->DragonModelInstance = Engine::Ref<DragonInstance>(dragon);
+
+    Step(5);
+    EXPECT_GE(dragon->updates, 5) << "the dialog updates its card every frame";
+    EXPECT_TRUE(analytics->dayStarts.empty());
+
+    int completed = 0;
+    dialog->OnBeginDayComplete = [&completed] { ++completed; };
+    // What the world looked like when the day's start was reported.
+    bool dialogShownAtStart = true;
+    int completedAtStart = -1, tappableAtStart = -1;
+    const int tappableBefore = TappableDragons();
+    ASSERT_GT(tappableBefore, 0) << "the stage has a dragon for the intro to stop";
+    const Engine::Ref<NewDayOverlay> dialogRef(dialog);
+    analytics->onDayStart = [&] {
+        dialogShownAtStart = dialogRef && dialogRef->gameObject()->activeSelf();
+        completedAtStart = completed;
+        tappableAtStart = TappableDragons();
+    };
+    ASSERT_TRUE(dialog->BeginButton->Press());
+    EXPECT_EQ(dragon->played, std::vector<eAction>{eAction::TakeOff}) << "the mascot takes off at the tap";
+    EXPECT_TRUE(Open("OverlayDisableUIInput")) << "input is blocked from the tap";
+
+    ASSERT_TRUE(StepUntil([&] { return !Open("OverlayNewDayStart"); }));
+    ASSERT_EQ(analytics->dayStarts.size(), 1u);
+    ASSERT_NE(StageLevel(), nullptr);
+    EXPECT_FALSE(StageLevel()->InstanceId().empty());
+    EXPECT_EQ(analytics->dayStarts[0], StageLevel()->InstanceId());
+    EXPECT_FALSE(dialogShownAtStart) << "reported once the dialog has closed";
+    EXPECT_EQ(completedAtStart, 0) << "reported before the intro ran";
+    EXPECT_EQ(tappableAtStart, tappableBefore) << "the intro had not yet stopped the dragons' taps";
+    ASSERT_TRUE(StepUntil([&] { return completed > 0; }, 600)) << "the day's intro ends";
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(analytics->dayStarts.size(), 1u) << "one start per day";
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "stage/PedestalInstance.h"
 #include "store/CindervaleStoreService.h"
 #include "tests/stage/StageWorldSupport.h"
+#include "ui/hud/BreadCrumbs.h"
 #include "ui/hud/UIObjectType.h"
 
 namespace {
@@ -254,6 +255,24 @@ TEST_F(Nests, ANestWaitingToBeBoughtShowsItsPriceAndNoAmountToCollect) {
     EXPECT_TRUE(Shown(unbought->_buyGeneratorButton.Get()));
     EXPECT_FALSE(Shown(unbought->CollectCurrencyView.Get())) << "it would sit on the buy button's caption";
     EXPECT_TRUE(Shown(bought->CollectCurrencyView.Get()));
+}
+
+TEST_F(Nests, EachShippedPanelCarriesItsAutomationBadgeWhichANestWithoutADragonRequirementKeepsHidden) {
+    EnterStage();
+    MiddleNestWith(3, 50);
+    Step();
+    for (size_t nest = 0; nest < 3; ++nest) {
+        SCOPED_TRACE(nest);
+        Cindervale::AttractionListViewItemGameplay* panel = Panel(nest);
+        ASSERT_NE(panel, nullptr);
+        auto* badge = panel->gameObject()->GetComponentInChildren<Brasswick::UI::UIBreadCrumbAutomationRequirements>(true);
+        ASSERT_NE(badge, nullptr) << "the shipped panel has the badge";
+        EXPECT_EQ(badge->TrackedCard(), nullptr) << "the test stage's nests need no dragon";
+        SetAmount("coins", 100000);
+        SetAmount("gems", 100000);
+        Step();
+        EXPECT_FALSE(badge->IsShown()) << "currency changes leave it hidden";
+    }
 }
 
 TEST_F(Nests, TapsWhileTheCameraMovesDoNothing) {

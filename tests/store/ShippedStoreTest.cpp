@@ -7,23 +7,16 @@
 // it, it is drawn there, and a tap buys it at once.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "economy/ICurrencyManager.h"
 #include "engine/core/GameObject.h"
-#include "engine/render/HeadlessRenderer.h"
-#include "engine/render/Placeholder.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiInput.h"
-#include "gameplay/LaunchAtTarget.h"
-#include "gameplay/LaunchAtTargetUIRecipient.h"
-#include "stage/LaunchAtTargetUIInstance.h"
 #include "game/main/TicworkService.h"
 #include "kernel/DiContainer.h"
 #include "game/main/MainGameInstaller.h"
@@ -34,7 +27,7 @@
 #include "store/promotions/PromoDeal.h"
 #include "tests/support/engine/Screenshot.h"
 #include "tests/support/engine/XvfbSupport.h"
-#include "tests/support/game/ShippedFirstDay.h"
+#include "tests/support/game/ShippedRewardFlight.h"
 #include "ui/core/ViewBase.h"
 #include "ui/hud/CindervaleUIService.h"
 #include "ui/hud/NavigationBars.h"
@@ -53,44 +46,13 @@ constexpr const char* kHard = "shrd_currency_hard";
 constexpr const char* kBanner = "mg01_promo_ember_hoard";
 constexpr const char* kBannersPath = "Scroll/Viewport/Content/Banners";
 
-// Taps reach the game as a window would deliver them.
-class ShippedStore : public TestSupport::ShippedFirstDayByTaps {
+class ShippedStore : public TestSupport::ShippedRewardFlight {
 protected:
-    ShippedStore() : ShippedFirstDayByTaps("store") {}
+    ShippedStore() : ShippedRewardFlight("store") {}
 
     static Engine::Button* ButtonAt(Engine::Component* root, const std::string& path) {
         Engine::Transform* found = root != nullptr ? root->transform()->Find(path) : nullptr;
         return found != nullptr ? found->GetComponent<Engine::Button>() : nullptr;
-    }
-
-    // Boots, skips the day's intro and waits for the stage screen with the store's offers; the
-    // UI service then (null with a failure).
-    UI::CindervaleUIService* ToTheStage() {
-        MainGameInstaller* installer = BootToEnd(10);
-        EXPECT_NE(installer, nullptr);
-        if (installer == nullptr || !installer->Startup().IsCompletedSuccessfully()) return nullptr;
-        auto* ui = DiContainer::Resolve<UI::CindervaleUIService>(false).get();
-        EXPECT_NE(ui, nullptr);
-        if (ui == nullptr) return nullptr;
-        EXPECT_NE(dynamic_cast<Cindervale::StoreView*>(ui->GetView("Store")), nullptr) << "the store screen is registered";
-        // The day's intro is skipped from its debug dialog, as a tester would; the store's offers
-        // follow the day's own stage, which comes after it.
-        const bool offers = SkipIntroUntil([](Cindervale::StageInstance&) {
-                                auto store = DiContainer::Resolve<Brasswick::Services::CindervaleStoreService>(false);
-                                return store && store->Offers().has_value();
-                            }) != nullptr;
-        EXPECT_TRUE(offers) << "the day's stage comes with the store's offers";
-        if (!offers) return nullptr;
-        ui->DismissOverlay(UI::UIService::eBaseOverlayTypes::OverlayNISDebug);
-        const bool begun = FramesUntil([&] { return !ui->CheckOverlay("OverlayDisableUIInput"); }, 600) &&
-                           FramesUntil([&] { return ui->IsViewActive(UI::UIService::eBaseViewTypes::Gameplay); }, 900);
-        EXPECT_TRUE(begun) << "the day begins on the stage screen";
-        return begun ? ui : nullptr;
-    }
-
-    static std::shared_ptr<Ticwork::ICurrencyManager> Wallet() {
-        auto* bridge = DiContainer::Resolve<Cindervale::TicworkService>(false).get();
-        return bridge != nullptr ? bridge->ResolveFromTicwork<Ticwork::ICurrencyManager>() : nullptr;
     }
 
     // The sample banner deal of the promotion service; none when the content has none.
@@ -172,12 +134,6 @@ protected:
                 static_cast<int>(r.height) - 4};
     }
 
-    static Engine::Vector2 ScreenCentre(const Engine::Transform* transform) {
-        Engine::Vector2 centre;
-        EXPECT_TRUE(Engine::UiInput::ScreenCenterOf(dynamic_cast<const Engine::RectTransform*>(transform), centre));
-        return centre;
-    }
-
     // Boots to the first day's stage, then opens the store from the top bar's soft-currency
     // counter and buys the sample pack with yes, with 20 gems to pay for it; the wallet's soft
     // and hard amounts before the purchase are kept. Fails the test on the way when a step does
@@ -215,25 +171,6 @@ protected:
         ASSERT_NE(yes, nullptr);
         ASSERT_TRUE(yes->Press());
     }
-    // The top bar's counter of the soft currency.
-    UI::CurrencyListViewItem* SoftCounter() const {
-        UI::OverlayBase* bar = ui->GetOverlay("OverlayFreemiumBar");
-        if (bar == nullptr) return nullptr;
-        for (UI::CurrencyListViewItem* item : bar->gameObject()->GetComponentsInChildren<UI::CurrencyListViewItem>())
-            if (item->Currency() && item->Currency()->staticDataId() == kSoft) return item;
-        return nullptr;
-    }
-    // The reward icons flying now: active launch icons whose reward item carries a reward.
-    static std::vector<Cindervale::LaunchAtTargetUIInstance*> FlyingIcons() {
-        std::vector<Cindervale::LaunchAtTargetUIInstance*> icons;
-        for (auto* icon : Engine::GameObject::FindObjectsOfType<Cindervale::LaunchAtTargetUIInstance>())
-            if (icon->gameObject()->activeInHierarchy())
-                if (auto* item = icon->gameObject()->GetComponent<UI::RewardListViewItem>();
-                    item != nullptr && item->RewardBaseData() != nullptr)
-                    icons.push_back(icon);
-        return icons;
-    }
-
     UI::CindervaleUIService* ui = nullptr;
     std::shared_ptr<Ticwork::ICurrencyManager> wallet;
     double softBefore = 0;
@@ -326,75 +263,9 @@ TEST_F(ShippedStore, ThePacksRewardClaimedInTheDialogFliesToTheTopBarsCounterAnd
     auto* dialog = dynamic_cast<UI::RewardOverlay*>(ui->GetOverlay(UI::RewardOverlay::kOverlayRewards));
     ASSERT_NE(dialog, nullptr);
     Frames(40);
-    UI::RewardListViewItem* card = nullptr;
-    for (const auto& item : dialog->RewardListView->ListItems)
-        if (item && item->gameObject()->activeInHierarchy()) card = item.Get();
+    UI::RewardListViewItem* card = RevealedCard(*ui);
     ASSERT_NE(card, nullptr) << "the pack's card is revealed";
-    ASSERT_NE(card->RewardBaseData(), nullptr);
-    EXPECT_EQ(card->RewardBaseData()->RewardID, kSoft);
-    const std::string picture = card->RewardImage ? card->RewardImage->sprite() : std::string();
-    ASSERT_FALSE(picture.empty()) << "the card shows the reward's picture";
-
-    // The counter the soft currency flies to is the top bar's.
-    UI::CurrencyListViewItem* counter = SoftCounter();
-    ASSERT_NE(counter, nullptr);
-    auto* recipient = ui->GetLaunchRecipient(UI::LaunchAtTargetUIRecipient::eTargetType::SoftCurrency);
-    ASSERT_NE(recipient, nullptr);
-    EXPECT_EQ(recipient->gameObject(), counter->gameObject()) << "the soft currency's target is the top bar's counter";
-    Engine::Transform* target = recipient->TargetTransform();
-
-    // The one card tapped closes the dialog, and its reward takes off from the card.
-    ASSERT_TRUE(FlyingIcons().empty());
-    Engine::UiInput::Tap(ScreenCentre(card->transform()));
-    Cindervale::LaunchAtTargetUIInstance* icon = nullptr;
-    ASSERT_TRUE(FramesUntil([&] {
-        const auto icons = FlyingIcons();
-        icon = icons.empty() ? nullptr : icons.front();
-        return icon != nullptr;
-    }, 60)) << "the dialog's close launches the reward";
-    EXPECT_EQ(FlyingIcons().size(), 1u) << "one icon for one reward";
-    EXPECT_EQ(icon->gameObject()->GetComponent<UI::RewardListViewItem>()->RewardBaseData()->RewardID, kSoft);
-    ASSERT_NE(icon->ObjectIcon, nullptr);
-    EXPECT_EQ(icon->ObjectIcon->sprite(), picture) << "the icon shows the reward";
-
-    // The counter hears of each arrival (whatever it already did with one).
-    bool arrived = false;
-    Engine::Vector2 landedAt;
-    const std::function<void(Engine::GameObject*)> counterOwn = recipient->OnLaunchArrived;
-    recipient->OnLaunchArrived = [&, counterOwn](Engine::GameObject* launched) {
-        if (counterOwn) counterOwn(launched);
-        EXPECT_EQ(launched, icon->gameObject());
-        arrived = true;
-        landedAt = ScreenCentre(launched->transform());
-    };
-    const Engine::Vector2 start = ScreenCentre(icon->transform());
-    Frames(3);
-    ASSERT_FALSE(arrived);
-    const Engine::Vector2 underway = ScreenCentre(icon->transform());
-    EXPECT_GT(Engine::Vector2::Distance(underway, start), 1.0f) << "the icon moves";
-    // Drawn where it is with the reward's picture (headless, the picture's placeholder: a shape
-    // in the colour of the picture's name), not yet faded out.
-    Engine::HeadlessRenderer device;
-    device.SetRecording(true);
-    Engine::RenderDevice::DrawFrame(device);
-    const float windowY = device.OutputSize().y - underway.y;
-    const Engine::Rgba shade = Engine::Placeholder::NameColor(picture);
-    bool drawn = false;
-    for (const Engine::DrawCommand& command : device.LastFrame()) {
-        const bool there = std::abs(command.rect.x + command.rect.w / 2 - underway.x) < 2 &&
-                           std::abs(command.rect.y + command.rect.h / 2 - windowY) < 2;
-        const bool sprite = command.kind == Engine::DrawCommand::Kind::Sprite && command.text == picture && command.alpha > 0;
-        const bool placeholder = command.kind == Engine::DrawCommand::Kind::FillRect && command.color.r == shade.r &&
-                                 command.color.g == shade.g && command.color.b == shade.b && command.color.a > 0;
-        drawn = drawn || (there && (sprite || placeholder));
-    }
-    EXPECT_TRUE(drawn) << "the flying icon is drawn with the reward's picture";
-
-    ASSERT_TRUE(FramesUntil([&] { return arrived; }, 90)) << "the icon reaches its counter";
-    EXPECT_LT(Engine::Vector2::Distance(landedAt, ScreenCentre(target)), 2.0f) << "on the top bar's counter";
-    Frames(1);
-    EXPECT_TRUE(FlyingIcons().empty()) << "the icon went back to its pool";
-    recipient->OnLaunchArrived = counterOwn;
+    ASSERT_NO_FATAL_FAILURE(ExpectTheTappedCardFliesToItsCounter(*ui, *card, kSoft, eTargetType::SoftCurrency));
     EXPECT_EQ(log.Total(Engine::LogLevel::Exception), 0);
 }
 

@@ -412,6 +412,10 @@ CindervaleUIService::LaunchRecipient* CindervaleUIService::GetLaunchRecipientFro
             Engine::GameObject* copy = pools != nullptr ? pools->Instantiate(instanceTemplate->gameObject())
                                                         : Engine::GameObject::Instantiate(*instanceTemplate->gameObject());
             instance = copy != nullptr ? copy->GetComponent<::Cindervale::LaunchAtTargetUIInstance>() : nullptr;
+            // A pooled icon comes back with the arrival handlers of its last flight; each flight
+            // adds its own, so the old ones go (else a reused icon notifies its old counter and
+            // returns to the pool once per past flight).
+            if (instance != nullptr && instance->Launcher) instance->Launcher->OnTargetReached.Clear();
         }
     }
     if (instance == nullptr) {

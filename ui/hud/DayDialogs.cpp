@@ -1,7 +1,13 @@
 #include "ui/hud/DayDialogs.h"
 
+#include "ui/core/RichTextExtension.h"
 #include "ui/hud/CindervaleUIService.h"
 #include "ui/hud/RewardListViewItem.h"
+
+#include "collection/DragonAttractionEntityPair.h"
+#include "collection/DragonCardView.h"
+#include "economy/ICharacter.h"
+#include "device/AnalyticsService.h"
 
 #include "economy/ICurrencyManager.h"
 #include "game/content/CindervaleContent.h"
@@ -41,7 +47,7 @@ void RewardDayView::Initialize(const Ticwork::IStageData& stageData,
 }
 
 void RewardDayView::Show(const std::string& stageId, bool onEndGameStage) {
-    if (Engine::Label* label = StageName.Get()) label->SetText(onEndGameStage ? "?" : ScriptLocalization::Get(stageId));
+    RichTextExtension::SetLocalizedText(StageName.Get(), onEndGameStage ? "?" : ScriptLocalization::Get(stageId));
 }
 
 // ---- NewDayOverlay ------------------------------------------------------------
@@ -50,6 +56,9 @@ void NewDayOverlay::DeclareInjectedFields(Core::InjectedFields<NewDayOverlay>& f
     INJECT_PRIVATE_FIELD(fields, NewDayOverlay, _uiService);
     INJECT_PRIVATE_FIELD(fields, NewDayOverlay, _gameplayService);
     INJECT_PRIVATE_FIELD(fields, NewDayOverlay, _ticworkService);
+    const Engine::InjectOptions optional{.isPrivate = true, .optional = true};
+    fields.Inject("_databaseService", &NewDayOverlay::_databaseService, optional);
+    fields.Inject("_analyticsService", &NewDayOverlay::_analyticsService, optional);
 }
 
 std::shared_ptr<Ticwork::Cindervale::CindervaleContent> NewDayOverlay::Content() const {
@@ -71,11 +80,39 @@ void NewDayOverlay::Activate() {
         Engine::Log::Error("[NewDayOverlay][Activate] No game content to name the day");
     if (CindervaleUIService* ui = _uiService.Get())
         ui->DismissOverlay(CindervaleUIService::eOverlayTypes::OverlayDisableUIInput);
+    ShowMascot();
+}
+
+void NewDayOverlay::UpdateView() {
+    OverlayBase::UpdateView();
+    if (::Cindervale::DragonCardViewItem* card = ZurovCard.Get()) card->UpdateItem();
+}
+
+void NewDayOverlay::ShowMascot() {
+    ::Cindervale::DragonCardViewItem* card = ZurovCard.Get();
+    ::Cindervale::CindervaleDatabaseService* database = _databaseService.get();
+    if (card == nullptr || database == nullptr || !database->Dragons) return;
+    std::shared_ptr<::Cindervale::DragonData> mascot;
+    for (const auto& dragon : database->Dragons->GetAllObjects())
+        if (dragon && dragon->IsPrimaryDragon) {
+            mascot = dragon;
+            break;
+        }
+    if (!mascot) return;
+    card->ShowDragonActorView = false;
+    card->DragonData = mascot;
+    // The stage's record of the dragon gives the card its level and rarity; a dragon the
+    // stage does not hold is shown from its data alone.
+    const auto pair = database->DragonIdToDragonAttractionEntityMap.find(mascot->MetadataId);
+    const bool held = pair != database->DragonIdToDragonAttractionEntityMap.end() && pair->second && pair->second->Dragon;
+    card->SetListObject(held ? Brasswick::UI::ListObject::Of<Ticwork::ICharacterData>(pair->second->Dragon)
+                             : Brasswick::UI::ListObject{});
+    card->Initialize();
 }
 
 void NewDayOverlay::ShowDay(int stageIndex, bool onEndGameStage) {
-    if (Engine::Label* label = DayNumber.Get())
-        label->SetText(Engine::TextFormat::Format(ScriptLocalization::Get("TXT_DAY_NUMBER"), {stageIndex + 1}));
+    RichTextExtension::SetLocalizedText(
+        DayNumber.Get(), Engine::TextFormat::Format(ScriptLocalization::Get("TXT_DAY_NUMBER"), {stageIndex + 1}));
     if (Engine::GameObject* title = TitleContainer.Get()) title->SetActive(!onEndGameStage);
     if (Engine::GameObject* title = EndGameTitleContainer.Get()) title->SetActive(onEndGameStage);
 }
@@ -86,16 +123,21 @@ void NewDayOverlay::BeginSelected() {
     if (ui != nullptr)
         ui->ShowOverlay(CindervaleUIService::eOverlayTypes::OverlayDisableUIInput, "", "", {}, false, false,
                         UILayer::eUILayer::Overlay);
+    if (::Cindervale::DragonCardViewItem* card = ZurovCard.Get())
+        if (::Cindervale::DragonInstance* dragon = card->DragonModelInstance.Get())
+            dragon->PlayAnimationFromAction(::Cindervale::ActionEnum::eAction::TakeOff);
     Engine::Ref<CindervaleUIService> uiRef(ui);
     Engine::Ref<Core::GameplayService> gameplay(_gameplayService.Get());
+    std::shared_ptr<Core::CindervaleAnalyticsService> analytics = _analyticsService;
     std::function<void()> onComplete = OnBeginDayComplete;
-    OnDeactivationComplete.AddListener([uiRef, gameplay, onComplete](ViewBase&) {
-        BeginNewDay(gameplay.Get(), uiRef.Get(), onComplete);
+    OnDeactivationComplete.AddListener([uiRef, gameplay, analytics, onComplete](ViewBase&) {
+        BeginNewDay(gameplay.Get(), uiRef.Get(), analytics.get(), onComplete);
     });
     DismissSelected();
 }
 
-void BeginNewDay(Core::GameplayService* gameplay, CindervaleUIService* ui, std::function<void()> onBeginDayComplete) {
+void BeginNewDay(Core::GameplayService* gameplay, CindervaleUIService* ui, Core::CindervaleAnalyticsService* analytics,
+                 std::function<void()> onBeginDayComplete) {
     Engine::Ref<CindervaleUIService> uiRef(ui);
     auto unblock = [uiRef] {
         if (CindervaleUIService* service = uiRef.Get())
@@ -110,6 +152,7 @@ void BeginNewDay(Core::GameplayService* gameplay, CindervaleUIService* ui, std::
             unblock();
             return;
         }
+        if (analytics != nullptr) analytics->LogAscensionDayStart(intro->InstanceId());
         intro->BeginDay([unblock, onBeginDayComplete] {
             unblock();
             if (onBeginDayComplete) onBeginDayComplete();
@@ -160,7 +203,7 @@ void BeginAscensionOverlay::Initialize() {
                                                             ScriptTerms::TXT_BEGIN_ASCENSION_TITLE)
                                 : Engine::TextFormat::Format(ScriptLocalization::Get("TXT_ENDGAME_BEGIN_ASCENSION_TITLE"),
                                                              {(content ? content->currentStageIndex() : 0) + 1});
-    if (Engine::Label* label = TitleText.Get()) label->SetText(Engine::RichText::ToUpper(title));
+    RichTextExtension::SetLocalizedText(TitleText.Get(), Engine::RichText::ToUpper(title));
 }
 
 void BeginAscensionOverlay::Activate() {
@@ -236,9 +279,9 @@ void BeginAscensionOverlay::PopulateStageProgress(const Ticwork::IStage& stage) 
     const int done = saved ? saved->GetNumberOfCompletedGoals() : 0;
     auto* marks = dynamic_cast<IStageProgressMarks*>(ProgressList.Get());
     if (marks != nullptr) marks->FillMarks(required);
-    if (Engine::Label* label = GoalProgressText.Get())
-        label->SetText(
-            Engine::TextFormat::Format(ScriptLocalization::Get("TXT_TOTAL_NUMBER_GOALS_COMPLETE"), {done, required}));
+    RichTextExtension::SetLocalizedText(
+        GoalProgressText.Get(),
+        Engine::TextFormat::Format(ScriptLocalization::Get("TXT_TOTAL_NUMBER_GOALS_COMPLETE"), {done, required}));
     if (marks != nullptr)
         for (int i = 0; i < marks->MarkCount(); ++i) marks->SetMarkComplete(i, i < done);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The day cycle's dialogs. NewDayOverlay names the new day (or shows the end-game title)
-// and, on the player's tap, blocks input, closes and starts the day's intro. RewardDayView
+// The day cycle's dialogs. NewDayOverlay names the new day (or shows the end-game title),
+// shows the mascot dragon's card and, on the player's tap, blocks input, lets the card's
+// dragon take off, closes, reports the day's start to analytics and starts the day's intro. RewardDayView
 // names a stage under a reward or progress entry ("?" on an end-game stage).
 // BeginAscensionOverlay shows the day title, whether the stage may ascend, the goal
 // progress and a preview of the ascension rewards of this day and the next two.
@@ -32,9 +33,13 @@ class CindervaleContent;
 }
 } // namespace Ticwork
 namespace Brasswick::Core {
+class CindervaleAnalyticsService;
 class GameplayService;
 class RandomService;
 } // namespace Brasswick::Core
+namespace Cindervale {
+class DragonCardViewItem;
+}
 
 namespace Brasswick::UI {
 
@@ -62,14 +67,23 @@ public:
     Engine::Ref<Engine::GameObject> EndGameTitleContainer;
     Engine::Ref<Engine::Label> DayNumber;
     Engine::Ref<Engine::Button> BeginButton;
+    // The mascot dragon's card.
+    Engine::Ref<::Cindervale::DragonCardViewItem> ZurovCard;
 
     void Activate() override;
+    // Every frame: the card's own update.
+    void UpdateView() override;
     // The day's title: "TXT_DAY_NUMBER" with the day's number (index + 1), or the end-game title.
     void ShowDay(int stageIndex, bool onEndGameStage);
-    // The begin button's action: blocks input, closes, then starts the day's intro.
+    // The card shows the first dragon of the database's dragon table marked primary, without
+    // its actor view; without such a dragon the card keeps what it showed.
+    void ShowMascot();
+    // The begin button's action: blocks input, the card's dragon takes off, the dialog closes,
+    // then the day's start is reported and its intro starts.
     void BeginSelected();
 
-    ENGINE_JSON_FIELDS(NewDayOverlay, OverlayBase, TitleContainer, EndGameTitleContainer, DayNumber, BeginButton)
+    ENGINE_JSON_FIELDS(NewDayOverlay, OverlayBase, TitleContainer, EndGameTitleContainer, DayNumber, BeginButton,
+                       ZurovCard)
 
 private:
     std::shared_ptr<Ticwork::Cindervale::CindervaleContent> Content() const;
@@ -77,6 +91,8 @@ private:
     Engine::Ref<CindervaleUIService> _uiService;
     Engine::Ref<Core::GameplayService> _gameplayService;
     Engine::Ref<::Cindervale::TicworkService> _ticworkService;
+    std::shared_ptr<::Cindervale::CindervaleDatabaseService> _databaseService;
+    std::shared_ptr<Core::CindervaleAnalyticsService> _analyticsService;
 };
 ENGINE_CLASS(NewDayOverlay, OverlayBase);
 
@@ -133,10 +149,11 @@ private:
 };
 ENGINE_CLASS(BeginAscensionOverlay, OverlayBase);
 
-// Starts the day's intro of the stage the gameplay service runs; every way out that does not
+// Starts the day's intro of the stage the gameplay service runs, after reporting the day's
+// start with the stage's instance id to analytics (when given); every way out that does not
 // reach the intro's end (no stage, a stage that cannot begin a day, a failure) logs and
 // takes the input block away, and so does the intro's end before the callback.
-void BeginNewDay(Core::GameplayService* gameplay, CindervaleUIService* ui,
+void BeginNewDay(Core::GameplayService* gameplay, CindervaleUIService* ui, Core::CindervaleAnalyticsService* analytics,
                  std::function<void()> onBeginDayComplete);
 
 } // namespace Brasswick::UI

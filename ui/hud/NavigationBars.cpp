@@ -1,5 +1,7 @@
 #include "ui/hud/NavigationBars.h"
 
+#include "ui/core/RichTextExtension.h"
+
 #include "assets/CindervaleImageService.h"
 
 
@@ -818,8 +820,9 @@ void CindervaleFreemiumBar::SetPageHeader(const std::string& viewType) {
     else if (viewType == "LeaderBoard") term = "TXT_LEADERBOARDS";
     else if (viewType == "SeasonSpellbookView") term = "TXT_SPELLBOOKS_TITLE", shown = false;
     else shown = false;
-    if (Engine::Label* label = PageHeaderText.Get())
-        label->SetText(term.empty() ? std::string() : Engine::RichText::ToUpper(Core::Localization::ScriptLocalization::Get(term, true)));
+    RichTextExtension::SetLocalizedText(
+        PageHeaderText.Get(),
+        term.empty() ? std::string() : Engine::RichText::ToUpper(Core::Localization::ScriptLocalization::Get(term, true)));
     if (Engine::GameObject* header = PageHeaderView.Get()) header->SetActive(shown);
 }
 

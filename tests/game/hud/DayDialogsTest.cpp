@@ -2,6 +2,8 @@
 // end-game title, and the input block around the start of the day.
 #include "ui/hud/CindervaleUIService.h"
 #include "ui/hud/DayDialogs.h"
+#include "ui/core/RichTextExtension.h"
+#include "localization/ScriptLocalization.h"
 #include "tests/ui/UiTestSupport.h"
 
 #include "kernel/DiContainer.h"
@@ -26,10 +28,10 @@ using Brasswick::Core::DiContainer;
 namespace fs = std::filesystem;
 
 constexpr const char* Terms = R"({
-  "languages": [{"code": "en", "name": "English"}],
+  "languages": [{"code": "en", "name": "English"}, {"code": "ar", "name": "Arabic", "rightToLeft": true}],
   "terms": {
-    "TXT_DAY_NUMBER": {"en": "Day {0}"},
-    "mg01_stage_05": {"en": "Ember Hollow"}
+    "TXT_DAY_NUMBER": {"en": "Day {0}", "ar": "\u064a\u0648\u0645 {0}"},
+    "mg01_stage_05": {"en": "Ember Hollow", "ar": "\u062c\u0645\u0631"}
   }})";
 
 class DayUIService : public Engine::ComponentImpl<DayUIService, CindervaleUIService> {
@@ -113,18 +115,34 @@ TEST_F(DayDialogs, OpeningUnblocksInputAndABeginThatFindsNoStageLogsAndUnblocksA
     EXPECT_EQ(completed, 0);
 }
 
-TEST(DayLabel, AStageIsNamedByItsTermAndAnEndGameStageByAQuestionMark) {
+// Term texts reach the labels through the rich-text helper: reversed, and drawn right to left,
+// in a right-to-left language.
+TEST(DayLabel, AStageIsNamedByItsTermAndAnEndGameStageByAQuestionMarkInEitherReadingDirection) {
     UiTests::SteppedRuntime runtime;
     Engine::LocalizationManager::Instance().Clear();
     ASSERT_TRUE(Engine::LocalizationManager::Instance().LoadFromJsonText(Terms, "day-terms.json"));
-    ASSERT_TRUE(Engine::LocalizationManager::Instance().SetCurrentLanguage("en"));
     Engine::GameObject* object = Engine::GameObject::Create("Day");
     auto* view = object->AddComponent<RewardDayView>();
     view->StageName = Engine::GameObject::Create("Name", object->transform())->AddComponent<Engine::Label>();
+    using Brasswick::Core::Localization::ScriptLocalization;
+    struct Case {
+        const char* language;
+        bool endGame;
+        bool rightToLeft;
+    };
+    for (const Case& c : {Case{"en", false, false}, Case{"en", true, false}, Case{"ar", false, true}, Case{"ar", true, true}}) {
+        SCOPED_TRACE(std::string(c.language) + (c.endGame ? " end game" : ""));
+        ASSERT_TRUE(Engine::LocalizationManager::Instance().SetCurrentLanguage(c.language));
+        const std::string name = ScriptLocalization::Get("mg01_stage_05");
+        ASSERT_NE(name, "mg01_stage_05");
+        const std::string expected = c.endGame ? "?" : c.rightToLeft ? RichTextExtension::ReverseCodePoints(name) : name;
+        view->Show("mg01_stage_05", c.endGame);
+        EXPECT_EQ(view->StageName->text(), expected);
+        EXPECT_EQ(view->StageName->rightToLeft(), c.rightToLeft);
+    }
+    ASSERT_TRUE(Engine::LocalizationManager::Instance().SetCurrentLanguage("en"));
     view->Show("mg01_stage_05", false);
     EXPECT_EQ(view->StageName->text(), "Ember Hollow");
-    view->Show("mg01_stage_05", true);
-    EXPECT_EQ(view->StageName->text(), "?");
     Engine::LocalizationManager::Instance().Clear();
 }
 
