@@ -72,7 +72,7 @@ protected:
         ASSERT_NE(shippedUI, nullptr);
         auto* shipped = shippedUI->root()->GetComponent<Brasswick::UI::CindervaleUIService>();
         ASSERT_NE(shipped, nullptr);
-        ui->DragonCardColors = shipped->DragonCardColors;
+        ui->DragonColorData = shipped->DragonColorData;
         ui->CurrencyColorData = shipped->CurrencyColorData;
         ASSERT_NE(ui->CurrencyColorData, nullptr) << "the template holds the currency card colours";
 
@@ -224,7 +224,7 @@ TEST_F(CardViews, ACurrencyRewardTakesTheColoursOfItsFirstTagThatNamesAColouredK
 TEST_F(CardViews, AnUnownedDragonsOutlineTakesTheTablesColourAndAnOwnedOneIsWhite) {
     obtainedAtStart = {kDragons[0]};
     EnterStage();
-    const Engine::Color unowned = ui->DragonCardColors->AvailableUnownedColor;
+    const Engine::Color unowned = ui->DragonColorData->AvailableUnownedColor;
     ASSERT_NE(unowned, Engine::Color::white()) << "the template sets a colour of its own";
     struct Case {
         const char* dragon;
