@@ -215,7 +215,7 @@ void DragonCardViewItem::InitializeDragonImage() {
         image->SetEnabled(sprite.has_value() && portraitAllowed);
         auto* ui = dynamic_cast<Brasswick::UI::CindervaleUIService*>(_uiService.Get());
         const Engine::Color unowned =
-            ui && ui->DragonCardColors ? ui->DragonCardColors->AvailableUnownedColor : Engine::Color::white();
+            ui && ui->DragonColorData ? ui->DragonColorData->AvailableUnownedColor : Engine::Color::white();
         image->SetColor(shadow ? unowned : Engine::Color::white());
     }
     if (Brasswick::Core::StrokedImage* head = DragonHeadShot.Get()) {
@@ -239,13 +239,13 @@ void DragonCardViewItem::InitializeDragonImage() {
 void DragonCardViewItem::ColourizeCard() {
     if (!DragonData) return;
     auto* ui = dynamic_cast<Brasswick::UI::CindervaleUIService*>(_uiService.Get());
-    if (!ui || !ui->DragonCardColors) {
+    if (!ui || !ui->DragonColorData) {
         Engine::Log::Error("The dragon card colour map is missing from the UI service");
         return;
     }
     const bool unowned = _upgradeableCurrency && _upgradeableCurrency->available() && !_upgradeableCurrency->obtained();
     const int32_t key = unowned ? static_cast<int32_t>(eAttractionType::None) : static_cast<int32_t>(DragonData->AttractionType);
-    const std::vector<Engine::Color>* colours = ui->DragonCardColors->ColorsFor(key);
+    const std::vector<Engine::Color>* colours = ui->DragonColorData->ColorsFor(key);
     if (colours == nullptr) {
         Engine::Log::Error("Unable to locate the dragon card colours for dragon type " +
                            (unowned ? std::string("None") : DragonTypeText(*DragonData)));

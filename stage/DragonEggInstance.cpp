@@ -73,21 +73,21 @@ void DragonEggInstance::SetupStone() {
 }
 
 void DragonEggInstance::TintEgg(AttractionData::eAttractionType attractionType) {
-    const Brasswick::UI::DragonCardColorMap* map =
-        uiService && uiService->DragonCardColors ? uiService->DragonCardColors.get() : nullptr;
+    const Brasswick::UI::DragonCardColorData* map =
+        uiService && uiService->DragonColorData ? uiService->DragonColorData.get() : nullptr;
     if (map == nullptr) {
         Engine::Log::Error(
             "Unable to locate the dragon card colour map - needs to be added to the Cindervale UI Service prefab");
         return;
     }
     const std::vector<Engine::Color>* colors = map->ColorsFor(static_cast<int32_t>(attractionType));
-    if (colors == nullptr || colors->size() <= Brasswick::UI::DragonCardColorMap::kUnobtainedEggEntry) return;
+    if (colors == nullptr || colors->size() <= Brasswick::UI::DragonCardColorData::kUnobtainedEggEntry) return;
     const bool obtained = !UpgradeableCurrency || UpgradeableCurrency->obtained();
     Engine::Color stroke = Engine::Color::white();
     if (!obtained) stroke.a = map->UnobtainedStrokeAlpha;
     if (EggRenderer)
-        EggRenderer->SetColor((*colors)[obtained ? Brasswick::UI::DragonCardColorMap::kObtainedEggEntry
-                                                 : Brasswick::UI::DragonCardColorMap::kUnobtainedEggEntry]);
+        EggRenderer->SetColor((*colors)[obtained ? Brasswick::UI::DragonCardColorData::kObtainedEggEntry
+                                                 : Brasswick::UI::DragonCardColorData::kUnobtainedEggEntry]);
     if (StrokeRenderer) StrokeRenderer->SetColor(stroke);
 }
 

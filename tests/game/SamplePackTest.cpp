@@ -213,9 +213,9 @@ TEST_F(SamplePack, BootsWithoutErrorsOrWarningsIntoTheFirstDayWithItsStartingAmo
 
     // The eggs and cards take their colours from the UI service's template.
     auto ui = DiContainer::Resolve<CindervaleUIService>(false);
-    ASSERT_TRUE(ui && ui->DragonCardColors);
+    ASSERT_TRUE(ui && ui->DragonColorData);
     for (int32_t kind : {-1, 0, 1, 2, 3}) {
-        const auto* colours = ui->DragonCardColors->ColorsFor(kind);
+        const auto* colours = ui->DragonColorData->ColorsFor(kind);
         ASSERT_NE(colours, nullptr) << kind;
         EXPECT_EQ(colours->size(), 6u) << kind;
     }

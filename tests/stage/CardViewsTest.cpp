@@ -1,9 +1,11 @@
 // Card views on the three-nest test stage, with the game's own UI service colours (its shipped
 // template), the shipped rewards dialog and the English texts: the dragon reward card's rarity,
 // new tag and requirement bar, the nest reward card's card, the currency reward card's colours,
-// the unowned portrait's colour, the details dialog's cost tint and the card store's level.
+// the unowned portrait's colour, the details dialog's cost tint (also drawn in the shipped dialog)
+// and the card store's level.
 // The second dragon's card is legendary; a "potions" currency is tagged first with a tag that
 // names no category and then as the soft currency.
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -72,7 +74,7 @@ protected:
         ASSERT_NE(shippedUI, nullptr);
         auto* shipped = shippedUI->root()->GetComponent<Brasswick::UI::CindervaleUIService>();
         ASSERT_NE(shipped, nullptr);
-        ui->DragonCardColors = shipped->DragonCardColors;
+        ui->DragonColorData = shipped->DragonColorData;
         ui->CurrencyColorData = shipped->CurrencyColorData;
         ASSERT_NE(ui->CurrencyColorData, nullptr) << "the template holds the currency card colours";
 
@@ -224,7 +226,7 @@ TEST_F(CardViews, ACurrencyRewardTakesTheColoursOfItsFirstTagThatNamesAColouredK
 TEST_F(CardViews, AnUnownedDragonsOutlineTakesTheTablesColourAndAnOwnedOneIsWhite) {
     obtainedAtStart = {kDragons[0]};
     EnterStage();
-    const Engine::Color unowned = ui->DragonCardColors->AvailableUnownedColor;
+    const Engine::Color unowned = ui->DragonColorData->AvailableUnownedColor;
     ASSERT_NE(unowned, Engine::Color::white()) << "the template sets a colour of its own";
     struct Case {
         const char* dragon;
@@ -315,8 +317,8 @@ TEST_F(CardViews, ACardStoreItemShowsTheCardsLevelWithTheOffersOffsetUntilCleare
     }
 }
 
-// The dragon reward card drawn in a real 540x960 window: this executable runs again under Xvfb,
-// limited to this test, and reads a screenshot of the revealed card. Skipped where Xvfb is missing.
+// Card views drawn in a real 540x960 window: this executable runs again under Xvfb,
+// limited to one test, and reads screenshots of what it shows. Skipped where Xvfb is missing.
 class CardViewsWindow : public InWindow<CardViews> {
 protected:
     CardViewsWindow() : InWindow("CINDERVALE_CARD_WINDOW_INNER", "card-views") {}
@@ -362,6 +364,84 @@ TEST_F(CardViewsWindow, ALegendaryEggsRewardCardIsDrawnWithItsTagRarityAndBar) {
         DrawTheLegendaryEgg();
     else
         RunInnerUnderXvfb("CardViewsWindow.ALegendaryEggsRewardCardIsDrawnWithItsTagRarityAndBar");
+}
+
+// The shipped details dialog of a levelled dragon, opened from its card as the collection does:
+// the cost bar sits between the card's icon and its requirements, and its fill is drawn in
+// the dialog's affordable colour exactly when the coins cover the nest's automation cost.
+TEST_F(CardViewsWindow, TheDetailsDialogDrawsItsCostBarInTheColourOfWhetherTheCoinsCoverTheAutomationCost) {
+    if (!IsInnerRun()) {
+        RunInnerUnderXvfb(
+            "CardViewsWindow.TheDetailsDialogDrawsItsCostBarInTheColourOfWhetherTheCoinsCoverTheAutomationCost");
+        return;
+    }
+    EnterStage();
+    Card("mg01_card_character01")->upgradeableSavedData()->Upgrade();
+    auto* card = Engine::GameObject::Create("card")->AddComponent<Cindervale::DragonCardViewItem>();
+    card->SetListObject(Brasswick::UI::ListObject::Of<Ticwork::ICharacterData>(
+        bridge->ResolveFromTicwork<Ticwork::IStaticDataManager>()->GetData<Ticwork::ICharacterData>(kDragons[0])));
+    card->Initialize();
+    auto* dialog = dynamic_cast<Cindervale::DragonCardDetailView*>(card->ShowDetails());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(ui->CheckOverlay("OverlayDragonCardDetails"));
+    Brasswick::UI::TicworkFillableBar* bar = dialog->CostRequirementFillableBar.Get();
+    ASSERT_NE(bar, nullptr) << "the shipped dialog has the cost bar";
+    ASSERT_NE(bar->Foreground.Get(), nullptr);
+    EXPECT_EQ(dialog->UpgradeableImage.Image.Get(), bar->Foreground.Get()) << "the bar's fill is the tinted image";
+
+    // The bar lies inside the dialog's card and clear of the card's portrait, icon and requirements.
+    auto box = [](const Engine::GameObject* object) {
+        return object->GetComponent<Engine::RectTransform>()->GetScreenRect();
+    };
+    auto* details = dialog->DetailsItem.Get();
+    ASSERT_NE(details, nullptr);
+    auto* level = dynamic_cast<Cindervale::UpgradeableCurrencyListViewItem*>(details->UpgradeableItem.Get());
+    ASSERT_NE(level, nullptr);
+    const Engine::Rect barBox = box(bar->transform()->parent()->gameObject());
+    const Engine::Rect cardBox = box(details->transform()->parent()->gameObject());
+    EXPECT_TRUE(barBox.xMin() >= cardBox.xMin() && barBox.xMax() <= cardBox.xMax() && barBox.yMin() >= cardBox.yMin() &&
+                barBox.yMax() <= cardBox.yMax());
+    for (const char* neighbour : {"DragonImage", "DragonName", "Upgradeable/Icon", "Upgradeable/Portrait",
+                                  "Upgradeable/Level", "Upgradeable/Requirements", "Upgradeable/Modifiers"}) {
+        Engine::Transform* other = details->transform()->Find(neighbour);
+        ASSERT_NE(other, nullptr) << neighbour;
+        const Engine::Rect r = box(other->gameObject());
+        EXPECT_TRUE(r.xMax() <= barBox.xMin() || r.xMin() >= barBox.xMax() || r.yMax() <= barBox.yMin() ||
+                    r.yMin() >= barBox.yMax())
+            << neighbour << " overlaps the cost bar";
+    }
+
+    const double cost = Generator(0)->costToAutomate();
+    ASSERT_GT(cost, 1.0);
+    const Engine::Color affordable = dialog->UpgradeableImage.UpgradeableColor;
+    const Engine::Color lacking = dialog->UpgradeableImage.NotUpgradeableColor;
+    ASSERT_NE(affordable.ToHex(), lacking.ToHex()) << "the template gives the two states colours of their own";
+    auto near = [](const Engine::Color& c) {
+        return [c](uint32_t rgb) {
+            const float channels[] = {c.r, c.g, c.b};
+            for (int i = 0; i < 3; ++i)
+                if (std::abs(static_cast<int>((rgb >> (16 - 8 * i)) & 0xFF) - static_cast<int>(channels[i] * 255.0f)) > 12)
+                    return false;
+            return true;
+        };
+    };
+    struct Case {
+        double coins;
+        bool covered;
+    };
+    for (const Case& c : std::vector<Case>{{cost - 1, false}, {cost, true}, {cost - 1, false}}) {
+        SCOPED_TRACE(c.coins);
+        SetAmount("coins", c.coins);
+        StepSeconds(1.0f);
+        EXPECT_DOUBLE_EQ(bar->MaxValueDouble(), cost);
+        const AppTests::Screenshot shot = Shot(c.covered ? "details-covered" : "details-short");
+        ASSERT_GT(shot.w, 0);
+        int area = 0;
+        const int tinted = Count(shot, bar->Foreground->gameObject(), near(c.covered ? affordable : lacking), &area);
+        const int other = Count(shot, bar->Foreground->gameObject(), near(c.covered ? lacking : affordable));
+        EXPECT_NEAR(static_cast<double>(tinted) / area, c.coins / cost, 0.1) << "the fill is drawn in the state's colour";
+        EXPECT_EQ(other, 0) << "no pixel keeps the other state's colour";
+    }
 }
 
 } // namespace

@@ -94,11 +94,11 @@ protected:
 } // namespace
 
 TEST_F(EggModel, TintFollowsObtainedAndNeedsSixColours) {
-    auto map = std::make_shared<Brasswick::UI::DragonCardColorMap>();
+    auto map = std::make_shared<Brasswick::UI::DragonCardColorData>();
     map->UnobtainedStrokeAlpha = 0.25f;
-    map->ColorsByAttractionType[0] = {Shade(0), Shade(0.1f), Shade(0.2f), Shade(0.3f), Shade(0.4f), Shade(0.5f)};
-    map->ColorsByAttractionType[1] = {Shade(0), Shade(0.1f), Shade(0.2f), Shade(0.3f)}; // too short
-    ui->DragonCardColors = map;
+    map->DragonCardColors[0] = {Shade(0), Shade(0.1f), Shade(0.2f), Shade(0.3f), Shade(0.4f), Shade(0.5f)};
+    map->DragonCardColors[1] = {Shade(0), Shade(0.1f), Shade(0.2f), Shade(0.3f)}; // too short
+    ui->DragonColorData = map;
 
     auto card = std::make_shared<StageTest::Card>("mg01_card_character01", "shrd_character_rare");
     DragonEggInstance* egg = MakeEgg(card);
@@ -118,7 +118,7 @@ TEST_F(EggModel, TintFollowsObtainedAndNeedsSixColours) {
     EXPECT_FLOAT_EQ(egg->EggRenderer->color().r, 0.9f);
     EXPECT_EQ(log.Count("colour map"), 0u);
 
-    ui->DragonCardColors.reset();
+    ui->DragonColorData.reset();
     egg->TintEgg(AttractionData::eAttractionType::Regular);
     EXPECT_EQ(log.Count("Unable to locate the dragon card colour map"), 1u);
 }

@@ -138,11 +138,11 @@ protected:
         templates.push_back(Engine::GameObject::CreateDetached("UIService"));
         ui = container->BindFromTemplate(templates.back()->AddComponent<Brasswick::UI::CindervaleUIService>(), nullptr,
                                          false, false, true);
-        auto colours = std::make_shared<Brasswick::UI::DragonCardColorMap>();
-        colours->ColorsByAttractionType[0] = {Engine::Color::white(), Engine::Color::white(), Engine::Color::white(),
-                                              Engine::Color(0.85f, 0.35f, 0.2f, 1), Engine::Color::white(),
-                                              Engine::Color(0.4f, 0.4f, 0.4f, 1)};
-        ui->DragonCardColors = colours;
+        auto colours = std::make_shared<Brasswick::UI::DragonCardColorData>();
+        colours->DragonCardColors[0] = {Engine::Color::white(), Engine::Color::white(), Engine::Color::white(),
+                                        Engine::Color(0.85f, 0.35f, 0.2f, 1), Engine::Color::white(),
+                                        Engine::Color(0.4f, 0.4f, 0.4f, 1)};
+        ui->DragonColorData = colours;
         events = std::make_shared<Ticwork::EventManager>(std::make_shared<Ticwork::EventPools>(2));
         framework = std::make_shared<Ticwork::DependencyContainer>();
         framework->Bind<Ticwork::IEventManager>(std::static_pointer_cast<Ticwork::IEventManager>(events));

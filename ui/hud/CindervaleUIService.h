@@ -10,7 +10,7 @@
 #include "ui/core/NavigationService.h"
 #include "ui/core/UIService.h"
 #include "ui/hud/CurrencyCardColorData.h"
-#include "ui/hud/DragonCardColorMap.h"
+#include "ui/hud/DragonCardColorData.h"
 #include "ui/hud/IRewardLauncher.h"
 #include "ui/hud/ITimerTrunkBadge.h"
 #include "ui/hud/UIObjectEnablerTrackerSetData.h"
@@ -96,7 +96,7 @@ public:
     // The HUD elements that may show; All after construction.
     int32_t ActivelyEnabledObjects = UIObjectType::All;
     // Card and egg colours; none until the service's template or the game sets them.
-    std::shared_ptr<DragonCardColorMap> DragonCardColors;
+    std::shared_ptr<DragonCardColorData> DragonColorData;
     // Currency reward card colours by currency kind; none until the template sets them.
     std::shared_ptr<CurrencyCardColorData> CurrencyColorData;
 
@@ -211,7 +211,7 @@ public:
     std::shared_ptr<Core::CameraService> cameraService;
 
     ENGINE_JSON_BASE(CindervaleUIService, DragonRewardLaunchTemplate, CurrencyRewardLaunchTemplate,
-                     AttractionRewardLaunchTemplate, DragonCardColors, CurrencyColorData)
+                     AttractionRewardLaunchTemplate, DragonColorData, CurrencyColorData)
 
 protected:
     void AddToDictionary(ViewBase* newView) override;
