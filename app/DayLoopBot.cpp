@@ -850,6 +850,11 @@ struct DayLoopBot::Impl {
               "the ascension level never loaded; " + Screen());
         Check(FramesUntil([] { return Ui()->IsViewActive(CindervaleUIService::eViewTypes::AscensionView); }, 300),
               "the ascension screen does not show");
+        // The moment is the minigame in play: the dragon has flown in and the screen takes taps.
+        auto* view = dynamic_cast<Cindervale::AscensionView*>(Ui()->GetView(CindervaleUIService::eViewTypes::AscensionView));
+        Check(view != nullptr, "the ascension screen is of another kind");
+        Check(FramesUntil([view] { return view->ActiveState == Cindervale::AscensionView::eViewState::AllowTap; }, 1200),
+              "the minigame never began taking taps; " + Screen());
         Frames(10);
         KeyMoment("ascension");
     }

@@ -887,8 +887,12 @@ TEST_F(FrameCheckTest, ACleanFrameReportsNothing) {
     ButtonAt("Close", Rect(170, 400, 200, 60), "Close");
     // Wholly off screen: parked there, not hanging off the edge.
     ButtonAt("Parked", Rect(600, 20, 100, 60));
+    // The moment's hero, drawn as art at its size.
+    Widget("Hero", Rect(300, 600, 120, 120))->gameObject()->AddComponent<Image>();
 
-    const auto faults = Check();
+    FrameCheckOptions options;
+    options.mustShow = {{"Hero", {100, 100}}};
+    const auto faults = Check(options);
     EXPECT_TRUE(faults.empty()) << FrameCheck::Describe(faults);
 }
 
@@ -911,9 +915,16 @@ TEST_F(FrameCheckTest, EachFaultIsReportedNamingTheObject) {
     // What the ended minigame left.
     RectTransform* minigame = Widget("Minigame", Rect(0, 100, 100, 100));
     Widget("Riches", Rect(0, 0, 50, 50), minigame)->gameObject()->AddComponent<Image>();
+    // Objects the moment is about: one drawn too small to see, one showing only its name (text
+    // is not art), one mostly off the screen and one that is not there at all.
+    Widget("Dragon", Rect(200, 300, 40, 30))->gameObject()->AddComponent<Image>();
+    auto* name = Widget("Name", Rect(0, 0, 120, 30), Widget("Egg", Rect(20, 400, 120, 120)))->gameObject();
+    name->AddComponent<Label>()->SetText("Verdant");
+    Widget("Chest", Rect(520, 200, 120, 120))->gameObject()->AddComponent<Image>();
 
     FrameCheckOptions options;
     options.endedPhases = {"Minigame"};
+    options.mustShow = {{"Dragon", {100, 80}}, {"Egg", {60, 60}}, {"Chest", {60, 60}}, {"Ledge", {10, 10}}};
     const auto faults = Check(options);
     const auto described = Described(faults);
     const std::vector<std::string> expected = {
@@ -923,6 +934,10 @@ TEST_F(FrameCheckTest, EachFaultIsReportedNamingTheObject) {
         "overlap Canvas/Nest / Canvas/Goal",
         "overlap Canvas/Open / Canvas/Card",
         "off screen Canvas/Note",
+        "unseen Canvas/Dragon",
+        "unseen Canvas/Egg",
+        "unseen Canvas/Chest",
+        "unseen Ledge",
     };
     for (const std::string& fault : expected)
         EXPECT_NE(std::find(described.begin(), described.end(), fault), described.end())
