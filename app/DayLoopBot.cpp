@@ -1064,6 +1064,9 @@ struct DayLoopBot::Impl {
                   },
                   120),
               "the won prize shows no collect button; " + Screen());
+        // The moment is the screen at rest: the rewards flying when it opened have landed.
+        FramesUntil([] { return Engine::GameObject::FindObjectsOfType<Cindervale::LaunchAtTargetUIInstance>().empty(); },
+                    120);
         KeyMoment("spell_book");
         const std::string overlay = RewardOverlay::kOverlayRewards;
         TapButton(claim, "collect the first prize", 5);
