@@ -45,8 +45,9 @@ public:
     Engine::Archive& Source() const { return *_archive; }
     // The asset as `type`, built on first use; null when missing, broken or of another type.
     std::shared_ptr<void> Get(const std::string& assetName, const AssetType& type);
-    // Drops the objects made from it (sprites leave the registry).
-    void ReleaseObjects();
+    // Drops the objects made from it (sprites leave the registry). Its atlases leave the
+    // registry too; with `requestAtlasesAgain`, drawn again they are asked of late binding.
+    void ReleaseObjects(bool requestAtlasesAgain = true);
 
 private:
     struct Made {
@@ -112,6 +113,10 @@ public:
                                                                          bool logError) override;
     void UnloadAllBundles(bool unloadAllLoadedObjects, bool unloadManifest) override;
     void UnloadBundle(const std::string& bundleName, bool unloadAllLoadedObjects) override;
+    // Archives let go by a part of their name (a stage change's dragon animation sets) release
+    // their atlases without asking late binding for them again: their owners bind them again as
+    // they load them, and late binding serves only the atlases' archive. Drawn meanwhile (the
+    // outgoing level, under the loading screen) their sprites draw as placeholders.
     void UnloadBundlesWithContainName(const std::string& containBundleName, bool unloadAllLoadedObjects) override;
     Engine::Task<std::vector<std::string>> GetAssetBundleNames() override;
 
