@@ -26,6 +26,12 @@ std::string Size(float w, float h) {
     return text;
 }
 
+std::string RowsText(float from, float to) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.0f to %.0f", from, to);
+    return text;
+}
+
 std::string RectText(const ScreenRect& r) {
     char text[96];
     std::snprintf(text, sizeof text, "(%.0f,%.0f %.0fx%.0f)", r.x, r.y, r.w, r.h);
@@ -82,6 +88,48 @@ std::optional<ScreenRect> ArtBounds(const DrawList& frame, const GameObject& obj
         bounds = ScreenRect{x0, y0, x1 - x0, y1 - y0};
     }
     return bounds;
+}
+
+// Bands of rows where part of the screen gets no art (sprites, fills, meshes), sampled every
+// other row.
+void CheckBare(const DrawList& frame, ScreenPoint screen, const FrameCheckOptions& options,
+               std::vector<FrameFault>& out) {
+    std::vector<ScreenRect> art;
+    for (const DrawCommand& cmd : frame) {
+        if (cmd.kind != DrawCommand::Kind::Sprite && cmd.kind != DrawCommand::Kind::FillRect) continue;
+        if (cmd.alpha <= 0 || cmd.color.a == 0) continue;
+        ScreenRect rect = cmd.rect;
+        if (cmd.clipped) {
+            const auto shown = IntersectRects(rect, cmd.clip);
+            if (!shown) continue;
+            rect = *shown;
+        }
+        art.push_back(rect);
+    }
+    constexpr float kStep = 2;
+    float bareFrom = -1;
+    auto close = [&](float y) {
+        if (bareFrom >= 0 && y - bareFrom >= options.bareBand)
+            out.push_back({FrameFault::Kind::Bare, "(screen)", {},
+                           "no art over part of rows " + RowsText(bareFrom, y) + ": the clear colour shows"});
+        bareFrom = -1;
+    };
+    std::vector<std::pair<float, float>> spans;
+    for (float y = kStep / 2; y < screen.y; y += kStep) {
+        spans.clear();
+        for (const ScreenRect& r : art)
+            if (r.y <= y && y < r.y + r.h) spans.emplace_back(std::max(0.0f, r.x), std::min(screen.x, r.x + r.w));
+        std::sort(spans.begin(), spans.end());
+        float reach = 0;
+        for (const auto& [from, to] : spans) {
+            if (from > reach + options.tolerance) break;
+            reach = std::max(reach, to);
+        }
+        const bool bare = reach + options.tolerance < screen.x;
+        if (bare && bareFrom < 0) bareFrom = y - kStep / 2;
+        if (!bare) close(y - kStep / 2);
+    }
+    close(screen.y);
 }
 
 struct Control {
@@ -257,6 +305,8 @@ std::vector<FrameFault> FrameCheck::Check(const DrawList& frame, ScreenPoint scr
     CheckOverlaps(items, controls, screen, options, out);
     CheckOffScreen(items, controls, screen, options, out);
 
+    if (options.coveredScreen) CheckBare(frame, screen, options, out);
+
     for (const ShownObject& wanted : options.mustShow) {
         const GameObject* object = nullptr;
         for (const GameObject* go : GameObject::AllObjects(false))
@@ -287,6 +337,7 @@ const char* FrameCheck::KindName(FrameFault::Kind kind) {
         case FrameFault::Kind::OffScreen: return "off screen";
         case FrameFault::Kind::EndedPhase: return "ended phase";
         case FrameFault::Kind::Unseen: return "unseen";
+        case FrameFault::Kind::Bare: return "bare";
     }
     return "fault";
 }

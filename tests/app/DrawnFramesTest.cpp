@@ -2,7 +2,8 @@
 // reference resolution and in a taller and a wider window: no sprite is drawn as its placeholder,
 // no label is clipped, nothing hangs off the screen, nothing of an ended phase (the ascension
 // minigame, the gacha, the rewards they launched) is still drawn once the next day begins, no
-// tappable control is covered, and the minigame's dragon is drawn at a size a player can see.
+// tappable control is covered, the minigame's dragon is drawn at a size a player can see, and no
+// band of the screen is left without art.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -62,6 +63,7 @@ protected:
             Engine::RenderDevice::DrawFrame(*device);
             if (moment == "day_2") dayBegun = true;
             Engine::FrameCheckOptions options;
+            options.coveredScreen = true;
             if (dayBegun) options.endedPhases = kEndedAtTheDaysStart;
             if (moment == "day_2") options.endedPhases.push_back(kRewardIcon);
             if (moment == "ascension") {
@@ -93,7 +95,7 @@ protected:
 TEST_P(DrawnFrames, NoLabelIsClippedNothingRunsOffTheScreenNothingOfAnEndedPhaseStaysAndTheDragonShows) {
     const auto faults = PlayAndCheck({FrameFault::Kind::Placeholder, FrameFault::Kind::ClippedLabel,
                                       FrameFault::Kind::OffScreen, FrameFault::Kind::EndedPhase,
-                                      FrameFault::Kind::Unseen});
+                                      FrameFault::Kind::Unseen, FrameFault::Kind::Bare});
     EXPECT_TRUE(faults.empty()) << Listed(faults);
 }
 

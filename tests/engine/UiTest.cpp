@@ -946,6 +946,36 @@ TEST_F(FrameCheckTest, EachFaultIsReportedNamingTheObject) {
     for (const FrameFault& fault : faults) EXPECT_FALSE(fault.detail.empty()) << FrameCheck::Describe(fault);
 }
 
+TEST_F(FrameCheckTest, AScreenArtShouldCoverReportsTheBandsItLeavesBare) {
+    struct Case {
+        const char* what;
+        std::vector<Rect> art;
+        std::vector<std::string> bands;
+    };
+    const std::vector<Case> cases = {
+        {"covered edge to edge by overlapping pieces", {{0, 0, 540, 500}, {0, 480, 300, 480}, {290, 480, 250, 480}}, {}},
+        {"a gap between two rows of pieces", {{0, 0, 540, 300}, {0, 400, 540, 560}}, {"560 to 660"}},
+        {"a narrow piece leaves the sides", {{0, 0, 540, 900}, {100, 900, 340, 60}}, {"0 to 60"}},
+        {"a gap thinner than a band", {{0, 0, 540, 500}, {0, 504, 540, 456}}, {}},
+    };
+    // Rects from the bottom left; bands are rows from the top.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RectTransform* scene = Widget("Scene", Rect(0, 0, 540, 960));
+        for (const Rect& r : c.art) Widget("Piece", r, scene)->gameObject()->AddComponent<Image>();
+        FrameCheckOptions options;
+        options.coveredScreen = true;
+        std::vector<std::string> bands;
+        for (const FrameFault& fault : Check(options)) {
+            ASSERT_EQ(fault.kind, FrameFault::Kind::Bare) << FrameCheck::Describe(fault);
+            const auto from = fault.detail.find("rows ") + 5;
+            bands.push_back(fault.detail.substr(from, fault.detail.find(':') - from));
+        }
+        EXPECT_EQ(bands, c.bands);
+        scene->gameObject()->SetActive(false);
+    }
+}
+
 TEST_F(FrameCheckTest, ALabelThatAutoSizesToFitIsNotClipped) {
     auto* counter = Widget("Coins", Rect(20, 900, 60, 40))->gameObject()->AddComponent<Label>();
     counter->SetWordWrap(false);
