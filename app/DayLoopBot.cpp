@@ -852,6 +852,11 @@ struct DayLoopBot::Impl {
               "the ascension level never loaded; " + Screen());
         Check(FramesUntil([] { return Ui()->IsViewActive(CindervaleUIService::eViewTypes::AscensionView); }, 300),
               "the ascension screen does not show");
+        // The moment is the minigame in play: the dragon has flown in and the screen takes taps.
+        auto* view = dynamic_cast<Cindervale::AscensionView*>(Ui()->GetView(CindervaleUIService::eViewTypes::AscensionView));
+        Check(view != nullptr, "the ascension screen is of another kind");
+        Check(FramesUntil([view] { return view->ActiveState == Cindervale::AscensionView::eViewState::AllowTap; }, 1200),
+              "the minigame never began taking taps; " + Screen());
         Frames(10);
         KeyMoment("ascension");
     }
@@ -1069,6 +1074,9 @@ struct DayLoopBot::Impl {
                   },
                   120),
               "the won prize shows no collect button; " + Screen());
+        // The moment is the screen at rest: the rewards flying when it opened have landed.
+        FramesUntil([] { return Engine::GameObject::FindObjectsOfType<Cindervale::LaunchAtTargetUIInstance>().empty(); },
+                    120);
         KeyMoment("spell_book");
         const std::string overlay = RewardOverlay::kOverlayRewards;
         TapButton(claim, "collect the first prize", 5);

@@ -64,14 +64,14 @@ std::optional<Engine::ArchiveManifest> ReadManifestAsset(Engine::Archive& archiv
 
 LoadedBundle::~LoadedBundle() { ReleaseObjects(); }
 
-void LoadedBundle::ReleaseObjects() {
+void LoadedBundle::ReleaseObjects(bool requestAtlasesAgain) {
     for (const auto& sprite : _sprites) Engine::SpriteRegistry::RemoveSprite(sprite);
     _sprites.clear();
     // Atlases still bound as this archive made them leave the registry (named again, they are
-    // asked for again).
+    // asked for again when so released).
     for (const auto& atlas : _atlases)
         if (auto bound = Engine::SpriteRegistry::FindAtlas(atlas->name()); bound == atlas)
-            Engine::SpriteRegistry::ReleaseAtlas(atlas->name(), true);
+            Engine::SpriteRegistry::ReleaseAtlas(atlas->name(), requestAtlasesAgain);
     _atlases.clear();
     _made.clear();
 }
@@ -400,7 +400,11 @@ void AssetBundleLoader::UnloadBundlesWithContainName(const std::string& containB
     std::vector<std::string> names;
     for (const auto& [name, bundle] : _loadedBundles)
         if (name.find(containBundleName) != std::string::npos) names.push_back(name);
-    for (const auto& name : names) UnloadBundle(name, true);
+    for (const auto& name : names) {
+        auto it = _loadedBundles.find(name);
+        it->second->ReleaseObjects(false);
+        _loadedBundles.erase(it);
+    }
 }
 
 void AssetBundleLoader::SetManifest(std::shared_ptr<Engine::Archive> manifestBundle, Engine::ArchiveManifest manifest) {

@@ -49,8 +49,9 @@ public:
     // atlas, which is bound in the sprite registry (unless another atlas of its name is) so that
     // they draw; empty when the archive has no such asset.
     std::vector<std::shared_ptr<void>> GetWithSubAssets(const std::string& assetName, const AssetType& type);
-    // Drops the objects made from it (sprites leave the registry).
-    void ReleaseObjects();
+    // Drops the objects made from it (sprites leave the registry). Its atlases leave the
+    // registry too; with `requestAtlasesAgain`, drawn again they are asked of late binding.
+    void ReleaseObjects(bool requestAtlasesAgain = true);
 
 private:
     struct Made {
@@ -116,6 +117,10 @@ public:
                                                                          bool logError) override;
     void UnloadAllBundles(bool unloadAllLoadedObjects, bool unloadManifest) override;
     void UnloadBundle(const std::string& bundleName, bool unloadAllLoadedObjects) override;
+    // Archives let go by a part of their name (a stage change's dragon animation sets) release
+    // their atlases without asking late binding for them again: their owners bind them again as
+    // they load them, and late binding serves only the atlases' archive. Drawn meanwhile (the
+    // outgoing level, under the loading screen) their sprites draw as placeholders.
     void UnloadBundlesWithContainName(const std::string& containBundleName, bool unloadAllLoadedObjects) override;
     Engine::Task<std::vector<std::string>> GetAssetBundleNames() override;
 

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <set>
 #include <unordered_map>
 
@@ -22,6 +23,12 @@ namespace {
 std::string Size(float w, float h) {
     char text[64];
     std::snprintf(text, sizeof text, "%.0fx%.0f", w, h);
+    return text;
+}
+
+std::string RowsText(float from, float to) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.0f to %.0f", from, to);
     return text;
 }
 
@@ -46,6 +53,83 @@ bool UnderEndedPhase(const GameObject& object, const std::vector<std::string>& e
     for (const Transform* t = object.transform(); t != nullptr; t = t->parent())
         if (std::find(ended.begin(), ended.end(), t->gameObject()->name()) != ended.end()) return true;
     return false;
+}
+
+// The on-screen bounds of the art that `object` and its children draw (text left out).
+std::optional<ScreenRect> ArtBounds(const DrawList& frame, const GameObject& object, ScreenPoint screen,
+                                    const std::unordered_map<int64_t, const GameObject*>& objects) {
+    std::optional<ScreenRect> bounds;
+    const ScreenRect window{0, 0, screen.x, screen.y};
+    for (const DrawCommand& cmd : frame) {
+        if (cmd.kind != DrawCommand::Kind::Sprite && cmd.kind != DrawCommand::Kind::FillRect &&
+            cmd.kind != DrawCommand::Kind::Geometry)
+            continue;
+        if (cmd.alpha <= 0 || cmd.color.a <= 0) continue;
+        const auto it = objects.find(cmd.sourceId);
+        if (it == objects.end() || !it->second->transform()->IsChildOf(object.transform())) continue;
+        ScreenRect rect = cmd.rect;
+        if (cmd.kind == DrawCommand::Kind::Geometry && !cmd.vertices.empty()) {
+            float x0 = cmd.vertices.front().position.x, y0 = cmd.vertices.front().position.y, x1 = x0, y1 = y0;
+            for (const DrawVertex& v : cmd.vertices) {
+                x0 = std::min(x0, v.position.x), y0 = std::min(y0, v.position.y);
+                x1 = std::max(x1, v.position.x), y1 = std::max(y1, v.position.y);
+            }
+            rect = {x0, y0, x1 - x0, y1 - y0};
+        }
+        const auto shown = IntersectRects(rect, window);
+        if (!shown) continue;
+        if (!bounds) {
+            bounds = *shown;
+            continue;
+        }
+        const float x0 = std::min(bounds->x, shown->x), y0 = std::min(bounds->y, shown->y);
+        const float x1 = std::max(bounds->x + bounds->w, shown->x + shown->w);
+        const float y1 = std::max(bounds->y + bounds->h, shown->y + shown->h);
+        bounds = ScreenRect{x0, y0, x1 - x0, y1 - y0};
+    }
+    return bounds;
+}
+
+// Bands of rows where part of the screen gets no art (sprites, fills, meshes), sampled every
+// other row.
+void CheckBare(const DrawList& frame, ScreenPoint screen, const FrameCheckOptions& options,
+               std::vector<FrameFault>& out) {
+    std::vector<ScreenRect> art;
+    for (const DrawCommand& cmd : frame) {
+        if (cmd.kind != DrawCommand::Kind::Sprite && cmd.kind != DrawCommand::Kind::FillRect) continue;
+        if (cmd.alpha <= 0 || cmd.color.a == 0) continue;
+        ScreenRect rect = cmd.rect;
+        if (cmd.clipped) {
+            const auto shown = IntersectRects(rect, cmd.clip);
+            if (!shown) continue;
+            rect = *shown;
+        }
+        art.push_back(rect);
+    }
+    constexpr float kStep = 2;
+    float bareFrom = -1;
+    auto close = [&](float y) {
+        if (bareFrom >= 0 && y - bareFrom >= options.bareBand)
+            out.push_back({FrameFault::Kind::Bare, "(screen)", {},
+                           "no art over part of rows " + RowsText(bareFrom, y) + ": the clear colour shows"});
+        bareFrom = -1;
+    };
+    std::vector<std::pair<float, float>> spans;
+    for (float y = kStep / 2; y < screen.y; y += kStep) {
+        spans.clear();
+        for (const ScreenRect& r : art)
+            if (r.y <= y && y < r.y + r.h) spans.emplace_back(std::max(0.0f, r.x), std::min(screen.x, r.x + r.w));
+        std::sort(spans.begin(), spans.end());
+        float reach = 0;
+        for (const auto& [from, to] : spans) {
+            if (from > reach + options.tolerance) break;
+            reach = std::max(reach, to);
+        }
+        const bool bare = reach + options.tolerance < screen.x;
+        if (bare && bareFrom < 0) bareFrom = y - kStep / 2;
+        if (!bare) close(y - kStep / 2);
+    }
+    close(screen.y);
 }
 
 struct Control {
@@ -220,6 +304,28 @@ std::vector<FrameFault> FrameCheck::Check(const DrawList& frame, ScreenPoint scr
     CheckLabels(items, options, out);
     CheckOverlaps(items, controls, screen, options, out);
     CheckOffScreen(items, controls, screen, options, out);
+
+    if (options.coveredScreen) CheckBare(frame, screen, options, out);
+
+    for (const ShownObject& wanted : options.mustShow) {
+        const GameObject* object = nullptr;
+        for (const GameObject* go : GameObject::AllObjects(false))
+            if (go->name() == wanted.name) {
+                object = go;
+                break;
+            }
+        if (object == nullptr) {
+            out.push_back({FrameFault::Kind::Unseen, wanted.name, {}, "no active object of that name"});
+            continue;
+        }
+        const auto bounds = ArtBounds(frame, *object, screen, objects);
+        if (!bounds)
+            out.push_back({FrameFault::Kind::Unseen, PathOf(*object), {}, "draws no art on the screen"});
+        else if (bounds->w + options.tolerance < wanted.minSize.x || bounds->h + options.tolerance < wanted.minSize.y)
+            out.push_back({FrameFault::Kind::Unseen, PathOf(*object), {},
+                           "its art covers only " + RectText(*bounds) + ", less than " +
+                               Size(wanted.minSize.x, wanted.minSize.y)});
+    }
     return out;
 }
 
@@ -230,6 +336,8 @@ const char* FrameCheck::KindName(FrameFault::Kind kind) {
         case FrameFault::Kind::Overlap: return "overlap";
         case FrameFault::Kind::OffScreen: return "off screen";
         case FrameFault::Kind::EndedPhase: return "ended phase";
+        case FrameFault::Kind::Unseen: return "unseen";
+        case FrameFault::Kind::Bare: return "bare";
     }
     return "fault";
 }

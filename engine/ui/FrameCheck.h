@@ -3,7 +3,8 @@
 // catches: art drawn as its generated placeholder, a label whose text does not fit its rect
 // (by the label's own layout), tappable controls whose hit areas overlap or that something
 // covers, a label or control hanging off the screen, and objects of a phase that has ended
-// still drawing. Each fault names the object by its hierarchy path ("HudCanvas/TopBar/Coins").
+// still drawing, an object the moment is about (the minigame's dragon) drawn too small to see or
+// not at all, and, for a screen art should cover, bands where nothing is drawn. Each fault names the object by its hierarchy path ("HudCanvas/TopBar/Coins").
 //
 // The draw list is a recording device's last presented frame (each command names the object
 // that drew it); the canvases are read as they are now, so check right after the frame.
@@ -26,7 +27,7 @@ namespace Engine {
 class GameObject;
 
 struct FrameFault {
-    enum class Kind { Placeholder, ClippedLabel, Overlap, OffScreen, EndedPhase };
+    enum class Kind { Placeholder, ClippedLabel, Overlap, OffScreen, EndedPhase, Unseen, Bare };
     Kind kind = Kind::Placeholder;
     // The object at fault.
     std::string path;
@@ -36,16 +37,30 @@ struct FrameFault {
     std::string detail;
 };
 
+// An object the frame must show: what it and its children draw as art (sprites, fills, meshes;
+// not text) must cover at least this size on the screen, measured by its on-screen bounds.
+struct ShownObject {
+    std::string name;
+    ScreenPoint minSize;
+};
+
 struct FrameCheckOptions {
     // Names of objects whose phase has ended: anything they or their children draw is a fault.
     std::vector<std::string> endedPhases;
+    // Objects (by name; the first active one of that name) that must be seen.
+    std::vector<ShownObject> mustShow;
+    // The screen is one scene that art covers edge to edge (a game's stage): a band of rows at
+    // least `bareBand` pixels high where part of the screen has no art shows the clear colour.
+    bool coveredScreen = false;
+    float bareBand = 8;
     // Pixels a rect may go past a bound before it counts (rounding of layouts).
     float tolerance = 1;
 };
 
 class FrameCheck {
 public:
-    // The faults of `frame` drawn on a screen of `screen` pixels, placeholders first, then by kind.
+    // The faults of `frame` drawn on a screen of `screen` pixels, placeholders first, then by kind
+    // (unseen objects last).
     static std::vector<FrameFault> Check(const DrawList& frame, ScreenPoint screen,
                                          const FrameCheckOptions& options = {});
     // "clipped label HudCanvas/TopBar/Coins/Amount: ..." for a test's message.

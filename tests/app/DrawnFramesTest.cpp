@@ -1,8 +1,9 @@
 // The day-loop bot on the shipped game with each key moment's frame drawn and checked, at the
 // reference resolution and in a taller and a wider window: no sprite is drawn as its placeholder,
 // no label is clipped, nothing hangs off the screen, nothing of an ended phase (the ascension
-// minigame, the gacha, the rewards they launched) is still drawn once the next day begins, and no
-// tappable control is covered.
+// minigame, the gacha, the rewards they launched) is still drawn once the next day begins, no
+// tappable control is covered, the minigame's dragon is drawn at a size a player can see, and no
+// band of the screen is left without art.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -14,6 +15,8 @@
 #include "app/DayLoopBot.h"
 #include "engine/render/HeadlessRenderer.h"
 #include "engine/ui/FrameCheck.h"
+#include "stage/AscensionInstance.h"
+#include "stage/DragonInstance.h"
 #include "tests/support/game/ShippedGame.h"
 
 namespace {
@@ -26,6 +29,8 @@ using Engine::FrameFault;
 const std::vector<std::string> kEndedAtTheDaysStart = {"Ascension", "AscensionView", "GachaLevel",
                                                        "OverlayGachaComplete"};
 constexpr const char* kRewardIcon = "CurrencyRewardLaunch(Clone)";
+// The least a dragon's drawn art covers at the reference resolution to read as a dragon.
+constexpr Engine::ScreenPoint kDragonSize{90, 50};
 
 struct WindowCase {
     const char* name;
@@ -58,8 +63,15 @@ protected:
             Engine::RenderDevice::DrawFrame(*device);
             if (moment == "day_2") dayBegun = true;
             Engine::FrameCheckOptions options;
+            options.coveredScreen = true;
             if (dayBegun) options.endedPhases = kEndedAtTheDaysStart;
             if (moment == "day_2") options.endedPhases.push_back(kRewardIcon);
+            if (moment == "ascension") {
+                const auto* level = Engine::GameObject::FindObjectOfType<Cindervale::AscensionInstance>();
+                const Cindervale::DragonInstance* dragon = level ? level->ActiveDragon.Get() : nullptr;
+                // A missing dragon is reported by its stand-in name.
+                options.mustShow.push_back({dragon ? dragon->gameObject()->name() : "the minigame's dragon", kDragonSize});
+            }
             for (const FrameFault& fault :
                  Engine::FrameCheck::Check(device->LastFrame(), device->OutputSize(), options)) {
                 if (kinds.count(fault.kind) != 0)
@@ -80,9 +92,10 @@ protected:
     std::shared_ptr<Engine::HeadlessRenderer> device;
 };
 
-TEST_P(DrawnFrames, NoLabelIsClippedNothingRunsOffTheScreenAndNothingOfAnEndedPhaseStays) {
+TEST_P(DrawnFrames, NoLabelIsClippedNothingRunsOffTheScreenNothingOfAnEndedPhaseStaysAndTheDragonShows) {
     const auto faults = PlayAndCheck({FrameFault::Kind::Placeholder, FrameFault::Kind::ClippedLabel,
-                                      FrameFault::Kind::OffScreen, FrameFault::Kind::EndedPhase});
+                                      FrameFault::Kind::OffScreen, FrameFault::Kind::EndedPhase,
+                                      FrameFault::Kind::Unseen, FrameFault::Kind::Bare});
     EXPECT_TRUE(faults.empty()) << Listed(faults);
 }
 

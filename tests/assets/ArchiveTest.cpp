@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <vector>
@@ -500,6 +501,51 @@ TEST_F(ArchiveFixture, ASingleArchiveLoadsFromTheDataFoldersArchiveFolder) {
         EXPECT_FALSE(LoadBundleFromFile::LoadBundle(name));
         EXPECT_EQ(log.Count("[LoadBundleFromFile] The archive " + std::string(name) + " was not loaded: "), 1u);
     }
+}
+
+TEST_F(ArchiveFixture, AnAtlasOfAnArchiveLetGoByNamePartIsNotAskedOfLateBindingAgain) {
+    // A dragon's animation set: its owner binds its atlas; the stage change lets the archive go
+    // while the outgoing level still draws the atlas's sprites.
+    Write(source / "dragon_anims" / "set_5" / "archive.json", R"({"dependencies": []})");
+    Write(source / "dragon_anims" / "set_5" / "Set5.json",
+          R"({"size": [64, 32], "sprites": [{"name": "wing", "x": 0, "y": 0, "w": 32, "h": 32}]})");
+    Pack();
+    struct Case {
+        const char* how;
+        std::function<void(AssetBundleLoaderLocal&)> unload;
+        bool askedAgain;
+    };
+    const std::vector<Case> cases = {
+        {"by name part", [](AssetBundleLoaderLocal& l) { l.UnloadBundlesWithContainName("dragon_anims", true); }, false},
+        {"by its name", [](AssetBundleLoaderLocal& l) { l.UnloadBundle("dragon_anims/set_5", true); }, true},
+        {"all of them", [](AssetBundleLoaderLocal& l) { l.UnloadAllBundles(true, false); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        Engine::SpriteRegistry::Clear();
+        std::vector<std::string> asked;
+        Engine::SpriteRegistry::SetAtlasRequestHandler(
+            [&asked](const std::string& tag, Engine::SpriteRegistry::AtlasDelivery) { asked.push_back(tag); });
+        auto loader = LocalLoader();
+        auto atlas = std::static_pointer_cast<Engine::SpriteAtlas>(
+            Run(loader->GetAsset("dragon_anims/set_5", "Set5", AssetType::Of<Engine::SpriteAtlas>(), true)));
+        ASSERT_TRUE(atlas);
+        Engine::SpriteRegistry::BindAtlas(atlas);
+
+        c.unload(*loader);
+        EXPECT_FALSE(Engine::SpriteRegistry::FindAtlas("Set5"));
+        Engine::HeadlessRenderer device;
+        device.SetRecording(true);
+        device.BeginFrame();
+        device.DrawSprite("Set5:wing", Engine::ScreenRect{0, 0, 32, 32});
+        EXPECT_EQ(asked, c.askedAgain ? std::vector<std::string>{"Set5"} : std::vector<std::string>{});
+
+        // Bound again by its owner, it draws as itself.
+        Engine::SpriteRegistry::BindAtlas(atlas);
+        EXPECT_EQ(Engine::SpriteRegistry::FindAtlas("Set5"), atlas);
+        Engine::SpriteRegistry::SetAtlasRequestHandler(nullptr);
+    }
+    Engine::SpriteRegistry::Clear();
 }
 
 TEST_F(ArchiveFixture, TheSampleImageArchivesHoldTheirAtlasesMapAndPresentation) {

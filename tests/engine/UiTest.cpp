@@ -887,8 +887,12 @@ TEST_F(FrameCheckTest, ACleanFrameReportsNothing) {
     ButtonAt("Close", Rect(170, 400, 200, 60), "Close");
     // Wholly off screen: parked there, not hanging off the edge.
     ButtonAt("Parked", Rect(600, 20, 100, 60));
+    // The moment's hero, drawn as art at its size.
+    Widget("Hero", Rect(300, 600, 120, 120))->gameObject()->AddComponent<Image>();
 
-    const auto faults = Check();
+    FrameCheckOptions options;
+    options.mustShow = {{"Hero", {100, 100}}};
+    const auto faults = Check(options);
     EXPECT_TRUE(faults.empty()) << FrameCheck::Describe(faults);
 }
 
@@ -911,9 +915,16 @@ TEST_F(FrameCheckTest, EachFaultIsReportedNamingTheObject) {
     // What the ended minigame left.
     RectTransform* minigame = Widget("Minigame", Rect(0, 100, 100, 100));
     Widget("Riches", Rect(0, 0, 50, 50), minigame)->gameObject()->AddComponent<Image>();
+    // Objects the moment is about: one drawn too small to see, one showing only its name (text
+    // is not art), one mostly off the screen and one that is not there at all.
+    Widget("Dragon", Rect(200, 300, 40, 30))->gameObject()->AddComponent<Image>();
+    auto* name = Widget("Name", Rect(0, 0, 120, 30), Widget("Egg", Rect(20, 400, 120, 120)))->gameObject();
+    name->AddComponent<Label>()->SetText("Verdant");
+    Widget("Chest", Rect(520, 200, 120, 120))->gameObject()->AddComponent<Image>();
 
     FrameCheckOptions options;
     options.endedPhases = {"Minigame"};
+    options.mustShow = {{"Dragon", {100, 80}}, {"Egg", {60, 60}}, {"Chest", {60, 60}}, {"Ledge", {10, 10}}};
     const auto faults = Check(options);
     const auto described = Described(faults);
     const std::vector<std::string> expected = {
@@ -923,12 +934,46 @@ TEST_F(FrameCheckTest, EachFaultIsReportedNamingTheObject) {
         "overlap Canvas/Nest / Canvas/Goal",
         "overlap Canvas/Open / Canvas/Card",
         "off screen Canvas/Note",
+        "unseen Canvas/Dragon",
+        "unseen Canvas/Egg",
+        "unseen Canvas/Chest",
+        "unseen Ledge",
     };
     for (const std::string& fault : expected)
         EXPECT_NE(std::find(described.begin(), described.end(), fault), described.end())
             << fault << " is not reported in:" << FrameCheck::Describe(faults);
     EXPECT_EQ(described.size(), expected.size()) << FrameCheck::Describe(faults);
     for (const FrameFault& fault : faults) EXPECT_FALSE(fault.detail.empty()) << FrameCheck::Describe(fault);
+}
+
+TEST_F(FrameCheckTest, AScreenArtShouldCoverReportsTheBandsItLeavesBare) {
+    struct Case {
+        const char* what;
+        std::vector<Rect> art;
+        std::vector<std::string> bands;
+    };
+    const std::vector<Case> cases = {
+        {"covered edge to edge by overlapping pieces", {{0, 0, 540, 500}, {0, 480, 300, 480}, {290, 480, 250, 480}}, {}},
+        {"a gap between two rows of pieces", {{0, 0, 540, 300}, {0, 400, 540, 560}}, {"560 to 660"}},
+        {"a narrow piece leaves the sides", {{0, 0, 540, 900}, {100, 900, 340, 60}}, {"0 to 60"}},
+        {"a gap thinner than a band", {{0, 0, 540, 500}, {0, 504, 540, 456}}, {}},
+    };
+    // Rects from the bottom left; bands are rows from the top.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RectTransform* scene = Widget("Scene", Rect(0, 0, 540, 960));
+        for (const Rect& r : c.art) Widget("Piece", r, scene)->gameObject()->AddComponent<Image>();
+        FrameCheckOptions options;
+        options.coveredScreen = true;
+        std::vector<std::string> bands;
+        for (const FrameFault& fault : Check(options)) {
+            ASSERT_EQ(fault.kind, FrameFault::Kind::Bare) << FrameCheck::Describe(fault);
+            const auto from = fault.detail.find("rows ") + 5;
+            bands.push_back(fault.detail.substr(from, fault.detail.find(':') - from));
+        }
+        EXPECT_EQ(bands, c.bands);
+        scene->gameObject()->SetActive(false);
+    }
 }
 
 TEST_F(FrameCheckTest, ALabelThatAutoSizesToFitIsNotClipped) {

@@ -167,6 +167,27 @@ TEST_F(RightToLeftScreen, TermsWithoutTextShowTheKeyCapitalisedWhenAsked) {
     EXPECT_EQ(rich->text(), "kept") << "an empty key changes only the font";
 }
 
+TEST_F(RightToLeftScreen, AScreenShownDuringAFrameShowsItsTermsInThatFrame) {
+    // A template's label carries no text of its own; its screen is shown by a tap, mid-frame.
+    Engine::GameObject* screen = Engine::GameObject::Create("Screen");
+    screen->SetActive(false);
+    Engine::GameObject* caption = Engine::GameObject::Create("Caption");
+    caption->transform()->SetParent(screen->transform(), false);
+    auto* label = caption->AddComponent<Engine::Label>();
+    label->SetRichText(false);
+    caption->AddComponent<LocalizedText>()->Key = "TXT_TITLE";
+    screen->SetActive(true);
+    EXPECT_EQ(label->text(), "Dragons") << "the frame that shows the screen draws the term";
+    EXPECT_EQ(label->font(), "Latin");
+
+    // Later texts of its own survive hiding and showing it again.
+    runtime.Step(16);
+    label->SetText("Dragons: 3");
+    screen->SetActive(false);
+    screen->SetActive(true);
+    EXPECT_EQ(label->text(), "Dragons: 3");
+}
+
 struct LogoCase {
     const char* language;
     const char* shown;

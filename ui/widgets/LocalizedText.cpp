@@ -57,9 +57,15 @@ void LocalizedText::FindLabels() {
 }
 
 void LocalizedText::Awake() { FindLabels(); }
-void LocalizedText::Start() { OnLocalize(); }
+void LocalizedText::Start() {
+    _started = true;
+    OnLocalize();
+}
 void LocalizedText::OnEnable() {
     _subscription.Subscribe([this] { OnLocalize(); });
+    // Shown during a frame, the label is drawn before its start hook runs (the next frame):
+    // it shows its term from the first frame instead of the template's text.
+    if (!_started) OnLocalize();
 }
 void LocalizedText::OnDestroy() { _subscription.Unsubscribe(); }
 

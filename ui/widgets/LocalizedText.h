@@ -35,7 +35,7 @@ private:
 };
 
 // A label bound to a term: font, text and (optionally) alignment for the current
-// language. A rich-text label (rich text on) receives its text through
+// language, from its first enabling on (so the first frame it is drawn in shows the term). A rich-text label (rich text on) receives its text through
 // RichTextExtension; a plain label (rich text off) receives it as it is, and when
 // both are present only the plain one gets the text.
 class LocalizedText : public Engine::ComponentImpl<LocalizedText> {
@@ -68,6 +68,7 @@ private:
     Engine::Ref<Engine::Label> _plainLabel;
     Engine::Ref<Engine::InputField> _inputField;
     LanguageChangeSubscription _subscription;
+    bool _started = false;
 };
 
 // Left and right alignments swapped to follow the reading direction; centred and

@@ -82,7 +82,10 @@ TEST_F(GoalList, TheStageSetUpShowsOneCardPerActiveGoalInSlotOrderNamedForTheBot
     EXPECT_FLOAT_EQ(coins->ProgressBar->CurrentValue(), 0);
     EXPECT_FLOAT_EQ(Goals()->transform()->localPosition().y, Goals()->MainGameYOffset) << "the main content's place";
     EXPECT_LE(Goals()->MainGameYOffset, -140) << "under the bar and its second row";
-    EXPECT_NE(Goals()->MainGameYOffset, Goals()->EventYOffset);
+    // An event world's milestone bar keeps to the second row, so its cards stand as high as the
+    // main world's and end inside the top band too, never lower.
+    EXPECT_LE(Goals()->EventYOffset, -140) << "under the bar and its second row in an event world too";
+    EXPECT_GE(Goals()->EventYOffset, Goals()->MainGameYOffset) << "an event world's cards end no lower";
 }
 
 TEST_F(GoalList, AStageWhoseGoalSlotsAreEmptyGivesAnEmptyHiddenList) {
