@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 
 #include "assets/CindervaleAudioService.h"
@@ -798,9 +799,18 @@ Engine::Task<void> CindervaleChoreographer::GemBonusPan(std::vector<Engine::Ref<
     auto bonusOf = [this](const DragonInstance& dragon) {
         return gemBonusSource ? gemBonusSource->GemBonusOf(dragon) : 0.0;
     };
+    // A dragon's share counts when it is shown, and once however often it is listed, so the
+    // bar ends at the whole bonus once every shown dragon is visited.
+    auto shownBonusOf = [&bonusOf](const DragonInstance& dragon) {
+        return dragon.gameObject()->activeInHierarchy() ? bonusOf(dragon) : 0.0;
+    };
     double startBonus = gemBonusSource ? gemBonusSource->TotalGemBonus() : 0.0;
-    for (const auto& dragon : gemDragons)
-        if (dragon) startBonus -= bonusOf(*dragon);
+    for (size_t i = 0; i < gemDragons.size(); ++i) {
+        const DragonInstance* dragon = gemDragons[i].Get();
+        const bool listedBefore = std::any_of(gemDragons.begin(), gemDragons.begin() + static_cast<std::ptrdiff_t>(i),
+                                              [dragon](const auto& earlier) { return earlier.Get() == dragon; });
+        if (dragon != nullptr && !listedBefore) startBonus -= shownBonusOf(*dragon);
+    }
     if (IGemBonusView* view = rewardView()) view->SetGemBonus(startBonus);
     for (const auto& dragon : gemDragons)
         if (dragon) dragon->PlayAnimationFromAction(ActionEnum::eAction::ReadyToPuke);
@@ -835,7 +845,7 @@ Engine::Task<void> CindervaleChoreographer::GemBonusPan(std::vector<Engine::Ref<
                 actorView->DisplayGemBonus(bonusOf(*dragon));
         double shown = startBonus;
         for (const auto& seen : done)
-            if (seen && seen->gameObject()->activeInHierarchy()) shown += bonusOf(*seen);
+            if (seen) shown += shownBonusOf(*seen);
         if (IGemBonusView* view = rewardView()) view->SetGemBonus(shown);
     }
     if (IGemBonusView* view = rewardView()) view->GemRewardsComplete();

@@ -124,7 +124,9 @@ public:
     // any database fails the task.
     Engine::Task<void> LoadEntities(std::string contentId);
     // Shows the loaded stage: loads its data into the game services, then shows
-    // the first boot's day intro or the day's stage (SetIntro / SetStage).
+    // the first boot's day intro or the day's stage (SetIntro / SetStage). A load
+    // after the boot's blocks the input from its start until the day's start
+    // (at once when no new level came).
     virtual Engine::Task<void> LoadStageGameplay(bool fromBoot);
     // In-place restart: the front-end and the content are cleared and the
     // database references dropped; the framework stays bound.
@@ -340,6 +342,8 @@ private:
     void BeginBench(const char* key) const;
     void EndBench(const char* key) const;
     void OnForceSetStage();
+    // LoadStageGameplay's steps, without the input block a load after the boot's holds.
+    Engine::Task<void> ShowStageGameplay(bool fromBoot);
     Engine::Task<void> LoadStageGameplayAsync();
     // The day's phases.
     StageInstance* ActiveStageInstance() const;

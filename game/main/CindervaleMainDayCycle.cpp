@@ -146,6 +146,34 @@ void CindervaleMain::UnregisterDayListeners() {
 // ---- loading a stage's gameplay --------------------------------------------------------
 
 Engine::Task<void> CindervaleMain::LoadStageGameplay(bool fromBoot) {
+    if (fromBoot) {
+        co_await ShowStageGameplay(true);
+        co_return;
+    }
+    // Every later load replaces a phase still on screen (the first day's intro, whose nests
+    // have no panels, the gacha level, the other world) and takes frames: the database, the
+    // rigs read again, the level. Nothing of the old phase takes a tap meanwhile; the day's
+    // start lifts the block with the rest of the HUD.
+    AscensionUiSteps::TryShowOverlay(_uiService.Get(), CindervaleUIService::Name(eOverlay::OverlayDisableUIInput));
+    Engine::Ref<CindervaleMain> self(this);
+    auto activeLevel = [this]() -> Brasswick::Core::Objects::LevelInstanceBase* {
+        CindervaleGameplayService* gameplay = _gameplayService.Get();
+        return gameplay != nullptr && gameplay->Choreographer ? gameplay->Choreographer->ActiveLevel.Get() : nullptr;
+    };
+    const Engine::Ref<Brasswick::Core::Objects::LevelInstanceBase> before(activeLevel());
+    std::exception_ptr failure;
+    try {
+        co_await ShowStageGameplay(false);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // A day that did not come (no level data, a failed load) leaves no block behind.
+    if (self && (failure || activeLevel() == before.Get()))
+        if (CindervaleUIService* ui = _uiService.Get()) ui->DismissOverlay(eOverlay::OverlayDisableUIInput);
+    if (failure) std::rethrow_exception(failure);
+}
+
+Engine::Task<void> CindervaleMain::ShowStageGameplay(bool fromBoot) {
     std::shared_ptr<Ticwork::Cindervale::CindervaleContent> content = CindervaleContent();
     std::string eventBundle;
     if (_eventSettings && _eventSettings->cindervaleEventSettingsData())
@@ -219,9 +247,8 @@ Engine::Task<void> CindervaleMain::SetIntro() {
 Engine::Task<void> CindervaleMain::SetStage(bool fromBoot) {
     if (!BuildStageLevelData()) co_return;
     if (!fromBoot) {
-        // The dragon animations of the day before are let go. The rigs stay: the first day's
-        // intro hands over to the stage while its objects still use the rigs' templates, and
-        // the ascension start, the day's other way in, lets them go.
+        // The rigs and dragon animations of the day before are let go.
+        if (_rigsService) _rigsService->Unload();
         if (auto* bundles = dynamic_cast<Brasswick::Core::AssetBundles::AssetBundleService*>(_assetBundleService.get()))
             bundles->UnloadBundlesWithContainName("dragon_anims", true);
     }

@@ -1,7 +1,7 @@
 // The main object's hold on the game services around a day: a content clear ends the old
 // day's choreography and empties what the services kept of it, the rigs archive is loaded
-// for each phase's level and let go at the ascension start, and the bridge's pause ends the
-// analytics session.
+// for each phase's level and let go at a day start and at the ascension start, and the
+// bridge's pause ends the analytics session.
 #include "tests/game/DayWorld.h"
 
 #include <algorithm>
@@ -47,16 +47,22 @@ TEST_F(DayServices, AContentClearEndsTheDaysChoreographyAndEmptiesWhatTheService
     EXPECT_TRUE(slots->RoyalSlots.empty());
 }
 
-TEST_F(DayServices, EachPhasesLevelLoadsTheRigsAndTheAscensionStartLetsTheDaysOnesGoFirst) {
+TEST_F(DayServices, EachPhasesLevelLoadsTheRigsAndADayStartOrAscensionStartLetsTheOldOnesGoFirst) {
     const std::string rigsBundle = Brasswick::Core::RigsService::kRigsBundleName;
     Boot();
     EXPECT_EQ(Count(bundles->loadedBundles(), rigsBundle), 1u);
     EXPECT_EQ(Count(bundles->unloadedBundles(), rigsBundle), 0u) << "the boot's day has nothing to let go";
 
+    Engine::Task<void> show = bridge->LoadGamePlay(false, "");
+    Finish(show);
+    ASSERT_TRUE(show.IsCompletedSuccessfully());
+    EXPECT_EQ(Count(bundles->unloadedBundles(), rigsBundle), 1u) << "a day start lets the day before's rigs go";
+    EXPECT_EQ(Count(bundles->loadedBundles(), rigsBundle), 2u) << "then loads the day's";
+
     Content()->BeginAscension();
     ASSERT_TRUE(StepUntil([&] { return Minigame() != nullptr; }));
-    EXPECT_EQ(Count(bundles->unloadedBundles(), rigsBundle), 1u) << "the ascension start lets the day's rigs go";
-    EXPECT_EQ(Count(bundles->loadedBundles(), rigsBundle), 2u) << "then loads the ascension's";
+    EXPECT_EQ(Count(bundles->unloadedBundles(), rigsBundle), 2u) << "the ascension start lets the day's rigs go";
+    EXPECT_EQ(Count(bundles->loadedBundles(), rigsBundle), 3u) << "then loads the ascension's";
 }
 
 TEST_F(DayServices, APauseEndsTheAnalyticsSessionAndAResumeLogsNothing) {

@@ -131,6 +131,7 @@ protected:
         gameplay = container->BindFromTemplate(gameplayTemplate->AddComponent<Cindervale::CindervaleGameplayService>(),
                                                nullptr, false, false, true);
         users->UserData = std::make_shared<Cindervale::DragonUserData>();
+        BindMoreServices();
 
         AddContent();
         framework = Engine::GameObject::Create("Ticwork");
@@ -164,6 +165,10 @@ protected:
 
     // The headless platform unless a test draws in a window.
     virtual void UsePlatform() { Engine::Runtime::Instance().SetPlatform(std::make_shared<Engine::HeadlessPlatform>()); }
+    // Services a test adds to the kernel's, bound before the container resolves.
+    virtual void BindMoreServices() {}
+    // The content database's text as the test's stage reads it.
+    virtual std::string EditDatabase(std::string text) const { return text; }
 
     // The content's databases, the game records of its nests and dragons, the level, the nest
     // models and the dragons' rig.
@@ -174,7 +179,7 @@ protected:
                               ReadText(source / "tests/idle/data/Resources/Databases/GlobalDatabase.json"), "global"));
         bundles->AddAsset("mg01_content", "ContentDatabase",
                           Ticwork::EntitiesDatabase::FromText(
-                              ReadText(source / "tests/stage/data/StageWorldDatabase.json"), "mg01_content"));
+                              EditDatabase(ReadText(source / "tests/stage/data/StageWorldDatabase.json")), "mg01_content"));
         for (int i = 0; i < 3; ++i) {
             auto nest = std::make_shared<Cindervale::AttractionData>();
             nest->MetadataId = kGenerators[i];

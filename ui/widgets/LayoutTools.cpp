@@ -51,6 +51,23 @@ void RectAnchorTools::CornersToAnchors(Engine::RectTransform* transform) {
     transform->SetOffsetMax({0, 0});
 }
 
+void RectAnchorTools::SetParentKeepingRect(Engine::Transform* child, Engine::Transform* parent) {
+    if (child == nullptr) return;
+    auto* rect = dynamic_cast<Engine::RectTransform*>(child);
+    if (rect == nullptr) {
+        child->SetParent(parent, true);
+        return;
+    }
+    const Engine::Rect before = rect->rect();
+    const Engine::Vector3 position = rect->position();
+    rect->SetParent(parent, true);
+    // A refused move (logged by the transform) leaves the rect as it was.
+    if (rect->parent() != parent) return;
+    rect->SetSizeWithCurrentAnchors(Engine::RectTransform::Axis::Horizontal, before.width);
+    rect->SetSizeWithCurrentAnchors(Engine::RectTransform::Axis::Vertical, before.height);
+    rect->SetPosition(position);
+}
+
 ENGINE_COMPONENT(LayoutGroupRefresher);
 ENGINE_COMPONENT(GatedProgressBarGate);
 

@@ -65,6 +65,10 @@ public:
     static void AnchorsToCorners(Engine::RectTransform* transform);
     // Corners onto the anchors (both offsets 0).
     static void CornersToAnchors(Engine::RectTransform* transform);
+    // Moves `child` under `parent` keeping its place and its size on screen. The anchors stay;
+    // a rect that stretches with its parent takes its new parent's span out of its size, so it
+    // does not grow or shrink to the new parent. A plain transform just keeps its world place.
+    static void SetParentKeepingRect(Engine::Transform* child, Engine::Transform* parent);
 };
 
 } // namespace Brasswick::UI

@@ -18,6 +18,7 @@
 #include "stage/IStageChoreography.h"
 #include "ui/core/NavigationService.h"
 #include "ui/core/UICanvas.h"
+#include "ui/widgets/LayoutTools.h"
 #include "ui/widgets/ScrollRectEnsureVisible.h"
 
 using Brasswick::Core::CameraService;
@@ -323,7 +324,9 @@ void NCActionNISSelectableScrimTask::HighlightSelectable() {
     const Engine::Vector2 screen = ScreenPointOf(lifted->transform(), camera, FromGameplay);
     Engine::RectTransform* objectParent = overlay != nullptr ? overlay->ObjectParentRect() : nullptr;
     if (objectParent == nullptr) return;
-    lifted->transform()->SetParent(objectParent, true);
+    // The scrim's object parent fills the screen: a control that stretches with its own
+    // parent keeps its size rather than stretching to the whole screen.
+    Brasswick::UI::RectAnchorTools::SetParentKeepingRect(lifted->transform(), objectParent);
     Engine::Vector2 local;
     if (objectParent->ScreenPointToLocalPoint(screen, local)) {
         placement = objectParent->TransformPoint({local.x, local.y, 0});
@@ -341,7 +344,7 @@ void NCActionNISSelectableScrimTask::SetHighlightedObjectBackToOriginalParent() 
     Cindervale::IScrimOverlay* overlay = ScrimOverlay();
     Engine::Transform* parent = overlay != nullptr ? overlay->SelectableParentTransform() : nullptr;
     if (lifted == nullptr || parent == nullptr) return;
-    lifted->transform()->SetParent(parent, true);
+    Brasswick::UI::RectAnchorTools::SetParentKeepingRect(lifted->transform(), parent);
     lifted->transform()->SetPosition({previousPosition.x, previousPosition.y, 0});
     DestroyPlaceholder();
     lifted->transform()->SetSiblingIndex(previousChildIndex);

@@ -7,10 +7,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "assets/AssetBundleLoader.h"
+#include "assets/AssetBundleService.h"
+#include "assets/RigsService.h"
 #include "cutscenes/NISService.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneLoader.h"
@@ -30,6 +34,10 @@
 #include "game/main/MainGameInstaller.h"
 #include "kernel/Messenger.h"
 #include "progression/IGoal.h"
+#include "stage/AttractionInstance.h"
+#include "stage/AttractionListViewItem.h"
+#include "stage/DoorOfDoomInstance.h"
+#include "stage/StageInstance.h"
 #include "tests/support/engine/TestPaths.h"
 #include "tests/support/game/ShippedGame.h"
 #include "ui/hud/CindervaleUIService.h"
@@ -180,6 +188,64 @@ TEST_F(FirstDay, TheIntroPlaysLineByLineOnTapsOnceAndTheFirstClaimTellsTheRest) 
     ASSERT_EQ(nis->trackedActivators().size(), 1u);
     EXPECT_EQ(nis->trackedActivators().front()->Activator->Name, "AscensionMinigame");
     EXPECT_EQ(log.Count(Engine::LogLevel::Error, "FSM:"), 0);
+}
+
+// The intro's end starts the day as every later day starts: the rigs are let go and read
+// again before the day's level replaces the intro's. The intro's level stays on screen until
+// then, its nests without panels, and no frame of the hand-over takes a tap on it; the day's
+// stage gives every nest its panel and the door its rig.
+TEST_F(FirstDay, TheIntrosEndReadsTheRigsAgainAndNoFrameTakesATapUntilEachNestHasItsPanel) {
+    BootAndLoadTheStage();
+    Frames(3);
+    auto archives = DiContainer::Resolve<AssetBundles::AssetBundleService>(false);
+    auto* loader = archives ? dynamic_cast<AssetBundles::AssetBundleLoader*>(archives->Loader()) : nullptr;
+    ASSERT_NE(loader, nullptr);
+    auto rigReads = [&] {
+        const std::vector<std::string>& opened = loader->OpenedArchives();
+        return std::count(opened.begin(), opened.end(), RigsService::kRigsBundleName);
+    };
+    EXPECT_EQ(rigReads(), 1) << "read for the intro";
+    auto stage = [&] {
+        return dynamic_cast<Cindervale::StageInstance*>(gameplay->Choreographer ? gameplay->Choreographer->ActiveLevel.Get() : nullptr);
+    };
+    // The regular nests of the level on screen that have no panel.
+    auto nestsWithoutPanels = [&] {
+        int missing = 0;
+        if (Cindervale::StageInstance* level = stage())
+            for (const auto& nest : level->Attractions())
+                if (nest && nest->AttractionType() == Cindervale::AttractionData::eAttractionType::Regular && !nest->UIInstance)
+                    ++missing;
+        return missing;
+    };
+    ASSERT_NE(stage(), nullptr);
+    EXPECT_GT(nestsWithoutPanels(), 0) << "the intro's nests show no panels";
+    const Cindervale::StageInstance* intro = stage();
+
+    for (const char* line : kIntroLines) TapThrough(line);
+    int frames = 0;
+    for (; frames < 1800 && (stage() == intro || gameplay->GameplayState() != State::Active || ui->CheckOverlay("OverlayDisableUIInput"));
+         ++frames) {
+        const bool takesTaps = gameplay->GameplayState() == State::Active && !ui->CheckOverlay("OverlayDisableUIInput");
+        EXPECT_FALSE(takesTaps && nestsWithoutPanels() > 0) << "frame " << frames << " of the hand-over takes taps on nests without panels";
+        Frames(1);
+    }
+    ASSERT_LT(frames, 1800) << "the day's stage never took over";
+    EXPECT_EQ(rigReads(), 2) << "let go and read again for the day";
+    Cindervale::StageInstance* day = stage();
+    ASSERT_NE(day, nullptr);
+    EXPECT_EQ(nestsWithoutPanels(), 0);
+    int shown = 0;
+    for (const auto& nest : day->Attractions())
+        if (nest && nest->AttractionType() == Cindervale::AttractionData::eAttractionType::Regular) {
+            ASSERT_TRUE(nest->UIInstance);
+            EXPECT_TRUE(nest->UIInstance->gameObject()->activeInHierarchy()) << nest->gameObject()->name() << "'s panel is drawn";
+            ++shown;
+        }
+    EXPECT_GT(shown, 0);
+    auto* door = Engine::GameObject::FindObjectOfType<Cindervale::DoorOfDoomInstance>();
+    ASSERT_NE(door, nullptr);
+    EXPECT_NE(door->Skeleton(), nullptr) << "the door's rig came from the archive read again";
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error, ""), 0);
 }
 
 TEST_F(FirstDay, SkippingMidBubbleEndsTheIntroLeavesNoBubbleAndShowsTheHud) {

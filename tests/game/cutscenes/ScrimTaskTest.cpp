@@ -1,6 +1,9 @@
 // The tutorial scrims: finding the control, lifting it above the scrim, the tap delay, the back
 // key, putting the control back, and what the stop hook leaves behind.
 #include "game/cutscenes/tasks/NCScrimTasks.h"
+
+#include <array>
+
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -79,6 +82,51 @@ TEST_F(ScrimTaskTest, DuringTheTapDelayTheLiftedControlIgnoresPressesThenAPressP
     EXPECT_FALSE(Open("OverlayScrim"));
     EXPECT_TRUE(BackKeyWorks());
     EXPECT_TRUE(Blocked());
+}
+
+// The scrim's object parent fills the screen; a lifted control that stretches with its own
+// parent keeps the rect it had there, while lifted and once it is back.
+TEST_F(ScrimTaskTest, ALiftedControlKeepsItsRectOnScreenHoweverItsAnchorsStretch) {
+    struct Case {
+        const char* name;
+        Engine::Vector2 anchorMin, anchorMax, sizeDelta;
+    };
+    const Case cases[] = {
+        {"stretching vertically", {0, 0}, {0, 1}, {120, -10}},
+        {"stretching horizontally", {0, 0.5f}, {1, 0.5f}, {-40, 50}},
+        {"filling its parent less a margin", {0, 0}, {1, 1}, {-20, -20}},
+        {"anchored at a point", {0.5f, 0.5f}, {0.5f, 0.5f}, {120, 50}},
+    };
+    panel->SetSizeDelta({300, 80});
+    panel->SetAnchoredPosition({-100, 200});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        button->SetAnchors(c.anchorMin, c.anchorMax);
+        button->SetSizeDelta(c.sizeDelta);
+        button->SetAnchoredPosition({20, 5});
+        const std::array<Engine::Vector3, 4> home = button->GetWorldCorners();
+        auto expectAtHome = [&](const char* when) {
+            const std::array<Engine::Vector3, 4> now = button->GetWorldCorners();
+            for (size_t corner = 0; corner < now.size(); ++corner) {
+                EXPECT_NEAR(now[corner].x, home[corner].x, 1e-3) << when << ", corner " << corner;
+                EXPECT_NEAR(now[corner].y, home[corner].y, 1e-3) << when << ", corner " << corner;
+            }
+        };
+        auto* task = Task(Run(Scrim(R"("ObjectName": "StoreButton", "TapDelay": 0)")));
+        ASSERT_NE(task, nullptr);
+        auto* scrim = dynamic_cast<FakeScrim*>(task->Scrim());
+        ASSERT_NE(scrim, nullptr);
+        ASSERT_EQ(button->parent(), scrim->ObjectParentRect()) << "lifted above the scrim";
+        expectAtHome("lifted");
+        Step(2);
+        expectAtHome("two updates later");
+        EXPECT_TRUE(storeButton->Press());
+        ASSERT_EQ(button->parent(), panel);
+        expectAtHome("put back");
+        EXPECT_NEAR(button->sizeDelta().x, c.sizeDelta.x, 1e-3);
+        EXPECT_NEAR(button->sizeDelta().y, c.sizeDelta.y, 1e-3);
+        Step();
+    }
 }
 
 TEST_F(ScrimTaskTest, ASelectableNameHighlightsTheNamedObjectAndListensOnTheDescendant) {
