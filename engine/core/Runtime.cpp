@@ -222,6 +222,13 @@ int Runtime::RunRealTime(double maxSeconds) {
         next += std::chrono::duration_cast<Clock::duration>(pacedLength);
         // Behind by more than a frame: pace from now rather than rush to catch up.
         if (next < after - std::chrono::duration_cast<Clock::duration>(frameLength)) next = after;
+        // An idle window's first input starts a frame at once instead of at the idle rate's next.
+        const auto waitMs = std::chrono::duration_cast<std::chrono::milliseconds>(next - after).count();
+        if (const auto wait = FramePacing::CurrentEventWait(); wait && FramePacing::IsIdle() && waitMs > 0) {
+            wait(static_cast<int>(waitMs));
+            next = std::min(next, Clock::now());
+            continue;
+        }
         std::this_thread::sleep_until(next);
     }
     return s.exitCode;
@@ -253,24 +260,53 @@ namespace {
 struct PacingState {
     bool unpaced = false;
     int unchangedFrames = 0;
+    bool quiet = false;
+    bool reported = false;
+    double lastInput = 0;
+    double lastFrame = 0;
 };
 PacingState& Pacing() {
     static PacingState state;
     return state;
+}
+EventWait& Wait() {
+    static EventWait wait = nullptr;
+    return wait;
 }
 } // namespace
 
 void SetUnpaced(bool unpaced) { Pacing().unpaced = unpaced; }
 bool IsUnpaced() { return Pacing().unpaced; }
 
-void ReportFrame(bool changed) {
-    int& unchanged = Pacing().unchangedFrames;
+void ReportFrame(bool input, bool pictureChanged, double now) {
+    PacingState& p = Pacing();
+    // The first frame starts the quiet time, as if the player had just arrived.
+    if (input || !p.reported) p.lastInput = now;
+    p.reported = true;
+    p.lastFrame = now;
+    p.quiet = now - p.lastInput >= QuietSecondsBeforeIdle;
+    int& unchanged = p.unchangedFrames;
+    const bool changed = input || pictureChanged;
     unchanged = changed ? 0 : (unchanged < UnchangedFramesBeforeIdle ? unchanged + 1 : unchanged);
 }
 
-bool IsIdle() { return Pacing().unchangedFrames >= UnchangedFramesBeforeIdle; }
+bool IsIdle() {
+    const PacingState& p = Pacing();
+    return p.quiet || p.unchangedFrames >= UnchangedFramesBeforeIdle;
+}
+
+bool PresentDue(double now) {
+    const PacingState& p = Pacing();
+    // Slack of a tenth of the interval, so a loop paced to the idle rate draws each of its
+    // frames even when one comes a little early.
+    constexpr double interval = 0.9 / IdleFrameRate;
+    return !p.reported || !IsIdle() || now - p.lastFrame >= interval || now < p.lastFrame;
+}
 
 int FrameRate(int target) { return IsIdle() ? std::min(target, IdleFrameRate) : target; }
+
+void SetEventWait(EventWait wait) { Wait() = wait; }
+EventWait CurrentEventWait() { return Wait(); }
 
 void Reset() { Pacing() = PacingState{}; }
 

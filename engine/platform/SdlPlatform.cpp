@@ -3,6 +3,7 @@
 #include "engine/input/InputEvents.h"
 #include "engine/core/FramePacing.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/render/SdlRenderer.h"
 
 #include <SDL.h>
@@ -39,6 +40,11 @@ ScreenPoint SdlPlatform::FitWindowSize(int width, int height, int areaWidth, int
     return {static_cast<float>(std::max(1L, std::lround(width * scale))),
             static_cast<float>(std::max(1L, std::lround(height * scale)))};
 }
+
+namespace {
+// Leaves the event queued for the next PollInput.
+void WaitForEvent(int timeoutMs) { SDL_WaitEventTimeout(nullptr, timeoutMs); }
+} // namespace
 
 std::shared_ptr<SdlPlatform> SdlPlatform::Create(const WindowOptions& options, std::string* error) {
     std::shared_ptr<SdlPlatform> platform(new SdlPlatform());
@@ -87,10 +93,12 @@ std::shared_ptr<SdlPlatform> SdlPlatform::Create(const WindowOptions& options, s
     if (SDL_GetRendererInfo(sdl, &info) == 0 && info.name) platform->_rendererName = info.name;
     platform->_renderer = std::make_shared<SdlRenderer>(sdl, options.dataDirectory);
     RenderDevice::SetCurrent(platform->_renderer);
+    FramePacing::SetEventWait(&WaitForEvent);
     return platform;
 }
 
 SdlPlatform::~SdlPlatform() {
+    if (_renderer) FramePacing::SetEventWait(nullptr);
     if (_renderer) {
         if (&RenderDevice::Current() == _renderer.get()) RenderDevice::SetCurrent(nullptr);
         // Textures and fonts must go before the window and the libraries that made them.
@@ -217,9 +225,14 @@ void SdlPlatform::PollInput() {
 
 void SdlPlatform::Render() {
     if (!_renderer) return;
+    const double now = Time::unscaledTime();
+    // Any event counts as input: window events too, since the picture may be gone.
+    const bool input = _eventsThisFrame || !InputEvents::Frame().empty();
+    // An idle window is drawn at the idle rate only; input draws at once.
+    if (!input && !FramePacing::PresentDue(now)) return;
     RenderDevice::DrawFrame(*_renderer);
-    // A frame that showed nothing new and had no input lets the loop slow to its idle rate.
-    FramePacing::ReportFrame(_eventsThisFrame || _renderer->lastPresentDrew());
+    // Frames that show nothing new, or a while without input, let the loop slow to its idle rate.
+    FramePacing::ReportFrame(input, _renderer->lastPresentDrew(), now);
 }
 
 } // namespace Engine

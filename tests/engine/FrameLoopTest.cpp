@@ -382,12 +382,13 @@ TEST(FramePacingTest, AWindowSlowsToTheIdleRateAfterUnchangedFramesAndSpeedsUpOn
         {"enough unchanged frames", {true, false, false, false}, 30, idle, true},
         {"many unchanged frames", std::vector<bool>(100, false), 60, idle, true},
         {"a change after idling", {false, false, false, false, true}, 30, 30, false},
-        {"a target below the idle rate stays", {false, false, false, false}, 5, 5, true},
+        {"a target below the idle rate stays", {false, false, false, false}, 3, 3, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FramePacing::Reset();
-        for (bool changed : c.frames) FramePacing::ReportFrame(changed);
+        double now = 0;
+        for (bool changed : c.frames) FramePacing::ReportFrame(false, changed, now += 0.016);
         EXPECT_EQ(FramePacing::FrameRate(c.target), c.rate);
         EXPECT_EQ(FramePacing::IsIdle(), c.idle);
     }
@@ -404,7 +405,7 @@ TEST(FramePacingTest, UnpacedHoldsUntilTurnedOffOrTheRuntimeShutsDown) {
     FramePacing::SetUnpaced(false);
     EXPECT_FALSE(FramePacing::IsUnpaced());
     FramePacing::SetUnpaced(true);
-    FramePacing::ReportFrame(false);
+    FramePacing::ReportFrame(false, false, 100);
     Runtime::Instance().Shutdown();
     EXPECT_FALSE(FramePacing::IsUnpaced()) << "a fresh runtime is paced";
     EXPECT_EQ(FramePacing::FrameRate(30), 30);

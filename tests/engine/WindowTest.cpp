@@ -591,6 +591,51 @@ TEST_F(SdlWindow, AnUnchangedWindowIdlesUntilInputOrAWindowEventArrives) {
     FramePacing::Reset();
 }
 
+TEST_F(SdlWindow, AMovingPictureIsDrawnAtTheIdleRateAfterAQuietSpellAndAtFullRateOnInput) {
+    FramePacing::Reset();
+    Runtime& runtime = Runtime::Instance();
+    runtime.UseSteppedClock();
+    runtime.SetPlatform(platform);
+    // A picture that differs every frame, as an idle animation's does.
+    int frame = 0;
+    RenderDevice::AddFrameDrawer([&frame](RenderDevice& r) { r.Clear(++frame % 2 ? Red : Blue); });
+    auto drawnIn = [&](int64_t ms, const std::function<void()>& eachFrame = {}) {
+        const uint64_t before = renderer->drawnFrames();
+        for (int64_t t = 0; t < ms; t += 16) {
+            if (eachFrame) eachFrame();
+            runtime.Step(16);
+        }
+        return renderer->drawnFrames() - before;
+    };
+    auto everyFrame = [](int64_t ms) { return static_cast<uint64_t>((ms + 15) / 16); };
+    const auto quietMs = static_cast<int64_t>(FramePacing::QuietSecondsBeforeIdle * 1000);
+
+    EXPECT_EQ(drawnIn(1000), everyFrame(1000)) << "the first seconds count as the player's arrival";
+    EXPECT_FALSE(FramePacing::IsIdle());
+    drawnIn(quietMs);
+    EXPECT_TRUE(FramePacing::IsIdle());
+    const uint64_t quiet = drawnIn(1000);
+    EXPECT_GE(quiet, static_cast<uint64_t>(FramePacing::IdleFrameRate - 1)) << "the animation is still shown";
+    EXPECT_LE(quiet, static_cast<uint64_t>(FramePacing::IdleFrameRate + 1));
+    EXPECT_EQ(FramePacing::FrameRate(60), FramePacing::IdleFrameRate);
+
+    // The first input is drawn in its own frame, and the full rate holds while input goes on.
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    ASSERT_EQ(SDL_PushEvent(&motion), 1);
+    EXPECT_EQ(drawnIn(16), 1u);
+    EXPECT_FALSE(FramePacing::IsIdle());
+    EXPECT_EQ(drawnIn(quietMs + 1000, [] { InputEvents::Inject(InputEvent::PointerMove(10, 10)); }),
+              everyFrame(quietMs + 1000))
+        << "injected input counts as the player's too";
+    // Without input again, the full rate lasts the quiet spell, then drops.
+    EXPECT_EQ(drawnIn(quietMs - 100), everyFrame(quietMs - 100));
+    drawnIn(200);
+    EXPECT_LE(drawnIn(1000), static_cast<uint64_t>(FramePacing::IdleFrameRate + 1));
+    runtime.SetPlatform(nullptr);
+    FramePacing::Reset();
+}
+
 SDL_Event MouseButton(Uint32 type, Uint8 button, int x, int y, Uint32 which = 0) {
     SDL_Event e{};
     e.type = type;
