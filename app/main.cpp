@@ -24,6 +24,7 @@
 #include "engine/platform/SocialPlatform.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/platform/VantoraSdk.h"
+#include "engine/render/FrameCapture.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneLoader.h"
@@ -211,7 +212,7 @@ int RunBot(const RunContext& context) {
         char prefix[16];
         std::snprintf(prefix, sizeof prefix, "%02d_", ++moments);
         const std::string path = (fs::path(options.screenshotsDir) / (prefix + moment + ".png")).string();
-        if (Engine::RenderDevice::Current().Screenshot(path)) {
+        if (Engine::CaptureFrame(Engine::RenderDevice::Current(), path)) {
             Engine::Log::Info("Screenshot written to " + path);
         } else {
             shotsWritten = false;
@@ -330,7 +331,7 @@ int RunApp(const AppOptions& options, const StartScene& start) {
     }
     if (options.killAtEnd) Kill();
     if (!context.headless && !options.screenshotPath.empty()) {
-        if (Engine::RenderDevice::Current().Screenshot(options.screenshotPath)) {
+        if (Engine::CaptureFrame(Engine::RenderDevice::Current(), options.screenshotPath)) {
             Engine::Log::Info("Screenshot written to " + options.screenshotPath);
         } else if (exitCode == 0) {
             exitCode = 1;

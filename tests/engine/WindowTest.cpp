@@ -4,6 +4,7 @@
 #include "engine/input/InputEvents.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform/SdlPlatform.h"
+#include "engine/render/FrameCapture.h"
 #include "engine/render/HeadlessRenderer.h"
 #include "engine/render/Placeholder.h"
 #include "engine/render/RenderDevice.h"
@@ -632,6 +633,30 @@ TEST_F(SdlWindow, AMovingPictureIsDrawnAtTheIdleRateAfterAQuietSpellAndAtFullRat
     EXPECT_EQ(drawnIn(quietMs - 100), everyFrame(quietMs - 100));
     drawnIn(200);
     EXPECT_LE(drawnIn(1000), static_cast<uint64_t>(FramePacing::IdleFrameRate + 1));
+    runtime.SetPlatform(nullptr);
+    FramePacing::Reset();
+}
+
+TEST_F(SdlWindow, ACapturedFrameShowsTheGameAsItIsNowThoughTheIdleWindowSkippedDrawingIt) {
+    FramePacing::Reset();
+    Runtime& runtime = Runtime::Instance();
+    runtime.UseSteppedClock();
+    runtime.SetPlatform(platform);
+    Rgba colour = Red;
+    RenderDevice::AddFrameDrawer([&colour](RenderDevice& r) { r.Clear(colour); });
+    const auto quietMs = static_cast<int64_t>(FramePacing::QuietSecondsBeforeIdle * 1000);
+    for (int64_t t = 0; t <= quietMs; t += 16) runtime.Step(16);
+    ASSERT_TRUE(FramePacing::IsIdle());
+    // The game changes between two idle-rate frames: the window has not drawn it yet.
+    runtime.Step(16);
+    colour = Green;
+    const uint64_t drawn = renderer->drawnFrames();
+    runtime.Step(16);
+    ASSERT_EQ(renderer->drawnFrames(), drawn) << "an idle window skips the frame";
+    EXPECT_EQ(Shoot().At(100, 100), Red) << "a plain screenshot shows the last drawn frame";
+    const fs::path file = _root / "captured.png";
+    ASSERT_TRUE(CaptureFrame(*renderer, file.string()));
+    EXPECT_EQ(Image::Load(file).At(100, 100), Green);
     runtime.SetPlatform(nullptr);
     FramePacing::Reset();
 }
