@@ -27,6 +27,7 @@
 #include "engine/core/Time.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Preferences.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/content/CindervaleDatabaseService.h"
 #include "game/content/CindervaleEventContent.h"
 #include "game/content/CindervaleEventSettings.h"
@@ -462,6 +463,12 @@ TEST_F(SampleEvent, ItsWorldLoadsLikeADayAndItsCoinsCompleteTheMilestonesInTurn)
     ASSERT_NE(eventStage, nullptr);
     EXPECT_TRUE(eventStage->TopPrizeParent);
     EXPECT_EQ(eventStage->TopPrizeDragon(), nullptr);
+    // Its nests stand on the world's own cliffs, not on the main world's.
+    std::multiset<std::string> cliffs;
+    for (const auto* renderer : Engine::GameObject::FindObjectsOfType<Engine::SpriteRenderer>())
+        if (renderer->sprite().starts_with("attraction_background")) cliffs.insert(renderer->sprite());
+    EXPECT_EQ(cliffs.count("attraction_background_event"), nests.size());
+    EXPECT_EQ(cliffs.count("attraction_background"), 0u);
     EXPECT_EQ(ProblemsFrom(switchStart), std::vector<std::string>{});
 
     // 150 coins complete the first milestone (100) and leave 50 towards the second (200);
