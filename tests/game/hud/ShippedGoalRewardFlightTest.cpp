@@ -33,8 +33,7 @@ protected:
     ShippedGoalRewardFlight() : ShippedRewardFlight("goal-flight") {}
 
     static std::shared_ptr<Ticwork::IStage> Stage() {
-        auto* bridge = Brasswick::Core::DiContainer::Resolve<Cindervale::TicworkService>(false).get();
-        auto content = bridge != nullptr ? bridge->ResolveFromTicwork<Ticwork::IContent>() : nullptr;
+        const auto content = Content();
         return content ? content->currentStage() : nullptr;
     }
     static std::shared_ptr<Ticwork::IGoal> ActiveGoal(const std::string& id) {
