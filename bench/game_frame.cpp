@@ -16,6 +16,7 @@
 #include "engine/io/Paths.h"
 #include "engine/io/Preferences.h"
 #include "engine/platform/HeadlessPlatform.h"
+#include "engine/platform/StartUpMemory.h"
 #include "game/main/MainGameInstaller.h"
 #include "kernel/Messenger.h"
 
@@ -28,7 +29,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <new>
 #include <string>
@@ -83,21 +83,7 @@ fs::path AppFolder() {
     return ec ? fs::path() : self.parent_path().parent_path() / "app";
 }
 
-// Resident set of the process, in MiB (VmRSS, or the peak with "VmHWM").
-double ResidentMiB(const char* field = "VmRSS") {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == std::string(field) + ":") {
-            double kib = 0;
-            status >> kib;
-            return kib / 1024.0;
-        }
-        std::string rest;
-        std::getline(status, rest);
-    }
-    return 0;
-}
+double MiB(std::size_t bytes) { return static_cast<double>(bytes) / (1024.0 * 1024.0); }
 
 class ShippedGame {
 public:
@@ -215,8 +201,8 @@ void BM_IdleGameFrame(benchmark::State& state) {
     const uint64_t made = allocations.load(std::memory_order_relaxed) - before;
     state.counters["allocs_per_frame"] =
         static_cast<double>(made) / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
-    state.counters["rss_mib"] = ResidentMiB();
-    state.counters["peak_rss_mib"] = ResidentMiB("VmHWM");
+    state.counters["rss_mib"] = MiB(Engine::ResidentBytes());
+    state.counters["peak_rss_mib"] = MiB(Engine::PeakResidentBytes());
 }
 BENCHMARK(BM_IdleGameFrame)->Unit(benchmark::kMicrosecond);
 

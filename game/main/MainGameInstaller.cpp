@@ -1,5 +1,6 @@
 #include "game/main/MainGameInstaller.h"
 
+#include <cstdio>
 #include <stdexcept>
 
 #include "assets/AssetBundleService.h"
@@ -32,6 +33,7 @@
 #include "engine/render/Camera.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/LocalNotifications.h"
+#include "engine/platform/StartUpMemory.h"
 #include "events/CindervaleLiveEventService.h"
 #include "events/SimulatedEventRewards.h"
 #include "events/leaderboard/LeaderBoardApi.h"
@@ -81,6 +83,17 @@ namespace {
 constexpr const char* kRestartApp = "RestartApp";
 
 std::string Term(const char* key) { return Localization::ScriptLocalization::Get(key); }
+
+// Once the game is playable, the pages only its start needed go back to the system.
+void ReleaseStartUpMemory() {
+    const Engine::ReleasedStartUpMemory released = Engine::ReleaseStartUpMemory();
+    if (released.residentBefore == 0) return;
+    char line[128];
+    std::snprintf(line, sizeof line, "[MainGameInstaller] Start-up pages released: resident %.1f MiB, now %.1f MiB",
+                  static_cast<double>(released.residentBefore) / (1024 * 1024),
+                  static_cast<double>(released.residentAfter) / (1024 * 1024));
+    Engine::Log::Info(line);
+}
 
 // Plain functions, not coroutines: g++ 12 mishandles lambdas captured inside co_await
 // expressions of coroutines.
@@ -504,6 +517,7 @@ Engine::Task<void> MainGameInstaller::RunSteps(std::string benchKey) {
     // 14.
     ListenForRestarts();
     Engine::Log::Info("[MainGameInstaller][Run] Boot complete");
+    ReleaseStartUpMemory();
 }
 
 // ---- MainGameInstaller: restart and reboot ---------------------------------------
@@ -560,6 +574,7 @@ Engine::Task<void> MainGameInstaller::RestartSteps(GamePlayFlow::RestartInfo res
     _rebootSceneOperation.reset();
     ListenForRestarts();
     Engine::Log::Info("[MainGameInstaller][Restart] Restart complete");
+    ReleaseStartUpMemory();
 }
 
 Engine::Task<void> MainGameInstaller::ShowRebootOverlay() {
