@@ -23,6 +23,9 @@ void RecordingDevice::EndFrame() {
 }
 
 void RecordingDevice::Clear(Rgba color) {
+    // A clear of the whole window paints over everything drawn before it in the frame (a camera
+    // above another that clears to its colour): those draws would only cost their pixels.
+    if (_recording && !CurrentClip()) _frame.clear();
     if (auto* cmd = Add(DrawCommand::Kind::Clear)) cmd->color = color;
 }
 

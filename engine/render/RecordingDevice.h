@@ -8,7 +8,8 @@ namespace Engine {
 
 class RecordingDevice : public RenderDevice {
 public:
-    // What was drawn since BeginFrame, and the last presented frame.
+    // What was drawn since BeginFrame, and the last presented frame. A clear without a clip in
+    // force drops what the frame drew before it, which it would hide.
     const DrawList& Commands() const { return _frame; }
     const DrawList& LastFrame() const { return _last; }
 

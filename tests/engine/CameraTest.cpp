@@ -308,3 +308,47 @@ TEST_F(CameraTest, RegisteredComponentsReadTheirFieldsFromData) {
 }
 
 } // namespace
+
+TEST_F(CameraTest, ACameraThatClearsTheWholeWindowHidesTheCamerasBelowIt) {
+    MakeCamera("Below", 0);
+    Camera* above = MakeCamera("Above", 1, false);
+    above->backgroundColor = Color(0, 1, 0, 1);
+    GameObject* sky = GameObject::Create("Sky");
+    sky->AddComponent<SpriteRenderer>()->SetSprite("Sky");
+    HeadlessRenderer device;
+    device.SetRecording(true);
+    // The frame's clears and fills, and "Sky" for each run of the sky's draws (its stand-in
+    // picture takes several).
+    const auto kinds = [&] {
+        std::vector<std::string> out;
+        for (const DrawCommand& c : device.LastFrame()) {
+            const std::string kind = c.sourceId == sky->GetInstanceID()        ? "Sky"
+                                     : c.kind == DrawCommand::Kind::Clear    ? "clear"
+                                     : c.kind == DrawCommand::Kind::FillRect ? "fill"
+                                                                             : "other";
+            if (out.empty() || kind != "Sky" || out.back() != "Sky") out.push_back(kind);
+        }
+        return out;
+    };
+
+    // Both see the whole window: what the lower one drew is painted over, so only the upper
+    // camera's picture is drawn.
+    RenderDevice::DrawFrame(device);
+    EXPECT_EQ(kinds(), (std::vector<std::string>{"clear", "Sky"}));
+    ASSERT_FALSE(device.LastFrame().empty());
+    EXPECT_EQ(device.LastFrame().front().color, (Rgba{0, 255, 0, 255}));
+
+    // An upper camera over part of the window fills only its viewport: the lower picture stays.
+    above->SetRect({0, 0, 0.5f, 1});
+    RenderDevice::DrawFrame(device);
+    EXPECT_EQ(kinds(), (std::vector<std::string>{"clear", "Sky", "fill", "Sky"}));
+
+    // Nor does a clear under a clip drop anything.
+    device.BeginFrame();
+    device.FillRect({0, 0, 10, 10}, Rgba{1, 2, 3, 255});
+    device.PushClip({0, 0, 100, 100});
+    device.Clear(Rgba{0, 0, 0, 255});
+    device.PopClip();
+    device.Present();
+    EXPECT_EQ(kinds(), (std::vector<std::string>{"fill", "clear"}));
+}
