@@ -1,5 +1,6 @@
 #include "game/main/MainGameInstaller.h"
 
+#include <cmath>
 #include <cstdio>
 #include <stdexcept>
 
@@ -30,6 +31,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/LocalNotifications.h"
@@ -517,6 +519,9 @@ Engine::Task<void> MainGameInstaller::RunSteps(std::string benchKey) {
     // 14.
     ListenForRestarts();
     Engine::Log::Info("[MainGameInstaller][Run] Boot complete");
+    Engine::Log::Info("[MainGameInstaller] Playable " +
+                      std::to_string(std::lround(Engine::Time::realtimeSinceStartup() * 1000.0)) +
+                      " ms after the first frame");
     ReleaseStartUpMemory();
 }
 

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -110,6 +111,11 @@ TEST_F(GameRun, AHeadlessRunLogsTheBootStepsInOrderAndExitsCleanly) {
     EXPECT_EQ(Lines(log, "[Loading] Bar Reset, Server").size(), 1u);
     EXPECT_EQ(Lines(log, "[MainGameInstaller][Status] ").size(), 3u) << log;
     EXPECT_TRUE(Lines(log, "EXCEPTION").empty()) << log;
+    // When the game became playable, and that the start-up's pages went back once it had.
+    const std::vector<std::string> playable = Lines(log, "[MainGameInstaller] Playable ");
+    ASSERT_EQ(playable.size(), 1u) << log;
+    EXPECT_TRUE(std::regex_search(playable[0], std::regex(R"(Playable [1-9][0-9]* ms after the first frame$)"))) << playable[0];
+    EXPECT_EQ(Lines(log, "[MainGameInstaller] Start-up pages released: resident ").size(), 1u) << log;
     // Offline, the built-in simulator lists the live event its schedule holds.
     const std::vector<std::string> events = Lines(log, "[HalvixClientApiSimulator] Live event ");
     ASSERT_EQ(events.size(), 1u) << log;
