@@ -16,6 +16,7 @@
 #include "engine/animation/SkeletonAnimation.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/io/Preferences.h"
+#include "engine/render/SpriteRegistry.h"
 #include "engine/render/SpriteRenderer.h"
 #include "gameplay/SkeletonAnimatorBase.h"
 #include "gameplay/UnitRendererBase.h"
@@ -230,6 +231,15 @@ TEST_F(DragonAnimator, TheDragonsMaterialArchiveReplacesTheRigsAtlas) {
     const Engine::Skeleton& skeleton = first->SkeletonAnimator()->SkeletonAnimationInstance->skeleton();
     EXPECT_EQ(skeleton.ResolveSprite("DragonRig:Body"), "dragon_anim_001:Body");
     EXPECT_TRUE(Engine::SpriteRegistry::FindAtlas("dragon_anim_001"));
+    // Every part the dragon draws is a region of its own atlas, none a placeholder.
+    std::vector<Engine::SkeletonQuad> quads;
+    first->SkeletonAnimator()->SkeletonAnimationInstance->WorldQuads(quads);
+    EXPECT_EQ(quads.size(), skeleton.data()->_slots.size());
+    for (const Engine::SkeletonQuad& q : quads) {
+        const auto sprite = Engine::SpriteRegistry::Find(q.sprite);
+        ASSERT_TRUE(sprite.has_value()) << q.slot << " draws " << q.sprite;
+        EXPECT_EQ(sprite->atlas, "dragon_anim_001") << q.slot;
+    }
 
     // Index 7 names its archive even where there is none (logged by the archive service).
     DragonInstance* seventh = Hatched({.dragonIndex = 7, .registerInstance = false});
