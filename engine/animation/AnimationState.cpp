@@ -364,15 +364,14 @@ std::vector<BonePose> AnimationState::PoseOffsets() const {
     return pose;
 }
 
-std::vector<std::optional<std::string>> AnimationState::ShownAttachments() const {
-    std::vector<std::optional<std::string>> shown;
-    if (!_data) return shown;
+void AnimationState::ShownAttachments(std::vector<std::optional<std::string>>& shown) const {
+    for (auto& slot : shown) slot.reset();
+    if (!_data) return shown.clear();
     shown.resize(_data->_slots.size());
     for (const auto& entry : _tracks) {
         if (!entry || entry->_delay > 0 || !entry->_animation) continue;
         _data->SampleAttachments(*entry->_animation, entry->AnimationTime(), shown);
     }
-    return shown;
 }
 
 } // namespace Engine

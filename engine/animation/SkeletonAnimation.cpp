@@ -91,7 +91,7 @@ void SkeletonAnimation::EnsurePose() const {
         return;
     }
     _world = _data->WorldTransforms(_state.PoseOffsets());
-    _shown = _state.ShownAttachments();
+    _state.ShownAttachments(_shown);
 }
 
 void SkeletonAnimation::SetToSetupPose() {

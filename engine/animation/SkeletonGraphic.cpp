@@ -30,7 +30,7 @@ void SkeletonGraphic::SetSkeletonData(std::shared_ptr<const SkeletonData> data) 
 
 void SkeletonGraphic::UpdatePose() {
     _world = _data ? _data->WorldTransforms(_state.PoseOffsets()) : std::vector<BoneTransform>{};
-    _shown = _state.ShownAttachments();
+    _state.ShownAttachments(_shown);
 }
 
 void SkeletonGraphic::SetToSetupPose() {
