@@ -324,7 +324,7 @@ def animations():
 
     # Idle: three slow breaths (body and neck), the tail swaying, one blink.
     add("Idle", 3.0, [
-        timeline("body", wave(3.0, 0.012, field="y", cycles=3, lag=-0.25)),
+        timeline("body", wave(3.0, 0.02, field="y", cycles=3, lag=-0.25)),
         timeline("neck", wave(3.0, 3, 0.15, cycles=3)),
         timeline("head", wave(3.0, -2.5, 0.3, cycles=3)),
         *[timeline(w, wave(3.0, -3, 0.1, cycles=3)) for w in WINGS],
