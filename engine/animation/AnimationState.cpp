@@ -364,4 +364,14 @@ std::vector<BonePose> AnimationState::PoseOffsets() const {
     return pose;
 }
 
+void AnimationState::ShownAttachments(std::vector<std::optional<std::string>>& shown) const {
+    for (auto& slot : shown) slot.reset();
+    if (!_data) return shown.clear();
+    shown.resize(_data->_slots.size());
+    for (const auto& entry : _tracks) {
+        if (!entry || entry->_delay > 0 || !entry->_animation) continue;
+        _data->SampleAttachments(*entry->_animation, entry->AnimationTime(), shown);
+    }
+}
+
 } // namespace Engine

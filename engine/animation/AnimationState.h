@@ -19,6 +19,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -135,6 +136,11 @@ public:
     // Bone offsets of the current pose: tracks in order, higher tracks replacing the bones
     // they key; an entry mixing in is blended with the one it mixes from.
     std::vector<BonePose> PoseOffsets() const;
+    // What the attachment timelines of the current entries show, written into `shown` by slot
+    // index (none where nothing keys the slot; its storage is reused): tracks in order, higher
+    // tracks replacing the slots they key. An entry mixing in shows its own keys at once; the one
+    // it mixes from shows none.
+    void ShownAttachments(std::vector<std::optional<std::string>>& shown) const;
 
     TrackEntry::Notification start;
     TrackEntry::Notification interrupt;

@@ -113,12 +113,15 @@ std::string Skeleton::ResolveSprite(std::string_view sprite) const {
     return colon == std::string_view::npos ? it->second : it->second + std::string(sprite.substr(colon));
 }
 
-void Skeleton::Quads(const std::vector<BoneTransform>& bones, std::vector<SkeletonQuad>& out) const {
+void Skeleton::Quads(const std::vector<BoneTransform>& bones, std::vector<SkeletonQuad>& out,
+                     const std::vector<std::optional<std::string>>* shown) const {
     out.clear();
     if (!_data) return;
     for (size_t i = 0; i < _slots.size() && i < _data->_slots.size(); ++i) {
         const Slot& slot = _slots[i];
-        if (slot.attachment.empty()) continue;
+        const bool keyed = shown != nullptr && i < shown->size() && (*shown)[i].has_value();
+        const std::string& attachment = keyed ? *(*shown)[i] : slot.attachment;
+        if (attachment.empty()) continue;
         const SkeletonSlotData& slotData = _data->_slots[i];
         const int boneIndex = _data->FindBone(slotData._bone);
         if (boneIndex < 0 || static_cast<size_t>(boneIndex) >= bones.size()) continue;
@@ -127,7 +130,7 @@ void Skeleton::Quads(const std::vector<BoneTransform>& bones, std::vector<Skelet
         quad.slot = slotData._name;
         quad.color = slot.color * _color;
         float x = 0, y = 0, rotation = 0, width = 1, height = 1;
-        if (const SkeletonAttachmentData* a = _data->FindAttachment(_skin, slotData._name, slot.attachment)) {
+        if (const SkeletonAttachmentData* a = _data->FindAttachment(_skin, slotData._name, attachment)) {
             quad.sprite = ResolveSprite(a->_sprite.empty() ? a->_name : a->_sprite);
             x = a->_x;
             y = a->_y;

@@ -12,6 +12,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,8 +70,11 @@ public:
     // Every slot's attachment and colour back to the data's.
     void SetSlotsToSetupPose();
 
-    // The quads of the slots showing something, back to front, for these bone transforms.
-    void Quads(const std::vector<BoneTransform>& bones, std::vector<SkeletonQuad>& out) const;
+    // The quads of the slots showing something, back to front, for these bone transforms. Where
+    // `shown` (by slot index, from the animations' attachment keys) holds a name, the slot shows
+    // that attachment instead of its own for this draw.
+    void Quads(const std::vector<BoneTransform>& bones, std::vector<SkeletonQuad>& out,
+               const std::vector<std::optional<std::string>>* shown = nullptr) const;
 
 private:
     struct Slot {

@@ -87,15 +87,18 @@ void SkeletonAnimation::EnsurePose() const {
     _poseStale = false;
     if (!_data) {
         _world.clear();
+        _shown.clear();
         return;
     }
     _world = _data->WorldTransforms(_state.PoseOffsets());
+    _state.ShownAttachments(_shown);
 }
 
 void SkeletonAnimation::SetToSetupPose() {
     _skeleton.SetSlotsToSetupPose();
     _poseStale = false;
     _world = _data ? _data->WorldTransforms({}) : std::vector<BoneTransform>{};
+    _shown.clear();
 }
 
 void SkeletonAnimation::LateUpdate() {
@@ -104,7 +107,7 @@ void SkeletonAnimation::LateUpdate() {
 
 void SkeletonAnimation::WorldQuads(std::vector<SkeletonQuad>& out) const {
     EnsurePose();
-    _skeleton.Quads(_world, out);
+    _skeleton.Quads(_world, out, &_shown);
     const Transform* t = transform();
     const Vector3 lossy = t ? t->lossyScale() : Vector3::one();
     const float turn = t ? t->eulerAngles().z : 0.0f;

@@ -18,6 +18,7 @@
 #include "engine/render/Renderer.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -101,6 +102,8 @@ private:
     std::shared_ptr<const SkeletonData> _data;
     AnimationState _state;
     mutable std::vector<BoneTransform> _world;
+    // The animations' attachment keys at the pose's time, by slot index.
+    mutable std::vector<std::optional<std::string>> _shown;
     mutable bool _poseStale = false;
     Skeleton _skeleton;
     int64_t _firstFrame = 0;

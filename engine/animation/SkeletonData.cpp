@@ -86,6 +86,22 @@ bool SkeletonData::Validate(std::string& error) const {
                 return error = where + " has a non-finite place or a negative size", false;
         }
     }
+    for (const auto& a : _animations) {
+        for (const auto& t : a._attachments) {
+            if (!slots.count(t._slot)) return error = "animation '" + a._name + "': no slot '" + t._slot + "'", false;
+            for (size_t i = 0; i < t._keys.size(); ++i) {
+                const auto& k = t._keys[i];
+                const std::string where = "animation '" + a._name + "': an attachment key of slot '" + t._slot + "'";
+                if (!Finite(k._time)) return error = where + " is not finite", false;
+                if (i > 0 && k._time < t._keys[i - 1]._time) return error = where + " is out of order", false;
+                bool known = k._name.empty();
+                for (const auto& skin : _skins)
+                    for (const auto& attachment : skin._attachments)
+                        known = known || (attachment._slot == t._slot && attachment._name == k._name);
+                if (!known) return error = where + " names '" + k._name + "', which no skin has", false;
+            }
+        }
+    }
     return true;
 }
 
@@ -154,6 +170,18 @@ void SkeletonData::Sample(const SkeletonAnimationData& animation, float time, st
         }
         offsets[static_cast<size_t>(bone)] = pose;
         keyed[static_cast<size_t>(bone)] = true;
+    }
+}
+
+void SkeletonData::SampleAttachments(const SkeletonAnimationData& animation, float time,
+                                     std::vector<std::optional<std::string>>& shown) const {
+    shown.resize(_slots.size());
+    for (const auto& t : animation._attachments) {
+        const int slot = FindSlot(t._slot);
+        if (slot < 0) continue;
+        auto later = std::upper_bound(t._keys.begin(), t._keys.end(), time,
+                                      [](float v, const SkeletonAttachmentKey& k) { return v < k._time; });
+        if (later != t._keys.begin()) shown[static_cast<size_t>(slot)] = (later - 1)->_name;
     }
 }
 

@@ -1,13 +1,16 @@
 #pragma once
 // Data of a 2D skeleton: bones (a tree, parents listed before children, in skeleton
 // units with y up), named animations with a duration, named events at times, and
-// optional bone keys (offsets from the setup pose, linear between keys).
+// optional bone keys (offsets from the setup pose, linear between keys) and attachment keys
+// (what a slot shows from a time on: a blink swaps an open eye for a closed one and back).
 //
 //   {"_name": "dragon", "_defaultMix": 0.1,
 //    "_bones": [{"_name": "root"}, {"_name": "head", "_parent": "root", "_x": 0, "_y": 2}],
 //    "_animations": [{"_name": "idle", "_duration": 1,
 //                     "_events": [{"_name": "blink", "_time": 0.5}],
-//                     "_timelines": [{"_bone": "head", "_keys": [{"_time": 0, "_y": 0}, {"_time": 0.5, "_y": 0.2}]}]}],
+//                     "_timelines": [{"_bone": "head", "_keys": [{"_time": 0, "_y": 0}, {"_time": 0.5, "_y": 0.2}]}],
+//                     "_attachments": [{"_slot": "head", "_keys": [{"_time": 0.4, "_name": "head_closed"},
+//                                                                 {"_time": 0.5, "_name": "head"}]}]}],
 //    "_mixes": [{"_from": "idle", "_to": "fly", "_duration": 0.2}],
 //    "_slots": [{"_name": "head", "_bone": "head", "_attachment": "head", "_color": [1, 1, 1, 1]}],
 //    "_skins": [{"_name": "default", "_attachments": [
@@ -22,6 +25,7 @@
 #include "engine/core/MathJson.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -92,12 +96,27 @@ struct SkeletonTimelineData {
     ENGINE_JSON_BASE(SkeletonTimelineData, _bone, _keys)
 };
 
+// From its time until the next key the slot shows the attachment named ("": nothing).
+struct SkeletonAttachmentKey {
+    float _time = 0;
+    std::string _name;
+    ENGINE_JSON_BASE(SkeletonAttachmentKey, _time, _name)
+};
+
+// Before its first key a slot's timeline leaves it showing what the skeleton gives it.
+struct SkeletonAttachmentTimelineData {
+    std::string _slot;
+    std::vector<SkeletonAttachmentKey> _keys;
+    ENGINE_JSON_BASE(SkeletonAttachmentTimelineData, _slot, _keys)
+};
+
 struct SkeletonAnimationData {
     std::string _name;
     float _duration = 0;
     std::vector<SkeletonEventData> _events;
     std::vector<SkeletonTimelineData> _timelines;
-    ENGINE_JSON_BASE(SkeletonAnimationData, _name, _duration, _events, _timelines)
+    std::vector<SkeletonAttachmentTimelineData> _attachments;
+    ENGINE_JSON_BASE(SkeletonAnimationData, _name, _duration, _events, _timelines, _attachments)
 };
 
 struct SkeletonMixData {
@@ -145,6 +164,10 @@ struct SkeletonData {
     // into `offsets` by bone index; `keyed` marks the bones it touched.
     void Sample(const SkeletonAnimationData& animation, float time, std::vector<BonePose>& offsets,
                 std::vector<bool>& keyed) const;
+    // The attachment each attachment timeline of `animation` shows at `time`, written into
+    // `shown` by slot index; slots it does not key (or not yet) are left as they are.
+    void SampleAttachments(const SkeletonAnimationData& animation, float time,
+                           std::vector<std::optional<std::string>>& shown) const;
     // Skeleton-space positions and rotations of every bone for the given offsets.
     std::vector<BonePose> WorldPoses(const std::vector<BonePose>& offsets) const;
     // The same with scale: a bone's offset from its parent is scaled by the parent's scale,

@@ -30,11 +30,13 @@ void SkeletonGraphic::SetSkeletonData(std::shared_ptr<const SkeletonData> data) 
 
 void SkeletonGraphic::UpdatePose() {
     _world = _data ? _data->WorldTransforms(_state.PoseOffsets()) : std::vector<BoneTransform>{};
+    _state.ShownAttachments(_shown);
 }
 
 void SkeletonGraphic::SetToSetupPose() {
     _skeleton.SetSlotsToSetupPose();
     _world = _data ? _data->WorldTransforms({}) : std::vector<BoneTransform>{};
+    _shown.clear();
 }
 
 void SkeletonGraphic::Awake() {
@@ -69,7 +71,7 @@ void SkeletonGraphic::Draw(RenderDevice& renderer, const UiDrawState& state) {
     // A root screen-space canvas places itself from the screen before its children are read.
     canvas->rootCanvas()->ApplyScreenGeometry();
     std::vector<SkeletonQuad> quads;
-    _skeleton.Quads(_world, quads);
+    _skeleton.Quads(_world, quads, &_shown);
     const float screenHeight = Canvas::ScreenSize().y;
     // Canvas units of this rect, relative to its pivot, onto the screen (y up).
     auto toScreen = [&](Vector2 local) { return canvas->WorldToScreenPoint(rect->TransformPoint(local)); };

@@ -11,6 +11,7 @@
 #include "engine/ui/Graphic.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,6 +60,8 @@ private:
     AnimationState _state;
     Skeleton _skeleton;
     std::vector<BoneTransform> _world;
+    // The animations' attachment keys at the pose's time, by slot index.
+    std::vector<std::optional<std::string>> _shown;
     int64_t _firstFrame = 0;
     bool _triedLoad = false;
 };

@@ -179,6 +179,73 @@ TEST_F(SkeletonRenderTest, QuadsFollowTheBonesOnTheSteppedClockAndASkinSwapsInTh
     EXPECT_FALSE(arm->SetAttachment("nope", "x"));
 }
 
+TEST_F(SkeletonRenderTest, AttachmentKeysSwapWhatASlotDrawsWhileTheirAnimationPlays) {
+    MakeCamera();
+    // "blink" shows the closed eye from 0.4 s to 0.5 s of each 1 s loop; "squint" keys it on a
+    // higher track from 0.2 s; "wink" hides the eye at once.
+    auto data = SkeletonData::FromJson(Json::Value::parse(R"({
+      "_bones": [{"_name": "head"}],
+      "_slots": [{"_name": "eye", "_bone": "head", "_attachment": "open"}],
+      "_skins": [{"_name": "default", "_attachments": [
+                   {"_slot": "eye", "_name": "open", "_sprite": "Face:Open"},
+                   {"_slot": "eye", "_name": "shut", "_sprite": "Face:Shut"},
+                   {"_slot": "eye", "_name": "star", "_sprite": "Face:Star"}]}],
+      "_animations": [
+        {"_name": "blink", "_duration": 1, "_attachments": [{"_slot": "eye", "_keys": [
+           {"_time": 0.4, "_name": "shut"}, {"_time": 0.5, "_name": "open"}]}]},
+        {"_name": "squint", "_duration": 1, "_attachments": [{"_slot": "eye", "_keys": [{"_time": 0.2, "_name": "shut"}]}]},
+        {"_name": "wink", "_duration": 1, "_attachments": [{"_slot": "eye", "_keys": [{"_time": 0, "_name": ""}]}]},
+        {"_name": "still", "_duration": 1}]
+    })"), "face");
+    ASSERT_NE(data, nullptr);
+    auto* face = GameObject::Create("Face")->AddComponent<SkeletonAnimation>();
+    face->SetSkeletonData(data);
+    auto eyeAt = [&](float seconds) {
+        face->state().GetCurrent(0)->SetTrackTime(seconds);
+        face->UpdatePose();
+        const std::vector<Draw> draws = Frame();
+        return draws.empty() ? std::string("nothing") : draws[0].sprite;
+    };
+    face->state().SetAnimation(0, "blink", true);
+    struct Case {
+        float seconds;
+        const char* eye;
+    };
+    for (const Case& c : {Case{0, "Face:Open"}, Case{0.39f, "Face:Open"}, Case{0.4f, "Face:Shut"}, Case{0.45f, "Face:Shut"},
+                          Case{0.5f, "Face:Open"}, Case{1.42f, "Face:Shut"}, Case{1.7f, "Face:Open"}})
+        EXPECT_EQ(eyeAt(c.seconds), c.eye) << c.seconds << " s into the loop";
+
+    // Before its first key a timeline leaves the slot as the code set it; a higher track wins.
+    face->SetAttachment("eye", "star");
+    face->state().SetAnimation(0, "squint", true);
+    EXPECT_EQ(eyeAt(0.1f), "Face:Star");
+    EXPECT_EQ(eyeAt(0.3f), "Face:Shut");
+    face->state().SetAnimation(1, "wink", true);
+    face->UpdatePose();
+    EXPECT_EQ(Frame().size(), 0u) << "an empty key shows nothing";
+    face->state().ClearTrack(1);
+
+    // An animation without keys gives the slot back its own attachment, even half way through the mix.
+    face->state().SetAnimation(0, "still", true);
+    face->UpdatePose();
+    EXPECT_EQ(Frame().at(0).sprite, "Face:Star");
+    face->SetToSetupPose();
+    EXPECT_EQ(Frame().at(0).sprite, "Face:Open");
+
+    // A UI graphic shows the same keys.
+    GameObject* canvasObject = GameObject::Create("Canvas");
+    canvasObject->AddComponent<RectTransform>();
+    canvasObject->AddComponent<Canvas>();
+    GameObject* holder = GameObject::Create("Holder");
+    holder->AddComponent<RectTransform>()->SetParent(canvasObject->transform(), false);
+    auto* graphic = holder->AddComponent<SkeletonGraphic>();
+    graphic->SetSkeletonData(data);
+    graphic->state().SetAnimation(0, "blink", true)->SetTrackTime(0.45f);
+    graphic->UpdatePose();
+    face->gameObject()->SetActive(false);
+    EXPECT_NE(Find(Frame(), "Face:Shut"), nullptr);
+}
+
 TEST_F(SkeletonRenderTest, SlotAndSkeletonAlphaReachTheDraw) {
     MakeCamera();
     auto* arm = GameObject::Create("Arm")->AddComponent<SkeletonAnimation>();

@@ -260,6 +260,14 @@ TEST_F(SkeletonTest, BadDataAndNamesAreRefusedWithAClearError) {
         {R"({"_animations": [{"_name": "x", "_duration": -1}]})", "invalid duration"},
         {R"({"_animations": [{"_name": "x", "_timelines": [{"_bone": "ghost"}]}]})", "ghost"},
         {R"({"_bones": "many"})", "_bones"},
+        {R"({"_animations": [{"_name": "x", "_attachments": [{"_slot": "ghost"}]}]})", "no slot 'ghost'"},
+        {R"({"_bones": [{"_name": "a"}], "_slots": [{"_name": "s", "_bone": "a"}],
+             "_skins": [{"_name": "default", "_attachments": [{"_slot": "s", "_name": "open"}]}],
+             "_animations": [{"_name": "x", "_attachments": [{"_slot": "s", "_keys": [{"_name": "shut"}]}]}]})",
+         "names 'shut', which no skin has"},
+        {R"({"_bones": [{"_name": "a"}], "_slots": [{"_name": "s", "_bone": "a"}],
+             "_animations": [{"_name": "x", "_attachments": [{"_slot": "s", "_keys": [{"_time": 1}, {"_time": 0.5}]}]}]})",
+         "out of order"},
     };
     for (const Case& c : cases) {
         problems.clear();

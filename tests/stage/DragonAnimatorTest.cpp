@@ -16,6 +16,7 @@
 #include "engine/animation/SkeletonAnimation.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/io/Preferences.h"
+#include "engine/render/SpriteRegistry.h"
 #include "engine/render/SpriteRenderer.h"
 #include "gameplay/SkeletonAnimatorBase.h"
 #include "gameplay/UnitRendererBase.h"
@@ -230,12 +231,60 @@ TEST_F(DragonAnimator, TheDragonsMaterialArchiveReplacesTheRigsAtlas) {
     const Engine::Skeleton& skeleton = first->SkeletonAnimator()->SkeletonAnimationInstance->skeleton();
     EXPECT_EQ(skeleton.ResolveSprite("DragonRig:Body"), "dragon_anim_001:Body");
     EXPECT_TRUE(Engine::SpriteRegistry::FindAtlas("dragon_anim_001"));
+    // Every part the dragon draws is a region of its own atlas, none a placeholder.
+    std::vector<Engine::SkeletonQuad> quads;
+    first->SkeletonAnimator()->SkeletonAnimationInstance->WorldQuads(quads);
+    EXPECT_EQ(quads.size(), skeleton.data()->_slots.size());
+    for (const Engine::SkeletonQuad& q : quads) {
+        const auto sprite = Engine::SpriteRegistry::Find(q.sprite);
+        ASSERT_TRUE(sprite.has_value()) << q.slot << " draws " << q.sprite;
+        EXPECT_EQ(sprite->atlas, "dragon_anim_001") << q.slot;
+    }
 
     // Index 7 names its archive even where there is none (logged by the archive service).
     DragonInstance* seventh = Hatched({.dragonIndex = 7, .registerInstance = false});
     EXPECT_EQ(seventh->SkeletonAnimator()->AssetBundleName(), "hd/dragon_anims/dragon_anim_007");
     EXPECT_EQ(seventh->SkeletonAnimator()->SkeletonAnimationInstance->skeleton().ResolveSprite("DragonRig:Body"),
               "DragonRig:Body");
+}
+
+TEST_F(DragonAnimator, IdleBlinksForAFewFramesAndAnotherActionOpensTheEyes) {
+    DragonInstance* dragon = Hatched();
+    Frames(*dragon, 2);
+    ASSERT_EQ(Active(*dragon), eAction::Idle);
+    auto* skeleton = dragon->SkeletonAnimator()->SkeletonAnimationInstance.Get();
+    auto eye = [&] {
+        std::vector<Engine::SkeletonQuad> quads;
+        skeleton->WorldQuads(quads);
+        for (const auto& q : quads)
+            if (q.slot == "eye") return q.sprite;
+        return std::string("no eye");
+    };
+    // Two loops of Idle: the eye closes once a loop, for a few frames in a row, in the dragon's own atlas.
+    std::vector<std::string> seen;
+    const int frames = static_cast<int>(2 * skeleton->state().GetCurrent(0)->Duration() / 0.02f);
+    for (int i = 0; i < frames; ++i) {
+        Frames(*dragon, 1);
+        seen.push_back(eye());
+    }
+    int closed = 0, blinks = 0;
+    for (size_t i = 0; i < seen.size(); ++i) {
+        ASSERT_TRUE(seen[i] == "dragon_anim_001:EyeOpen" || seen[i] == "dragon_anim_001:EyeClosed") << seen[i];
+        const bool shut = seen[i] == "dragon_anim_001:EyeClosed";
+        closed += shut;
+        blinks += shut && (i == 0 || seen[i - 1] != seen[i]);
+    }
+    EXPECT_EQ(blinks, 2);
+    EXPECT_GE(closed, 2 * 3);
+    EXPECT_LE(closed, 2 * 10);
+
+    // Caught mid-blink by a bite, the dragon opens its eyes at once.
+    for (int i = 0; i < frames && eye() != "dragon_anim_001:EyeClosed"; ++i) Frames(*dragon, 1);
+    ASSERT_EQ(eye(), "dragon_anim_001:EyeClosed");
+    dragon->PerformBite();
+    Frames(*dragon, 1);
+    EXPECT_EQ(Active(*dragon), eAction::Eat);
+    EXPECT_EQ(eye(), "dragon_anim_001:EyeOpen");
 }
 
 // ---- the renderer ----------------------------------------------------------------------
