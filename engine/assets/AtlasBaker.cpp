@@ -4,7 +4,10 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <regex>
 
 #include "engine/io/Files.h"
 #include "engine/io/JsonLimits.h"
@@ -26,8 +29,41 @@ Surface NewCanvas(int width, int height) {
     return surface;
 }
 
+// SDL_image's SVG reader takes a gradient's unitless coordinates in bounding-box units (the
+// default) as pixels: "y2=1" spans one pixel, and the shape shows its last stop's colour. The
+// same fractions written as percentages read right, so they are handed over that way; gradients
+// in user space keep their coordinates.
+std::string WithGradientFractionsAsPercentages(const std::string& svg) {
+    static const std::regex tag(R"(<(linear|radial)Gradient\b[^>]*>)");
+    static const std::regex coordinate(R"re(\b(x1|y1|x2|y2|cx|cy|fx|fy|r)="(-?(?:[0-9]+\.?[0-9]*|\.[0-9]+))")re");
+    std::string out;
+    out.reserve(svg.size() + 64);
+    auto copied = svg.cbegin();
+    for (std::sregex_iterator it(svg.cbegin(), svg.cend(), tag), end; it != end; ++it) {
+        const std::string element = it->str();
+        out.append(copied, svg.cbegin() + it->position());
+        copied = svg.cbegin() + it->position() + it->length();
+        if (element.find("userSpaceOnUse") != std::string::npos) {
+            out += element;
+            continue;
+        }
+        auto from = element.cbegin();
+        for (std::sregex_iterator at(element.cbegin(), element.cend(), coordinate), none; at != none; ++at) {
+            out.append(from, element.cbegin() + at->position());
+            char percent[32];
+            std::snprintf(percent, sizeof percent, "%g%%", std::strtod((*at)[2].str().c_str(), nullptr) * 100.0);
+            out += (*at)[1].str() + "=\"" + percent + "\"";
+            from = element.cbegin() + at->position() + at->length();
+        }
+        out.append(from, element.cend());
+    }
+    out.append(copied, svg.cend());
+    return out;
+}
+
 // The SVG rasterised to fit w x h, as RGBA32; null with `error`.
-Surface Rasterise(const std::string& svg, int w, int h, std::string* error) {
+Surface Rasterise(const std::string& source, int w, int h, std::string* error) {
+    const std::string svg = WithGradientFractionsAsPercentages(source);
     SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
     Surface loaded(rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr);
     if (rw) SDL_RWclose(rw);

@@ -90,6 +90,44 @@ TEST_F(AtlasBakerTest, BakesTheArtIntoTheSheetsTextureAndLeavesAtlasesWithoutArt
     EXPECT_EQ(pixel(31, 15), std::string("\x4E\x9E\xC0\xFF"));
 }
 
+TEST_F(AtlasBakerTest, GradientsSpanTheirShapes) {
+    // Red at the top to blue at the bottom, in the bounding-box units SVG takes by default (a
+    // linear and a radial gradient), and the same linear one in user space.
+    const auto art = [](const std::string& gradient, const std::string& units) {
+        return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\" viewBox=\"0 0 16 16\"><defs>" +
+               gradient.substr(0, gradient.size() - 1) + units + "><stop offset=\"0\" stop-color=\"#FF0000\"/>" +
+               "<stop offset=\"1\" stop-color=\"#0000FF\"/></" + gradient.substr(1, gradient.find(' ') - 1) +
+               "></defs><rect width=\"16\" height=\"16\" fill=\"url(#g)\"/></svg>";
+    };
+    Write(Art() / "Pair/left.svg", art(R"(<linearGradient id="g" x1="0" y1="0" x2="0" y2="1">)", ""));
+    Write(Art() / "Pair/right.svg", art(R"(<radialGradient id="g" cx=".5" cy="0" r="1">)", ""));
+    std::string error;
+    ASSERT_TRUE(Bake(&error)) << error;
+    ASSERT_TRUE(Engine::SpriteRegistry::AddSpriteFromPng("baked", Read(Output() / "hd/atlases/Pair.png"), &error))
+        << error;
+    const auto texture = Engine::SpriteRegistry::Pixels("baked");
+    ASSERT_TRUE(texture && texture->rgba);
+    const auto red = [&](int x, int y) { return static_cast<unsigned char>((*texture->rgba)[static_cast<size_t>(y * 32 + x) * 4]); };
+    for (int x : {4, 24}) {
+        EXPECT_GT(red(x, 1), 200) << "top of the " << (x < 16 ? "linear" : "radial") << " gradient";
+        EXPECT_GT(red(x, 8), 60) << "middle of the " << (x < 16 ? "linear" : "radial") << " gradient";
+        EXPECT_LT(red(x, 8), 200) << "middle of the " << (x < 16 ? "linear" : "radial") << " gradient";
+    }
+    EXPECT_LT(red(4, 15), 40) << "bottom of the linear gradient";
+
+    Write(Art() / "Pair/left.svg",
+          art(R"(<linearGradient id="g" x1="0" y1="0" x2="0" y2="16">)", R"( gradientUnits="userSpaceOnUse")"));
+    ASSERT_TRUE(Bake(&error)) << error;
+    Engine::SpriteRegistry::Clear();
+    ASSERT_TRUE(Engine::SpriteRegistry::AddSpriteFromPng("baked", Read(Output() / "hd/atlases/Pair.png"), &error))
+        << error;
+    const auto again = Engine::SpriteRegistry::Pixels("baked");
+    ASSERT_TRUE(again && again->rgba);
+    const auto redAgain = static_cast<unsigned char>((*again->rgba)[static_cast<size_t>(8 * 32 + 4) * 4]);
+    EXPECT_GT(redAgain, 60) << "user-space coordinates are kept";
+    EXPECT_LT(redAgain, 200) << "user-space coordinates are kept";
+}
+
 TEST_F(AtlasBakerTest, RefusesFaultyArtNamingTheSheetAndTheSprite) {
     struct Case {
         const char* what;
